@@ -1,0 +1,7 @@
+#include "models/PersistentModel.h"
+
+void PersistentModel::willChange()
+{
+    if (m_tracker)
+        m_tracker->recordWillChange(this);
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Velorine's two commands:
+#   ./velorine.sh        installs what is missing, builds a release build and starts Velorine
+#   ./velorine.sh test   installs what is missing, builds the test build (sanitizers) and runs every test
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+mode="${1:-run}"
+
+# Debian 12 packages the build, the application and the tests need.
+packages=(
+  g++ cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-pdf-dev qt6-image-formats-plugins libgl-dev
+  libsqlite3-dev libzip-dev libpugixml-dev libqpdf-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core
+)
+
+install_missing_packages() {
+  local missing=()
+  local pkg status
+  for pkg in "${packages[@]}"; do
+    status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
+    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  echo "Velorine: installing missing packages: ${missing[*]}"
+  local sudo=()
+  [[ "$(id -u)" -ne 0 ]] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure_ccache() {
+  # A fresh clone in another folder reuses the objects compiled for this one.
+  export CCACHE_BASEDIR="$root"
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+}
+
+build() {
+  local dir="$1"; shift
+  configure_ccache
+  if [[ ! -f "$dir/build.ninja" ]]; then
+    cmake -S "$root" -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+case "$mode" in
+  run)
+    install_missing_packages
+    build "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DVELORINE_TESTS=OFF -DVELORINE_BENCHMARKS=OFF
+    if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+      echo "Velorine is built (build/release/ui/velorine), but there is no display to show its window on."
+      echo "Run ./velorine.sh from a desktop session, or set DISPLAY to an X server."
+      exit 1
+    fi
+    exec "$root/build/release/ui/velorine"
+    ;;
+  test)
+    install_missing_packages
+    build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORINE_SANITIZE=ON
+    scratch="$(mktemp -d)"
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir -p "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime"
+    chmod 700 "$scratch/runtime"
+    export QT_QPA_PLATFORM=offscreen TZ=Europe/London LANG=C.UTF-8 LC_ALL=C.UTF-8
+    export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
+    export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime"
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    ctest --test-dir "$root/build/test" --output-on-failure --parallel "$(nproc)" --timeout 600
+    ;;
+  *)
+    echo "usage: ./velorine.sh [test]" >&2
+    exit 2
+    ;;
+esac
