@@ -45,6 +45,9 @@ build() {
   if [[ ! -f "$dir/build.ninja" ]]; then
     cmake -S "$root" -B "$dir" -G Ninja "$@"
   fi
+  # CMake's moc step does not notice newly added headers on its own; dropping its stamps makes it
+  # rescan (it rewrites only what changed, so an unchanged tree still rebuilds nothing).
+  find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
   cmake --build "$dir" --parallel "$(nproc)"
 }
 

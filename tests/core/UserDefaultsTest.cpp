@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include "platform/UserDefaults.h"
+#include "support/TestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    QString path() const { return folder.filePath(u"defaults.conf"_s); }
+};
+
+TEST_F(UserDefaultsTest, ValuesSurviveANewInstance)
+{
+    {
+        UserDefaults defaults(path());
+        defaults.setString(u"settings.photographer.fullName"_s, u"  Ana Łódź "_s);
+        defaults.setBoolean(u"velorine.showWelcomeAtStartup"_s, false);
+        defaults.setInteger(u"salonDetailInspectorWidth"_s, 312);
+        defaults.setStringList(u"settings.photographer.fiap.applicationSelection.AFIAP"_s, {u"A"_s, u"B"_s});
+    }
+    UserDefaults reopened(path());
+    EXPECT_EQ(reopened.string(u"settings.photographer.fullName"_s), u"  Ana Łódź "_s);
+    EXPECT_FALSE(reopened.boolean(u"velorine.showWelcomeAtStartup"_s, true));
+    EXPECT_EQ(reopened.integer(u"salonDetailInspectorWidth"_s, 280), 312);
+    EXPECT_EQ(reopened.stringList(u"settings.photographer.fiap.applicationSelection.AFIAP"_s),
+              (QStringList{u"A"_s, u"B"_s}));
+    EXPECT_TRUE(reopened.boolean(u"absent"_s, true));
+    EXPECT_EQ(reopened.string(u"absent"_s, u"No Crown"_s), u"No Crown"_s);
+}
+
+TEST_F(UserDefaultsTest, ChangedFiresOncePerWrite)
+{
+    UserDefaults defaults(path());
+    QSignalSpy spy(&defaults, &UserDefaults::changed);
+    defaults.setString(u"settings.photographer.surname"_s, u"Doe"_s);
+    defaults.setDate(u"settings.photographer.fiap.awardDate"_s, std::nullopt);
+    defaults.remove(u"settings.photographer.surname"_s);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(0).at(0).toString(), u"settings.photographer.surname"_s);
+    EXPECT_EQ(spy.at(1).at(0).toString(), u"settings.photographer.fiap.awardDate"_s);
+}
+
+TEST_F(UserDefaultsTest, DatesFollowTheNotSetRule)
+{
+    UserDefaults defaults(path());
+    const QString key = u"settings.photographer.gpu.awardDate"_s;
+    defaults.setNumber(key, -94694400.0);
+    const auto date1998 = defaults.date(key);
+    ASSERT_TRUE(date1998.has_value());
+    EXPECT_EQ(*date1998, QDateTime(QDate(1998, 1, 1), QTime(0, 0), Qt::UTC));
+
+    defaults.setNumber(key, 0.0);
+    EXPECT_EQ(defaults.date(key), std::nullopt);
+    defaults.setString(key, u"abc"_s);
+    EXPECT_EQ(defaults.date(key), std::nullopt);
+    defaults.remove(key);
+    EXPECT_EQ(defaults.date(key), std::nullopt);
+
+    const QDateTime moment(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC);
+    defaults.setDate(key, moment);
+    EXPECT_EQ(defaults.date(key), moment);
+    EXPECT_DOUBLE_EQ(UserDefaults::referenceSecondsFromDate(QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC)),
+                     86400.0);
+}
+
+TEST_F(UserDefaultsTest, UnreadableListsFallBack)
+{
+    UserDefaults defaults(path());
+    defaults.setString(u"list"_s, u"not json"_s);
+    EXPECT_EQ(defaults.stringList(u"list"_s, {u"x"_s}), QStringList{u"x"_s});
+    defaults.setString(u"list"_s, u"[1,2]"_s);
+    EXPECT_EQ(defaults.stringList(u"list"_s), QStringList());
+    defaults.setStringList(u"list"_s, {});
+    EXPECT_EQ(defaults.string(u"list"_s), u"[]"_s);
+}
+
+} // namespace
