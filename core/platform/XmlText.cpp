@@ -1,0 +1,42 @@
+#include "platform/XmlText.h"
+
+namespace XmlText {
+
+namespace {
+
+bool isAllowedUnit(char16_t unit)
+{
+    return unit == 0x9 || unit == 0xA || unit == 0xD || (unit >= 0x20 && unit <= 0xD7FF)
+           || (unit >= 0xE000 && unit <= 0xFFFD);
+}
+
+} // namespace
+
+QString removingForbiddenCharacters(const QString &text)
+{
+    QString result;
+    bool copying = false; // becomes true at the first character that is dropped
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate();
+        if (pair || isAllowedUnit(c.unicode())) {
+            if (copying) {
+                result.append(c);
+                if (pair)
+                    result.append(text.at(i + 1));
+            }
+            if (pair)
+                ++i;
+            continue;
+        }
+        if (!copying) {
+            copying = true;
+            result.reserve(length);
+            result.append(QStringView(text).left(i));
+        }
+    }
+    return copying ? result : text;
+}
+
+} // namespace XmlText

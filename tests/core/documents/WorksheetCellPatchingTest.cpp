@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "documents/FIAPDossierGeneratorError.h"
+#include "documents/WorksheetCellPatching.h"
+#include "support/TestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace FIAPDossierGenerator;
+
+namespace {
+
+QString withText(const QString &sheet, const QString &reference, const QString &text)
+{
+    QString patched = sheet;
+    replaceCell(reference, patched, [&](const QString &tag, const QString &) { return inlineStringCell(tag, text); });
+    return patched;
+}
+
+TEST(WorksheetCellPatching, SelfClosingCellBecomesInlineStringKeepingStyle)
+{
+    const QString sheet = u"<row r=\"8\"><c r=\"B8\" s=\"5\"/><c r=\"C8\" s=\"6\"/></row>"_s;
+    EXPECT_EQ(withText(sheet, u"B8"_s, u"AFIAP"_s),
+              u"<row r=\"8\"><c r=\"B8\" s=\"5\" t=\"inlineStr\"><is><t>AFIAP</t></is></c><c r=\"C8\" s=\"6\"/></row>"_s);
+}
+
+TEST(WorksheetCellPatching, SharedStringCellLosesItsTypeAndIndex)
+{
+    const QString sheet = u"<c r=\"B10\" s=\"2\" t=\"s\"><v>14</v></c><c r=\"B1\" t=\"s\"><v>3</v></c>"_s;
+    EXPECT_EQ(withText(sheet, u"B1"_s, u"x"_s),
+              u"<c r=\"B10\" s=\"2\" t=\"s\"><v>14</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c>"_s);
+}
+
+TEST(WorksheetCellPatching, NumberCellsHaveNoType)
+{
+    QString sheet = u"<c r=\"D8\" s=\"1\" t=\"s\"><v>0</v></c>"_s;
+    replaceCell(u"D8"_s, sheet, [](const QString &tag, const QString &) { return numberCell(tag, u"2026"_s); });
+    EXPECT_EQ(sheet, u"<c r=\"D8\" s=\"1\"><v>2026</v></c>"_s);
+}
+
+TEST(WorksheetCellPatching, FormulaIsKeptOnlyByTheFormulaKeepingKind)
+{
+    const QString sheet = u"<c r=\"B20\" s=\"3\"><f>CONCATENATE(E23,\" \",B23)</f><v>old</v></c>"_s;
+    QString kept = sheet;
+    replaceCellKeepingFormula(u"B20"_s, kept, u" Ana Doe "_s);
+    EXPECT_EQ(kept, u"<c r=\"B20\" s=\"3\" t=\"str\"><f>CONCATENATE(E23,\" \",B23)</f><v>Ana Doe</v></c>"_s);
+    EXPECT_EQ(withText(sheet, u"B20"_s, u"Ana"_s), u"<c r=\"B20\" s=\"3\" t=\"inlineStr\"><is><t>Ana</t></is></c>"_s);
+
+    QString selfClosingFormula = u"<c r=\"C7\"><f t=\"shared\" si=\"0\"/><v>1</v></c>"_s;
+    replaceCellKeepingFormula(u"C7"_s, selfClosingFormula, u"x"_s);
+    EXPECT_EQ(selfClosingFormula, u"<c r=\"C7\" t=\"str\"><v>x</v></c>"_s);
+}
+
+TEST(WorksheetCellPatching, TextIsTrimmedCleanedAndEscapedOnce)
+{
+    const QString sheet = u"<c r=\"A1\"/>"_s;
+    EXPECT_EQ(withText(sheet, u"A1"_s, u"  Tom & \"Jerry\" <'s> \u0007 "_s),
+              u"<c r=\"A1\" t=\"inlineStr\"><is><t>Tom &amp; &quot;Jerry&quot; &lt;&apos;s&gt; </t></is></c>"_s);
+    EXPECT_EQ(withText(sheet, u"A1"_s, u"   "_s), u"<c r=\"A1\" t=\"inlineStr\"><is><t></t></is></c>"_s);
+}
+
+TEST(WorksheetCellPatching, MissingCellFailsAndLeavesTheTextUnchanged)
+{
+    QString sheet = u"<c r=\"C70\"><v>1</v></c>"_s;
+    try {
+        replaceCellKeepingFormula(u"C7"_s, sheet, u"x"_s);
+        FAIL() << "expected an error";
+    } catch (const FIAPDossierGeneratorError &error) {
+        EXPECT_EQ(error.description(), u"Velorine could not safely patch cell C7."_s);
+    }
+    EXPECT_EQ(sheet, u"<c r=\"C70\"><v>1</v></c>"_s);
+}
+
+TEST(WorksheetCellPatching, PatcherGivesTheSameResultInAndOutOfOrder)
+{
+    QString sheet = u"<sheetData>"_s;
+    for (int row = 13; row <= 40; ++row) {
+        sheet += u"<row r=\"%1\">"_s.arg(row);
+        for (QChar column : u"BCDEFG"_s)
+            sheet += u"<c r=\"%1%2\" s=\"4\"/>"_s.arg(column).arg(row);
+        sheet += u"</row>"_s;
+    }
+    sheet += u"</sheetData>"_s;
+
+    QStringList references;
+    for (int row = 13; row <= 40; ++row) {
+        for (QChar column : u"BCDEFG"_s)
+            references.append(u"%1%2"_s.arg(column).arg(row));
+    }
+    QString oneByOne = sheet;
+    for (const QString &reference : references) {
+        replaceCell(reference, oneByOne,
+                    [&](const QString &tag, const QString &) { return inlineStringCell(tag, reference); });
+    }
+    for (bool reversed : {false, true}) {
+        WorksheetPatcher patcher(sheet);
+        QStringList order = references;
+        if (reversed)
+            std::reverse(order.begin(), order.end());
+        for (const QString &reference : order)
+            patcher.replaceCellWithText(reference, reference);
+        EXPECT_EQ(patcher.finish(), oneByOne) << (reversed ? "reversed" : "ascending");
+    }
+}
+
+} // namespace
