@@ -1,0 +1,24 @@
+#pragma once
+
+// Writing the files the user chose, so that a failure never leaves a half-written file behind.
+//
+// The bytes go to a temporary file in the target's own folder, are flushed to disk, and the
+// temporary file is renamed over the target. Until the rename the target keeps its earlier
+// content; after a failure the target is as it was and no temporary file remains.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "platform/FileError.h"
+
+namespace AtomicFile {
+
+// Replaces (or creates) the file at `path` with `bytes`. Nothing when it succeeded.
+std::optional<FileError> write(const QString &path, const QByteArray &bytes);
+
+// Creates `folderPath` with any missing intermediate folders when nothing exists there yet.
+// Something already at that path (a folder or not) is left alone and is no error here.
+std::optional<FileError> createFolderIfMissing(const QString &folderPath);
+
+} // namespace AtomicFile

@@ -1,0 +1,442 @@
+#include "platform/ZipArchive.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <zip.h>
+
+namespace {
+
+constexpr qint64 mebibyte = 1024 * 1024;
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("\u201C%1\u201D").arg(text);
+}
+
+QString reasonOf(zip_error_t *error)
+{
+    return QString::fromUtf8(zip_error_strerror(error));
+}
+
+QString reasonOfCode(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    QString reason = reasonOf(&error);
+    zip_error_fini(&error);
+    return reason;
+}
+
+void setError(ZipError *error, const QString &description)
+{
+    if (error)
+        *error = ZipError(description);
+}
+
+// Takes the whole content of a buffer source that the archive library has written.
+std::optional<QByteArray> contentOfSource(zip_source_t *source, QString *reason)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_open(source) < 0) {
+        *reason = reasonOf(zip_source_error(source));
+        return std::nullopt;
+    }
+    if (zip_source_stat(source, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        *reason = reasonOf(zip_source_error(source));
+        zip_source_close(source);
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t count = zip_source_read(source, bytes.data(), stat.size);
+    zip_source_close(source);
+    if (count < 0 || zip_uint64_t(count) != stat.size) {
+        *reason = count < 0 ? reasonOf(zip_source_error(source)) : reasonOfCode(ZIP_ER_READ);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+ZipArchive::ZipArchive(QByteArray data, QString name, bool forUpdate)
+    : m_data(std::move(data)), m_name(std::move(name)), m_forUpdate(forUpdate)
+{
+}
+
+ZipArchive::~ZipArchive()
+{
+    detach();
+}
+
+void ZipArchive::detach()
+{
+    if (m_archive)
+        zip_discard(m_archive);
+    m_archive = nullptr;
+    if (m_source)
+        zip_source_free(m_source);
+    m_source = nullptr;
+    m_pendingContent.clear();
+    m_changedContent.clear();
+}
+
+bool ZipArchive::attach(ZipError *error)
+{
+    if (m_data.isEmpty()) {
+        // The archive library would take an empty file for an empty archive.
+        setError(error, QStringLiteral("Velorine could not open %1 as a ZIP archive: the file is empty.")
+                            .arg(quoted(m_name)));
+        return false;
+    }
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t *source = zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &zipError);
+    zip_t *archive = nullptr;
+    if (source) {
+        // The archive takes one reference; the kept one lets an update read back its result.
+        zip_source_keep(source);
+        const int flags = ZIP_CHECKCONS | (m_forUpdate ? 0 : ZIP_RDONLY);
+        archive = zip_open_from_source(source, flags, &zipError);
+        if (!archive)
+            zip_source_free(source);
+    }
+    if (!archive) {
+        setError(error, QStringLiteral("Velorine could not open %1 as a ZIP archive: %2.")
+                            .arg(quoted(m_name), reasonOf(&zipError)));
+        if (source)
+            zip_source_free(source);
+        zip_error_fini(&zipError);
+        return false;
+    }
+    zip_error_fini(&zipError);
+    m_archive = archive;
+    m_source = source;
+    return true;
+}
+
+std::optional<QByteArray> ZipArchive::readFile(const QString &path, ZipError *error)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("Velorine could not read %1: %2.").arg(quoted(name), file.errorString()));
+        return std::nullopt;
+    }
+    if (file.size() > maximumArchiveSize) {
+        setError(error, QStringLiteral("Velorine could not open %1: the file is larger than %2 MiB.")
+                            .arg(quoted(name))
+                            .arg(maximumArchiveSize / mebibyte));
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(maximumArchiveSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, QStringLiteral("Velorine could not read %1: %2.").arg(quoted(name), file.errorString()));
+        return std::nullopt;
+    }
+    if (bytes.size() > maximumArchiveSize) {
+        setError(error, QStringLiteral("Velorine could not open %1: the file is larger than %2 MiB.")
+                            .arg(quoted(name))
+                            .arg(maximumArchiveSize / mebibyte));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::open(const QByteArray &archiveData, const QString &name, bool forUpdate,
+                                             ZipError *error)
+{
+    if (archiveData.size() > maximumArchiveSize) {
+        setError(error, QStringLiteral("Velorine could not open %1: the file is larger than %2 MiB.")
+                            .arg(quoted(name))
+                            .arg(maximumArchiveSize / mebibyte));
+        return nullptr;
+    }
+    std::unique_ptr<ZipArchive> archive(new ZipArchive(archiveData, name, forUpdate));
+    if (!archive->attach(error))
+        return nullptr;
+    return archive;
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::openForReading(const QString &path, ZipError *error)
+{
+    const auto bytes = readFile(path, error);
+    if (!bytes)
+        return nullptr;
+    return open(*bytes, QFileInfo(path).fileName(), false, error);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::openForReading(const QByteArray &archiveData, const QString &name,
+                                                       ZipError *error)
+{
+    return open(archiveData, name, false, error);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::openCopyForUpdate(const QString &path, ZipError *error)
+{
+    const auto bytes = readFile(path, error);
+    if (!bytes)
+        return nullptr;
+    return open(*bytes, QFileInfo(path).fileName(), true, error);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::openCopyForUpdate(const QByteArray &archiveData, const QString &name,
+                                                          ZipError *error)
+{
+    return open(archiveData, name, true, error);
+}
+
+QStringList ZipArchive::entryPaths() const
+{
+    QStringList paths;
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        if (const char *name = zip_get_name(m_archive, zip_uint64_t(index), ZIP_FL_ENC_GUESS))
+            paths.append(QString::fromUtf8(name));
+    }
+    return paths;
+}
+
+bool ZipArchive::contains(const QString &path) const
+{
+    return zip_name_locate(m_archive, path.toUtf8().constData(), ZIP_FL_ENC_GUESS) >= 0;
+}
+
+QString ZipArchive::entryError(const QString &path, const QString &reason) const
+{
+    return QStringLiteral("Velorine could not read %1 from %2: %3.").arg(quoted(path), quoted(m_name), reason);
+}
+
+std::optional<QByteArray> ZipArchive::read(const QString &path, ZipError *error) const
+{
+    const zip_int64_t index = zip_name_locate(m_archive, path.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        setError(error, QStringLiteral("The archive %1 has no entry %2.").arg(quoted(m_name), quoted(path)));
+        return std::nullopt;
+    }
+    if (const auto changed = m_changedContent.constFind(path); changed != m_changedContent.constEnd())
+        return *changed;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        setError(error, entryError(path, reasonOf(zip_get_error(m_archive))));
+        return std::nullopt;
+    }
+    if (stat.size > zip_uint64_t(maximumEntrySize)) {
+        setError(error, entryError(path, QStringLiteral("the entry is larger than %1 MiB")
+                                             .arg(maximumEntrySize / mebibyte)));
+        return std::nullopt;
+    }
+    zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
+    if (!file) {
+        setError(error, entryError(path, reasonOf(zip_get_error(m_archive))));
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    zip_uint64_t done = 0;
+    QString failure;
+    while (done < stat.size) {
+        const zip_int64_t count = zip_fread(file, bytes.data() + done, stat.size - done);
+        if (count < 0) {
+            failure = reasonOf(zip_file_get_error(file));
+            break;
+        }
+        if (count == 0) {
+            failure = QStringLiteral("the entry is shorter than its recorded size");
+            break;
+        }
+        done += zip_uint64_t(count);
+    }
+    if (failure.isEmpty()) {
+        // The CRC-32 is checked only when the end of the entry is reached; reading past the
+        // recorded size also catches an entry that inflates to more than it declares.
+        char extra = 0;
+        const zip_int64_t count = zip_fread(file, &extra, 1);
+        if (count < 0)
+            failure = reasonOf(zip_file_get_error(file));
+        else if (count > 0)
+            failure = QStringLiteral("the entry is longer than its recorded size");
+    }
+    zip_fclose(file);
+    if (!failure.isEmpty()) {
+        setError(error, entryError(path, failure));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool ZipArchive::prepareChange(const QString &path, ZipError *error) const
+{
+    if (m_forUpdate)
+        return true;
+    setError(error, QStringLiteral("Velorine could not change %1 in %2: the archive is open for reading only.")
+                        .arg(quoted(path), quoted(m_name)));
+    return false;
+}
+
+bool ZipArchive::compressAndStamp(qint64 index, const QString &path, ZipError *error)
+{
+    const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
+    if (zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0
+        || zip_file_set_mtime(m_archive, zip_uint64_t(index), now, 0) < 0) {
+        setError(error, QStringLiteral("Velorine could not change %1 in %2: %3.")
+                            .arg(quoted(path), quoted(m_name), reasonOf(zip_get_error(m_archive))));
+        return false;
+    }
+    return true;
+}
+
+bool ZipArchive::replaceEntry(const QString &path, const QByteArray &data, ZipError *error)
+{
+    if (!prepareChange(path, error))
+        return false;
+    const zip_int64_t index = zip_name_locate(m_archive, path.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        setError(error, QStringLiteral("The archive %1 has no entry %2.").arg(quoted(m_name), quoted(path)));
+        return false;
+    }
+    m_pendingContent.append(data);
+    const QByteArray &kept = m_pendingContent.constLast();
+    zip_source_t *source = zip_source_buffer(m_archive, kept.constData(), zip_uint64_t(kept.size()), 0);
+    if (!source || zip_file_replace(m_archive, zip_uint64_t(index), source, 0) < 0) {
+        if (source)
+            zip_source_free(source);
+        setError(error, QStringLiteral("Velorine could not replace %1 in %2: %3.")
+                            .arg(quoted(path), quoted(m_name), reasonOf(zip_get_error(m_archive))));
+        return false;
+    }
+    m_changedContent.insert(path, data);
+    return compressAndStamp(index, path, error);
+}
+
+bool ZipArchive::addEntry(const QString &path, const QByteArray &data, ZipError *error)
+{
+    if (!prepareChange(path, error))
+        return false;
+    m_pendingContent.append(data);
+    const QByteArray &kept = m_pendingContent.constLast();
+    zip_source_t *source = zip_source_buffer(m_archive, kept.constData(), zip_uint64_t(kept.size()), 0);
+    const zip_int64_t index =
+        source ? zip_file_add(m_archive, path.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+        if (source)
+            zip_source_free(source);
+        setError(error, QStringLiteral("Velorine could not add %1 to %2: %3.")
+                            .arg(quoted(path), quoted(m_name), reasonOf(zip_get_error(m_archive))));
+        return false;
+    }
+    m_changedContent.insert(path, data);
+    return compressAndStamp(index, path, error);
+}
+
+bool ZipArchive::removeEntry(const QString &path, ZipError *error)
+{
+    if (!prepareChange(path, error))
+        return false;
+    const zip_int64_t index = zip_name_locate(m_archive, path.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        setError(error, QStringLiteral("The archive %1 has no entry %2.").arg(quoted(m_name), quoted(path)));
+        return false;
+    }
+    if (zip_delete(m_archive, zip_uint64_t(index)) < 0) {
+        setError(error, QStringLiteral("Velorine could not remove %1 from %2: %3.")
+                            .arg(quoted(path), quoted(m_name), reasonOf(zip_get_error(m_archive))));
+        return false;
+    }
+    m_changedContent.remove(path);
+    return true;
+}
+
+std::optional<QByteArray> ZipArchive::archiveData(ZipError *error)
+{
+    if (!m_forUpdate)
+        return m_data;
+    if (entryPaths().isEmpty()) {
+        setError(error, QStringLiteral("Velorine could not write %1: an archive needs at least one entry.")
+                            .arg(quoted(m_name)));
+        return std::nullopt;
+    }
+    // Closing writes the changed archive into the buffer source (unchanged entries are copied
+    // with their stored bytes); on failure the archive stays open and unchanged.
+    if (zip_close(m_archive) < 0) {
+        setError(error, QStringLiteral("Velorine could not write %1: %2.")
+                            .arg(quoted(m_name), reasonOf(zip_get_error(m_archive))));
+        return std::nullopt;
+    }
+    m_archive = nullptr;
+    QString reason;
+    const auto bytes = contentOfSource(m_source, &reason);
+    detach();
+    if (bytes)
+        m_data = *bytes;
+    // Reopened on the result (or, when it could not be taken, on the content before the update)
+    // so that the archive stays usable either way.
+    if (!attach(error))
+        return std::nullopt;
+    if (!bytes) {
+        setError(error, QStringLiteral("Velorine could not write %1: %2.").arg(quoted(m_name), reason));
+        return std::nullopt;
+    }
+    return m_data;
+}
+
+std::optional<QByteArray> ZipArchive::createArchiveData(const QList<ZipEntryData> &entries, ZipError *error)
+{
+    const QString failurePrefix = QStringLiteral("Velorine could not create the archive: %1.");
+    if (entries.isEmpty()) {
+        setError(error, failurePrefix.arg(QStringLiteral("an archive needs at least one entry")));
+        return std::nullopt;
+    }
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t *source = zip_source_buffer_create(nullptr, 0, 0, &zipError);
+    zip_t *archive = nullptr;
+    if (source) {
+        zip_source_keep(source);
+        archive = zip_open_from_source(source, ZIP_TRUNCATE, &zipError);
+        if (!archive)
+            zip_source_free(source);
+    }
+    if (!archive) {
+        setError(error, failurePrefix.arg(reasonOf(&zipError)));
+        if (source)
+            zip_source_free(source);
+        zip_error_fini(&zipError);
+        return std::nullopt;
+    }
+    zip_error_fini(&zipError);
+
+    auto fail = [&](const QString &description) -> std::optional<QByteArray> {
+        setError(error, description);
+        zip_discard(archive);
+        zip_source_free(source);
+        return std::nullopt;
+    };
+
+    for (const ZipEntryData &entry : entries) {
+        zip_source_t *content =
+            zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+        const zip_int64_t index =
+            content ? zip_file_add(archive, entry.path.toUtf8().constData(), content, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (content)
+                zip_source_free(content);
+            return fail(QStringLiteral("Velorine could not add %1 to the archive: %2.")
+                            .arg(quoted(entry.path), reasonOf(zip_get_error(archive))));
+        }
+        const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
+        if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0
+            || zip_file_set_mtime(archive, zip_uint64_t(index), now, 0) < 0)
+            return fail(QStringLiteral("Velorine could not add %1 to the archive: %2.")
+                            .arg(quoted(entry.path), reasonOf(zip_get_error(archive))));
+    }
+    if (zip_close(archive) < 0)
+        return fail(failurePrefix.arg(reasonOf(zip_get_error(archive))));
+    QString reason;
+    auto bytes = contentOfSource(source, &reason);
+    zip_source_free(source);
+    if (!bytes)
+        setError(error, failurePrefix.arg(reason));
+    return bytes;
+}

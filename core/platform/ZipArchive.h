@@ -1,0 +1,107 @@
+#pragma once
+
+// ZIP archives (the container of .xlsx workbooks), held in memory.
+//
+// An archive is opened for reading from a file or from bytes, or opened as a copy for update:
+// entries are then replaced, added or removed in memory and the changed archive is taken as
+// bytes, which the caller writes where it wants (see AtomicFile). Entries that are not changed
+// keep their stored (compressed) bytes exactly. New archives are made from entries in memory,
+// each compressed with Deflate and stamped with the time it was added, in the order given.
+//
+// Reading is bounded: an archive file larger than maximumArchiveSize, or an entry whose
+// uncompressed size exceeds maximumEntrySize, is refused before anything is allocated for it,
+// and nothing is ever extracted to disk. Every entry read is read to its end, so that its CRC-32
+// and its recorded size are checked.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "platform/ZipError.h"
+
+struct zip;
+struct zip_source;
+
+// One entry of an archive to be made: its path inside the archive and its uncompressed bytes.
+struct ZipEntryData {
+    QString path;
+    QByteArray data;
+};
+
+class ZipArchive
+{
+public:
+    static constexpr qint64 maximumArchiveSize = 256LL * 1024 * 1024;
+    static constexpr qint64 maximumEntrySize = 256LL * 1024 * 1024;
+
+    ~ZipArchive();
+    ZipArchive(const ZipArchive &) = delete;
+    ZipArchive &operator=(const ZipArchive &) = delete;
+
+    // A new archive holding `entries` in the given order, every one Deflate-compressed and
+    // stamped with the current time. Two entries with the same path are an error.
+    static std::optional<QByteArray> createArchiveData(const QList<ZipEntryData> &entries, ZipError *error);
+
+    // Opens the archive in the file at `path` (a Qt resource path works too) for reading.
+    static std::unique_ptr<ZipArchive> openForReading(const QString &path, ZipError *error);
+    // Opens archive bytes for reading; `name` names the archive in error descriptions.
+    static std::unique_ptr<ZipArchive> openForReading(const QByteArray &archiveData, const QString &name,
+                                                      ZipError *error);
+
+    // Opens a copy of the archive in the file at `path` for update; the file itself is never
+    // changed.
+    static std::unique_ptr<ZipArchive> openCopyForUpdate(const QString &path, ZipError *error);
+    static std::unique_ptr<ZipArchive> openCopyForUpdate(const QByteArray &archiveData, const QString &name,
+                                                         ZipError *error);
+
+    // The name used in error descriptions (the file name for archives opened from a file).
+    const QString &name() const { return m_name; }
+
+    // The paths of the entries, in the order of the archive's central directory (entries
+    // removed by an update are left out).
+    QStringList entryPaths() const;
+    // Whether an entry has exactly this path (letter case counts).
+    bool contains(const QString &path) const;
+
+    // The uncompressed content of the entry at `path`, with its CRC-32 and size checked. The
+    // content of an entry replaced by an update is its new content.
+    std::optional<QByteArray> read(const QString &path, ZipError *error) const;
+
+    // Updates; they fail on an archive opened for reading. Replacing needs an existing entry,
+    // adding needs a path not yet present. New content is Deflate-compressed and stamped with
+    // the time of the change.
+    bool replaceEntry(const QString &path, const QByteArray &data, ZipError *error);
+    bool addEntry(const QString &path, const QByteArray &data, ZipError *error);
+    bool removeEntry(const QString &path, ZipError *error);
+
+    // The whole archive with every update so far applied. The archive stays open: later reads
+    // and updates work on the result.
+    std::optional<QByteArray> archiveData(ZipError *error);
+
+private:
+    ZipArchive(QByteArray data, QString name, bool forUpdate);
+    static std::unique_ptr<ZipArchive> open(const QByteArray &archiveData, const QString &name, bool forUpdate,
+                                            ZipError *error);
+    static std::optional<QByteArray> readFile(const QString &path, ZipError *error);
+    bool attach(ZipError *error);
+    void detach();
+    bool prepareChange(const QString &path, ZipError *error) const;
+    bool compressAndStamp(qint64 index, const QString &path, ZipError *error);
+    QString entryError(const QString &path, const QString &reason) const;
+
+    QByteArray m_data;
+    QString m_name;
+    bool m_forUpdate = false;
+    zip *m_archive = nullptr;
+    zip_source *m_source = nullptr;
+    // Content given to replaceEntry and addEntry: the archive library reads it only when the
+    // changed archive is written, so it is kept until then.
+    QList<QByteArray> m_pendingContent;
+    // The content of entries replaced or added since the archive was opened, by path: the
+    // archive library cannot read back content it has not written yet.
+    QHash<QString, QByteArray> m_changedContent;
+};

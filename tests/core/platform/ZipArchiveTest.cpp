@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/ZipArchive.h"
+#include "support/TestSupport.h"
+#include "support/ZipTestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QList<ZipEntryData> sampleEntries()
+{
+    QByteArray large;
+    for (int i = 0; i < 8000; ++i)
+        large += "row " + QByteArray::number(i) + " \xC3\xBC\n";
+    return {{u"[Content_Types].xml"_s, "<Types/>"},
+            {u"empty.txt"_s, QByteArray()},
+            {u"xl/worksheets/sheet1.xml"_s, large},
+            {u"docProps/app.xml"_s, "<Properties>Z\xC3\xBCrich</Properties>"}};
+}
+
+QByteArray createdArchive(const QList<ZipEntryData> &entries = sampleEntries())
+{
+    ZipError error;
+    const auto data = ZipArchive::createArchiveData(entries, &error);
+    EXPECT_TRUE(data.has_value()) << error.description().toStdString();
+    return data.value_or(QByteArray());
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+TEST(ZipArchiveTest, CreatedArchiveKeepsOrderDeflatesEveryEntryAndReadsBack)
+{
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const QByteArray data = createdArchive();
+
+    const auto raw = ZipTestSupport::rawEntries(data);
+    ASSERT_EQ(raw.size(), 4);
+    for (const auto &entry : raw) {
+        EXPECT_EQ(entry.compressionMethod, ZIP_CM_DEFLATE) << entry.path.toStdString();
+        // The DOS time stamp has a two-second resolution.
+        EXPECT_GE(entry.modificationTime, before - 2);
+        EXPECT_LE(entry.modificationTime, QDateTime::currentSecsSinceEpoch() + 2);
+    }
+
+    ZipError error;
+    auto archive = ZipArchive::openForReading(data, u"sample.zip"_s, &error);
+    ASSERT_TRUE(archive) << error.description().toStdString();
+    QStringList expectedPaths;
+    for (const auto &entry : sampleEntries())
+        expectedPaths.append(entry.path);
+    EXPECT_EQ(archive->entryPaths(), expectedPaths);
+    for (const auto &entry : sampleEntries()) {
+        const auto content = archive->read(entry.path, &error);
+        ASSERT_TRUE(content.has_value()) << error.description().toStdString();
+        EXPECT_EQ(*content, entry.data) << entry.path.toStdString();
+    }
+}
+
+TEST(ZipArchiveTest, UnzipAcceptsTheCreatedArchive)
+{
+    const QString unzip = QStandardPaths::findExecutable(u"unzip"_s);
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"sample.zip"_s);
+    ASSERT_TRUE(writeFile(path, createdArchive()));
+    QProcess process;
+    process.start(unzip, {u"-t"_s, path});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
+}
+
+TEST(ZipArchiveTest, LookupIsByExactPath)
+{
+    ZipError error;
+    auto archive = ZipArchive::openForReading(createdArchive(), u"sample.zip"_s, &error);
+    ASSERT_TRUE(archive);
+    EXPECT_TRUE(archive->contains(u"docProps/app.xml"_s));
+    EXPECT_FALSE(archive->contains(u"docprops/app.xml"_s));
+    EXPECT_FALSE(archive->contains(u"/docProps/app.xml"_s));
+    EXPECT_FALSE(archive->read(u"docProps/App.xml"_s, &error).has_value());
+    EXPECT_EQ(error.description(), u"The archive \u201Csample.zip\u201D has no entry \u201CdocProps/App.xml\u201D."_s);
+}
+
+TEST(ZipArchiveTest, FilesThatAreNoArchiveFailWithAClearMessage)
+{
+    QTemporaryDir folder;
+    const QByteArray archive = createdArchive();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"notes.xlsx", "Name,Salon\nA,B\n", u"Velorine could not open \u201Cnotes.xlsx\u201D as a ZIP archive: Not a zip archive."_s},
+        {"empty.xlsx", QByteArray(), u"Velorine could not open \u201Cempty.xlsx\u201D as a ZIP archive: the file is empty."_s},
+        {"truncated.xlsx", archive.left(archive.size() / 2), u"Velorine could not open \u201Ctruncated.xlsx\u201D as a ZIP archive: Not a zip archive."_s},
+    };
+    for (const auto &c : cases) {
+        const QString path = folder.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        ZipError error;
+        EXPECT_FALSE(ZipArchive::openForReading(path, &error)) << c.name;
+        EXPECT_EQ(error.description(), c.expected);
+    }
+    ZipError missing;
+    EXPECT_FALSE(ZipArchive::openForReading(folder.filePath(u"absent.xlsx"_s), &missing));
+    EXPECT_TRUE(missing.description().startsWith(u"Velorine could not read \u201Cabsent.xlsx\u201D: "_s))
+        << missing.description().toStdString();
+}
+
+TEST(ZipArchiveTest, AFlippedByteOfAStoredEntryFailsItsCRC)
+{
+    const QByteArray content = "The quick brown fox jumps over the lazy dog";
+    QByteArray data = ZipTestSupport::storedArchive(u"xl/sharedStrings.xml"_s, content);
+    const qsizetype at = data.indexOf(content);
+    ASSERT_GE(at, 0);
+    data[at + 4] = data[at + 4] ^ 0x01;
+
+    ZipError error;
+    auto archive = ZipArchive::openForReading(data, u"flipped.xlsx"_s, &error);
+    ASSERT_TRUE(archive) << error.description().toStdString();
+    EXPECT_FALSE(archive->read(u"xl/sharedStrings.xml"_s, &error).has_value());
+    EXPECT_EQ(error.description(),
+              u"Velorine could not read \u201Cxl/sharedStrings.xml\u201D from \u201Cflipped.xlsx\u201D: CRC error."_s);
+}
+
+TEST(ZipArchiveTest, DeclaredSizesAreBoundedAndChecked)
+{
+    const QList<ZipEntryData> entries{{u"big.xml"_s, QByteArray(5000, 'x')}};
+    ZipError error;
+
+    // An entry that claims 1 GiB is refused before anything is allocated for it.
+    auto huge = ZipArchive::openForReading(
+        ZipTestSupport::withDeclaredUncompressedSize(createdArchive(entries), 1u << 30), u"bomb.xlsx"_s, &error);
+    ASSERT_TRUE(huge) << error.description().toStdString();
+    EXPECT_FALSE(huge->read(u"big.xml"_s, &error).has_value());
+    EXPECT_EQ(error.description(),
+              u"Velorine could not read \u201Cbig.xml\u201D from \u201Cbomb.xlsx\u201D: the entry is larger than 256 MiB."_s);
+
+    // An entry that inflates to more than it declares is not read beyond its declared size.
+    auto small = ZipArchive::openForReading(ZipTestSupport::withDeclaredUncompressedSize(createdArchive(entries), 100),
+                                            u"liar.xlsx"_s, &error);
+    ASSERT_TRUE(small) << error.description().toStdString();
+    EXPECT_FALSE(small->read(u"big.xml"_s, &error).has_value());
+    EXPECT_TRUE(error.description().startsWith(u"Velorine could not read \u201Cbig.xml\u201D from \u201Cliar.xlsx\u201D: "_s))
+        << error.description().toStdString();
+}
+
+TEST(ZipArchiveTest, UpdatingACopyChangesOnlyTheNamedEntries)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"template.xlsx"_s);
+    const QByteArray original = createdArchive();
+    ASSERT_TRUE(writeFile(path, original));
+
+    ZipError error;
+    auto archive = ZipArchive::openCopyForUpdate(path, &error);
+    ASSERT_TRUE(archive) << error.description().toStdString();
+    ASSERT_TRUE(archive->replaceEntry(u"docProps/app.xml"_s, "<Properties>patched</Properties>", &error));
+    ASSERT_TRUE(archive->removeEntry(u"empty.txt"_s, &error));
+    ASSERT_TRUE(archive->addEntry(u"xl/calcChain.xml"_s, "<calcChain/>", &error));
+    EXPECT_EQ(*archive->read(u"docProps/app.xml"_s, &error), "<Properties>patched</Properties>");
+    const auto updated = archive->archiveData(&error);
+    ASSERT_TRUE(updated.has_value()) << error.description().toStdString();
+
+    // The file the copy was made from is untouched.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), original);
+
+    EXPECT_EQ(archive->entryPaths(),
+              (QStringList{u"[Content_Types].xml"_s, u"xl/worksheets/sheet1.xml"_s, u"docProps/app.xml"_s,
+                           u"xl/calcChain.xml"_s}));
+    const auto before = ZipTestSupport::rawEntries(original);
+    const auto after = ZipTestSupport::rawEntries(*updated);
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after[0].compressedBytes, before[0].compressedBytes);
+    EXPECT_EQ(after[1].compressedBytes, before[2].compressedBytes);
+    EXPECT_EQ(after[2].compressionMethod, ZIP_CM_DEFLATE);
+    EXPECT_EQ(after[3].compressionMethod, ZIP_CM_DEFLATE);
+
+    auto reread = ZipArchive::openForReading(*updated, u"updated.xlsx"_s, &error);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(*reread->read(u"docProps/app.xml"_s, &error), "<Properties>patched</Properties>");
+    EXPECT_EQ(*reread->read(u"xl/calcChain.xml"_s, &error), "<calcChain/>");
+    EXPECT_EQ(*reread->read(u"xl/worksheets/sheet1.xml"_s, &error), sampleEntries()[2].data);
+}
+
+TEST(ZipArchiveTest, ChangesThatCannotBeMadeAreRefused)
+{
+    ZipError error;
+    auto readOnly = ZipArchive::openForReading(createdArchive(), u"sample.xlsx"_s, &error);
+    ASSERT_TRUE(readOnly);
+    EXPECT_FALSE(readOnly->replaceEntry(u"docProps/app.xml"_s, "x", &error));
+    EXPECT_EQ(error.description(),
+              u"Velorine could not change \u201CdocProps/app.xml\u201D in \u201Csample.xlsx\u201D: the archive is open for reading only."_s);
+
+    auto copy = ZipArchive::openCopyForUpdate(createdArchive(), u"sample.xlsx"_s, &error);
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->replaceEntry(u"xl/worksheets/sheet9.xml"_s, "x", &error));
+    EXPECT_EQ(error.description(), u"The archive \u201Csample.xlsx\u201D has no entry \u201Cxl/worksheets/sheet9.xml\u201D."_s);
+    EXPECT_FALSE(copy->addEntry(u"empty.txt"_s, "x", &error));
+    EXPECT_TRUE(error.description().startsWith(u"Velorine could not add \u201Cempty.txt\u201D to \u201Csample.xlsx\u201D: "_s))
+        << error.description().toStdString();
+    EXPECT_FALSE(ZipArchive::createArchiveData({{u"a"_s, "1"}, {u"a"_s, "2"}}, &error).has_value());
+    EXPECT_TRUE(error.description().startsWith(u"Velorine could not add \u201Ca\u201D to the archive: "_s))
+        << error.description().toStdString();
+}
+
+} // namespace
