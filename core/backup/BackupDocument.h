@@ -1,0 +1,88 @@
+#pragma once
+
+// One backup of the whole record store: a header and plain copies of every image, salon and
+// entry. An entry names its image and salon by their identifiers.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+#include "backup/BackupError.h"
+
+struct ImageRecord {
+    QString id{};
+    QString title{};
+    QString originalFilename{};
+    std::optional<QByteArray> thumbnailData{};
+    QString notes{};
+    QDateTime dateAdded{};
+
+    friend bool operator==(const ImageRecord &, const ImageRecord &) = default;
+};
+
+struct SalonRecord {
+    QString id{};
+    QString name{};
+    QString countryValue{};
+    std::optional<QDateTime> closingDate{};
+    std::optional<QDateTime> judgingDate{};
+    std::optional<QDateTime> resultsDate{};
+    bool hasFIAPPatronage = false;
+    QString fiapReference{};
+    bool hasPSAPatronage = false;
+    QString psaReference{};
+    bool hasIAAPPatronage = false;
+    QString iaapReference{};
+    QString iaapTypeValue{};
+    bool hasGPUPatronage = false;
+    QString gpuReference{};
+    bool hasBPEPatronage = false;
+    QString bpeReference{};
+    bool hasUKICPGPatronage = false;
+    QString ukicpgReference{};
+    QString notes{};
+
+    friend bool operator==(const SalonRecord &, const SalonRecord &) = default;
+};
+
+struct EntryRecord {
+    QString id{};
+    QString submittedTitle{};
+    QString entryClassValue{};
+    std::optional<QString> customEntryClass{};
+    QString psaDivisionValue{};
+    QString psaStarPathValue{};
+    std::optional<qint64> score{};
+    QString statusValue{};
+    QString imageTypeValue{};
+    QDateTime entryDate{};
+    QString notes{};
+    std::optional<QString> imageID{};
+    std::optional<QString> salonID{};
+
+    friend bool operator==(const EntryRecord &, const EntryRecord &) = default;
+};
+
+struct BackupDocument {
+    qint64 formatVersion = 1;
+    QUuid backupID{};
+    QDateTime createdAt{};
+    QString appName{};
+    QString appVersion{};
+    QString appBuild{};
+    QString systemVersion{};
+    QList<ImageRecord> images{};
+    QList<SalonRecord> salons{};
+    QList<EntryRecord> entries{};
+
+    friend bool operator==(const BackupDocument &, const BackupDocument &) = default;
+};
+
+// Checks a decoded document, in this order: the app name is exactly "Velorine", the format
+// version is 1, the app version and build are not empty (invalidBackup); image identifiers and
+// salon identifiers are unique, then entry identifiers (duplicateIdentifiers); every imageID and
+// salonID present names a record of the document (brokenRelationship). None when it is valid.
+std::optional<BackupError> validateBackupDocument(const BackupDocument &document);

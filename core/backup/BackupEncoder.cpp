@@ -1,0 +1,174 @@
+#include "backup/BackupEncoder.h"
+
+#include <QBuffer>
+
+#include "platform/JsonStreamWriter.h"
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Collects the first date that cannot be written while the document is streamed.
+struct DateWriter {
+    JsonStreamWriter &json;
+    std::optional<BackupError> error;
+
+    void write(QLatin1StringView key, const QDateTime &date, const QString &where)
+    {
+        json.key(key);
+        const auto text = BackupEncoder::dateText(date);
+        if (!text && !error) {
+            error = BackupError::unreadable(
+                u"the date “%1” of %2 cannot be written in a backup."_s.arg(QLatin1StringView(key), where));
+        }
+        json.stringValue(text.value_or(QString()));
+    }
+};
+
+void writeString(JsonStreamWriter &json, QLatin1StringView key, const QString &text)
+{
+    json.key(key);
+    json.stringValue(text);
+}
+
+void writeBool(JsonStreamWriter &json, QLatin1StringView key, bool value)
+{
+    json.key(key);
+    json.boolValue(value);
+}
+
+void writeImage(JsonStreamWriter &json, DateWriter &dates, const ImageRecord &image, qsizetype index)
+{
+    json.beginObject();
+    dates.write("dateAdded"_L1, image.dateAdded, u"image %1"_s.arg(index + 1));
+    writeString(json, "id"_L1, image.id);
+    writeString(json, "notes"_L1, image.notes);
+    writeString(json, "originalFilename"_L1, image.originalFilename);
+    if (image.thumbnailData) {
+        json.key("thumbnailData"_L1);
+        json.base64Value(*image.thumbnailData);
+    }
+    writeString(json, "title"_L1, image.title);
+    json.endObject();
+}
+
+void writeSalon(JsonStreamWriter &json, DateWriter &dates, const SalonRecord &salon, qsizetype index)
+{
+    const QString where = u"salon %1"_s.arg(index + 1);
+    json.beginObject();
+    writeString(json, "bpeReference"_L1, salon.bpeReference);
+    if (salon.closingDate)
+        dates.write("closingDate"_L1, *salon.closingDate, where);
+    writeString(json, "countryValue"_L1, salon.countryValue);
+    writeString(json, "fiapReference"_L1, salon.fiapReference);
+    writeString(json, "gpuReference"_L1, salon.gpuReference);
+    writeBool(json, "hasBPEPatronage"_L1, salon.hasBPEPatronage);
+    writeBool(json, "hasFIAPPatronage"_L1, salon.hasFIAPPatronage);
+    writeBool(json, "hasGPUPatronage"_L1, salon.hasGPUPatronage);
+    writeBool(json, "hasIAAPPatronage"_L1, salon.hasIAAPPatronage);
+    writeBool(json, "hasPSAPatronage"_L1, salon.hasPSAPatronage);
+    writeBool(json, "hasUKICPGPatronage"_L1, salon.hasUKICPGPatronage);
+    writeString(json, "iaapReference"_L1, salon.iaapReference);
+    writeString(json, "iaapTypeValue"_L1, salon.iaapTypeValue);
+    writeString(json, "id"_L1, salon.id);
+    if (salon.judgingDate)
+        dates.write("judgingDate"_L1, *salon.judgingDate, where);
+    writeString(json, "name"_L1, salon.name);
+    writeString(json, "notes"_L1, salon.notes);
+    writeString(json, "psaReference"_L1, salon.psaReference);
+    if (salon.resultsDate)
+        dates.write("resultsDate"_L1, *salon.resultsDate, where);
+    writeString(json, "ukicpgReference"_L1, salon.ukicpgReference);
+    json.endObject();
+}
+
+void writeEntry(JsonStreamWriter &json, DateWriter &dates, const EntryRecord &entry, qsizetype index)
+{
+    json.beginObject();
+    if (entry.customEntryClass)
+        writeString(json, "customEntryClass"_L1, *entry.customEntryClass);
+    writeString(json, "entryClassValue"_L1, entry.entryClassValue);
+    dates.write("entryDate"_L1, entry.entryDate, u"entry %1"_s.arg(index + 1));
+    writeString(json, "id"_L1, entry.id);
+    if (entry.imageID)
+        writeString(json, "imageID"_L1, *entry.imageID);
+    writeString(json, "imageTypeValue"_L1, entry.imageTypeValue);
+    writeString(json, "notes"_L1, entry.notes);
+    writeString(json, "psaDivisionValue"_L1, entry.psaDivisionValue);
+    writeString(json, "psaStarPathValue"_L1, entry.psaStarPathValue);
+    if (entry.salonID)
+        writeString(json, "salonID"_L1, *entry.salonID);
+    if (entry.score) {
+        json.key("score"_L1);
+        json.integerValue(*entry.score);
+    }
+    writeString(json, "statusValue"_L1, entry.statusValue);
+    writeString(json, "submittedTitle"_L1, entry.submittedTitle);
+    json.endObject();
+}
+
+} // namespace
+
+std::optional<QString> BackupEncoder::dateText(const QDateTime &date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    const QDateTime utc = date.toUTC();
+    const QDate day = utc.date();
+    if (day.year() < 1 || day.year() > 9999)
+        return std::nullopt;
+    const QTime time = utc.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", day.year(), day.month(), day.day(),
+                             time.hour(), time.minute(), time.second());
+}
+
+std::optional<BackupError> BackupEncoder::encode(const BackupDocument &document, QIODevice &device) const
+{
+    JsonStreamWriter json(device);
+    DateWriter dates{json, std::nullopt};
+
+    json.beginObject();
+    writeString(json, "appBuild"_L1, document.appBuild);
+    writeString(json, "appName"_L1, document.appName);
+    writeString(json, "appVersion"_L1, document.appVersion);
+    writeString(json, "backupID"_L1, document.backupID.toString(QUuid::WithoutBraces).toUpper());
+    dates.write("createdAt"_L1, document.createdAt, u"the backup"_s);
+    json.key("entries"_L1);
+    json.beginArray();
+    for (qsizetype i = 0; i < document.entries.size() && !dates.error && !json.hasError(); ++i)
+        writeEntry(json, dates, document.entries.at(i), i);
+    json.endArray();
+    json.key("formatVersion"_L1);
+    json.integerValue(document.formatVersion);
+    json.key("images"_L1);
+    json.beginArray();
+    for (qsizetype i = 0; i < document.images.size() && !dates.error && !json.hasError(); ++i)
+        writeImage(json, dates, document.images.at(i), i);
+    json.endArray();
+    json.key("salons"_L1);
+    json.beginArray();
+    for (qsizetype i = 0; i < document.salons.size() && !dates.error && !json.hasError(); ++i)
+        writeSalon(json, dates, document.salons.at(i), i);
+    json.endArray();
+    writeString(json, "systemVersion"_L1, document.systemVersion);
+    json.endObject();
+
+    if (dates.error)
+        return dates.error;
+    if (!json.flush())
+        return BackupError::fileSystem(u"The backup could not be written: %1"_s.arg(json.errorString()));
+    return std::nullopt;
+}
+
+QByteArray BackupEncoder::encoded(const BackupDocument &document, BackupError *error) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (const auto failure = encode(document, buffer)) {
+        if (error)
+            *error = *failure;
+        return {};
+    }
+    return bytes;
+}

@@ -1,0 +1,26 @@
+#include "backup/BackupError.h"
+
+BackupError BackupError::unreadable(const QString &detail)
+{
+    return BackupError(Kind::unreadable,
+                       QStringLiteral("The file could not be read as a Velorine backup: %1").arg(detail));
+}
+
+QString BackupError::description() const
+{
+    switch (m_kind) {
+    case Kind::invalidBackup:
+        return QStringLiteral("The selected file is not a compatible Velorine backup.");
+    case Kind::duplicateIdentifiers:
+        return QStringLiteral("The backup contains duplicate record identifiers.");
+    case Kind::brokenRelationship:
+        return QStringLiteral("The backup contains an entry whose image or salon is missing.");
+    case Kind::restoreVerificationFailed:
+        return QStringLiteral("Velorine restored the backup, but the final record counts did not match.");
+    case Kind::unreadable:
+    case Kind::fileSystem:
+    case Kind::store:
+        break;
+    }
+    return m_detail;
+}

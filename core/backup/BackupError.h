@@ -1,0 +1,46 @@
+#pragma once
+
+// The errors of the backup service. The four named kinds carry fixed sentences; the others carry
+// the description of the underlying failure (reading a file, the JSON, the record store).
+
+#include <QString>
+
+class BackupError
+{
+public:
+    enum class Kind {
+        invalidBackup,
+        duplicateIdentifiers,
+        brokenRelationship,
+        restoreVerificationFailed,
+        // The bytes are not a readable backup document (JSON, a key, a type, a date, Base64).
+        unreadable,
+        // A file or folder could not be read, written, created, listed or removed.
+        fileSystem,
+        // The record store reported a failure.
+        store,
+    };
+
+    static BackupError invalidBackup() { return BackupError(Kind::invalidBackup, {}); }
+    static BackupError duplicateIdentifiers() { return BackupError(Kind::duplicateIdentifiers, {}); }
+    static BackupError brokenRelationship() { return BackupError(Kind::brokenRelationship, {}); }
+    static BackupError restoreVerificationFailed() { return BackupError(Kind::restoreVerificationFailed, {}); }
+    static BackupError unreadable(const QString &detail);
+    static BackupError fileSystem(const QString &description) { return BackupError(Kind::fileSystem, description); }
+    static BackupError store(const QString &description) { return BackupError(Kind::store, description); }
+
+    Kind kind() const { return m_kind; }
+    // The sentence shown to the user.
+    QString description() const;
+
+    friend bool operator==(const BackupError &a, const BackupError &b)
+    {
+        return a.m_kind == b.m_kind && a.description() == b.description();
+    }
+
+private:
+    BackupError(Kind kind, QString detail) : m_kind(kind), m_detail(std::move(detail)) {}
+
+    Kind m_kind;
+    QString m_detail;
+};
