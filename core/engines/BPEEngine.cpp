@@ -172,10 +172,12 @@ QString sectionLabel(EntryClass entryClass, ImageType imageType)
     }
 }
 
-GroupKey groupKey(const EntryModel &entry)
+namespace {
+
+// The part of the grouping key that comes from the salon alone.
+GroupKey salonPartOfGroupKey(const SalonModel *salon)
 {
     GroupKey key;
-    const SalonModel *salon = entry.salon();
     if (salon != nullptr) {
         key.salonID = salon->id();
         key.exhibition = salon->name();
@@ -191,6 +193,14 @@ GroupKey groupKey(const EntryModel &entry)
     }
     if (key.sortDate)
         key.year = QString::number(key.sortDate->toLocalTime().date().year());
+    return key;
+}
+
+} // namespace
+
+GroupKey groupKey(const EntryModel &entry)
+{
+    GroupKey key = salonPartOfGroupKey(entry.salon());
     key.section = sectionLabel(entry.entryClass(), entry.imageType());
     return key;
 }
@@ -201,10 +211,16 @@ QList<BPECrownApplicationEvidenceRow> applicationEvidenceRows(const QList<EntryM
     // exhibition and section come out in a repeatable order.
     QList<BPECrownApplicationEvidenceRow> rows;
     QHash<GroupKey, qsizetype> rowIndexByKey;
+    // The year of a salon's date is worked out once per salon, not once per entry.
+    QHash<const SalonModel *, GroupKey> salonParts;
     for (const EntryModel *entry : entries) {
         if (entry == nullptr || !isQualifying(*entry))
             continue;
-        GroupKey key = groupKey(*entry);
+        auto salonPart = salonParts.constFind(entry->salon());
+        if (salonPart == salonParts.constEnd())
+            salonPart = salonParts.insert(entry->salon(), salonPartOfGroupKey(entry->salon()));
+        GroupKey key = *salonPart;
+        key.section = sectionLabel(entry->entryClass(), entry->imageType());
         const auto found = rowIndexByKey.constFind(key);
         if (found != rowIndexByKey.constEnd()) {
             ++rows[*found].acceptances;

@@ -74,6 +74,13 @@ std::optional<IAAPEventType> qualifyingScope(const EntryModel &entry)
     return salon->iaapEventType();
 }
 
+// The points of a qualifying entry of the given award kind at a salon of the given scope.
+qint64 scoredPoints(const EntryModel &entry, AwardKind kind, IAAPEventType scope)
+{
+    const qint64 sum = basePoints(scope) + awardBonus(kind, scope);
+    return entry.imageType() == ImageType::print ? sum * 2 : sum;
+}
+
 QString countedText(qint64 count, const QString &noun)
 {
     QString text = QString::number(count) + u' ' + noun;
@@ -184,8 +191,7 @@ qint64 points(const EntryModel &entry)
     const std::optional<IAAPEventType> scope = qualifyingScope(entry);
     if (!scope)
         return 0;
-    const qint64 sum = basePoints(*scope) + awardBonus(awardKind(entry.status()), *scope);
-    return entry.imageType() == ImageType::print ? sum * 2 : sum;
+    return scoredPoints(entry, awardKind(entry.status()), *scope);
 }
 
 IAAPStatus status(const QList<EntryModel *> &entries)
@@ -193,10 +199,11 @@ IAAPStatus status(const QList<EntryModel *> &entries)
     // At most 60 points per entry: no list that fits in memory comes near the 64-bit limit.
     IAAPStatus result;
     for (const EntryModel *entry : entries) {
-        if (entry == nullptr || !qualifyingScope(*entry))
+        const std::optional<IAAPEventType> scope = entry != nullptr ? qualifyingScope(*entry) : std::nullopt;
+        if (!scope)
             continue;
-        result.totalPoints += points(*entry);
         const AwardKind kind = awardKind(entry->status());
+        result.totalPoints += scoredPoints(*entry, kind, *scope);
         if (kind != AwardKind::none)
             ++result.totalAwards;
         if (kind == AwardKind::goldMedal || kind == AwardKind::silverMedal || kind == AwardKind::bronzeMedal)

@@ -19,17 +19,18 @@ bool isAtPSASalon(const EntryModel &entry)
     return salon != nullptr && salon->hasPSAPatronage();
 }
 
+// The cheap comparison of the stored path code comes first: most entries belong to another path.
 bool qualifiesFor(const EntryModel &entry, PSAStarPath path, const QString &pathCode)
 {
-    const EntryStatus result = entry.status();
-    if (result == EntryStatus::pending || result == EntryStatus::rejected)
+    if (entry.psaStarPathValue() != pathCode)
         return false;
     if (!isAtPSASalon(entry))
         return false;
+    const EntryStatus result = entry.status();
+    if (result == EntryStatus::pending || result == EntryStatus::rejected)
+        return false;
     const std::optional<PSADivision> entryDivision = entry.psaDivision();
     if (!entryDivision || entryDivision != division(path))
-        return false;
-    if (entry.psaStarPathValue() != pathCode)
         return false;
     return !PSAEngine::titleKey(entry).isEmpty();
 }
