@@ -1,0 +1,117 @@
+#pragma once
+
+// Reading Office Open XML workbooks (.xlsx): the shared-string table, the worksheets a workbook
+// lists, and the rows and cells of a worksheet, as the file stores them.
+//
+// The package is read through the ZIP layer (so every part is bounded in size and CRC-checked)
+// and its parts are parsed with pugixml. Elements are matched by their local name, so workbooks
+// written with namespace prefixes, or in the Strict variant of the format, read the same way.
+// Nothing is interpreted beyond what the format stores: numbers and dates stay the texts in the
+// file, formulas are not computed, styles are only carried as their index.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "platform/XLSXReaderError.h"
+
+class ZipArchive;
+
+// One worksheet as a workbook lists it: its name (none when the workbook gives none) and the
+// path of its part inside the package, such as "xl/worksheets/sheet1.xml".
+struct XLSXWorksheetReference {
+    std::optional<QString> name;
+    QString partPath;
+};
+
+// One cell as the worksheet stores it.
+struct XLSXWorksheetCell {
+    QString column;     // column letters, such as "AB"
+    qint64 rowNumber = 0;
+    QString type;       // the cell type: "s", "inlineStr", "n", "b", "str", "e" ...; "n" when not given
+    std::optional<QString> style;        // the style index as written
+    std::optional<QString> value;        // the stored value
+    std::optional<QString> inlineString; // the text of an inline string (its runs joined)
+    std::optional<QString> formula;      // the formula text, without a leading "="
+
+    // The cell reference, such as "AB9".
+    QString reference() const { return column + QString::number(rowNumber); }
+};
+
+struct XLSXWorksheetRow {
+    qint64 number = 0; // 1-based
+    QList<XLSXWorksheetCell> cells;
+};
+
+struct XLSXWorksheet {
+    // The rows in the order the worksheet stores them; empty when it has no sheet data.
+    QList<XLSXWorksheetRow> rows;
+};
+
+class XLSXWorkbookReader
+{
+public:
+    // Characters of the XML around the fault quoted in the description of a parse error.
+    static constexpr int errorContextLength = 12;
+
+    ~XLSXWorkbookReader();
+    XLSXWorkbookReader(const XLSXWorkbookReader &) = delete;
+    XLSXWorkbookReader &operator=(const XLSXWorkbookReader &) = delete;
+
+    // Opens the workbook file at `path`. Fails, with a description, when the file cannot be read,
+    // is not a ZIP archive, or holds no workbook part.
+    static std::unique_ptr<XLSXWorkbookReader> open(const QString &path, XLSXReaderError *error);
+    // The same for the bytes of a file; `name` names it in error descriptions.
+    static std::unique_ptr<XLSXWorkbookReader> open(const QByteArray &data, const QString &name,
+                                                    XLSXReaderError *error);
+
+    // The paths of the package's workbook parts (its main documents), in the order the package
+    // lists them; never empty for an opened reader.
+    const QStringList &workbookPaths() const { return m_workbookPaths; }
+
+    // Reads the shared-string table of the package: `table` is set to the texts in table order
+    // (the runs of a rich-text item joined; phonetic runs left out; white space kept), or to
+    // none when the package has no table. False, with a description, when the table cannot be
+    // read.
+    bool readSharedStrings(std::optional<QStringList> *table, XLSXReaderError *error) const;
+
+    // The worksheets of a workbook part, in the order the workbook lists its sheets. Sheets that
+    // are not worksheets (chart sheets, dialog sheets) and sheets whose part cannot be resolved
+    // are left out.
+    std::optional<QList<XLSXWorksheetReference>> worksheets(const QString &workbookPath,
+                                                             XLSXReaderError *error) const;
+
+    // The rows and cells of the worksheet part at `partPath`. A row without a number follows the
+    // previous row; a cell without a reference follows the previous cell of its row.
+    std::optional<XLSXWorksheet> parseWorksheet(const QString &partPath, XLSXReaderError *error) const;
+
+    // The text a cell takes from the shared-string table: for a cell of type "s" whose value is a
+    // decimal integer (a leading "+" or "-" allowed), that entry of the table, or none when the
+    // index is outside the table; for any other cell its stored value, when it has one.
+    static std::optional<QString> sharedStringText(const XLSXWorksheetCell &cell, const QStringList &table);
+
+private:
+    struct Relationship {
+        QString id;
+        QString type;
+        QString target;
+        bool external = false;
+    };
+
+    XLSXWorkbookReader(std::unique_ptr<ZipArchive> archive, QString name);
+    static std::unique_ptr<XLSXWorkbookReader> opened(std::unique_ptr<ZipArchive> archive, XLSXReaderError *error);
+    // The relationships in the relationships part at `relsPath`.
+    std::optional<QList<Relationship>> relationships(const QString &relsPath, XLSXReaderError *error) const;
+    // The relationships of the part at `partPath` (none when it has no relationships part).
+    std::optional<QList<Relationship>> partRelationships(const QString &partPath, XLSXReaderError *error) const;
+    std::optional<QString> resolvedPartPath(const QString &path) const;
+    std::optional<QByteArray> readPart(const QString &path, XLSXReaderError *error) const;
+
+    std::unique_ptr<ZipArchive> m_archive;
+    QString m_name;
+    QStringList m_entryPaths;
+    QStringList m_workbookPaths;
+};
