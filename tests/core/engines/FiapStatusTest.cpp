@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "FiapCareer.h"
+#include "engines/FIAPEngine.h"
+#include "support/TestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Gives every result its own salon: result i goes to country i % countries and image
+// i % images, with a 2025 reference (below the per-work cap).
+void addResults(FiapCareer &career, const QList<ImageModel *> &images, qsizetype count, qsizetype countries,
+                const QString &result = u"Acceptance"_s, qsizetype offset = 0)
+{
+    for (qsizetype i = offset; i < offset + count; ++i) {
+        SalonModel *salon = career.salon(u"Salon %1"_s.arg(i), u"Country %1"_s.arg(i % countries), u"2025/%1"_s.arg(i),
+                                         FiapCareer::day(2025, 1 + int(i % 12), 1));
+        career.entry(images.at(i % images.size()), salon, result);
+    }
+}
+
+QList<ImageModel *> makeImages(FiapCareer &career, qsizetype count)
+{
+    QList<ImageModel *> images;
+    for (qsizetype i = 0; i < count; ++i)
+        images << career.image(u"Image %1"_s.arg(i, 4, 10, QChar(u'0')));
+    return images;
+}
+
+TEST(FiapStatus, NoEntriesNeedTheWholeNoviceRow)
+{
+    const FIAPStatus status = FIAPEngine::status({});
+    EXPECT_TRUE(status.records.isEmpty());
+    EXPECT_TRUE(status.recordedRecords.isEmpty());
+    EXPECT_TRUE(status.workEligibility.isEmpty());
+    EXPECT_EQ(status.currentDistinction, FIAPDistinction::none);
+    ASSERT_TRUE(status.targetProgress.has_value());
+    EXPECT_EQ(status.targetProgress->requirement.distinction, FIAPDistinction::nfiap);
+    EXPECT_EQ(status.targetProgress->results, 0);
+    EXPECT_EQ(status.targetProgress->progressText(), u"Need 25 acceptances, 5 countries, 10 works"_s);
+    EXPECT_EQ(status.applicationWorkProgress, std::nullopt);
+    EXPECT_EQ(status.countryCount(), 0);
+    EXPECT_EQ(status.workCount(), 0);
+    EXPECT_EQ(status.cappedResultCount(), 0);
+}
+
+TEST(FiapStatus, CurrentDistinctionAndTargetFollowTheCounts)
+{
+    struct Case {
+        qsizetype results, images, countries;
+        QString result;
+        std::optional<FIAPDistinction> target;
+        FIAPDistinction current;
+        std::optional<FIAPDistinction> targetRow;
+        QString targetText;
+    };
+    const QList<Case> cases = {
+        {25, 10, 5, u"Acceptance"_s, std::nullopt, FIAPDistinction::nfiap, FIAPDistinction::afiap,
+         u"Need 50 acceptances, 10 countries, 10 works"_s},
+        {24, 10, 5, u"Acceptance"_s, std::nullopt, FIAPDistinction::none, FIAPDistinction::nfiap, u"Need 1 acceptance"_s},
+        // Fifty awards reach Diamond 1 although the AFIAP acceptance row is not met.
+        {50, 15, 10, u"FIAP Gold Medal"_s, std::nullopt, FIAPDistinction::efiapDiamond1, FIAPDistinction::afiap,
+         u"Need 25 acceptances, 5 countries, 5 works"_s},
+        // IAAP medals count as acceptances only.
+        {50, 15, 10, u"IAAP Gold Medal"_s, std::nullopt, FIAPDistinction::nfiap, FIAPDistinction::afiap,
+         u"Need 25 acceptances, 5 countries, 5 works"_s},
+        {100, 25, 20, u"Acceptance"_s, FIAPDistinction::afiap, FIAPDistinction::afiap, FIAPDistinction::afiap,
+         u"AFIAP requirements achieved"_s},
+        {100, 25, 20, u"Acceptance"_s, FIAPDistinction::none, FIAPDistinction::afiap, std::nullopt, QString()},
+        {10, 5, 5, u"FIAP Ribbon"_s, FIAPDistinction::efiapDiamond2, FIAPDistinction::none, FIAPDistinction::efiapDiamond2,
+         u"Need 90 awards, 10 countries, 25 works"_s},
+    };
+    for (const Case &c : cases) {
+        FiapCareer career;
+        addResults(career, makeImages(career, c.images), c.results, c.countries, c.result);
+        const FIAPStatus status = FIAPEngine::status(career.entries, c.target);
+        EXPECT_EQ(status.currentDistinction, c.current) << c.results << ' ' << c.result.toStdString();
+        EXPECT_EQ(status.records.size(), c.results);
+        EXPECT_EQ(status.countryCount(), c.countries);
+        EXPECT_EQ(status.workCount(), c.images);
+        if (!c.targetRow) {
+            EXPECT_EQ(status.targetProgress, std::nullopt);
+            EXPECT_EQ(status.applicationWorkProgress, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(status.targetProgress.has_value());
+        EXPECT_EQ(status.targetProgress->requirement.distinction, *c.targetRow);
+        EXPECT_EQ(status.targetProgress->progressText(), c.targetText);
+        EXPECT_EQ(status.applicationWorkProgress.has_value(), c.target.has_value());
+    }
+}
+
+TEST(FiapStatus, TargetCountsQualifyingApplicationWorks)
+{
+    FiapCareer career;
+    const QList<ImageModel *> images = makeImages(career, 25);
+    // 100 results over 25 images and 20 countries: every image has 4 results in 4 countries,
+    // below AFIAP's five countries per work; give two images a fifth country.
+    addResults(career, images, 100, 20);
+    for (int i = 0; i < 2; ++i)
+        career.entry(images.at(i), career.salon(u"Extra %1"_s.arg(i), u"Faraway"_s, u"2024/1"_s));
+
+    const FIAPStatus status = FIAPEngine::status(career.entries, FIAPDistinction::afiap);
+    ASSERT_TRUE(status.applicationWorkProgress.has_value());
+    EXPECT_EQ(status.applicationWorkProgress->requirement,
+              (FIAPApplicationWorkRequirement{FIAPDistinction::afiap, 5, 3, 0, 5}));
+    EXPECT_EQ(status.applicationWorkProgress->qualifyingWorks, 2);
+    const FIAPStatus nfiap = FIAPEngine::status(career.entries, FIAPDistinction::nfiap);
+    EXPECT_EQ(nfiap.applicationWorkProgress->qualifyingWorks, 25);
+}
+
+TEST(FiapStatus, EveryRowAchievedLeavesNoTarget)
+{
+    FiapCareer career;
+    // 1200 FIAP medals of 300 images from 45 countries achieve all fifteen rows.
+    addResults(career, makeImages(career, 300), 1200, 45, u"FIAP Silver Medal"_s);
+    const FIAPStatus status = FIAPEngine::status(career.entries);
+    EXPECT_EQ(status.currentDistinction, FIAPDistinction::efiapDiamond8);
+    EXPECT_EQ(status.targetProgress, std::nullopt);
+}
+
+TEST(FiapStatus, CappedAndYearlessResultsAreRecordedButNotCounted)
+{
+    FiapCareer career;
+    ImageModel *capped = career.image(u"Capped"_s);
+    ImageModel *plain = career.image(u"Plain"_s);
+    for (int i = 1; i <= 13; ++i)
+        career.entry(capped, career.salon(u"C%1"_s.arg(i), u"Wales"_s, u"2026/%1"_s.arg(i), FiapCareer::day(2026, 1, i)));
+    career.entry(plain, career.salon(u"Yearless"_s, u"France"_s, u"n/a"_s));
+    // Two results of one image from one country count once as a country and a work.
+    SalonModel *spain = career.salon(u"Spain 1"_s, u"Spain"_s, u"2024/1"_s);
+    career.entry(plain, spain, u"FIAP Gold Medal"_s);
+    career.entry(plain, career.salon(u"Spain 2"_s, u" Spain "_s, u"2024/2"_s), u"IAAP Gold Medal"_s);
+
+    const FIAPStatus status = FIAPEngine::status(career.entries);
+    EXPECT_EQ(status.recordedRecords.size(), 16);
+    EXPECT_EQ(status.records.size(), 12);
+    EXPECT_EQ(status.cappedResultCount(), 4);
+    EXPECT_EQ(status.records.size() + status.cappedResultCount(), status.recordedRecords.size());
+    EXPECT_EQ(status.countryCount(), 2);
+    EXPECT_EQ(status.workCount(), 2);
+    ASSERT_EQ(status.workEligibility.size(), 2);
+    EXPECT_EQ(status.workEligibility.at(0).imageTitle, u"Capped"_s);
+    EXPECT_EQ(status.workEligibility.at(1).cappedRecords.size(), 1);
+
+    // Awards: only the FIAP medal counts.
+    EXPECT_EQ(FIAPEngine::qualifyingRecords(status.records, FIAPDistinction::efiapDiamond1).size(), 1);
+    // Records are in record order: "Capped" before "Plain", each title's results by salon name.
+    EXPECT_EQ(status.records.first().imageTitle, u"Capped"_s);
+    EXPECT_EQ(status.records.last().entry->salon()->name(), u"Spain 2"_s);
+}
+
+TEST(FiapStatus, QualifyingRecordsFollowTheDistinctionsMetric)
+{
+    FiapCareer career;
+    ImageModel *image = career.image(u"Gull"_s);
+    const QStringList results = {u"Acceptance"_s, u"FIAP Ribbon"_s, u"IAAP Gold Medal"_s, u"FIAP Bronze Medal"_s,
+                                 u"Trophy"_s, u"FIAP Gold Medal"_s, u"FIAP Silver Medal"_s, u"HM (Honourable Mention)"_s};
+    for (qsizetype i = 0; i < results.size(); ++i)
+        career.entry(image, career.salon(u"S%1"_s.arg(results.size() - i), u"Wales"_s, u"2025/1"_s), results.at(i));
+    const QList<FIAPResultRecord> records = FIAPEngine::status(career.entries).records;
+
+    QStringList awards;
+    for (const FIAPResultRecord &record : FIAPEngine::qualifyingRecords(records, FIAPDistinction::efiapDiamond3))
+        awards << record.entry->statusValue();
+    // Record order: identical titles by salon name (S2 ... S7).
+    EXPECT_EQ(awards, (QStringList{u"FIAP Silver Medal"_s, u"FIAP Gold Medal"_s, u"FIAP Bronze Medal"_s, u"FIAP Ribbon"_s}));
+    EXPECT_EQ(FIAPEngine::qualifyingRecords(records, FIAPDistinction::efiapPlatinum).size(), results.size());
+    EXPECT_TRUE(FIAPEngine::qualifyingRecords(records, FIAPDistinction::none).isEmpty());
+}
+
+} // namespace
