@@ -6,8 +6,8 @@
 #include "engines/FIAPRecordOrdering.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
+#include "platform/CollationRanks.h"
 #include "platform/StableSort.h"
-#include "platform/TextServices.h"
 
 namespace FIAPEngine {
 
@@ -123,7 +123,7 @@ FIAPStatus status(const QList<EntryModel *> &entries, std::optional<FIAPDistinct
     std::vector<KeyedRecord> included = FIAPAuditing::audit(entries, FIAPAuditing::Findings::skip).included;
     result.recordedRecords = FIAPRecordOrdering::plain(included);
 
-    std::vector<FIAPRecordOrdering::KeyedWork> works = FIAPRecordOrdering::worksByTitle(included);
+    std::vector<FIAPRecordOrdering::KeyedWork> works = FIAPRecordOrdering::worksByTitle(std::move(included));
     std::vector<KeyedRecord> eligible;
     result.workEligibility.reserve(static_cast<qsizetype>(works.size()));
     for (FIAPRecordOrdering::KeyedWork &work : works) {
@@ -178,11 +178,12 @@ QList<FIAPResultRecord> qualifyingRecords(const QList<FIAPResultRecord> &records
     const std::optional<FIAPRequirement> row = requirement(distinction);
     if (!row)
         return {};
-    std::vector<KeyedRecord> qualifying;
+    std::vector<FIAPResultRecord> counted;
     for (const FIAPResultRecord &record : records) {
         if (row->resultMetric == FIAPRequirementResultMetric::acceptances || isFIAPAward(record))
-            qualifying.push_back(FIAPRecordOrdering::keyed(record));
+            counted.push_back(record);
     }
+    std::vector<KeyedRecord> qualifying = FIAPRecordOrdering::keyed(std::move(counted));
     stableSortInPlace(qualifying, FIAPRecordOrdering::recordPrecedes);
     return FIAPRecordOrdering::plain(qualifying);
 }
@@ -193,11 +194,6 @@ QList<FIAPApplicationEligibleWork> applicationEligibleWorks(FIAPDistinction targ
     if (!workRequirement)
         return {};
 
-    struct KeyedWork {
-        FIAPApplicationEligibleWork work;
-        QCollatorSortKey titleKey;
-    };
-    std::vector<KeyedWork> works;
     // Groups in the order their first record appears, so the result does not depend on hashing.
     QList<QList<FIAPResultRecord>> groups;
     QHash<QString, qsizetype> groupIndex;
@@ -209,17 +205,27 @@ QList<FIAPApplicationEligibleWork> applicationEligibleWorks(FIAPDistinction targ
         }
         groups[*found].append(record);
     }
+
+    struct RankedWork {
+        FIAPApplicationEligibleWork work;
+        qsizetype titleSlot = 0;
+    };
+    std::vector<RankedWork> works;
+    CollationRanks titles;
     for (const QList<FIAPResultRecord> &group : groups) {
         if (std::optional<FIAPApplicationEligibleWork> work = eligibleWork(group, *workRequirement)) {
-            QCollatorSortKey key = TextServices::localizedCaseInsensitiveSortKey(work->imageTitle);
-            works.push_back(KeyedWork{std::move(*work), std::move(key)});
+            const qsizetype slot = titles.add(work->imageTitle);
+            works.push_back(RankedWork{std::move(*work), slot});
         }
     }
-    stableSortInPlace(works, [](const KeyedWork &a, const KeyedWork &b) { return a.titleKey.compare(b.titleKey) < 0; });
+    titles.rank();
+    stableSortInPlace(works, [&titles](const RankedWork &a, const RankedWork &b) {
+        return titles.rankOf(a.titleSlot) < titles.rankOf(b.titleSlot);
+    });
 
     QList<FIAPApplicationEligibleWork> result;
     result.reserve(static_cast<qsizetype>(works.size()));
-    for (KeyedWork &work : works)
+    for (RankedWork &work : works)
         result.append(std::move(work.work));
     return result;
 }

@@ -1,6 +1,5 @@
 // The FIAP audit, the per-work cap, the orderings of records and the reading of patronage years.
 
-#include <QCollatorSortKey>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -11,6 +10,7 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "platform/CollationRanks.h"
 #include "platform/StableSort.h"
 #include "platform/TextServices.h"
 
@@ -132,31 +132,34 @@ void appendCapFindings(const std::vector<KeyedRecord> &included, QList<FIAPValid
     }
 }
 
-// Sorts by a first and a second text, each compared ignoring case, stably; each item's keys are
-// computed once.
+// Sorts by a first and a second text, each compared ignoring case, stably; the texts are ranked
+// once.
 template <typename Item, typename FirstText, typename SecondText>
 void sortByTwoTexts(QList<Item> &items, FirstText firstText, SecondText secondText)
 {
-    struct Keyed {
-        QCollatorSortKey first;
-        QCollatorSortKey second;
+    struct Ranked {
+        qsizetype first;
+        qsizetype second;
         Item item;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(static_cast<std::size_t>(items.size()));
+    CollationRanks ranks;
+    std::vector<Ranked> ranked;
+    ranked.reserve(static_cast<std::size_t>(items.size()));
     for (Item &item : items) {
-        QCollatorSortKey first = TextServices::localizedCaseInsensitiveSortKey(firstText(item));
-        QCollatorSortKey second = TextServices::localizedCaseInsensitiveSortKey(secondText(item));
-        keyed.push_back(Keyed{std::move(first), std::move(second), std::move(item)});
+        const qsizetype first = ranks.add(firstText(item));
+        const qsizetype second = ranks.add(secondText(item));
+        ranked.push_back(Ranked{first, second, std::move(item)});
     }
-    stableSortInPlace(keyed, [](const Keyed &a, const Keyed &b) {
-        const int first = a.first.compare(b.first);
-        if (first != 0)
-            return first < 0;
-        return a.second.compare(b.second) < 0;
+    ranks.rank();
+    stableSortInPlace(ranked, [&ranks](const Ranked &a, const Ranked &b) {
+        const int firstA = ranks.rankOf(a.first);
+        const int firstB = ranks.rankOf(b.first);
+        if (firstA != firstB)
+            return firstA < firstB;
+        return ranks.rankOf(a.second) < ranks.rankOf(b.second);
     });
     items.clear();
-    for (Keyed &entry : keyed)
+    for (Ranked &entry : ranked)
         items.append(std::move(entry.item));
 }
 
@@ -168,6 +171,7 @@ KeyedAudit audit(const QList<EntryModel *> &entries, Findings findings)
 {
     const bool report = findings == Findings::report;
     KeyedAudit result;
+    std::vector<FIAPResultRecord> included;
     // Reading a salon's country matches it against the country list: once per salon is enough.
     QHash<const SalonModel *, std::optional<Country>> countries;
 
@@ -195,8 +199,9 @@ KeyedAudit audit(const QList<EntryModel *> &entries, Findings findings)
         record.patronageYear = FIAPEngine::patronageYear(record.patronageReference);
         if (report && !record.patronageYear)
             result.messages.append(missingYearWarning(record));
-        result.included.push_back(FIAPRecordOrdering::keyed(std::move(record)));
+        included.push_back(std::move(record));
     }
+    result.included = FIAPRecordOrdering::keyed(std::move(included));
 
     if (report) {
         appendTitleConflicts(result.included, [](const KeyedRecord &keyed) -> const FIAPResultRecord & {
@@ -268,12 +273,14 @@ std::optional<qint64> patronageYear(const QString &reference)
 
 bool recordPrecedes(const FIAPResultRecord &a, const FIAPResultRecord &b)
 {
-    return FIAPRecordOrdering::recordPrecedes(FIAPRecordOrdering::keyed(a), FIAPRecordOrdering::keyed(b));
+    const std::vector<KeyedRecord> pair = FIAPRecordOrdering::keyed(std::vector<FIAPResultRecord>{a, b});
+    return FIAPRecordOrdering::recordPrecedes(pair[0], pair[1]);
 }
 
 bool capOrderPrecedes(const FIAPResultRecord &a, const FIAPResultRecord &b)
 {
-    return FIAPRecordOrdering::capOrderPrecedes(FIAPRecordOrdering::keyed(a), FIAPRecordOrdering::keyed(b));
+    const std::vector<KeyedRecord> pair = FIAPRecordOrdering::keyed(std::vector<FIAPResultRecord>{a, b});
+    return FIAPRecordOrdering::capOrderPrecedes(pair[0], pair[1]);
 }
 
 void appendTitleConflictMessages(const QList<FIAPResultRecord> &records, QList<FIAPValidationMessage> &messages)

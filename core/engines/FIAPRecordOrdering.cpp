@@ -5,16 +5,21 @@
 #include "engines/FIAPEngine.h"
 #include "models/EntryModel.h"
 #include "models/SalonModel.h"
+#include "platform/CollationRanks.h"
 #include "platform/StableSort.h"
-#include "platform/TextServices.h"
 
 namespace FIAPRecordOrdering {
 
 namespace {
 
+const SalonModel *salonOf(const FIAPResultRecord &record)
+{
+    return record.entry ? record.entry->salon() : nullptr;
+}
+
 std::optional<qint64> closingTimeOf(const FIAPResultRecord &record)
 {
-    const SalonModel *salon = record.entry ? record.entry->salon() : nullptr;
+    const SalonModel *salon = salonOf(record);
     if (!salon || !salon->closingDate() || !salon->closingDate()->isValid())
         return std::nullopt;
     return salon->closingDate()->toMSecsSinceEpoch();
@@ -22,25 +27,43 @@ std::optional<qint64> closingTimeOf(const FIAPResultRecord &record)
 
 } // namespace
 
-KeyedRecord keyed(FIAPResultRecord record)
+std::vector<KeyedRecord> keyed(std::vector<FIAPResultRecord> records)
 {
-    const SalonModel *salon = record.entry ? record.entry->salon() : nullptr;
-    const QString salonName = salon ? salon->name() : QString();
-    QString composedTitle = record.imageTitle.normalized(QString::NormalizationForm_C);
-    QCollatorSortKey titleKey = TextServices::localizedCaseInsensitiveSortKey(record.imageTitle);
-    QCollatorSortKey salonKey = TextServices::localizedCaseInsensitiveSortKey(salonName);
-    const std::optional<qint64> closingTime = closingTimeOf(record);
-    return KeyedRecord{std::move(record), std::move(composedTitle), std::move(titleKey), std::move(salonKey),
-                       closingTime};
+    CollationRanks ranks;
+    std::vector<std::pair<qsizetype, qsizetype>> textSlots;
+    textSlots.reserve(records.size());
+    for (const FIAPResultRecord &record : records) {
+        const SalonModel *salon = salonOf(record);
+        textSlots.emplace_back(ranks.add(record.imageTitle), ranks.add(salon ? salon->name() : QString()));
+    }
+    ranks.rank();
+
+    // Canonical equality of titles: one composed form per distinct title text.
+    std::vector<int> identityOfSlot(static_cast<std::size_t>(ranks.size()), -1);
+    QHash<QString, int> composedIdentities;
+
+    std::vector<KeyedRecord> result;
+    result.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto [titleSlot, salonSlot] = textSlots[i];
+        int &identity = identityOfSlot[static_cast<std::size_t>(titleSlot)];
+        if (identity < 0) {
+            const QString composed = ranks.textOf(titleSlot).normalized(QString::NormalizationForm_C);
+            auto found = composedIdentities.constFind(composed);
+            if (found == composedIdentities.constEnd())
+                found = composedIdentities.insert(composed, int(composedIdentities.size()));
+            identity = *found;
+        }
+        const std::optional<qint64> closingTime = closingTimeOf(records[i]);
+        result.push_back(KeyedRecord{std::move(records[i]), identity, ranks.rankOf(titleSlot),
+                                     ranks.rankOf(salonSlot), closingTime});
+    }
+    return result;
 }
 
 std::vector<KeyedRecord> keyed(const QList<FIAPResultRecord> &records)
 {
-    std::vector<KeyedRecord> result;
-    result.reserve(static_cast<std::size_t>(records.size()));
-    for (const FIAPResultRecord &record : records)
-        result.push_back(keyed(record));
-    return result;
+    return keyed(std::vector<FIAPResultRecord>(records.cbegin(), records.cend()));
 }
 
 QList<FIAPResultRecord> plain(const std::vector<KeyedRecord> &records)
@@ -54,9 +77,9 @@ QList<FIAPResultRecord> plain(const std::vector<KeyedRecord> &records)
 
 bool recordPrecedes(const KeyedRecord &a, const KeyedRecord &b)
 {
-    if (a.composedTitle != b.composedTitle)
-        return a.titleKey.compare(b.titleKey) < 0;
-    return a.salonKey.compare(b.salonKey) < 0;
+    if (a.titleIdentity != b.titleIdentity)
+        return a.titleRank < b.titleRank;
+    return a.salonRank < b.salonRank;
 }
 
 bool capOrderPrecedes(const KeyedRecord &a, const KeyedRecord &b)
@@ -81,17 +104,17 @@ bool capOrderPrecedes(const KeyedRecord &a, const KeyedRecord &b)
     return recordPrecedes(a, b);
 }
 
-std::vector<std::vector<KeyedRecord>> groupedByImage(const std::vector<KeyedRecord> &records)
+std::vector<std::vector<KeyedRecord>> groupedByImage(std::vector<KeyedRecord> records)
 {
     std::vector<std::vector<KeyedRecord>> groups;
     QHash<QString, std::size_t> groupIndex;
-    for (const KeyedRecord &record : records) {
+    for (KeyedRecord &record : records) {
         auto found = groupIndex.constFind(record.record.imageID);
         if (found == groupIndex.constEnd()) {
             found = groupIndex.insert(record.record.imageID, groups.size());
             groups.emplace_back();
         }
-        groups[*found].push_back(record);
+        groups[*found].push_back(std::move(record));
     }
     return groups;
 }
@@ -128,18 +151,18 @@ KeyedWork workEligibility(const QString &imageID, std::vector<KeyedRecord> recor
     work.recordedRecords = plain(records);
     work.eligibleRecords = plain(eligible);
     work.cappedRecords = plain(capped);
-    QCollatorSortKey titleKey = TextServices::localizedCaseInsensitiveSortKey(work.imageTitle);
-    return KeyedWork{std::move(work), std::move(eligible), std::move(titleKey)};
+    const int titleRank = records.empty() ? 0 : records.front().titleRank;
+    return KeyedWork{std::move(work), std::move(eligible), titleRank};
 }
 
-std::vector<KeyedWork> worksByTitle(const std::vector<KeyedRecord> &records)
+std::vector<KeyedWork> worksByTitle(std::vector<KeyedRecord> records)
 {
     std::vector<KeyedWork> works;
-    for (std::vector<KeyedRecord> &group : groupedByImage(records)) {
+    for (std::vector<KeyedRecord> &group : groupedByImage(std::move(records))) {
         const QString imageID = group.front().record.imageID;
         works.push_back(workEligibility(imageID, std::move(group)));
     }
-    stableSortInPlace(works, [](const KeyedWork &a, const KeyedWork &b) { return a.titleKey.compare(b.titleKey) < 0; });
+    stableSortInPlace(works, [](const KeyedWork &a, const KeyedWork &b) { return a.titleRank < b.titleRank; });
     return works;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// The orderings of FIAP result records, over keys computed once per record so that a sort asks
-// the collator for nothing per comparison. Used inside the FIAP engine only.
+// The orderings of FIAP result records. The texts they compare are ranked once per call
+// (CollationRanks), so a sort compares integers and asks the collator nothing per comparison.
+// Used inside the FIAP engine only.
 
-#include <QCollatorSortKey>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -17,16 +17,18 @@ namespace FIAPRecordOrdering {
 // A record with what its orderings compare.
 struct KeyedRecord {
     FIAPResultRecord record;
-    // The title in composed form: titles equal in this form are canonically equal.
-    QString composedTitle;
-    QCollatorSortKey titleKey;
-    // The salon's name as stored (empty without a salon).
-    QCollatorSortKey salonKey;
+    // Equal for canonically equal titles only.
+    int titleIdentity = 0;
+    // The title's and the salon name's (as stored; empty without a salon) case-insensitive ranks.
+    int titleRank = 0;
+    int salonRank = 0;
     // The salon's closing date in milliseconds since the epoch; absent without one.
     std::optional<qint64> closingTime;
 };
 
-KeyedRecord keyed(FIAPResultRecord record);
+// The records with their keys, ranked against each other: only records keyed by the same call
+// can be compared.
+std::vector<KeyedRecord> keyed(std::vector<FIAPResultRecord> records);
 std::vector<KeyedRecord> keyed(const QList<FIAPResultRecord> &records);
 QList<FIAPResultRecord> plain(const std::vector<KeyedRecord> &records);
 
@@ -35,18 +37,18 @@ bool capOrderPrecedes(const KeyedRecord &a, const KeyedRecord &b);
 
 // The records split by image id, the groups in the order their first record appears and each
 // group in the given order.
-std::vector<std::vector<KeyedRecord>> groupedByImage(const std::vector<KeyedRecord> &records);
+std::vector<std::vector<KeyedRecord>> groupedByImage(std::vector<KeyedRecord> records);
 
-// A work after the cap, with its eligible records still keyed and the key of its title.
+// A work after the cap, with its eligible records still keyed and the rank of its title.
 struct KeyedWork {
     FIAPWorkEligibility work;
     std::vector<KeyedRecord> eligible;
-    QCollatorSortKey titleKey;
+    int titleRank = 0;
 };
 
 KeyedWork workEligibility(const QString &imageID, std::vector<KeyedRecord> records);
 
 // Every image's work, ordered by title ignoring case.
-std::vector<KeyedWork> worksByTitle(const std::vector<KeyedRecord> &records);
+std::vector<KeyedWork> worksByTitle(std::vector<KeyedRecord> records);
 
 } // namespace FIAPRecordOrdering
