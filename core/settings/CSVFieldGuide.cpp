@@ -1,7 +1,8 @@
 #include "settings/CSVFieldGuide.h"
 
-#include <QSaveFile>
 #include <QStringList>
+
+#include "platform/AtomicFile.h"
 
 namespace CSVFieldGuide {
 
@@ -69,20 +70,9 @@ QString suggestedFileName()
     return QStringLiteral("Velorine Import Example.csv");
 }
 
-std::optional<QString> writeExampleCSV(const QString &path)
+std::optional<FileError> writeExampleCSV(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = exampleCSV();
-    if (file.write(bytes) != bytes.size()) {
-        const QString description = file.errorString();
-        file.cancelWriting();
-        return description;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return AtomicFile::write(path, exampleCSV());
 }
 
 } // namespace CSVFieldGuide

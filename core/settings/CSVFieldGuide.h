@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/FileError.h"
+
 // One row of the guide; the heading is also the row's identity.
 struct CSVGuideField {
     QString velorineField;
@@ -34,8 +36,8 @@ QByteArray exampleCSV();
 QString suggestedFileName();
 
 // Writes the example file to the path atomically, replacing any file there whole. Returns the
-// system's description of the failure, or none when the file was written; a failure leaves
-// whatever was at the path before untouched and no partial file behind.
-std::optional<QString> writeExampleCSV(const QString &path);
+// failure, or none when the file was written; a failure leaves whatever was at the path before
+// untouched and no partial file behind.
+std::optional<FileError> writeExampleCSV(const QString &path);
 
 } // namespace CSVFieldGuide

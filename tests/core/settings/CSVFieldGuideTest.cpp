@@ -70,7 +70,7 @@ TEST(CSVFieldGuide, AFailedWriteReportsAndLeavesNothingBehind)
     ASSERT_TRUE(QDir(folder.path()).mkdir(u"Velorine Import Example.csv"_s));
     const auto failure = CSVFieldGuide::writeExampleCSV(folder.filePath(u"Velorine Import Example.csv"_s));
     ASSERT_TRUE(failure.has_value());
-    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_FALSE(failure->description().isEmpty());
     EXPECT_TRUE(QFileInfo(folder.filePath(u"Velorine Import Example.csv"_s)).isDir());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{u"Velorine Import Example.csv"_s});

@@ -1,0 +1,52 @@
+#pragma once
+
+// Binds controls to declared settings. Every control shows what is stored, writes its setting the
+// moment the user changes it, and follows changes made anywhere else (another window, another
+// control on the same key). Showing a control never writes: a picker whose stored text matches no
+// choice shows no selection, and a date row shows today's date while nothing is stored.
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "settings/DeclaredSetting.h"
+#include "settings/SettingsPickerOptions.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class UserDefaults;
+
+class SettingsBinder : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The clock gives "now" for date rows over unset dates.
+    using Clock = std::function<QDateTime()>;
+
+    SettingsBinder(UserDefaults &defaults, Clock clock, QObject *parent = nullptr);
+
+    UserDefaults &defaults() const { return m_defaults; }
+
+    QLineEdit *textField(const TextSetting &setting, const QString &placeholder = {});
+    QCheckBox *toggle(const BooleanSetting &setting, const QString &title);
+    QComboBox *picker(const TextSetting &setting, const QList<SettingsPickerOption> &options);
+    QDateEdit *datePicker(const DateSetting &setting);
+
+    // Runs the action now and again whenever one of the keys changes.
+    void follow(const QStringList &keys, std::function<void()> action);
+    // Runs every follower again, as when the stored values may all have changed.
+    void refreshAll();
+
+private:
+    void storedValueChanged(const QString &key);
+
+    UserDefaults &m_defaults;
+    Clock m_clock;
+    QHash<QString, QList<std::function<void()>>> m_followers;
+};

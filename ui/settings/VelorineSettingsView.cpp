@@ -1,0 +1,32 @@
+#include "settings/VelorineSettingsView.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "settings/ApplicationSettingsPane.h"
+#include "settings/ImportExportSettingsPane.h"
+
+VelorineSettingsView::VelorineSettingsView(UserDefaults &defaults, PhotographerSettingsPane::EntrySource entries,
+                                           FilePanelPresenter &panels, AlertPresenter &alerts, QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Settings"));
+    setFixedSize(fixedWidth, fixedHeight);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setDocumentMode(true);
+    m_photographer = new PhotographerSettingsPane(defaults, std::move(entries));
+    m_importExport = new ImportExportSettingsPane(panels, alerts);
+    m_application = new ApplicationSettingsPane(defaults);
+    m_tabs->addTab(m_photographer, QStringLiteral("Photographer"));
+    m_tabs->addTab(m_importExport, QStringLiteral("Import && Export"));
+    m_tabs->addTab(m_application, QStringLiteral("Application"));
+    layout->addWidget(m_tabs);
+}
+
+void VelorineSettingsView::recordsChanged()
+{
+    m_photographer->refreshDistinctions();
+}
