@@ -72,9 +72,20 @@ ImportExportSettingsPane::ImportExportSettingsPane(FilePanelPresenter &panels, A
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QHeaderView *header = table->horizontalHeader();
     header->setMinimumSectionSize(60);
-    header->resizeSection(CSVFieldGuideTableModel::velorineField, 145);
-    header->resizeSection(CSVFieldGuideTableModel::requirement, 70);
-    header->resizeSection(CSVFieldGuideTableModel::example, 120);
+    // The ideal widths, widened where this platform's font needs more room for a whole value.
+    const QList<std::pair<int, int>> idealWidths = {{CSVFieldGuideTableModel::velorineField, 145},
+                                                    {CSVFieldGuideTableModel::requirement, 70},
+                                                    {CSVFieldGuideTableModel::example, 120}};
+    for (const auto &[column, ideal] : idealWidths) {
+        int needed = header->sectionSizeHint(column);
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QModelIndex index = table->model()->index(row, column);
+            const QFont font = index.data(Qt::FontRole).value<QFont>();
+            const QFontMetrics metrics(index.data(Qt::FontRole).isValid() ? font : table->font());
+            needed = std::max(needed, metrics.horizontalAdvance(index.data().toString()) + 14);
+        }
+        header->resizeSection(column, std::max(ideal, needed));
+    }
     header->setStretchLastSection(true);
     header->setDefaultAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);

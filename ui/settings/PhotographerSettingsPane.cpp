@@ -145,6 +145,7 @@ void PhotographerSettingsPane::buildFIAPSection()
     m_fiapAwardDate = m_binder->datePicker(P::awardedFIAPDate);
     section->addRow(QStringLiteral("Award / diploma date"), m_fiapAwardDate);
     m_fiapClearAwardDate = new QPushButton(QStringLiteral("Clear award date"));
+    m_fiapClearAwardDate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_fiapClearAwardDate->setObjectName(QStringLiteral("clearFIAPAwardDate"));
     connect(m_fiapClearAwardDate, &QPushButton::clicked, this,
             [this] { P::awardedFIAPDate.write(m_defaults, std::nullopt); });
@@ -192,6 +193,7 @@ void PhotographerSettingsPane::buildGPUSection()
     m_gpuAwardDate = m_binder->datePicker(P::gpuAwardDate);
     section->addRow(QStringLiteral("Crown award date"), m_gpuAwardDate);
     m_gpuClearAwardDate = new QPushButton(QStringLiteral("Clear crown award date"));
+    m_gpuClearAwardDate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_gpuClearAwardDate->setObjectName(QStringLiteral("clearGPUAwardDate"));
     connect(m_gpuClearAwardDate, &QPushButton::clicked, this,
             [this] { P::gpuAwardDate.write(m_defaults, std::nullopt); });
