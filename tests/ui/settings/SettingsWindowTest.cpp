@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/engines/FederationTestRecords.h"
 #include "engines/FIAPDistinction.h"
 #include "platform/ScriptedPresenters.h"
 #include "platform/UserDefaults.h"
@@ -258,6 +259,26 @@ TEST_F(SettingsWindowTest, PreviewFollowsTheIncludeToggleWhileTheRowKeepsTheLett
     EXPECT_FALSE(P::includeDistinctions.read(defaults));
     EXPECT_EQ(text(u"previewName"_s), u"Ana Kowalska"_s);
     EXPECT_EQ(text(u"calculatedDistinctions"_s), u"EFIAP/g"_s);
+}
+
+TEST_F(SettingsWindowTest, PreviewFollowsTheRecords)
+{
+    TestRecords records;
+    QList<EntryModel *> shownEntries;
+    P::fullName.write(defaults, u"Ana Kowalska"_s);
+    P::awardedFIAPDistinction.write(defaults, rawValue(FIAPDistinction::afiap));
+    view = std::make_unique<VelorineSettingsView>(defaults, [&shownEntries] { return shownEntries; }, panels, alerts);
+    view->show();
+    EXPECT_EQ(text(u"previewName"_s), u"Ana Kowalska AFIAP"_s);
+
+    SalonModel *salon = records.salon({.iaapTypeValue = u"International"_s, .hasGPUPatronage = true,
+                                       .hasUKICPGPatronage = true});
+    records.entries(300, salon, u"Acceptance"_s);
+    records.entries(5, salon, u"FIAP Ribbon"_s);
+    shownEntries = records.entries();
+    view->recordsChanged();
+    EXPECT_EQ(text(u"previewName"_s), u"Ana Kowalska AFIAP GPU Crown2 UKICPG-3"_s);
+    EXPECT_EQ(text(u"calculatedDistinctions"_s), u"AFIAP \u00B7 GPU Crown2 \u00B7 UKICPG-3"_s);
 }
 
 TEST_F(SettingsWindowTest, ApplicationToggleWritesAtOnceAndFollowsOtherWriters)
