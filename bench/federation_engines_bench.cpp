@@ -56,20 +56,28 @@ public:
             }));
         }
         for (qsizetype i = 0; i < imageCount; ++i)
-            m_images.push_back(ImageModel::create({.id = QStringLiteral("image-%1").arg(i),
-                                                   .title = QStringLiteral("Image title %1").arg(i)}));
+            m_images.push_back(ImageModel::create(
+                {.id = QStringLiteral("image-%1").arg(i), .title = QStringLiteral("Image title %1").arg(i)}));
         const QStringList classes = {QStringLiteral("Open Colour"), QStringLiteral("Open Mono"),
-                                     QStringLiteral("Nature"), QStringLiteral("Portrait"), QStringLiteral("Other")};
-        const QStringList paths = {QStringLiteral("PIDC"), QStringLiteral("PIDM"), QStringLiteral("ND"),
-                                   QStringLiteral("PTDD"), QStringLiteral("PPDC"), QStringLiteral("N/A"), QString()};
+                                     QStringLiteral("Nature"), QStringLiteral("Portrait"),
+                                     QStringLiteral("Other")};
+        const QStringList paths = {QStringLiteral("PIDC"),
+                                   QStringLiteral("PIDM"),
+                                   QStringLiteral("ND"),
+                                   QStringLiteral("PTDD"),
+                                   QStringLiteral("PPDC"),
+                                   QStringLiteral("N/A"),
+                                   QString()};
         const QStringList divisions = {QStringLiteral("PID"), QStringLiteral("PID"), QStringLiteral("ND"),
-                                       QStringLiteral("PTD"), QStringLiteral("PPD"), QString(), QStringLiteral("PID")};
+                                       QStringLiteral("PTD"), QStringLiteral("PPD"), QString(),
+                                       QStringLiteral("PID")};
         for (qsizetype i = 0; i < entryCount; ++i) {
             const auto statusIndex = static_cast<qsizetype>(random.bounded(allCases<EntryStatus>().size()));
             const auto pathIndex = static_cast<qsizetype>(random.bounded(paths.size()));
             m_entries.push_back(EntryModel::create({
                 .id = QStringLiteral("entry-%1").arg(i),
-                .submittedTitle = (i % 5 == 0) ? QString() : QStringLiteral("Image title %1").arg(i % imageCount),
+                .submittedTitle =
+                    (i % 5 == 0) ? QString() : QStringLiteral("Image title %1").arg(i % imageCount),
                 .entryClassValue = classes[static_cast<qsizetype>(random.bounded(classes.size()))],
                 .psaDivisionValue = divisions[pathIndex],
                 .psaStarPathValue = paths[pathIndex],

@@ -34,10 +34,8 @@ bool isAward(const EntryModel &entry)
     switch (entry.status()) {
     case EntryStatus::pending:
     case EntryStatus::acceptance:
-    case EntryStatus::rejected:
-        return false;
-    default:
-        return true;
+    case EntryStatus::rejected: return false;
+    default: return true;
     }
 }
 
@@ -74,8 +72,7 @@ QString rawValue(BPELevel value)
     return {};
 }
 
-template <>
-const QList<BPELevel> &allCases<BPELevel>()
+template <> const QList<BPELevel> &allCases<BPELevel>()
 {
     static const QList<BPELevel> cases = {BPELevel::noCrown, BPELevel::bpe1, BPELevel::bpe2,
                                           BPELevel::bpe3,    BPELevel::bpe4, BPELevel::bpe5};

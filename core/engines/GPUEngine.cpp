@@ -15,19 +15,15 @@ qint64 resultPoints(EntryStatus result)
     case EntryStatus::fiapSilverMedal:
     case EntryStatus::iaapBronzeMedal:
     case EntryStatus::fiapBronzeMedal:
-    case EntryStatus::trophy:
-        return 4;
+    case EntryStatus::trophy: return 4;
     case EntryStatus::iaapRibbon:
     case EntryStatus::fiapRibbon:
     case EntryStatus::honourableMention:
     case EntryStatus::certificate:
-    case EntryStatus::diploma:
-        return 2;
-    case EntryStatus::acceptance:
-        return 1;
+    case EntryStatus::diploma: return 2;
+    case EntryStatus::acceptance: return 1;
     case EntryStatus::pending:
-    case EntryStatus::rejected:
-        return 0;
+    case EntryStatus::rejected: return 0;
     }
     return 0;
 }
@@ -57,8 +53,7 @@ QString rawValue(GPULevel value)
     return {};
 }
 
-template <>
-const QList<GPULevel> &allCases<GPULevel>()
+template <> const QList<GPULevel> &allCases<GPULevel>()
 {
     static const QList<GPULevel> cases = {GPULevel::noCrown, GPULevel::crown1, GPULevel::crown2,
                                           GPULevel::crown3,  GPULevel::crown4, GPULevel::crown5};

@@ -14,19 +14,15 @@ AwardKind awardKind(EntryStatus result)
 {
     switch (result) {
     case EntryStatus::iaapGoldMedal:
-    case EntryStatus::fiapGoldMedal:
-        return AwardKind::goldMedal;
+    case EntryStatus::fiapGoldMedal: return AwardKind::goldMedal;
     case EntryStatus::iaapSilverMedal:
-    case EntryStatus::fiapSilverMedal:
-        return AwardKind::silverMedal;
+    case EntryStatus::fiapSilverMedal: return AwardKind::silverMedal;
     case EntryStatus::iaapBronzeMedal:
-    case EntryStatus::fiapBronzeMedal:
-        return AwardKind::bronzeMedal;
+    case EntryStatus::fiapBronzeMedal: return AwardKind::bronzeMedal;
     case EntryStatus::iaapRibbon:
     case EntryStatus::fiapRibbon:
     case EntryStatus::honourableMention:
-    case EntryStatus::diploma:
-        return AwardKind::ribbon;
+    case EntryStatus::diploma: return AwardKind::ribbon;
     default:
         // Trophy, certificate and acceptance are not IAAP awards.
         return AwardKind::none;
@@ -111,13 +107,13 @@ QString rawValue(IAAPLevel value)
     return {};
 }
 
-template <>
-const QList<IAAPLevel> &allCases<IAAPLevel>()
+template <> const QList<IAAPLevel> &allCases<IAAPLevel>()
 {
     static const QList<IAAPLevel> cases = {
-        IAAPLevel::noHonour, IAAPLevel::novice,     IAAPLevel::junior,  IAAPLevel::pioneer, IAAPLevel::artist,
-        IAAPLevel::virtuoso, IAAPLevel::titan,      IAAPLevel::champion, IAAPLevel::excellence,
-        IAAPLevel::supreme,  IAAPLevel::master,     IAAPLevel::grandMaster, IAAPLevel::doyen,
+        IAAPLevel::noHonour,   IAAPLevel::novice,   IAAPLevel::junior, IAAPLevel::pioneer,
+        IAAPLevel::artist,     IAAPLevel::virtuoso, IAAPLevel::titan,  IAAPLevel::champion,
+        IAAPLevel::excellence, IAAPLevel::supreme,  IAAPLevel::master, IAAPLevel::grandMaster,
+        IAAPLevel::doyen,
     };
     return cases;
 }
@@ -212,9 +208,10 @@ IAAPStatus status(const QList<EntryModel *> &entries)
             ++result.totalGoldMedals;
     }
     for (const IAAPRequirement &step : ladder()) {
-        const bool met = step.requiredCollectionCount == 0 && result.totalPoints >= step.requiredPoints
-                         && result.totalAwards >= step.requiredAwards && result.totalMedals >= step.requiredMedals
-                         && result.totalGoldMedals >= step.requiredGoldMedals;
+        const bool met = step.requiredCollectionCount == 0 && result.totalPoints >= step.requiredPoints &&
+                         result.totalAwards >= step.requiredAwards &&
+                         result.totalMedals >= step.requiredMedals &&
+                         result.totalGoldMedals >= step.requiredGoldMedals;
         if (met)
             result.currentLevel = step.level;
         else if (!result.nextRequirement)

@@ -87,7 +87,8 @@ QString PSAStarPathStatus::progressText() const
     const qint64 missingTitles = nextRequirement->requiredUniqueTitles - uniqueTitles;
     if (missingTitles >= 1)
         missing.append(countedText(missingTitles, QStringLiteral("unique title")));
-    return title(nextRequirement->level) + QStringLiteral(" \u2014 need ") + missing.join(QStringLiteral(" and "));
+    return title(nextRequirement->level) + QStringLiteral(" \u2014 need ") +
+           missing.join(QStringLiteral(" and "));
 }
 
 QString rawValue(PSAFormalAwardLevel value)
@@ -105,8 +106,7 @@ QString rawValue(PSAFormalAwardLevel value)
     return {};
 }
 
-template <>
-const QList<PSAFormalAwardLevel> &allCases<PSAFormalAwardLevel>()
+template <> const QList<PSAFormalAwardLevel> &allCases<PSAFormalAwardLevel>()
 {
     static const QList<PSAFormalAwardLevel> cases = {
         PSAFormalAwardLevel::none,       PSAFormalAwardLevel::oneStar,   PSAFormalAwardLevel::twoStars,
@@ -121,8 +121,8 @@ namespace PSAEngine {
 const QList<PSAStarRequirement> &starRequirements()
 {
     static const QList<PSAStarRequirement> table = {
-        {PSAStarLevel::one, 18, 6},     {PSAStarLevel::two, 36, 12},   {PSAStarLevel::three, 72, 24},
-        {PSAStarLevel::four, 144, 48},  {PSAStarLevel::five, 288, 96},
+        {PSAStarLevel::one, 18, 6},    {PSAStarLevel::two, 36, 12},   {PSAStarLevel::three, 72, 24},
+        {PSAStarLevel::four, 144, 48}, {PSAStarLevel::five, 288, 96},
     };
     return table;
 }
@@ -159,8 +159,8 @@ PSAStarPathStatus status(const QList<EntryModel *> &entries, PSAStarPath path)
         foldedTitles.insert(TextServices::foldingKey(titleKey(*entry)));
     result.uniqueTitles = foldedTitles.size();
     for (const PSAStarRequirement &row : starRequirements()) {
-        const bool met = result.acceptances >= row.requiredAcceptances
-                         && result.uniqueTitles >= row.requiredUniqueTitles;
+        const bool met =
+            result.acceptances >= row.requiredAcceptances && result.uniqueTitles >= row.requiredUniqueTitles;
         if (met)
             result.currentStar = row.level;
         else if (!result.nextRequirement)

@@ -27,8 +27,7 @@ bool isAward(EntryStatus result)
     case EntryStatus::iaapRibbon:
     case EntryStatus::fiapRibbon:
     case EntryStatus::honourableMention:
-    case EntryStatus::diploma:
-        return true;
+    case EntryStatus::diploma: return true;
     default:
         // Trophy, certificate and acceptance count as acceptances only.
         return false;
@@ -55,12 +54,11 @@ QString rawValue(UKICPGLevel value)
     return {};
 }
 
-template <>
-const QList<UKICPGLevel> &allCases<UKICPGLevel>()
+template <> const QList<UKICPGLevel> &allCases<UKICPGLevel>()
 {
     static const QList<UKICPGLevel> cases = {
-        UKICPGLevel::unranked, UKICPGLevel::level1, UKICPGLevel::level2, UKICPGLevel::level3,
-        UKICPGLevel::level4,   UKICPGLevel::level5, UKICPGLevel::level6, UKICPGLevel::level7,
+        UKICPGLevel::unranked, UKICPGLevel::level1, UKICPGLevel::level2,  UKICPGLevel::level3,
+        UKICPGLevel::level4,   UKICPGLevel::level5, UKICPGLevel::level6,  UKICPGLevel::level7,
         UKICPGLevel::level8,   UKICPGLevel::level9, UKICPGLevel::level10,
     };
     return cases;
@@ -78,9 +76,9 @@ namespace UKICPGEngine {
 const QList<UKICPGRequirement> &ladder()
 {
     static const QList<UKICPGRequirement> steps = {
-        {UKICPGLevel::level1, 10, 0},   {UKICPGLevel::level2, 25, 1},   {UKICPGLevel::level3, 50, 5},
-        {UKICPGLevel::level4, 100, 10}, {UKICPGLevel::level5, 200, 20}, {UKICPGLevel::level6, 300, 30},
-        {UKICPGLevel::level7, 400, 40}, {UKICPGLevel::level8, 500, 50}, {UKICPGLevel::level9, 750, 75},
+        {UKICPGLevel::level1, 10, 0},      {UKICPGLevel::level2, 25, 1},   {UKICPGLevel::level3, 50, 5},
+        {UKICPGLevel::level4, 100, 10},    {UKICPGLevel::level5, 200, 20}, {UKICPGLevel::level6, 300, 30},
+        {UKICPGLevel::level7, 400, 40},    {UKICPGLevel::level8, 500, 50}, {UKICPGLevel::level9, 750, 75},
         {UKICPGLevel::level10, 1000, 100},
     };
     return steps;

@@ -12,7 +12,19 @@
 class EntryModel;
 
 // A UKICPG level. The raw value is its title ("Novice (L1)").
-enum class UKICPGLevel { unranked, level1, level2, level3, level4, level5, level6, level7, level8, level9, level10 };
+enum class UKICPGLevel {
+    unranked,
+    level1,
+    level2,
+    level3,
+    level4,
+    level5,
+    level6,
+    level7,
+    level8,
+    level9,
+    level10
+};
 
 QString rawValue(UKICPGLevel value);
 template <> const QList<UKICPGLevel> &allCases<UKICPGLevel>();

@@ -32,21 +32,39 @@ TEST(DistinctionLetters, ComputedLevelsInFederationOrder)
         QStringList letters;
     };
     const Case cases[] = {
-        {"GPU crown 2 and UKICPG level 3", 300, false, false, true, FIAPDistinction::none,
+        {"GPU crown 2 and UKICPG level 3",
+         300,
+         false,
+         false,
+         true,
+         FIAPDistinction::none,
          {u"GPU Crown2"_s, u"UKICPG-3"_s}},
-        {"every federation", 300, true, true, true, FIAPDistinction::afiap,
+        {"every federation",
+         300,
+         true,
+         true,
+         true,
+         FIAPDistinction::afiap,
          {u"AFIAP"_s, u"TIAAP"_s, u"GPU Crown2"_s, u"BPE5"_s, u"UKICPG-3"_s}},
         {"below every first level", 5, true, true, true, FIAPDistinction::none, {}},
         // A FIAP-patronised career gives no FIAP letters unless the distinction is awarded.
-        {"no awarded FIAP distinction", 300, true, false, false, FIAPDistinction::none,
+        {"no awarded FIAP distinction",
+         300,
+         true,
+         false,
+         false,
+         FIAPDistinction::none,
          {u"TIAAP"_s, u"GPU Crown2"_s}},
     };
     for (const Case &c : cases) {
         TestRecords records;
-        SalonModel *salon = records.salon({.hasFIAPPatronage = true, .fiapReference = u"2025/100"_s,
+        SalonModel *salon = records.salon({.hasFIAPPatronage = true,
+                                           .fiapReference = u"2025/100"_s,
                                            .hasIAAPPatronage = c.iaapPatronage,
-                                           .iaapTypeValue = u"International"_s, .hasGPUPatronage = true,
-                                           .hasBPEPatronage = c.bpePatronage, .hasUKICPGPatronage = c.ukicpgPatronage});
+                                           .iaapTypeValue = u"International"_s,
+                                           .hasGPUPatronage = true,
+                                           .hasBPEPatronage = c.bpePatronage,
+                                           .hasUKICPGPatronage = c.ukicpgPatronage});
         records.entries(c.internationalGPUAcceptances, salon, u"Acceptance"_s);
         // Five ribbons: UKICPG level 3 needs 50 acceptances with 5 awards.
         records.entries(c.internationalGPUAcceptances >= 50 ? 5 : 0, salon, u"FIAP Ribbon"_s);

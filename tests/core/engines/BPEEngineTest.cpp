@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engines/BPEEngine.h"
 #include "core/engines/FederationTestRecords.h"
+#include "engines/BPEEngine.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,11 +16,11 @@ TEST(BPEEngine, CrownsAtThePointBoundaries)
         std::optional<BPELevel> next;
     };
     const Case cases[] = {
-        {0, BPELevel::noCrown, BPELevel::bpe1},  {24, BPELevel::noCrown, BPELevel::bpe1},
-        {25, BPELevel::bpe1, BPELevel::bpe2},    {49, BPELevel::bpe1, BPELevel::bpe2},
-        {50, BPELevel::bpe2, BPELevel::bpe3},    {100, BPELevel::bpe3, BPELevel::bpe4},
-        {200, BPELevel::bpe4, BPELevel::bpe5},   {299, BPELevel::bpe4, BPELevel::bpe5},
-        {300, BPELevel::bpe5, std::nullopt},     {450, BPELevel::bpe5, std::nullopt},
+        {0, BPELevel::noCrown, BPELevel::bpe1}, {24, BPELevel::noCrown, BPELevel::bpe1},
+        {25, BPELevel::bpe1, BPELevel::bpe2},   {49, BPELevel::bpe1, BPELevel::bpe2},
+        {50, BPELevel::bpe2, BPELevel::bpe3},   {100, BPELevel::bpe3, BPELevel::bpe4},
+        {200, BPELevel::bpe4, BPELevel::bpe5},  {299, BPELevel::bpe4, BPELevel::bpe5},
+        {300, BPELevel::bpe5, std::nullopt},    {450, BPELevel::bpe5, std::nullopt},
     };
     for (const Case &c : cases) {
         TestRecords records;
@@ -130,9 +130,12 @@ TEST(BPEEngine, SectionLabels)
     // only exactly "Pr" is a print.
     TestRecords records;
     SalonModel *salon = records.salon({.hasBPEPatronage = true});
-    EntryModel *other = records.entry({.entryClassValue = u"Other"_s, .customEntryClass = u"Macro"_s,
-                                       .imageTypeValue = u"Pr"_s, .salon = salon});
-    EntryModel *unknown = records.entry({.entryClassValue = u"Landscape"_s, .imageTypeValue = u"pr"_s, .salon = salon});
+    EntryModel *other = records.entry({.entryClassValue = u"Other"_s,
+                                       .customEntryClass = u"Macro"_s,
+                                       .imageTypeValue = u"Pr"_s,
+                                       .salon = salon});
+    EntryModel *unknown =
+        records.entry({.entryClassValue = u"Landscape"_s, .imageTypeValue = u"pr"_s, .salon = salon});
     EXPECT_EQ(BPEEngine::groupKey(*other).section, u"Other"_s);
     EXPECT_EQ(BPEEngine::groupKey(*unknown).section, u"CPDI"_s);
 }
@@ -141,14 +144,17 @@ TEST(BPEEngine, GroupKeyOfAnEntryWithoutSalon)
 {
     TestRecords records;
     const BPEEngine::GroupKey key = BPEEngine::groupKey(*records.entry({.entryClassValue = u"Open Mono"_s}));
-    EXPECT_EQ(key, (BPEEngine::GroupKey{u"missing-salon"_s, u"No salon"_s, QString(), u"MPDI"_s, std::nullopt}));
+    EXPECT_EQ(key,
+              (BPEEngine::GroupKey{u"missing-salon"_s, u"No salon"_s, QString(), u"MPDI"_s, std::nullopt}));
 }
 
 TEST(BPEEngine, EvidenceRowsPerSalonYearAndSection)
 {
     TestRecords records;
-    SalonModel *salon = records.salon({.id = u"salon-1"_s, .name = u"Bristol Salon"_s,
-                                       .closingDate = utc(2025, 3, 1), .hasBPEPatronage = true});
+    SalonModel *salon = records.salon({.id = u"salon-1"_s,
+                                       .name = u"Bristol Salon"_s,
+                                       .closingDate = utc(2025, 3, 1),
+                                       .hasBPEPatronage = true});
     records.entries(2, salon, u"Acceptance"_s, u"Pr"_s);
     records.entries(1, salon, u"Diploma"_s, u"PI"_s);
     records.entries(1, salon, u"Rejected"_s, u"PI"_s);
@@ -164,14 +170,21 @@ TEST(BPEEngine, EvidenceRowDatesAndOrder)
 {
     TestRecords records;
     auto add = [&](SalonModel *salon, const QString &cls, const QString &type) {
-        records.entry({.entryClassValue = cls, .statusValue = u"Acceptance"_s, .imageTypeValue = type, .salon = salon});
+        records.entry(
+            {.entryClassValue = cls, .statusValue = u"Acceptance"_s, .imageTypeValue = type, .salon = salon});
     };
-    SalonModel *later = records.salon({.id = u"L"_s, .name = u"Zeta"_s, .closingDate = utc(2024, 6, 1), .hasBPEPatronage = true});
-    SalonModel *beta = records.salon({.id = u"B"_s, .name = u"Beta"_s, .closingDate = utc(2023, 5, 1), .hasBPEPatronage = true});
-    SalonModel *alpha = records.salon({.id = u"A"_s, .name = u"alpha"_s, .closingDate = utc(2023, 5, 1), .hasBPEPatronage = true});
+    SalonModel *later = records.salon(
+        {.id = u"L"_s, .name = u"Zeta"_s, .closingDate = utc(2024, 6, 1), .hasBPEPatronage = true});
+    SalonModel *beta = records.salon(
+        {.id = u"B"_s, .name = u"Beta"_s, .closingDate = utc(2023, 5, 1), .hasBPEPatronage = true});
+    SalonModel *alpha = records.salon(
+        {.id = u"A"_s, .name = u"alpha"_s, .closingDate = utc(2023, 5, 1), .hasBPEPatronage = true});
     // No closing date: the judging date gives year and order, ahead of a results date.
-    SalonModel *judged = records.salon({.id = u"J"_s, .name = u"Judged"_s, .judgingDate = utc(2022, 2, 2),
-                                        .resultsDate = utc(2026, 1, 1), .hasBPEPatronage = true});
+    SalonModel *judged = records.salon({.id = u"J"_s,
+                                        .name = u"Judged"_s,
+                                        .judgingDate = utc(2022, 2, 2),
+                                        .resultsDate = utc(2026, 1, 1),
+                                        .hasBPEPatronage = true});
     SalonModel *undated = records.salon({.id = u"U"_s, .name = u"Undated"_s, .hasBPEPatronage = true});
     add(later, u"Open Colour"_s, u"Pr"_s);
     add(beta, u"Open Colour"_s, u"PI"_s);
@@ -190,8 +203,8 @@ TEST(BPEEngine, EvidenceRowDatesAndOrder)
     }
     EXPECT_EQ(ids, QStringList({u"U||Street"_s, u"J|2022|NPDI"_s, u"A|2023|CP"_s, u"A|2023|CPDI"_s,
                                 u"A|2023|MP"_s, u"A|2023|MPDI"_s, u"B|2023|CPDI"_s, u"L|2024|CP"_s}));
-    EXPECT_EQ(years, QStringList({QString(), u"2022"_s, u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s,
-                                  u"2023"_s, u"2024"_s}));
+    EXPECT_EQ(years, QStringList({QString(), u"2022"_s, u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s,
+                                  u"2024"_s}));
 }
 
 // The post-crown scenarios: one BPE salon per date, entries made with an image title and result.
@@ -205,14 +218,18 @@ protected:
 
     void add(SalonModel *salon, const QString &status, ImageModel *image = nullptr)
     {
-        records.entry({.entryClassValue = u"Open Colour"_s, .statusValue = status,
-                       .imageTypeValue = u"PI"_s, .image = image, .salon = salon});
+        records.entry({.entryClassValue = u"Open Colour"_s,
+                       .statusValue = status,
+                       .imageTypeValue = u"PI"_s,
+                       .image = image,
+                       .salon = salon});
     }
 
     BPEPostCrownStatus evaluate(BPELevel crown, std::optional<QDateTime> bpe5Date, bool abpeAwarded,
                                 std::optional<QDateTime> abpeDate, const QSet<QString> &excluded = {})
     {
-        return BPEEngine::postCrownStatus(records.entries(), crown, bpe5Date, abpeAwarded, abpeDate, excluded);
+        return BPEEngine::postCrownStatus(records.entries(), crown, bpe5Date, abpeAwarded, abpeDate,
+                                          excluded);
     }
 
     TestRecords records;
@@ -235,17 +252,18 @@ TEST_F(BPEPostCrownTest, ABPECountsOnlyStrictlyLaterSalonDates)
 {
     ImageModel *first = records.image(u"First"_s);
     ImageModel *second = records.image(u"Second"_s);
-    add(salonOn(awardDate), u"Acceptance"_s);                       // on the award day itself
-    add(salonOn(awardDate.addDays(1)), u"Acceptance"_s);            // a day later
-    add(salonOn(awardDate.addDays(-1)), u"Trophy"_s, first);        // before
+    add(salonOn(awardDate), u"Acceptance"_s);                // on the award day itself
+    add(salonOn(awardDate.addDays(1)), u"Acceptance"_s);     // a day later
+    add(salonOn(awardDate.addDays(-1)), u"Trophy"_s, first); // before
     SalonModel *after = salonOn(awardDate.addDays(30));
     add(after, u"Trophy"_s, first);
     add(after, u"Certificate"_s, first);
     add(after, u"HM (Honourable Mention)"_s, second);
-    add(after, u"Diploma"_s);                                       // an award without an image
+    add(after, u"Diploma"_s); // an award without an image
     add(after, u"Pending"_s, second);
     // Judging date after the award date wins over a closing date before it.
-    SalonModel *judged = records.salon({.closingDate = awardDate.addDays(-10), .judgingDate = awardDate.addDays(2),
+    SalonModel *judged = records.salon({.closingDate = awardDate.addDays(-10),
+                                        .judgingDate = awardDate.addDays(2),
                                         .hasBPEPatronage = true});
     add(judged, u"Acceptance"_s);
     add(records.salon({.hasBPEPatronage = true}), u"Acceptance"_s); // no salon date never counts
@@ -274,7 +292,8 @@ TEST_F(BPEPostCrownTest, FBPELeavesOutWorksAwardedBeforeTheABPEDate)
     // The crown level does not gate FBPE, and ABPE is not met without a fifth crown.
     EXPECT_FALSE(plain.abpe.prerequisiteMet);
 
-    const BPEPostCrownStatus withExclusion = evaluate(BPELevel::noCrown, std::nullopt, true, awardDate, {u"I3"_s});
+    const BPEPostCrownStatus withExclusion =
+        evaluate(BPELevel::noCrown, std::nullopt, true, awardDate, {u"I3"_s});
     EXPECT_EQ(withExclusion.fbpe, (BPEPostCrownRequirementProgress{true, awardDate, 5, 100, 2, 30, 1, 15}));
     EXPECT_EQ(withExclusion.fbpeExcludedABPEUsedWorkCount, 2);
 }

@@ -49,11 +49,14 @@ public:
     }
 
     // count entries with the same result at the same salon.
-    void entries(qint64 count, SalonModel *salon, const QString &status, const QString &imageType = QStringLiteral("PI"))
+    void entries(qint64 count, SalonModel *salon, const QString &status,
+                 const QString &imageType = QStringLiteral("PI"))
     {
         for (qint64 i = 0; i < count; ++i)
-            entry({.entryClassValue = QStringLiteral("Open Colour"), .statusValue = status,
-                   .imageTypeValue = imageType, .salon = salon});
+            entry({.entryClassValue = QStringLiteral("Open Colour"),
+                   .statusValue = status,
+                   .imageTypeValue = imageType,
+                   .salon = salon});
     }
 
     const QList<EntryModel *> &entries() const { return m_list; }

@@ -23,15 +23,29 @@ TEST(GPUEngine, PointsOfOneResult)
         qint64 single;
     };
     const Case cases[] = {
-        {u"IAAP Gold Medal"_s, 4}, {u"FIAP Gold Medal"_s, 4}, {u"IAAP Silver Medal"_s, 4},
-        {u"FIAP Silver Medal"_s, 4}, {u"IAAP Bronze Medal"_s, 4}, {u"FIAP Bronze Medal"_s, 4},
-        {u"Trophy"_s, 4}, {u"IAAP Ribbon"_s, 2}, {u"FIAP Ribbon"_s, 2},
-        {u"HM (Honourable Mention)"_s, 2}, {u"Certificate"_s, 2}, {u"Diploma"_s, 2},
-        {u"Acceptance"_s, 1}, {u"Pending"_s, 0}, {u"Rejected"_s, 0}, {u"acceptance"_s, 0}, {QString(), 0},
+        {u"IAAP Gold Medal"_s, 4},
+        {u"FIAP Gold Medal"_s, 4},
+        {u"IAAP Silver Medal"_s, 4},
+        {u"FIAP Silver Medal"_s, 4},
+        {u"IAAP Bronze Medal"_s, 4},
+        {u"FIAP Bronze Medal"_s, 4},
+        {u"Trophy"_s, 4},
+        {u"IAAP Ribbon"_s, 2},
+        {u"FIAP Ribbon"_s, 2},
+        {u"HM (Honourable Mention)"_s, 2},
+        {u"Certificate"_s, 2},
+        {u"Diploma"_s, 2},
+        {u"Acceptance"_s, 1},
+        {u"Pending"_s, 0},
+        {u"Rejected"_s, 0},
+        {u"acceptance"_s, 0},
+        {QString(), 0},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(pointsOf({.iaapTypeValue = u"International"_s}, c.status), c.single) << c.status.toStdString();
-        EXPECT_EQ(pointsOf({.iaapTypeValue = u"International"_s, .hasGPUPatronage = true}, c.status), 2 * c.single)
+        EXPECT_EQ(pointsOf({.iaapTypeValue = u"International"_s}, c.status), c.single)
+            << c.status.toStdString();
+        EXPECT_EQ(pointsOf({.iaapTypeValue = u"International"_s, .hasGPUPatronage = true}, c.status),
+                  2 * c.single)
             << c.status.toStdString();
     }
 }
@@ -39,7 +53,8 @@ TEST(GPUEngine, PointsOfOneResult)
 TEST(GPUEngine, OnlyInternationalSalonsScore)
 {
     for (const QString &scope : {u"National"_s, u"Interclub"_s, u"Club"_s, u"international"_s, QString()}) {
-        EXPECT_EQ(pointsOf({.iaapTypeValue = scope, .hasGPUPatronage = true}, u"Trophy"_s), 0) << scope.toStdString();
+        EXPECT_EQ(pointsOf({.iaapTypeValue = scope, .hasGPUPatronage = true}, u"Trophy"_s), 0)
+            << scope.toStdString();
     }
     TestRecords records;
     records.entry({.statusValue = u"Trophy"_s});
@@ -54,17 +69,18 @@ TEST(GPUEngine, CrownsAtThePointBoundaries)
         std::optional<GPULevel> next;
     };
     const Case cases[] = {
-        {0, GPULevel::noCrown, GPULevel::crown1},       {199, GPULevel::noCrown, GPULevel::crown1},
-        {200, GPULevel::crown1, GPULevel::crown2},      {599, GPULevel::crown1, GPULevel::crown2},
-        {600, GPULevel::crown2, GPULevel::crown3},      {2500, GPULevel::crown3, GPULevel::crown4},
-        {5999, GPULevel::crown3, GPULevel::crown4},     {6000, GPULevel::crown4, GPULevel::crown5},
-        {14999, GPULevel::crown4, GPULevel::crown5},    {15000, GPULevel::crown5, std::nullopt},
+        {0, GPULevel::noCrown, GPULevel::crown1},    {199, GPULevel::noCrown, GPULevel::crown1},
+        {200, GPULevel::crown1, GPULevel::crown2},   {599, GPULevel::crown1, GPULevel::crown2},
+        {600, GPULevel::crown2, GPULevel::crown3},   {2500, GPULevel::crown3, GPULevel::crown4},
+        {5999, GPULevel::crown3, GPULevel::crown4},  {6000, GPULevel::crown4, GPULevel::crown5},
+        {14999, GPULevel::crown4, GPULevel::crown5}, {15000, GPULevel::crown5, std::nullopt},
         {15001, GPULevel::crown5, std::nullopt},
     };
     for (const Case &c : cases) {
         // Doubled trophies (8 points) plus single acceptances make up the total.
         TestRecords records;
-        records.entries(c.points / 8, records.salon({.iaapTypeValue = u"International"_s, .hasGPUPatronage = true}),
+        records.entries(c.points / 8,
+                        records.salon({.iaapTypeValue = u"International"_s, .hasGPUPatronage = true}),
                         u"Trophy"_s);
         records.entries(c.points % 8, records.salon({.iaapTypeValue = u"International"_s}), u"Acceptance"_s);
         const GPUStatus status = GPUEngine::status(records.entries());
@@ -76,9 +92,9 @@ TEST(GPUEngine, CrownsAtThePointBoundaries)
 
 TEST(GPUEngine, LevelRawValues)
 {
-    const QStringList raws = {u"No Crown"_s, u"GPU Crown 1"_s, u"GPU Crown 2"_s,
+    const QStringList raws = {u"No Crown"_s,    u"GPU Crown 1"_s, u"GPU Crown 2"_s,
                               u"GPU Crown 3"_s, u"GPU Crown 4"_s, u"GPU Crown 5"_s};
-    const QList<std::optional<QString>> letters = {std::nullopt, u"GPU Crown1"_s, u"GPU Crown2"_s,
+    const QList<std::optional<QString>> letters = {std::nullopt,    u"GPU Crown1"_s, u"GPU Crown2"_s,
                                                    u"GPU Crown3"_s, u"GPU Crown4"_s, u"GPU Crown5"_s};
     const QList<qint64> points = {0, 200, 600, 2500, 6000, 15000};
     ASSERT_EQ(allCases<GPULevel>().size(), 6);
@@ -89,7 +105,8 @@ TEST(GPUEngine, LevelRawValues)
         EXPECT_EQ(postNominalLetters(level), letters[i]);
         EXPECT_EQ(requiredPoints(level), points[i]);
     }
-    for (const QString &text : {u"gpu crown 1"_s, u"GPU Crown1"_s, u"GPU Crown 6"_s, u"No crown"_s, QString()})
+    for (const QString &text :
+         {u"gpu crown 1"_s, u"GPU Crown1"_s, u"GPU Crown 6"_s, u"No crown"_s, QString()})
         EXPECT_EQ(fromRawValue<GPULevel>(text), std::nullopt) << text.toStdString();
 }
 

@@ -8,10 +8,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-qint64 pointsOf(const QString &scope, const QString &status, const QString &imageType, bool iaapPatronage = true)
+qint64 pointsOf(const QString &scope, const QString &status, const QString &imageType,
+                bool iaapPatronage = true)
 {
     TestRecords records;
-    records.entries(1, records.salon({.hasIAAPPatronage = iaapPatronage, .iaapTypeValue = scope}), status, imageType);
+    records.entries(1, records.salon({.hasIAAPPatronage = iaapPatronage, .iaapTypeValue = scope}), status,
+                    imageType);
     return IAAPEngine::points(*records.entries().first());
 }
 
@@ -44,8 +46,10 @@ TEST(IAAPEngine, PointsByScopeAndResult)
     for (const Row &row : rows) {
         for (const QString &result : row.results) {
             for (qsizetype s = 0; s < scopes.size(); ++s) {
-                EXPECT_EQ(pointsOf(scopes[s], result, u"PI"_s), row.points[s]) << result.toStdString() << " " << s;
-                EXPECT_EQ(pointsOf(scopes[s], result, u"Pr"_s), 2 * row.points[s]) << result.toStdString() << " " << s;
+                EXPECT_EQ(pointsOf(scopes[s], result, u"PI"_s), row.points[s])
+                    << result.toStdString() << " " << s;
+                EXPECT_EQ(pointsOf(scopes[s], result, u"Pr"_s), 2 * row.points[s])
+                    << result.toStdString() << " " << s;
             }
         }
     }
@@ -64,13 +68,14 @@ TEST(IAAPEngine, PointsByScopeAndResult)
 TEST(IAAPEngine, QualifyingEntriesAndAwardCounts)
 {
     TestRecords records;
-    SalonModel *international = records.salon({.hasIAAPPatronage = true, .iaapTypeValue = u"International"_s});
+    SalonModel *international =
+        records.salon({.hasIAAPPatronage = true, .iaapTypeValue = u"International"_s});
     SalonModel *noScope = records.salon({.hasIAAPPatronage = true});
     SalonModel *noPatronage = records.salon({.iaapTypeValue = u"International"_s});
-    for (const QString &result : {u"Trophy"_s, u"Certificate"_s, u"Acceptance"_s, u"IAAP Ribbon"_s,
-                                  u"HM (Honourable Mention)"_s, u"Diploma"_s, u"FIAP Bronze Medal"_s,
-                                  u"IAAP Silver Medal"_s, u"FIAP Gold Medal"_s, u"Pending"_s, u"Rejected"_s,
-                                  u"Unknown"_s})
+    for (const QString &result :
+         {u"Trophy"_s, u"Certificate"_s, u"Acceptance"_s, u"IAAP Ribbon"_s, u"HM (Honourable Mention)"_s,
+          u"Diploma"_s, u"FIAP Bronze Medal"_s, u"IAAP Silver Medal"_s, u"FIAP Gold Medal"_s, u"Pending"_s,
+          u"Rejected"_s, u"Unknown"_s})
         records.entries(1, international, result);
     records.entries(1, noScope, u"IAAP Gold Medal"_s);
     records.entries(1, noPatronage, u"IAAP Gold Medal"_s);
@@ -123,12 +128,16 @@ TEST(IAAPEngine, ProgressText)
         QString text;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0, IAAPLevel::noHonour, step(IAAPLevel::novice)}, u"Novice (N IAAP) \u2014 need 30 points"_s},
-        {{100, 0, 0, 0, IAAPLevel::junior, step(IAAPLevel::pioneer)}, u"Pioneer (P IAAP) \u2014 need 20 points"_s},
-        {{119, 0, 0, 0, IAAPLevel::junior, step(IAAPLevel::pioneer)}, u"Pioneer (P IAAP) \u2014 need 1 point"_s},
+        {{0, 0, 0, 0, IAAPLevel::noHonour, step(IAAPLevel::novice)},
+         u"Novice (N IAAP) \u2014 need 30 points"_s},
+        {{100, 0, 0, 0, IAAPLevel::junior, step(IAAPLevel::pioneer)},
+         u"Pioneer (P IAAP) \u2014 need 20 points"_s},
+        {{119, 0, 0, 0, IAAPLevel::junior, step(IAAPLevel::pioneer)},
+         u"Pioneer (P IAAP) \u2014 need 1 point"_s},
         {{500, 0, 0, 0, IAAPLevel::virtuoso, step(IAAPLevel::titan)},
          u"Titan (T IAAP) \u2014 need 460 points, 2 awards"_s},
-        {{960, 1, 0, 0, IAAPLevel::virtuoso, step(IAAPLevel::titan)}, u"Titan (T IAAP) \u2014 need 1 award"_s},
+        {{960, 1, 0, 0, IAAPLevel::virtuoso, step(IAAPLevel::titan)},
+         u"Titan (T IAAP) \u2014 need 1 award"_s},
         {{3800, 7, 1, 0, IAAPLevel::excellence, step(IAAPLevel::champion)},
          u"Champion (C IAAP) \u2014 need 1 medal"_s},
         {{6000, 9, 5, 0, IAAPLevel::excellence, step(IAAPLevel::supreme)},
@@ -148,12 +157,14 @@ TEST(IAAPEngine, ProgressText)
 
 TEST(IAAPEngine, LevelsAndLetters)
 {
-    const QStringList raws = {u"No Honour"_s, u"Novice (N IAAP)"_s, u"Junior (J IAAP)"_s, u"Pioneer (P IAAP)"_s,
-                              u"Artist (A IAAP)"_s, u"Virtuoso (V IAAP)"_s, u"Titan (T IAAP)"_s,
-                              u"Champion (C IAAP)"_s, u"Excellence (E IAAP)"_s, u"Supreme (S IAAP)"_s,
-                              u"Master (M IAAP)"_s, u"Grand Master (GM IAAP)"_s, u"Doyen (D IAAP)"_s};
-    const QStringList letters = {QString(), u"NIAAP"_s, u"JIAAP"_s, u"PIAAP"_s, u"AIAAP"_s, u"VIAAP"_s,
-                                 u"TIAAP"_s, u"CIAAP"_s, u"EIAAP"_s, u"SIAAP"_s, u"MIAAP"_s, u"GMIAAP"_s, u"DIAAP"_s};
+    const QStringList raws = {u"No Honour"_s,        u"Novice (N IAAP)"_s,   u"Junior (J IAAP)"_s,
+                              u"Pioneer (P IAAP)"_s, u"Artist (A IAAP)"_s,   u"Virtuoso (V IAAP)"_s,
+                              u"Titan (T IAAP)"_s,   u"Champion (C IAAP)"_s, u"Excellence (E IAAP)"_s,
+                              u"Supreme (S IAAP)"_s, u"Master (M IAAP)"_s,   u"Grand Master (GM IAAP)"_s,
+                              u"Doyen (D IAAP)"_s};
+    const QStringList letters = {QString(),  u"NIAAP"_s,  u"JIAAP"_s, u"PIAAP"_s, u"AIAAP"_s,
+                                 u"VIAAP"_s, u"TIAAP"_s,  u"CIAAP"_s, u"EIAAP"_s, u"SIAAP"_s,
+                                 u"MIAAP"_s, u"GMIAAP"_s, u"DIAAP"_s};
     ASSERT_EQ(allCases<IAAPLevel>().size(), 13);
     for (qsizetype i = 0; i < 13; ++i) {
         const IAAPLevel level = allCases<IAAPLevel>()[i];

@@ -18,8 +18,11 @@ PSAStarPathStatus pidcStatus(qint64 count, qint64 titleCount)
     TestRecords records;
     SalonModel *salon = records.salon({.hasPSAPatronage = true});
     for (qint64 i = 0; i < count; ++i) {
-        records.entry({.submittedTitle = u"Title %1"_s.arg(i % titleCount), .psaDivisionValue = u"PID"_s,
-                       .psaStarPathValue = u"PIDC"_s, .statusValue = u"Acceptance"_s, .salon = salon});
+        records.entry({.submittedTitle = u"Title %1"_s.arg(i % titleCount),
+                       .psaDivisionValue = u"PID"_s,
+                       .psaStarPathValue = u"PIDC"_s,
+                       .statusValue = u"Acceptance"_s,
+                       .salon = salon});
     }
     return PSAEngine::status(records.entries(), PSAStarPath::pidColour);
 }
@@ -77,8 +80,12 @@ TEST(PSAEngine, TitleKeysAndUniqueTitles)
     ImageModel *harbour = records.image(u"  Harbour\n"_s);
     ImageModel *blank = records.image(u"  "_s);
     auto add = [&](const QString &title, ImageModel *image) {
-        return records.entry({.submittedTitle = title, .psaDivisionValue = u"PID"_s, .psaStarPathValue = u"PIDC"_s,
-                              .statusValue = u"Acceptance"_s, .image = image, .salon = salon});
+        return records.entry({.submittedTitle = title,
+                              .psaDivisionValue = u"PID"_s,
+                              .psaStarPathValue = u"PIDC"_s,
+                              .statusValue = u"Acceptance"_s,
+                              .image = image,
+                              .salon = salon});
     };
     add(u"\u00C9lan"_s, nullptr);
     add(u"elan"_s, nullptr);
@@ -127,17 +134,23 @@ TEST(PSAEngine, WhatQualifiesAndWhatNeedsReview)
     };
     for (const Case &c : cases) {
         TestRecords records;
-        records.entry({.submittedTitle = u"Title"_s, .psaDivisionValue = c.division, .psaStarPathValue = c.path,
-                       .statusValue = c.status, .salon = records.salon({.hasPSAPatronage = c.psaSalon})});
+        records.entry({.submittedTitle = u"Title"_s,
+                       .psaDivisionValue = c.division,
+                       .psaStarPathValue = c.path,
+                       .statusValue = c.status,
+                       .salon = records.salon({.hasPSAPatronage = c.psaSalon})});
         EXPECT_EQ(PSAEngine::qualifyingEntries(records.entries(), PSAStarPath::pidColour).size(),
-                  c.countsForPIDC ? 1 : 0) << c.name;
+                  c.countsForPIDC ? 1 : 0)
+            << c.name;
         EXPECT_EQ(PSAEngine::entriesNeedingReview(records.entries()).size(), c.needsReview ? 1 : 0) << c.name;
         EXPECT_EQ(PSAEngine::pathStatuses(records.entries()).entriesNeedingReviewCount, c.needsReview ? 1 : 0)
             << c.name;
     }
 
     TestRecords withoutSalon;
-    withoutSalon.entry({.submittedTitle = u"Title"_s, .psaDivisionValue = u"ND"_s, .psaStarPathValue = u"PIDC"_s,
+    withoutSalon.entry({.submittedTitle = u"Title"_s,
+                        .psaDivisionValue = u"ND"_s,
+                        .psaStarPathValue = u"PIDC"_s,
                         .statusValue = u"Acceptance"_s});
     EXPECT_TRUE(PSAEngine::entriesNeedingReview(withoutSalon.entries()).isEmpty());
     EXPECT_TRUE(PSAEngine::qualifyingEntries(withoutSalon.entries(), PSAStarPath::pidColour).isEmpty());
@@ -148,15 +161,17 @@ TEST(PSAEngine, EachPathCountsOnlyItsOwnEntries)
     TestRecords records;
     SalonModel *salon = records.salon({.hasPSAPatronage = true});
     const QList<std::pair<QString, QString>> pathsAndDivisions = {
-        {u"PIDC"_s, u"PID"_s}, {u"PIDM"_s, u"PID"_s}, {u"ND"_s, u"ND"_s},    {u"PJD"_s, u"PJD"_s},
-        {u"PTDD"_s, u"PTD"_s}, {u"PTDW"_s, u"PTD"_s}, {u"PPDC"_s, u"PPD"_s}, {u"PPDM"_s, u"PPD"_s},
-        {u"3DD"_s, u"3DD"_s},
+        {u"PIDC"_s, u"PID"_s}, {u"PIDM"_s, u"PID"_s}, {u"ND"_s, u"ND"_s},
+        {u"PJD"_s, u"PJD"_s},  {u"PTDD"_s, u"PTD"_s}, {u"PTDW"_s, u"PTD"_s},
+        {u"PPDC"_s, u"PPD"_s}, {u"PPDM"_s, u"PPD"_s}, {u"3DD"_s, u"3DD"_s},
     };
     // Path number i gets i + 1 entries.
     for (qsizetype i = 0; i < pathsAndDivisions.size(); ++i) {
         for (qsizetype n = 0; n <= i; ++n)
-            records.entry({.submittedTitle = u"T%1"_s.arg(n), .psaDivisionValue = pathsAndDivisions[i].second,
-                           .psaStarPathValue = pathsAndDivisions[i].first, .statusValue = u"Acceptance"_s,
+            records.entry({.submittedTitle = u"T%1"_s.arg(n),
+                           .psaDivisionValue = pathsAndDivisions[i].second,
+                           .psaStarPathValue = pathsAndDivisions[i].first,
+                           .statusValue = u"Acceptance"_s,
                            .salon = salon});
     }
     const PSAPathStatusSummary summary = PSAEngine::pathStatuses(records.entries());
@@ -170,7 +185,8 @@ TEST(PSAEngine, EachPathCountsOnlyItsOwnEntries)
 
 TEST(PSAEngine, LevelsAndTitles)
 {
-    const QStringList titles = {u"No Star"_s, u"1 Star"_s, u"2 Stars"_s, u"3 Stars"_s, u"4 Stars"_s, u"5 Stars"_s};
+    const QStringList titles = {u"No Star"_s, u"1 Star"_s,  u"2 Stars"_s,
+                                u"3 Stars"_s, u"4 Stars"_s, u"5 Stars"_s};
     for (int raw = 0; raw <= 5; ++raw) {
         const auto level = psaStarLevelFromRawValue(raw);
         ASSERT_TRUE(level.has_value());
@@ -183,8 +199,8 @@ TEST(PSAEngine, LevelsAndTitles)
     QStringList formal;
     for (PSAFormalAwardLevel level : allCases<PSAFormalAwardLevel>())
         formal.append(rawValue(level));
-    EXPECT_EQ(formal, QStringList({u"None"_s, u"1 Star"_s, u"2 Stars"_s, u"3 Stars"_s, u"4 Stars"_s, u"5 Stars"_s,
-                                   u"Galaxy"_s, u"Diamond"_s}));
+    EXPECT_EQ(formal, QStringList({u"None"_s, u"1 Star"_s, u"2 Stars"_s, u"3 Stars"_s, u"4 Stars"_s,
+                                   u"5 Stars"_s, u"Galaxy"_s, u"Diamond"_s}));
 }
 
 class PSAFormalRatingTest : public ::testing::Test

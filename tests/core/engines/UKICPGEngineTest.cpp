@@ -45,9 +45,16 @@ TEST(UKICPGEngine, WhatCounts)
     TestRecords records;
     SalonModel *ukicpg = records.salon({.iaapTypeValue = u"Club"_s, .hasUKICPGPatronage = true});
     SalonModel *other = records.salon({.hasBPEPatronage = true});
-    const QStringList awards = {u"IAAP Gold Medal"_s, u"FIAP Gold Medal"_s, u"IAAP Silver Medal"_s,
-                                u"FIAP Silver Medal"_s, u"IAAP Bronze Medal"_s, u"FIAP Bronze Medal"_s,
-                                u"IAAP Ribbon"_s, u"FIAP Ribbon"_s, u"HM (Honourable Mention)"_s, u"Diploma"_s};
+    const QStringList awards = {u"IAAP Gold Medal"_s,
+                                u"FIAP Gold Medal"_s,
+                                u"IAAP Silver Medal"_s,
+                                u"FIAP Silver Medal"_s,
+                                u"IAAP Bronze Medal"_s,
+                                u"FIAP Bronze Medal"_s,
+                                u"IAAP Ribbon"_s,
+                                u"FIAP Ribbon"_s,
+                                u"HM (Honourable Mention)"_s,
+                                u"Diploma"_s};
     for (const QString &result : awards)
         records.entries(1, ukicpg, result);
     for (const QString &result : {u"Trophy"_s, u"Certificate"_s, u"Acceptance"_s})
@@ -65,15 +72,17 @@ TEST(UKICPGEngine, WhatCounts)
 
 TEST(UKICPGEngine, LevelsAndLetters)
 {
-    const QStringList raws = {u"Unranked"_s, u"Novice (L1)"_s, u"Proficient (L2)"_s, u"Veteran (L3)"_s,
-                              u"Expert (L4)"_s, u"Paragon (L5)"_s, u"Master (L6)"_s, u"Grand Master (L7)"_s,
-                              u"Legend (L8)"_s, u"Super Hero (L9)"_s, u"God Like (L10)"_s};
+    const QStringList raws = {u"Unranked"_s,        u"Novice (L1)"_s,       u"Proficient (L2)"_s,
+                              u"Veteran (L3)"_s,    u"Expert (L4)"_s,       u"Paragon (L5)"_s,
+                              u"Master (L6)"_s,     u"Grand Master (L7)"_s, u"Legend (L8)"_s,
+                              u"Super Hero (L9)"_s, u"God Like (L10)"_s};
     ASSERT_EQ(allCases<UKICPGLevel>().size(), 11);
     for (qsizetype i = 0; i < 11; ++i) {
         const UKICPGLevel level = allCases<UKICPGLevel>()[i];
         EXPECT_EQ(rawValue(level), raws[i]);
         EXPECT_EQ(fromRawValue<UKICPGLevel>(raws[i]), level);
-        EXPECT_EQ(postNominalLetters(level), i == 0 ? std::nullopt : std::optional<QString>(u"UKICPG-%1"_s.arg(i)));
+        EXPECT_EQ(postNominalLetters(level),
+                  i == 0 ? std::nullopt : std::optional<QString>(u"UKICPG-%1"_s.arg(i)));
     }
     EXPECT_EQ(postNominalLetters(UKICPGLevel::level10), u"UKICPG-10"_s);
     EXPECT_EQ(fromRawValue<UKICPGLevel>(u"god like (l10)"_s), std::nullopt);
