@@ -1,5 +1,6 @@
 #include "engines/FIAPEngine.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "engines/FIAPAuditing.h"

@@ -170,4 +170,52 @@ TEST(FiapStatus, QualifyingRecordsFollowTheDistinctionsMetric)
     EXPECT_TRUE(FIAPEngine::qualifyingRecords(records, FIAPDistinction::none).isEmpty());
 }
 
+TEST(FiapStatus, EveryRecordedResultIsEitherCountedOrCapped)
+{
+    // A mixed career: years before and after 2026, references without a year, undated salons,
+    // excluded entries and several images with many results each.
+    FiapCareer career;
+    const QList<ImageModel *> images = makeImages(career, 7);
+    QList<SalonModel *> salons;
+    const QStringList references = {u"2024/1"_s, u"2026/2"_s, u"2027/3"_s, u"none"_s, u""_s, u"2025/4"_s, u"2028/5"_s};
+    for (int i = 0; i < 40; ++i) {
+        std::optional<QDateTime> closing;
+        if (i % 6 != 0)
+            closing = FiapCareer::day(2024 + i % 5, 1 + i % 12, 1 + i % 27);
+        salons << career.salon(u"Salon %1"_s.arg(i % 9), u"Country %1"_s.arg(i % 11), references.at(i % references.size()),
+                               closing, i % 13 != 0);
+    }
+    const QStringList results = {u"Acceptance"_s, u"FIAP Ribbon"_s, u"Rejected"_s, u"IAAP Ribbon"_s, u"Pending"_s};
+    for (int i = 0; i < 400; ++i) {
+        const QString title = i % 5 == 0 ? u"image %1"_s.arg(i % 7) : QString();
+        career.entry(images.at((i * 7 + i / 3) % images.size()), salons.at((i * 13) % salons.size()),
+                     results.at(i % results.size()), title);
+    }
+
+    const FIAPAudit audit = FIAPEngine::audit(career.entries);
+    EXPECT_EQ(audit.includedRecords.size() + audit.excludedRecords.size(), career.entries.size());
+    const FIAPStatus status = FIAPEngine::status(career.entries, FIAPDistinction::efiap);
+    EXPECT_EQ(status.recordedRecords.size(), audit.includedRecords.size());
+    EXPECT_EQ(status.records.size() + status.cappedResultCount(), status.recordedRecords.size());
+    QSet<QString> seen;
+    for (const FIAPWorkEligibility &work : status.workEligibility) {
+        EXPECT_EQ(work.eligibleRecords.size() + work.cappedRecords.size(), work.recordedRecords.size());
+        qsizetype fromCappedYears = 0;
+        for (const FIAPResultRecord &record : work.eligibleRecords) {
+            ASSERT_TRUE(record.patronageYear.has_value());
+            if (*record.patronageYear >= 2026)
+                ++fromCappedYears;
+        }
+        EXPECT_LE(fromCappedYears, 10);
+        for (const FIAPResultRecord &record : work.recordedRecords) {
+            EXPECT_EQ(record.imageID, work.imageID);
+            EXPECT_FALSE(seen.contains(record.id()));
+            seen.insert(record.id());
+        }
+    }
+    EXPECT_EQ(seen.size(), status.recordedRecords.size());
+    EXPECT_GT(status.cappedResultCount(), 0);
+    EXPECT_FALSE(audit.validationMessages.isEmpty());
+}
+
 } // namespace
