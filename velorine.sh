@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-pdf-dev qt6-image-formats-plugins libgl-dev
   libsqlite3-dev libzip-dev libpugixml-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core
+  xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core fonts-dejavu-extra
 )
 
 install_missing_packages() {

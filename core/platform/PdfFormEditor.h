@@ -1,0 +1,55 @@
+#pragma once
+
+// Edits a PDF held in memory with qpdf: adds single-line text fields to its pages, sets page
+// boxes, and writes the document once.
+//
+// Rectangles are in a page's default user space, in points: (x, y) is the lower left corner,
+// y grows upwards. Field values keep their exact text in any script (/V is a Unicode string).
+// The form asks viewers to draw field appearances themselves (/NeedAppearances true); where the
+// standard Helvetica font can show a value, an appearance is written as well, so that viewers
+// that ignore the flag still show it.
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <optional>
+
+struct PdfTextField {
+    QString name;
+    QRectF rect;
+    QString value;
+    double fontSize = 12;
+};
+
+class PdfFormEditor
+{
+public:
+    ~PdfFormEditor();
+    PdfFormEditor(const PdfFormEditor &) = delete;
+    PdfFormEditor &operator=(const PdfFormEditor &) = delete;
+
+    // Opens the document in `bytes`; nothing (with qpdf's reason in `error`) when they are not a
+    // PDF that can be read.
+    static std::unique_ptr<PdfFormEditor> open(const QByteArray &bytes, QString *error = nullptr);
+
+    int pageCount() const;
+
+    // The page's media box (inherited from its parents when the page has none of its own).
+    QRectF mediaBox(int pageIndex) const;
+    // Gives the page exactly this media box.
+    void setMediaBox(int pageIndex, const QRectF &box);
+
+    // Adds a text-field widget to the page: no border, clear background, Helvetica at the given
+    // size in black. False when the page does not exist.
+    bool addTextField(int pageIndex, const PdfTextField &field);
+
+    // The edited document's bytes; nothing (with the reason in `error`) when it cannot be written.
+    std::optional<QByteArray> save(QString *error = nullptr);
+
+private:
+    PdfFormEditor();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};

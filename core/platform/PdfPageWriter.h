@@ -1,0 +1,59 @@
+#pragma once
+
+// Draws the pages of a new PDF in memory with QPdfWriter, in PDF page coordinates: points, origin
+// at the lower left corner of the page, y upwards, rectangles given by their lower left corner.
+//
+// QPdfWriter rounds a page size to whole points, so its media box can differ from the one asked
+// for by a fraction of a point. Drawing is placed so that every coordinate lands exactly where it
+// is meant to in PDF user space; the caller then sets the exact media box on the written pages
+// (PdfFormEditor::setMediaBox).
+//
+// Text is drawn on one line, cut with an ellipsis at its tail when it is wider than its rectangle,
+// and aligned to the rectangle's top.
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <memory>
+
+class PdfPageWriter
+{
+public:
+    // A writer for pages of the size of `mediaBox` (its lower left corner is the origin of the
+    // coordinates). isValid() tells whether painting could begin.
+    explicit PdfPageWriter(const QRectF &mediaBox);
+    ~PdfPageWriter();
+    PdfPageWriter(const PdfPageWriter &) = delete;
+    PdfPageWriter &operator=(const PdfPageWriter &) = delete;
+
+    bool isValid() const;
+
+    // The one typeface of drawn documents, embedded in them, at a size in points. DejaVu Sans
+    // Condensed keeps the widths of a desktop system font, so that the texts fit their boxes.
+    static QFont font(double pointSize, bool bold = false);
+
+    // Starts the next page: the first call starts page 1. Each page's drawing state (clip,
+    // transformation) starts afresh.
+    void beginPage();
+
+    void fillRect(const QRectF &rect, const QColor &color);
+    void drawText(const QString &text, const QRectF &rect, const QFont &font, const QColor &color,
+                  Qt::Alignment horizontalAlignment = Qt::AlignLeft);
+    // Draws the image scaled to fill the rectangle, without compression losses.
+    void drawImage(const QRectF &rect, const QImage &image);
+
+    // The text as drawText would show it in `width` points: cut with "…" when wider.
+    QString fittedText(const QString &text, const QFont &font, double width) const;
+
+    // Ends painting and gives the document's bytes; empty when painting failed.
+    QByteArray finish();
+
+private:
+    QRectF deviceRect(const QRectF &pageRect) const;
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
