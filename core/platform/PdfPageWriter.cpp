@@ -47,6 +47,8 @@ QFont PdfPageWriter::font(double pointSize, bool bold)
     font.setBold(bold);
     // Unhinted outlines give the same widths at every size, as the printed page has them.
     font.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: a reader who searches or copies the text finds "officers", not "oﬃcers".
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

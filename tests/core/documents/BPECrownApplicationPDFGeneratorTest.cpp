@@ -1,0 +1,530 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "documents/BPECrownApplicationPDFGenerator.h"
+#include "documents/BPECrownApplicationPageDrawing.h"
+#include "platform/PdfFormEditor.h"
+#include "platform/PdfPageWriter.h"
+#include "support/PdfInspection.h"
+#include "support/TestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace PdfInspection;
+
+namespace {
+
+// An odd page size, so that any rounding of the media box shows.
+const QRectF testTemplateBox(0, 0, 600.5, 850.25);
+// Squares the test template carries at its left edge, where the generator draws nothing.
+const QRectF markerAbove(5, 660, 20, 20);
+const QRectF markerBelow(5, 300, 20, 20);
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A one-page form of the test size with one marker above y 650 and one below it.
+QString makeTestTemplate(const QTemporaryDir &folder)
+{
+    PdfPageWriter page(testTemplateBox);
+    page.beginPage();
+    page.fillRect(markerAbove, Qt::black);
+    page.fillRect(markerBelow, Qt::black);
+    page.drawText(u"Test form"_s, QRectF(42, 800, 200, 20), PdfPageWriter::font(14, true), Qt::black);
+    std::unique_ptr<PdfFormEditor> editor = PdfFormEditor::open(page.finish());
+    EXPECT_TRUE(editor);
+    editor->setMediaBox(0, testTemplateBox);
+    const QString path = folder.filePath(u"template.pdf"_s);
+    writeFile(path, editor->save().value_or(QByteArray()));
+    return path;
+}
+
+BPECrownApplicationEvidenceRow evidenceRow(qsizetype index, qint64 acceptances = 1)
+{
+    return {.id = u"salon-%1|2024|CP"_s.arg(index),
+            .exhibition = u"Salon %1"_s.arg(index + 1),
+            .year = u"2024"_s,
+            .section = u"CP"_s,
+            .acceptances = acceptances,
+            .sortDate = std::nullopt};
+}
+
+QList<BPECrownApplicationEvidenceRow> evidenceRows(qsizetype count)
+{
+    QList<BPECrownApplicationEvidenceRow> rows;
+    for (qsizetype i = 0; i < count; ++i)
+        rows.append(evidenceRow(i, i % 3 + 1));
+    return rows;
+}
+
+BPECrownApplicationPDFSnapshot snapshotWithRows(qsizetype count)
+{
+    BPECrownApplicationPDFSnapshot snapshot;
+    snapshot.target = BPELevel::bpe3;
+    snapshot.applicantName = u"Anna Nowak"_s;
+    snapshot.photographicQualifications = u"LRPS"_s;
+    snapshot.addressLines = {u"1 High Street"_s, u"Lowtown"_s};
+    snapshot.postcode = u"AB1 2CD"_s;
+    snapshot.email = u"anna@example.org"_s;
+    snapshot.applicantDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    snapshot.evidenceRows = evidenceRows(count);
+    return snapshot;
+}
+
+// The box, widened by a point on every side for the rounding of the tools, holds `inner`.
+void expectInside(const QRectF &inner, const QRectF &box, const char *what)
+{
+    EXPECT_FALSE(inner.isNull()) << what << " was not found";
+    const QRectF allowed = box.adjusted(-1, -1, 1, 1);
+    EXPECT_TRUE(allowed.contains(inner)) << what << " at (" << inner.x() << ", " << inner.y() << ", "
+                                         << inner.width() << ", " << inner.height() << ") outside ("
+                                         << box.x() << ", " << box.y() << ", " << box.width() << ", "
+                                         << box.height() << ")";
+}
+
+class BPECrownApplicationPDFGeneratorTest : public ::testing::Test
+{
+protected:
+    QString outputPath(const QString &name = u"application.pdf"_s) const { return m_folder.filePath(name); }
+
+    BPECrownApplicationPDFGenerationResult generate(const BPECrownApplicationPDFSnapshot &snapshot,
+                                                    const QString &templatePath = {})
+    {
+        BPECrownApplicationPDFError error = BPECrownApplicationPDFError::cannotCreatePDF();
+        const auto result = templatePath.isEmpty()
+                                ? BPECrownApplicationPDFGenerator::generate(snapshot, outputPath(), &error)
+                                : BPECrownApplicationPDFGenerator::generate(snapshot, outputPath(), &error,
+                                                                            templatePath);
+        EXPECT_TRUE(result) << error.description().toStdString();
+        return result.value_or(BPECrownApplicationPDFGenerationResult());
+    }
+
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST(BPECrownApplicationPDFLayout, CutsRowsIntoAFirstPageOf54AndFurtherPagesOf72)
+{
+    const struct {
+        qsizetype rows;
+        QList<qsizetype> rowsPerPage;
+        QList<qint64> rowsPerColumn;
+    } cases[] = {
+        {0, {0}, {27}},
+        {1, {1}, {27}},
+        {54, {54}, {27}},
+        {55, {54, 1}, {27, 36}},
+        {126, {54, 72}, {27, 36}},
+        {127, {54, 72, 1}, {27, 36, 36}},
+    };
+    for (const auto &c : cases) {
+        const QList<BPECrownApplicationEvidenceRow> rows = evidenceRows(c.rows);
+        const auto layouts = BPECrownApplicationPDFGenerator::evidencePageLayouts(rows);
+        QList<qsizetype> rowsPerPage;
+        QList<qint64> rowsPerColumn;
+        QList<BPECrownApplicationEvidenceRow> joined;
+        for (const auto &layout : layouts) {
+            rowsPerPage.append(layout.rows.size());
+            rowsPerColumn.append(layout.rowsPerColumn);
+            joined.append(layout.rows);
+        }
+        EXPECT_EQ(rowsPerPage, c.rowsPerPage) << c.rows << " rows";
+        EXPECT_EQ(rowsPerColumn, c.rowsPerColumn) << c.rows << " rows";
+        EXPECT_EQ(joined, rows) << "rows keep their order";
+    }
+}
+
+TEST(BPECrownApplicationPDFLayout, CrownCodeDropsTheStar)
+{
+    EXPECT_EQ(BPECrownApplicationPDFGenerator::crownCode(BPELevel::noCrown), u"No Crown"_s);
+    EXPECT_EQ(BPECrownApplicationPDFGenerator::crownCode(BPELevel::bpe1), u"BPE1"_s);
+    EXPECT_EQ(BPECrownApplicationPDFGenerator::crownCode(BPELevel::bpe5), u"BPE5"_s);
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, WithoutRowsOnePageCarriesHeadersAndAZeroTotal)
+{
+    BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(0);
+    snapshot.target = BPELevel::noCrown;
+    const auto result = generate(snapshot);
+    EXPECT_EQ(result.outputURL, outputPath());
+    EXPECT_EQ(result.pageCount, 1);
+    EXPECT_EQ(result.evidenceRowCount, 0);
+    EXPECT_EQ(result.totalPoints, 0);
+
+    EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, outputPath()}).exitCode, 0);
+    const QRectF templateBox = PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+                                   ->mediaBox(0);
+    EXPECT_EQ(PdfFormEditor::open(readFile(outputPath()))->mediaBox(0), templateBox);
+
+    const QList<QList<Word>> pages = pageWords(outputPath());
+    ASSERT_EQ(pages.size(), 1);
+    const QList<Word> &words = pages[0];
+    expectInside(phraseBox(words, u"No Crown"_s), QRectF(493, 723, 70, 12), "the crown code");
+    const QList<QRectF> headers = phraseBoxes(words, u"Exhibition"_s);
+    ASSERT_EQ(headers.size(), 2);
+    expectInside(headers[0], QRectF(42, 600, 108, 14), "the left header");
+    expectInside(headers[1], QRectF(310, 600, 108, 14), "the right header");
+    // No rows: one line, so the declaration starts at 578 - 13.5, its total under the left "Acc.".
+    expectInside(phraseBox(words, u"Total Points"_s), QRectF(165, 564.5, 76, 14), "Total Points");
+    const QRectF total = phraseBox(words, u"0"_s);
+    expectInside(total, QRectF(247, 564.5, 34, 14), "the total");
+    EXPECT_NEAR(total.right(), 281, 1) << "the total is right-aligned";
+    expectInside(phraseBox(words, u"For BPE use:"_s), QRectF(42, 564.5 - 119, 120, 14), "For BPE use:");
+    EXPECT_TRUE(phraseBox(words, u"PREVIEW"_s).isNull());
+    EXPECT_TRUE(phraseBox(words, u"Velorine has populated"_s).isNull()) << "one page has no footer note";
+
+    // Every drawn text is in the one embedded typeface; only the form fields use Helvetica.
+    const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, {outputPath()}).output);
+    for (const QString &line : fonts.split(u'\n').mid(2)) {
+        if (line.trimmed().isEmpty() || line.startsWith(u"Helvetica"_s))
+            continue;
+        EXPECT_TRUE(line.startsWith(u"DejaVuSansCondensed"_s)) << line.toStdString();
+        EXPECT_TRUE(line.contains(u" yes "_s)) << "embedded: " << line.toStdString();
+    }
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, AddsTheSevenTextFieldsWithExactValues)
+{
+    const struct {
+        QStringList addressLines;
+        QStringList expected; // address_line_1 to _3
+    } cases[] = {
+        {{u"1 Zürich Road"_s, u"Łódź"_s}, {u"1 Zürich Road"_s, u"Łódź"_s, u""_s}},
+        {{u"Flat 2"_s, u"3 Mill Lane"_s, u" Upper Town "_s, u" \t "_s, u"Shire"_s},
+         {u"Flat 2"_s, u"3 Mill Lane"_s, u" Upper Town , Shire"_s}},
+        {{u"Only line"_s}, {u"Only line"_s, u""_s, u""_s}},
+    };
+    for (const auto &c : cases) {
+        BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(3);
+        snapshot.applicantName = u"  Łódź Zürich"_s;
+        snapshot.photographicQualifications = u"ARPS, EFIAP"_s;
+        snapshot.addressLines = c.addressLines;
+        snapshot.postcode = u"Z 8001"_s;
+        snapshot.email = u"zoë@example.org"_s;
+        generate(snapshot);
+
+        const QJsonObject json = qpdfJson(outputPath());
+        const QJsonObject form = json.value(u"acroform"_s).toObject();
+        EXPECT_TRUE(form.value(u"needappearances"_s).toBool());
+        const QJsonArray fields = form.value(u"fields"_s).toArray();
+        ASSERT_EQ(fields.size(), 7);
+
+        const struct {
+            QString name;
+            QRectF rect;
+            QString value;
+        } expected[] = {
+            {u"applicant_name"_s, QRectF(79.37008, 754.0157, 189.92122, 13.6063), snapshot.applicantName},
+            {u"photographic_qualifications"_s, QRectF(428.0315, 754.0157, 127.5591, 13.6063), u"ARPS, EFIAP"_s},
+            {u"address_line_1"_s, QRectF(90.70866, 736.1575, 464.88194, 13.6063), c.expected[0]},
+            {u"address_line_2"_s, QRectF(39.68504, 718.2992, 306.14176, 13.6063), c.expected[1]},
+            {u"address_line_3"_s, QRectF(39.68504, 700.4409, 306.14176, 13.6063), c.expected[2]},
+            {u"postcode"_s, QRectF(93.54331, 682.5827, 104.88189, 13.6063), u"Z 8001"_s},
+            {u"email"_s, QRectF(257.9528, 682.5827, 297.6378, 13.6063), u"zoë@example.org"_s},
+        };
+        for (qsizetype i = 0; i < 7; ++i) {
+            const QJsonObject field = fields[i].toObject();
+            EXPECT_EQ(field.value(u"fullname"_s).toString(), expected[i].name);
+            EXPECT_EQ(field.value(u"fieldtype"_s).toString(), u"/Tx"_s);
+            EXPECT_EQ(field.value(u"pageposfrom1"_s).toInt(), 1);
+            EXPECT_EQ(field.value(u"value"_s).toString(), u"u:"_s + expected[i].value) << expected[i].name.toStdString();
+
+            const QJsonObject widget = jsonObject(json, field.value(u"object"_s).toString());
+            const QRectF rect = jsonRect(widget.value(u"/Rect"_s));
+            EXPECT_NEAR(rect.x(), expected[i].rect.x(), 0.01) << expected[i].name.toStdString();
+            EXPECT_NEAR(rect.y(), expected[i].rect.y(), 0.01) << expected[i].name.toStdString();
+            EXPECT_NEAR(rect.width(), expected[i].rect.width(), 0.01) << expected[i].name.toStdString();
+            EXPECT_NEAR(rect.height(), expected[i].rect.height(), 0.01) << expected[i].name.toStdString();
+            EXPECT_EQ(widget.value(u"/DA"_s).toString(), u"u:/Helv 8.5 Tf 0 g"_s);
+            EXPECT_EQ(widget.value(u"/BS"_s).toObject().value(u"/W"_s).toInt(-1), 0) << "no border";
+            EXPECT_FALSE(widget.value(u"/MK"_s).toObject().contains(u"/BG"_s)) << "clear background";
+
+            // Helvetica shows "Zürich" but not "Łódź": that value is left to the viewer.
+            const bool helveticaCanShow = !expected[i].value.contains(u'Ł');
+            EXPECT_EQ(widget.contains(u"/AP"_s), helveticaCanShow) << expected[i].name.toStdString();
+        }
+    }
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, PageCountsFollowTheRowsAndEveryPageHasTheTemplatesBox)
+{
+    QTemporaryDir templateFolder;
+    const QString templatePath = makeTestTemplate(templateFolder);
+    const struct {
+        qsizetype rows;
+        qint64 pages;
+    } cases[] = {
+        {0, 1}, {54, 1}, {55, 2}, {87, 2},
+        // From 34 lines in the last page's fuller column the declaration takes a page of its own.
+        {88, 3}, {126, 3}, {127, 3},
+    };
+    for (const auto &c : cases) {
+        const BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(c.rows);
+        const auto result = generate(snapshot, templatePath);
+        EXPECT_EQ(result.pageCount, c.pages) << c.rows << " rows";
+        EXPECT_EQ(result.evidenceRowCount, c.rows);
+        qint64 total = 0;
+        for (const auto &row : snapshot.evidenceRows)
+            total += row.acceptances;
+        EXPECT_EQ(result.totalPoints, total);
+
+        EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, outputPath()}).exitCode, 0) << c.rows << " rows";
+        const std::unique_ptr<PdfFormEditor> written = PdfFormEditor::open(readFile(outputPath()));
+        ASSERT_TRUE(written);
+        ASSERT_EQ(written->pageCount(), c.pages);
+        for (int page = 0; page < written->pageCount(); ++page)
+            EXPECT_EQ(written->mediaBox(page), testTemplateBox) << c.rows << " rows, page " << page + 1;
+
+        // The declaration is drawn once, on the last page.
+        const QList<QList<Word>> pages = pageWords(outputPath());
+        ASSERT_EQ(pages.size(), c.pages);
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            EXPECT_EQ(phraseBoxes(pages[page], u"Total Points"_s).size(), page == pages.size() - 1 ? 1 : 0)
+                << c.rows << " rows, page " << page + 1;
+        }
+    }
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, FirstPageRowsAndDeclarationStandWhereTheLayoutPutsThem)
+{
+    const struct {
+        qsizetype rows;
+        double declarationTop;
+        double totalX;
+    } cases[] = {{10, 443, 247}, {30, 213.5, 515}};
+    for (const auto &c : cases) {
+        BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(c.rows);
+        const auto result = generate(snapshot);
+        ASSERT_EQ(result.pageCount, 1);
+        const QList<Word> words = pageWords(outputPath()).value(0);
+        expectInside(phraseBox(words, u"Salon 1"_s), QRectF(42, 596 - 17, 108, 13), "the first row");
+        expectInside(phraseBox(words, u"Salon 2"_s), QRectF(42, 582.5 - 17, 108, 13), "the second row");
+        if (c.rows > 27) {
+            expectInside(phraseBox(words, u"Salon 27"_s), QRectF(42, 245 - 17, 108, 13), "the 27th row");
+            expectInside(phraseBox(words, u"Salon 28"_s), QRectF(310, 596 - 17, 108, 13), "the 28th row");
+        }
+        expectInside(phraseBox(words, u"Total Points"_s), QRectF(c.totalX - 82, c.declarationTop, 76, 14),
+                     "Total Points");
+        const QRectF total = phraseBox(words, QString::number(result.totalPoints));
+        expectInside(total, QRectF(c.totalX, c.declarationTop, 34, 14), "the total");
+        expectInside(phraseBox(words, u"Award granted 1 2 3 4 5"_s), QRectF(42, c.declarationTop - 165, 190, 14),
+                     "Award granted");
+        expectInside(phraseBox(words, BPECrownApplicationPDFGenerator::postalNote()),
+                     QRectF(42, c.declarationTop - 60, 510, 24), "the whole postal note");
+        expectInside(phraseBox(words, u"BPE3"_s), QRectF(493, 723, 70, 12), "the crown code");
+    }
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, ContinuationPagesCarryTheirHeaderRowsAndClosingNotes)
+{
+    BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(127);
+    const auto result = generate(snapshot);
+    ASSERT_EQ(result.pageCount, 3);
+    const QList<QList<Word>> pages = pageWords(outputPath());
+    ASSERT_EQ(pages.size(), 3);
+
+    EXPECT_TRUE(phraseBox(pages[0], u"Page 1 of 3"_s).isNull()) << "the first page has no number";
+    for (int page : {1, 2}) {
+        const QRectF number = phraseBox(pages[page], u"Page %1 of 3"_s.arg(page + 1));
+        expectInside(number, QRectF(470, 785, 82, 18), "the page number");
+        EXPECT_NEAR(number.right(), 552, 1) << "right-aligned";
+        expectInside(phraseBox(pages[page], u"BPE Crown Application"_s), QRectF(42, 785, 360, 24), "the title");
+    }
+    expectInside(phraseBox(pages[1], u"Salon 55"_s), QRectF(42, 711 - 17, 108, 13), "page 2's first row");
+    expectInside(phraseBox(pages[1], u"Salon 90"_s), QRectF(42, 238.5 - 17, 108, 13), "page 2's 36th row");
+    expectInside(phraseBox(pages[1], u"Salon 91"_s), QRectF(310, 711 - 17, 108, 13), "page 2's 37th row");
+
+    // One row on the last page: the declaration starts at 693 - 13.5.
+    expectInside(phraseBox(pages[2], u"Salon 127"_s), QRectF(42, 711 - 17, 108, 13), "the last row");
+    expectInside(phraseBox(pages[2], u"Total Points"_s), QRectF(165, 679.5, 76, 14), "Total Points");
+    expectInside(phraseBox(pages[2], QString::number(result.totalPoints)), QRectF(247, 679.5, 34, 14),
+                 "the total of every page");
+    expectInside(phraseBox(pages[2], u"Velorine has populated this application from recorded BPE results."_s),
+                 QRectF(42, 42, 510, 28), "the footer note");
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, AFullLastPageGetsItsDeclarationOnAPageOfItsOwn)
+{
+    const auto result = generate(snapshotWithRows(90));
+    ASSERT_EQ(result.pageCount, 3);
+    const QList<QList<Word>> pages = pageWords(outputPath());
+    ASSERT_EQ(pages.size(), 3);
+    expectInside(phraseBox(pages[1], u"Salon 90"_s), QRectF(42, 238.5 - 17, 108, 13), "the last row");
+    EXPECT_TRUE(phraseBox(pages[1], u"Velorine has populated"_s).isNull());
+
+    expectInside(phraseBox(pages[2], u"Page 3 of 3"_s), QRectF(470, 785, 82, 18), "the page number");
+    EXPECT_TRUE(phraseBox(pages[2], u"Exhibition"_s).isNull()) << "no table on the declaration's page";
+    expectInside(phraseBox(pages[2], u"Total Points"_s), QRectF(165, 711, 76, 14), "Total Points");
+    const QRectF lowest = phraseBox(pages[2], u"Award granted 1 2 3 4 5"_s);
+    const QRectF footer = phraseBox(pages[2], u"Velorine has populated"_s);
+    ASSERT_FALSE(lowest.isNull());
+    ASSERT_FALSE(footer.isNull());
+    EXPECT_GT(lowest.bottom(), footer.top() + 1) << "nothing is overprinted";
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, LongTextsAreCutAtTheTailAndAcceptancesRightAligned)
+{
+    BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(1);
+    snapshot.evidenceRows[0].exhibition = u"The Grand International Salon of Northern Photographic Societies"_s;
+    snapshot.evidenceRows[0].acceptances = 12345;
+    generate(snapshot);
+    const QList<Word> words = pageWords(outputPath()).value(0);
+
+    QRectF exhibition;
+    QString shown;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i].text == u"The"_s && words[i].box.top() < 600) {
+            for (qsizetype k = i; k < words.size() && words[k].box.right() < 150; ++k) {
+                shown += (shown.isEmpty() ? u""_s : u" "_s) + words[k].text;
+                exhibition = exhibition.isNull() ? words[k].box : exhibition.united(words[k].box);
+            }
+            break;
+        }
+    }
+    EXPECT_TRUE(shown.startsWith(u"The Grand"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"\u2026"_s)) << shown.toStdString();
+    expectInside(exhibition, QRectF(42, 596 - 17, 108, 13), "the cut exhibition");
+
+    const QRectF acceptances = phraseBox(words, u"12345"_s);
+    expectInside(acceptances, QRectF(247, 596 - 17, 34, 13), "the acceptances");
+    EXPECT_NEAR(acceptances.right(), 281, 1);
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, PreviewNotesAreRedOnTheFirstAndLastPages)
+{
+    const auto colourOf = [](const QImage &page, const QRectF &box, double pageHeight) {
+        // The most saturated pixel inside the text's box, at 2 pixels a point.
+        QColor strongest = Qt::white;
+        for (int y = int((pageHeight - box.bottom()) * 2); y < int((pageHeight - box.top()) * 2); ++y) {
+            for (int x = int(box.left() * 2); x < int(box.right() * 2); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.hsvSaturation() > strongest.hsvSaturation() || c.value() < strongest.value())
+                    strongest = c;
+            }
+        }
+        return strongest;
+    };
+    const double height = PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+                              ->mediaBox(0)
+                              .height();
+    const auto isRed = [](const QColor &c) { return c.red() > 200 && c.green() < 120 && c.blue() < 120; };
+
+    BPECrownApplicationPDFSnapshot onePage = snapshotWithRows(5);
+    onePage.isPreview = true;
+    generate(onePage);
+    QList<QList<Word>> pages = pageWords(outputPath());
+    ASSERT_EQ(pages.size(), 1);
+    QRectF banner = phraseBox(pages[0], u"PREVIEW \u2014 eligibility requirements not yet met"_s);
+    expectInside(banner, QRectF(42, 774, 510, 13), "the banner");
+    EXPECT_TRUE(isRed(colourOf(renderPage(outputPath(), 1, 144), banner, height)));
+    EXPECT_TRUE(phraseBox(pages[0], u"for inspection only."_s).isNull());
+
+    BPECrownApplicationPDFSnapshot threePages = snapshotWithRows(127);
+    threePages.isPreview = true;
+    generate(threePages);
+    pages = pageWords(outputPath());
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_FALSE(phraseBox(pages[0], u"PREVIEW \u2014 eligibility requirements not yet met"_s).isNull());
+    const QRectF footer = phraseBox(pages[2], u"PREVIEW \u2014 eligibility requirements not yet met. Velorine has "
+                                              u"populated this form from current BPE records for inspection only."_s);
+    expectInside(footer, QRectF(42, 42, 510, 28), "the preview footer");
+    EXPECT_TRUE(isRed(colourOf(renderPage(outputPath(), 3, 144), footer, height)));
+
+    generate(snapshotWithRows(127));
+    const QRectF plainFooter = phraseBox(pageWords(outputPath()).value(2), u"Velorine has populated this application"_s);
+    const QColor grey = colourOf(renderPage(outputPath(), 3, 144), plainFooter, height);
+    EXPECT_FALSE(isRed(grey));
+    EXPECT_LT(grey.hsvSaturation(), 20) << "the footer is grey";
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, FirstPageShowsOnlyTheTemplatesUpperPart)
+{
+    QTemporaryDir templateFolder;
+    const QString templatePath = makeTestTemplate(templateFolder);
+    generate(snapshotWithRows(30), templatePath);
+    const QImage page = renderPage(outputPath(), 1, 72);
+    ASSERT_FALSE(page.isNull());
+    const auto pixel = [&](const QRectF &marker) {
+        return page.pixelColor(int(marker.center().x()), int(testTemplateBox.height() - marker.center().y()));
+    };
+    EXPECT_LT(pixel(markerAbove).value(), 60) << "the template above y 650 is shown";
+    EXPECT_GT(pixel(markerBelow).value(), 250) << "the template below y 650 is not";
+
+    // The bundled form's title block and applicant labels come through as well.
+    generate(snapshotWithRows(30));
+    const QImage bundled = renderPage(outputPath(), 1, 72);
+    const double height = bundled.height();
+    EXPECT_LT(bundled.pixelColor(300, int(height - 814)).value(), 120) << "the title band";
+    int darkLabelPixels = 0;
+    for (int y = int(height - 768); y < int(height - 754); ++y) {
+        for (int x = 40; x < 78; ++x)
+            darkLabelPixels += bundled.pixelColor(x, y).value() < 128 ? 1 : 0;
+    }
+    EXPECT_GT(darkLabelPixels, 10) << "the \"Name\" label";
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, TemplateFailuresWriteNothing)
+{
+    BPECrownApplicationPDFError error = BPECrownApplicationPDFError::cannotCreatePDF();
+    EXPECT_FALSE(BPECrownApplicationPDFGenerator::generate(snapshotWithRows(3), outputPath(), &error,
+                                                           m_folder.filePath(u"missing.pdf"_s)));
+    EXPECT_EQ(error, BPECrownApplicationPDFError::templateNotFound());
+    EXPECT_EQ(error.description(), u"Velorine could not find the bundled BPE Crown application PDF template."_s);
+    EXPECT_FALSE(QFile::exists(outputPath()));
+
+    const QString notAPdf = m_folder.filePath(u"template.pdf"_s);
+    writeFile(notAPdf, "Exhibition,Year,Section\nNot a form\n");
+    EXPECT_FALSE(BPECrownApplicationPDFGenerator::generate(snapshotWithRows(3), outputPath(), &error, notAPdf));
+    EXPECT_EQ(error, BPECrownApplicationPDFError::cannotLoadTemplate());
+    EXPECT_EQ(error.description(), u"Velorine could not load the bundled BPE Crown application PDF template."_s);
+    EXPECT_FALSE(QFile::exists(outputPath()));
+}
+
+TEST_F(BPECrownApplicationPDFGeneratorTest, WritingReplacesAnEarlierFileOrLeavesItWhole)
+{
+    writeFile(outputPath(), "earlier document");
+    generate(snapshotWithRows(3));
+    EXPECT_TRUE(readFile(outputPath()).startsWith("%PDF-")) << "an earlier file is replaced";
+
+    writeFile(outputPath(), "earlier document");
+    // Files may grow no larger than a few bytes while this runs, so the new document cannot be
+    // written; the process is told so by an error, not a signal.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    BPECrownApplicationPDFError error = BPECrownApplicationPDFError::cannotCreatePDF();
+    const auto result = BPECrownApplicationPDFGenerator::generate(snapshotWithRows(3), outputPath(), &error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(error.kind(), BPECrownApplicationPDFError::Kind::fileWriteFailed);
+    EXPECT_TRUE(error.description().contains(outputPath())) << error.description().toStdString();
+    EXPECT_EQ(readFile(outputPath()), "earlier document");
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{u"application.pdf"_s})
+        << "no temporary file is left";
+
+    EXPECT_EQ(BPECrownApplicationPDFError::cannotWritePDF(u"/tmp/x.pdf"_s).description(),
+              u"Velorine could not write the BPE application PDF to /tmp/x.pdf."_s);
+    EXPECT_EQ(BPECrownApplicationPDFError::cannotCreatePDF().description(),
+              u"Velorine could not create the BPE application PDF."_s);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+// Looking at written PDFs from tests with the command-line tools a reader would use: qpdf for the
+// structure, pdftotext for where the words are, pdftoppm for how a page looks.
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace PdfInspection {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+inline ToolRun runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    ToolRun run;
+    if (!process.waitForStarted(30000) || !process.waitForFinished(120000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
+// The document as `qpdf --json` describes it (version 2).
+inline QJsonObject qpdfJson(const QString &path)
+{
+    return QJsonDocument::fromJson(runTool(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), path}).output)
+        .object();
+}
+
+// The object `reference` ("12 0 R") of a `qpdf --json` description: its dictionary, or the
+// dictionary of a stream.
+inline QJsonObject jsonObject(const QJsonObject &json, const QString &reference)
+{
+    const QJsonArray sections = json.value(QStringLiteral("qpdf")).toArray();
+    const QJsonObject objects = sections.size() > 1 ? sections.at(1).toObject() : QJsonObject();
+    const QJsonObject entry = objects.value(QStringLiteral("obj:") + reference).toObject();
+    if (entry.contains(QStringLiteral("value")))
+        return entry.value(QStringLiteral("value")).toObject();
+    return entry.value(QStringLiteral("stream")).toObject().value(QStringLiteral("dict")).toObject();
+}
+
+// A rectangle array of a `qpdf --json` description as (x, y, width, height), lower left corner.
+inline QRectF jsonRect(const QJsonValue &value)
+{
+    const QJsonArray a = value.toArray();
+    if (a.size() != 4)
+        return {};
+    return QRectF(QPointF(a[0].toDouble(), a[1].toDouble()), QPointF(a[2].toDouble(), a[3].toDouble())).normalized();
+}
+
+// A word as pdftotext finds it, in PDF coordinates (origin at the lower left, y upwards).
+struct Word {
+    QString text;
+    QRectF box;
+};
+
+inline QString unescapeHtml(QString text)
+{
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text;
+}
+
+// The words of every page, in reading order.
+inline QList<QList<Word>> pageWords(const QString &path)
+{
+    const ToolRun run = runTool(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                 QStringLiteral("-")});
+    const QString html = QString::fromUtf8(run.output);
+    static const QRegularExpression pagePattern(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+    static const QRegularExpression wordPattern(
+        QStringLiteral(R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re"));
+    QList<QList<Word>> pages;
+    double height = 0;
+    for (const QString &line : html.split(u'\n')) {
+        if (const auto page = pagePattern.match(line); page.hasMatch()) {
+            height = page.captured(2).toDouble();
+            pages.append(QList<Word>());
+        } else if (const auto word = wordPattern.match(line); word.hasMatch() && !pages.isEmpty()) {
+            const double xMin = word.captured(1).toDouble();
+            const double yMin = word.captured(2).toDouble();
+            const double xMax = word.captured(3).toDouble();
+            const double yMax = word.captured(4).toDouble();
+            pages.last().append({unescapeHtml(word.captured(5)), QRectF(QPointF(xMin, height - yMax),
+                                                                        QPointF(xMax, height - yMin))});
+        }
+    }
+    return pages;
+}
+
+// The box around the first run of consecutive words that spells `phrase` (words separated by
+// single spaces); an empty box when the page has no such run.
+inline QRectF phraseBox(const QList<Word> &words, const QString &phrase)
+{
+    const QStringList parts = phrase.split(u' ');
+    for (qsizetype i = 0; i + parts.size() <= words.size(); ++i) {
+        bool matches = true;
+        QRectF box;
+        for (qsizetype k = 0; k < parts.size() && matches; ++k) {
+            matches = words[i + k].text == parts[k];
+            box = box.isNull() ? words[i + k].box : box.united(words[i + k].box);
+        }
+        if (matches)
+            return box;
+    }
+    return {};
+}
+
+// Every run of consecutive words that spells `phrase`.
+inline QList<QRectF> phraseBoxes(const QList<Word> &words, const QString &phrase)
+{
+    QList<QRectF> boxes;
+    for (qsizetype start = 0; start < words.size(); ++start) {
+        const QRectF box = phraseBox(words.mid(start, phrase.count(u' ') + 1), phrase);
+        if (!box.isNull())
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+// One page drawn by pdftoppm at `dpi`.
+inline QImage renderPage(const QString &path, int pageNumber, int dpi)
+{
+    QTemporaryDir folder;
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                         QString::number(pageNumber), QStringLiteral("-l"),
+                                         QString::number(pageNumber), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-png"), path, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+} // namespace PdfInspection
