@@ -10,7 +10,7 @@ mode="${1:-run}"
 # Debian 12 packages the build, the application and the tests need.
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-pdf-dev qt6-image-formats-plugins libgl-dev
+  qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
   libsqlite3-dev libzip-dev libpugixml-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core fonts-dejavu-extra

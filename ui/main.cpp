@@ -1,14 +1,12 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/VelorineApplication.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velorine"));
-    QApplication::setApplicationVersion(QStringLiteral(VELORINE_VERSION));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velorine"));
-    window.resize(1400, 760);
-    window.show();
+    VelorineApplication velorine;
+    if (!velorine.start())
+        return 1;
     return QApplication::exec();
 }

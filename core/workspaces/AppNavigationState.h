@@ -15,6 +15,7 @@
 #include <QUuid>
 #include <optional>
 
+#include "backup/DatabaseResetNavigation.h"
 #include "models/RawValueEnum.h"
 
 // The three sections of the main window, in picker and View-menu order.
@@ -53,7 +54,7 @@ struct AppCommandRequest {
     friend bool operator==(const AppCommandRequest &, const AppCommandRequest &) = default;
 };
 
-class AppNavigationState : public QObject
+class AppNavigationState : public QObject, public DatabaseResetNavigation
 {
     Q_OBJECT
 
@@ -120,9 +121,9 @@ public:
 
     // Clears every request, selection and edit flag, selects the Salons section and raises the
     // reset flag: the main window shows its reset placeholder and guarded operations do nothing.
-    void beginDatabaseReset();
+    void beginDatabaseReset() override;
     // Clears everything again and lowers the reset flag.
-    void endDatabaseReset();
+    void endDatabaseReset() override;
 
 Q_SIGNALS:
     void selectedSectionChanged();

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/FirstRunWelcomeView.h"
+#include "app/MainWindow.h"
+#include "app/VelorineRootView.h"
+#include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
+#include "workspaces/RootViewState.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class WelcomeViewTest : public ::testing::Test
+{
+protected:
+    TestServices app;
+    int quickStarts = 0;
+    int startUsings = 0;
+    FirstRunWelcomeView view{app.services(), [this] { ++quickStarts; }, [this] { ++startUsings; }};
+};
+
+TEST_F(WelcomeViewTest, CheckboxWritesThePreferenceNegatedAtOnce)
+{
+    EXPECT_FALSE(view.dontShowAgainBox()->isChecked());
+    view.dontShowAgainBox()->click();
+    ASSERT_TRUE(app.defaults.contains(u"velorine.showWelcomeAtStartup"_s));
+    EXPECT_FALSE(app.defaults.boolean(u"velorine.showWelcomeAtStartup"_s, true));
+    view.dontShowAgainBox()->click();
+    EXPECT_TRUE(app.defaults.boolean(u"velorine.showWelcomeAtStartup"_s, false));
+}
+
+TEST_F(WelcomeViewTest, ImportCardTogglesTheChoicesAndANewSheetStartsCollapsed)
+{
+    view.show();
+    EXPECT_FALSE(view.showsImportChoices());
+    QTest::mouseClick(view.importCard(), Qt::LeftButton);
+    EXPECT_TRUE(view.showsImportChoices());
+    QTest::mouseClick(view.importCard(), Qt::LeftButton);
+    EXPECT_FALSE(view.showsImportChoices());
+    QTest::mouseClick(view.importCard(), Qt::LeftButton);
+
+    FirstRunWelcomeView again(app.services(), {}, {});
+    EXPECT_FALSE(again.showsImportChoices());
+}
+
+TEST_F(WelcomeViewTest, EachImportClickStartsItsOwnImporterAndTheSheetStays)
+{
+    view.show();
+    view.importCard()->click();
+    view.workbookButton()->click();
+    view.workbookButton()->click();
+    view.csvButton()->click();
+    EXPECT_EQ(app.alerts.requests.size(), 3);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(view.showsImportChoices());
+}
+
+TEST_F(WelcomeViewTest, CardsOnlyCallTheHostAndEscapeDoesNotClose)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::mouseClick(view.quickStartCard(), Qt::LeftButton);
+    EXPECT_EQ(quickStarts, 1);
+    EXPECT_TRUE(view.isVisible());
+    QTest::mouseClick(view.startUsingCard(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(startUsings, 1);
+    EXPECT_EQ(quickStarts, 1);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(view.result(), 0);
+}
+
+class RootViewTest : public ::testing::Test
+{
+protected:
+    TestServices app;
+};
+
+TEST_F(RootViewTest, FirstLaunchShowsTheSheetOverTheMainWindowAndStartUsingClosesIt)
+{
+    MainWindow window(app.services());
+    window.show();
+    QTRY_VERIFY(window.rootView()->welcomeSheet());
+    FirstRunWelcomeView *sheet = window.rootView()->welcomeSheet();
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->parentWidget(), &window);
+    EXPECT_TRUE(app.defaults.boolean(u"velorine.welcomePreferenceMigrated"_s));
+    EXPECT_FALSE(app.defaults.contains(u"velorine.showWelcomeAtStartup"_s));
+
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    EXPECT_TRUE(sheet->isVisible());
+
+    sheet->startUsingCard()->click();
+    EXPECT_FALSE(window.rootView()->welcomeSheet());
+    QTest::qWait(300);
+    EXPECT_FALSE(app.windows.openedWindow(u"quick-start"_s));
+}
+
+TEST_F(RootViewTest, MigratedLegacyFlagSuppressesTheSheet)
+{
+    app.defaults.setBoolean(u"velorine.firstRunCompleted"_s, true);
+    MainWindow window(app.services());
+    window.show();
+    QTRY_VERIFY(window.rootView()->state()->hasCheckedFirstRun());
+    EXPECT_FALSE(window.rootView()->welcomeSheet());
+    EXPECT_FALSE(app.defaults.boolean(u"velorine.showWelcomeAtStartup"_s, true));
+}
+
+TEST_F(RootViewTest, QuickStartClosesTheSheetAndOpensQuickStartAbout180msLater)
+{
+    MainWindow window(app.services());
+    window.show();
+    QTRY_VERIFY(window.rootView()->welcomeSheet());
+    QSignalSpy opened(&app.windows, &WindowRegistry::windowOpened);
+    QElapsedTimer clock;
+    clock.start();
+    window.rootView()->welcomeSheet()->quickStartCard()->click();
+    EXPECT_FALSE(window.rootView()->welcomeSheet());
+    EXPECT_FALSE(app.windows.openedWindow(u"quick-start"_s));
+    ASSERT_TRUE(opened.wait(2000));
+    EXPECT_GE(clock.elapsed(), 170);
+    EXPECT_EQ(opened.first().first().toString(), u"quick-start"_s);
+    EXPECT_EQ(app.windows.openedWindow(u"quick-start"_s)->windowTitle(), u"Velorine Quick Start"_s);
+}
+
+TEST_F(RootViewTest, PostedQuickStartNotificationOpensTheWindowOnce)
+{
+    app.defaults.setBoolean(u"velorine.showWelcomeAtStartup"_s, false);
+    MainWindow window(app.services());
+    window.show();
+    app.notifications.post(u"VelorineOpenQuickStart"_s);
+    QWidget *quickStart = app.windows.openedWindow(u"quick-start"_s);
+    ASSERT_TRUE(quickStart);
+    app.notifications.post(u"VelorineOpenQuickStart"_s);
+    EXPECT_EQ(app.windows.openedWindow(u"quick-start"_s), quickStart);
+}
+
+} // namespace

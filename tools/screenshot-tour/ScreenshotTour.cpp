@@ -1,0 +1,102 @@
+// Usage: velorine_screenshot_tour OUTPUT_FOLDER
+//
+// Starts Velorine the way a user would, but with its data and settings in temporary folders, and
+// saves a PNG of the main window in each section, the About window and the Welcome sheet into the
+// output folder. Runs offscreen when there is no display; under Xvfb it shows real windows.
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/ContentView.h"
+#include "app/MainWindow.h"
+#include "app/VelorineApplication.h"
+#include "app/VelorineRootView.h"
+#include "platform/WindowRegistry.h"
+#include "workspaces/AppNavigationState.h"
+
+namespace {
+
+void settle(int milliseconds = 150)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save(QWidget *widget, const QDir &folder, const QString &name)
+{
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    const bool saved = widget && widget->grab().save(path);
+    QTextStream(stdout) << (saved ? "saved " : "FAILED ") << path << Qt::endl;
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Everything the application stores goes into temporary folders.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 1;
+    qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
+    QDir().mkpath(scratch.filePath(QStringLiteral("data")));
+    QDir().mkpath(scratch.filePath(QStringLiteral("config")));
+
+    QApplication app(argc, argv);
+    const QDir output(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(output.absolutePath());
+
+    VelorineApplication velorine(VelorineApplication::Options{.forceWelcomeForTesting = true});
+    if (!velorine.start())
+        return 1;
+    MainWindow *window = velorine.mainWindow();
+    AppNavigationState &navigation = *velorine.services().navigation;
+    settle(400);
+
+    bool ok = true;
+    FirstRunWelcomeView *welcome = window->rootView()->welcomeSheet();
+    ok &= save(welcome, output, QStringLiteral("welcome-sheet"));
+    if (welcome) {
+        welcome->importCard()->click();
+        settle();
+        ok &= save(welcome, output, QStringLiteral("welcome-sheet-import-choices"));
+        welcome->startUsingCard()->click();
+        settle();
+    }
+
+    for (AppSection section : allCases<AppSection>()) {
+        navigation.setSelectedSection(section);
+        settle();
+        ok &= save(window, output, QStringLiteral("main-") + rawValue(section).toLower());
+    }
+
+    navigation.setIsEditingSalonDraft(true);
+    settle();
+    ok &= save(window, output, QStringLiteral("main-locked-by-draft"));
+    navigation.setIsEditingSalonDraft(false);
+
+    navigation.beginDatabaseReset();
+    settle();
+    ok &= save(window, output, QStringLiteral("main-starting-new-database"));
+    navigation.endDatabaseReset();
+
+    QWidget *about = velorine.services().windows->openWindow(WindowIdentifiers::about);
+    settle();
+    ok &= save(about, output, QStringLiteral("about"));
+
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The long-lived objects of the application that the windows are built with. The application
+// creates each once at start-up and keeps it for its whole run; the windows only borrow them.
+
+class AlertPresenter;
+class AppNavigationState;
+class FilePanelPresenter;
+class ModelContainer;
+class NotificationCenter;
+class SalonDatabaseBackupManager;
+class UserDefaults;
+class WindowRegistry;
+
+struct AppServices {
+    AppNavigationState *navigation = nullptr;
+    ModelContainer *container = nullptr;
+    SalonDatabaseBackupManager *backupManager = nullptr;
+    AlertPresenter *alerts = nullptr;
+    FilePanelPresenter *filePanels = nullptr;
+    WindowRegistry *windows = nullptr;
+    UserDefaults *defaults = nullptr;
+    NotificationCenter *notifications = nullptr;
+};

@@ -1,0 +1,115 @@
+#include "app/ContentView.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Workspaces.h"
+#include "platform/ContentUnavailableView.h"
+#include "workspaces/AppNavigationState.h"
+#include "workspaces/SectionPicker.h"
+
+ContentView::ContentView(const AppServices &services, QWidget *parent)
+    : QWidget(parent), m_services(services), m_picker(new QWidget), m_segments(new QButtonGroup(this)),
+      m_layout(new QVBoxLayout(this))
+{
+    setMinimumSize(900, 600);
+    m_layout->setContentsMargins(0, 8, 0, 0);
+    m_layout->setSpacing(0);
+
+    // A segmented control exactly 300 wide, one segment per section.
+    m_picker->setObjectName(QStringLiteral("sectionPicker"));
+    m_picker->setAccessibleName(QStringLiteral("Section"));
+    m_picker->setFixedWidth(300);
+    auto *segments = new QHBoxLayout(m_picker);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    m_segments->setExclusive(true);
+    int index = 0;
+    for (AppSection section : allCases<AppSection>()) {
+        auto *button = new QPushButton(rawValue(section));
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_segments->addButton(button, index++);
+        segments->addWidget(button);
+    }
+    connect(m_segments, &QButtonGroup::idClicked, this, [this](int id) {
+        SectionPicker::choose(*m_services.navigation, allCases<AppSection>().at(id));
+        // The change lands on the next turn; until then the picker shows the section in force.
+        refresh();
+    });
+
+    auto *pickerRow = new QHBoxLayout;
+    pickerRow->setContentsMargins(0, 0, 0, 6);
+    pickerRow->addStretch(1);
+    pickerRow->addWidget(m_picker);
+    pickerRow->addStretch(1);
+    m_layout->addLayout(pickerRow);
+
+    AppNavigationState &navigation = *m_services.navigation;
+    connect(&navigation, &AppNavigationState::selectedSectionChanged, this, &ContentView::refresh);
+    connect(&navigation, &AppNavigationState::isDatabaseResetInProgressChanged, this, &ContentView::refresh);
+    connect(&navigation, &AppNavigationState::isEditingSalonDraftChanged, this, &ContentView::refresh);
+    connect(&navigation, &AppNavigationState::isEditingImageDraftChanged, this, &ContentView::refresh);
+    refresh();
+}
+
+QList<QAbstractButton *> ContentView::sectionButtons() const
+{
+    return m_segments->buttons();
+}
+
+ContentView::Shown ContentView::wanted() const
+{
+    const AppNavigationState &navigation = *m_services.navigation;
+    if (navigation.isDatabaseResetInProgress())
+        return Shown::resetting;
+    switch (navigation.selectedSection()) {
+    case AppSection::salons: return Shown::salons;
+    case AppSection::images: return Shown::images;
+    case AppSection::distinctions: return Shown::distinctions;
+    }
+    return Shown::salons;
+}
+
+QWidget *ContentView::build(Shown shown)
+{
+    AppNavigationState &navigation = *m_services.navigation;
+    switch (shown) {
+    case Shown::resetting:
+        return new ContentUnavailableView(QStringLiteral("Starting New Database"),
+                                          QStringLiteral("externaldrive.badge.minus"),
+                                          QStringLiteral("Velorine is clearing the active database."), this);
+    case Shown::salons: return Workspaces::makeSalons(m_services, DraftFlagBinding::salonDraft(navigation), this);
+    case Shown::images: return Workspaces::makeImages(m_services, DraftFlagBinding::imageDraft(navigation), this);
+    case Shown::distinctions: return Workspaces::makeDistinctions(m_services, this);
+    case Shown::none: break;
+    }
+    return new QWidget(this);
+}
+
+void ContentView::refresh()
+{
+    const AppNavigationState &navigation = *m_services.navigation;
+    m_picker->setEnabled(SectionPicker::isEnabled(navigation));
+    m_picker->setToolTip(SectionPicker::toolTip(navigation));
+    for (QAbstractButton *button : m_segments->buttons())
+        button->setToolTip(m_picker->toolTip());
+    m_segments->button(int(allCases<AppSection>().indexOf(navigation.selectedSection())))->setChecked(true);
+
+    const Shown shown = wanted();
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    // A workspace may itself have caused this change (opening an image from a salon), so it is
+    // deleted once control has left it; it hears nothing from the navigation state meanwhile.
+    if (m_content) {
+        m_services.navigation->disconnect(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = build(shown);
+    m_layout->addWidget(m_content, 1);
+}

@@ -1,0 +1,280 @@
+#include "app/FirstRunWelcomeView.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/AppActions.h"
+#include "app/AppIcon.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+#include "platform/UserDefaults.h"
+#include "workspaces/RootViewState.h"
+
+namespace {
+
+QLabel *text(const QString &content, TextStyle style, TextColor level = TextColor::primary,
+             std::optional<QFont::Weight> weight = std::nullopt)
+{
+    auto *label = new QLabel(content);
+    TextStyles::apply(label, style, level, weight);
+    label->setWordWrap(true);
+    return label;
+}
+
+QFrame *divider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// The rounded panel of the cards and the import choices: the text colour at a faint opacity
+// inside, the secondary colour at 0.2 for the border.
+void paintPanel(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = palette.color(QPalette::WindowText);
+    fill.setAlphaF(0.035f);
+    QColor stroke = TextStyles::color(TextColor::secondary, palette);
+    stroke.setAlphaF(stroke.alphaF() * 0.2f);
+    painter.setPen(QPen(stroke, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+class ImportChoicesPanel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintPanel(painter, rect(), 9, palette());
+    }
+};
+
+} // namespace
+
+WelcomeCard::WelcomeCard(const QString &symbolName, const QString &title, const QString &subtitle, QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(13, 13, 13, 13);
+    row->setSpacing(13);
+
+    auto *symbol = new QLabel;
+    symbol->setPixmap(SymbolIcons::pixmap(symbolName, QSize(24, 24), palette().color(QPalette::WindowText)));
+    symbol->setFixedSize(28, 28);
+    symbol->setAlignment(Qt::AlignCenter);
+    row->addWidget(symbol, 0, Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    QLabel *titleLabel = ::text(title, TextStyle::headline);
+    titleLabel->setObjectName(QStringLiteral("title"));
+    texts->addWidget(titleLabel);
+    QLabel *subtitleLabel = ::text(subtitle, TextStyle::subheadline, TextColor::secondary);
+    subtitleLabel->setObjectName(QStringLiteral("subtitle"));
+    texts->addWidget(subtitleLabel);
+    row->addLayout(texts, 1);
+    row->addSpacing(12);
+
+    auto *chevron = new QLabel;
+    chevron->setPixmap(SymbolIcons::pixmap(QStringLiteral("chevron.right"), QSize(10, 10),
+                                           TextStyles::color(TextColor::tertiary, palette())));
+    row->addWidget(chevron, 0, Qt::AlignVCenter);
+
+    // The labels are part of the button: clicks anywhere on the card reach it.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize WelcomeCard::sizeHint() const
+{
+    return layout()->sizeHint();
+}
+
+QSize WelcomeCard::minimumSizeHint() const
+{
+    return layout()->minimumSize();
+}
+
+void WelcomeCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintPanel(painter, rect(), 10, palette());
+    if (isDown()) {
+        QColor pressed = palette().color(QPalette::WindowText);
+        pressed.setAlphaF(0.06f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(pressed);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
+}
+
+FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::function<void()> onQuickStart,
+                                         std::function<void()> onStartUsing, QWidget *parent)
+    : QDialog(parent), m_services(services), m_onQuickStart(std::move(onQuickStart)),
+      m_onStartUsing(std::move(onStartUsing)),
+      m_quickStart(new WelcomeCard(QStringLiteral("book"), QStringLiteral("Quick Start"),
+                                   QStringLiteral("A short introduction to the usual Velorine workflow."))),
+      m_import(new WelcomeCard(QStringLiteral("square.and.arrow.down"), QStringLiteral("Import Existing Records"),
+                               QStringLiteral("Bring existing salon history in from Pixoroo/FIAP or a Velorine CSV "
+                                              "file."))),
+      m_startUsing(new WelcomeCard(QStringLiteral("arrow.right.circle"), QStringLiteral("Start Using Velorine"),
+                                   QStringLiteral("Begin with an empty database and add photographs and salons "
+                                                  "manually."))),
+      m_importChoices(new ImportChoicesPanel), m_workbookButton(new QPushButton(QStringLiteral("Pixoroo / FIAP Workbook…"))),
+      m_csvButton(new QPushButton(QStringLiteral("Velorine CSV…"))),
+      m_dontShowAgain(new QCheckBox(QStringLiteral("Don’t show this Welcome screen again")))
+{
+    setObjectName(QStringLiteral("welcomeSheet"));
+    setWindowTitle(QStringLiteral("Welcome to Velorine"));
+    setWindowModality(Qt::WindowModal);
+    // Only the sheet's own actions close it: no close button in the title bar.
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint &
+                   ~Qt::WindowContextHelpButtonHint);
+    m_quickStart->setObjectName(QStringLiteral("quickStartCard"));
+    m_import->setObjectName(QStringLiteral("importCard"));
+    m_startUsing->setObjectName(QStringLiteral("startUsingCard"));
+
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(22);
+    stack->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Header
+    auto *header = new QHBoxLayout;
+    header->setSpacing(18);
+    auto *icon = new QLabel;
+    icon->setPixmap(AppIcon::roundedPixmap(86, 18));
+    icon->setFixedSize(86, 86);
+    auto *shadow = new QGraphicsDropShadowEffect(icon);
+    shadow->setBlurRadius(6);
+    shadow->setOffset(0, 1);
+    shadow->setColor(QColor(0, 0, 0, 84));
+    icon->setGraphicsEffect(shadow);
+    header->addWidget(icon, 0, Qt::AlignTop);
+    auto *greeting = new QVBoxLayout;
+    greeting->setSpacing(6);
+    auto *title = new QLabel(QStringLiteral("Welcome to Velorine"));
+    title->setFont(TextStyles::scaledFont(27, QFont::Bold));
+    greeting->addWidget(title);
+    greeting->addWidget(text(QStringLiteral("Keep your photographs, salon entries, results and distinction progress "
+                                            "together."),
+                             TextStyle::subheadline, TextColor::secondary));
+    greeting->addStretch(1);
+    header->addLayout(greeting, 1);
+    stack->addLayout(header);
+
+    stack->addWidget(divider());
+
+    // Choices
+    auto *choices = new QVBoxLayout;
+    choices->setSpacing(12);
+    choices->addWidget(m_quickStart);
+    choices->addWidget(m_import);
+
+    auto *panel = new QVBoxLayout(m_importChoices);
+    panel->setContentsMargins(14, 14, 14, 14);
+    panel->setSpacing(8);
+    panel->addWidget(text(QStringLiteral("Choose the records you want to import"), TextStyle::subheadline,
+                          TextColor::primary, QFont::DemiBold));
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    m_workbookButton->setObjectName(QStringLiteral("workbookImportButton"));
+    m_csvButton->setObjectName(QStringLiteral("csvImportButton"));
+    // Neither is a default button: Return must not start an import.
+    static_cast<QPushButton *>(m_workbookButton)->setAutoDefault(false);
+    static_cast<QPushButton *>(m_csvButton)->setAutoDefault(false);
+    buttons->addWidget(m_workbookButton);
+    buttons->addWidget(m_csvButton);
+    buttons->addStretch(1);
+    panel->addLayout(buttons);
+    panel->addWidget(text(QStringLiteral("Velorine analyses the file first. Nothing is imported until you have "
+                                         "reviewed it."),
+                          TextStyle::caption, TextColor::secondary));
+    m_importChoices->setObjectName(QStringLiteral("importChoices"));
+    auto *indented = new QHBoxLayout;
+    indented->setContentsMargins(45, 0, 0, 0);
+    indented->addWidget(m_importChoices);
+    choices->addLayout(indented);
+    m_importChoices->setVisible(false);
+
+    choices->addWidget(m_startUsing);
+    auto *choicesBox = new QWidget;
+    choicesBox->setLayout(choices);
+    choices->setContentsMargins(0, 0, 0, 0);
+    choicesBox->setFixedWidth(contentWidth - 48);
+    stack->addWidget(choicesBox);
+
+    stack->addWidget(divider());
+
+    // Preference
+    m_dontShowAgain->setObjectName(QStringLiteral("dontShowAgain"));
+    m_dontShowAgain->setChecked(WelcomePreferences::dontShowAgain(*m_services.defaults));
+    stack->addWidget(m_dontShowAgain);
+    stack->addWidget(text(QStringLiteral("You can change this later in Velorine Settings."), TextStyle::footnote,
+                          TextColor::secondary));
+    stack->addWidget(text(QStringLiteral("Your Velorine database is stored locally on this computer."),
+                          TextStyle::footnote, TextColor::secondary));
+
+    connect(m_quickStart, &QAbstractButton::clicked, this, [this] {
+        if (m_onQuickStart)
+            m_onQuickStart();
+    });
+    connect(m_startUsing, &QAbstractButton::clicked, this, [this] {
+        if (m_onStartUsing)
+            m_onStartUsing();
+    });
+    connect(m_import, &QAbstractButton::clicked, this, &FirstRunWelcomeView::toggleImportChoices);
+    connect(m_workbookButton, &QAbstractButton::clicked, this, [this] { startImport(ImporterKind::workbook); });
+    connect(m_csvButton, &QAbstractButton::clicked, this, [this] { startImport(ImporterKind::csv); });
+    connect(m_dontShowAgain, &QCheckBox::toggled, this,
+            [this](bool checked) { WelcomePreferences::setDontShowAgain(*m_services.defaults, checked); });
+}
+
+bool FirstRunWelcomeView::showsImportChoices() const
+{
+    return !m_importChoices->isHidden();
+}
+
+void FirstRunWelcomeView::toggleImportChoices()
+{
+    m_importChoices->setVisible(!showsImportChoices());
+}
+
+void FirstRunWelcomeView::startImport(ImporterKind kind)
+{
+    if (kind == ImporterKind::workbook)
+        AppActions::startWorkbookImport(m_services);
+    else
+        AppActions::startCSVImport(m_services);
+}
+
+void FirstRunWelcomeView::reject()
+{
+    // Escape and the window manager's close ask the dialog to reject; the sheet stays.
+}
+
+void FirstRunWelcomeView::closeEvent(QCloseEvent *event)
+{
+    // The title bar's close button does not dismiss the sheet; quitting the application does.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}

@@ -1,0 +1,19 @@
+#include "app/MainWindow.h"
+
+#include <QMenuBar>
+
+#include "app/AppIcon.h"
+#include "app/VelorineCommands.h"
+#include "app/VelorineRootView.h"
+
+MainWindow::MainWindow(const AppServices &services, bool forceWelcomeForTesting, QWidget *parent)
+    : QMainWindow(parent), m_root(new VelorineRootView(services, forceWelcomeForTesting)),
+      m_commands(new VelorineCommands(services, menuBar(), this))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Velorine"));
+    setWindowIcon(AppIcon::icon());
+    setCentralWidget(m_root);
+    setMinimumSize(1400, 760);
+    resize(1400, 760);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The main window: the root view as its content, the application's menus in its menu bar, and a
+// minimum size of 1400 × 760.
+
+#include <QMainWindow>
+
+#include "app/AppServices.h"
+
+class VelorineCommands;
+class VelorineRootView;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(const AppServices &services, bool forceWelcomeForTesting = false, QWidget *parent = nullptr);
+
+    VelorineRootView *rootView() const { return m_root; }
+    VelorineCommands *commands() const { return m_commands; }
+
+private:
+    VelorineRootView *m_root;
+    VelorineCommands *m_commands;
+};

@@ -1,0 +1,83 @@
+#include "app/PlaceholderWorkspaces.h"
+
+#include <QVBoxLayout>
+
+#include "platform/ContentUnavailableView.h"
+#include "workspaces/AppNavigationState.h"
+
+namespace {
+
+void fill(QWidget *workspace, QWidget *content)
+{
+    auto *layout = new QVBoxLayout(workspace);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+}
+
+} // namespace
+
+SalonsPlaceholderWorkspace::SalonsPlaceholderWorkspace(AppNavigationState &navigation, DraftFlagBinding draftFlag,
+                                                       QWidget *parent)
+    : QWidget(parent), m_draftFlag(std::move(draftFlag))
+{
+    setObjectName(QStringLiteral("salonsWorkspace"));
+    navigation.setHasSelectedSalon(false);
+    fill(this, new ContentUnavailableView(QStringLiteral("No Salons"), QStringLiteral("building.columns"),
+                                          QStringLiteral("The salon list is not available in this build."),
+                                          this));
+}
+
+ImagesPlaceholderWorkspace::ImagesPlaceholderWorkspace(AppNavigationState &navigation, DraftFlagBinding draftFlag,
+                                                       QWidget *parent)
+    : QWidget(parent), m_draftFlag(std::move(draftFlag))
+{
+    setObjectName(QStringLiteral("imagesWorkspace"));
+    navigation.setHasSelectedImage(false);
+    fill(this, new ContentUnavailableView(QStringLiteral("No Master Images"), QStringLiteral("photo.on.rectangle"),
+                                          QStringLiteral("The image library is not available in this build."),
+                                          this));
+}
+
+DistinctionsPlaceholderWorkspace::DistinctionsPlaceholderWorkspace(AppNavigationState &navigation,
+                                                                   QWidget *parent)
+    : QWidget(parent), m_navigation(navigation)
+{
+    setObjectName(QStringLiteral("distinctionsWorkspace"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(&navigation, &AppNavigationState::requestedDistinctionSectionChanged, this,
+            &DistinctionsPlaceholderWorkspace::applyRequests);
+    connect(&navigation, &AppNavigationState::requestedDistinctionsWorkspaceChanged, this,
+            &DistinctionsPlaceholderWorkspace::applyRequests);
+    connect(&navigation, &AppNavigationState::currentDistinctionSectionChanged, this,
+            &DistinctionsPlaceholderWorkspace::refresh);
+    connect(&navigation, &AppNavigationState::currentDistinctionsWorkspaceChanged, this,
+            &DistinctionsPlaceholderWorkspace::refresh);
+    applyRequests();
+    refresh();
+}
+
+void DistinctionsPlaceholderWorkspace::applyRequests()
+{
+    if (const auto workspace = m_navigation.requestedDistinctionsWorkspace()) {
+        m_navigation.setCurrentDistinctionsWorkspace(*workspace);
+        m_navigation.setRequestedDistinctionsWorkspace(std::nullopt);
+    }
+    if (const auto section = m_navigation.requestedDistinctionSection()) {
+        m_navigation.setCurrentDistinctionSection(*section);
+        m_navigation.setCurrentDistinctionsWorkspace(AppDistinctionsWorkspace::progress);
+        m_navigation.setRequestedDistinctionSection(std::nullopt);
+    }
+}
+
+void DistinctionsPlaceholderWorkspace::refresh()
+{
+    const QString title = m_navigation.currentDistinctionsWorkspace() == AppDistinctionsWorkspace::leagueTables
+                              ? rawValue(AppDistinctionsWorkspace::leagueTables)
+                              : rawValue(m_navigation.currentDistinctionSection()) + QStringLiteral(" Progress");
+    delete m_empty;
+    m_empty = new ContentUnavailableView(title, QStringLiteral("rosette"),
+                                         QStringLiteral("Distinction progress is not available in this build."),
+                                         this);
+    layout()->addWidget(m_empty);
+}

@@ -1,0 +1,37 @@
+#include "platform/QtAlertPresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+int QtAlertPresenter::runModal(const AlertRequest &request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    switch (request.style) {
+    case AlertStyle::informational: box.setIcon(QMessageBox::Information); break;
+    case AlertStyle::warning: box.setIcon(QMessageBox::Warning); break;
+    case AlertStyle::critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(request.message);
+    box.setInformativeText(request.informativeText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    const QList<AlertButton> buttons =
+        request.buttons.isEmpty() ? QList<AlertButton>{AlertButton{QStringLiteral("OK")}} : request.buttons;
+    QList<QPushButton *> created;
+    for (const AlertButton &button : buttons) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (button.role == AlertButton::Role::destructive)
+            role = QMessageBox::DestructiveRole;
+        else if (button.role == AlertButton::Role::cancel)
+            role = QMessageBox::RejectRole;
+        QPushButton *pushButton = box.addButton(button.title, role);
+        created.append(pushButton);
+        if (button.role == AlertButton::Role::cancel)
+            box.setEscapeButton(pushButton);
+    }
+    box.setDefaultButton(created.first());
+    box.exec();
+    return int(created.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
+}
