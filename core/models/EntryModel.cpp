@@ -32,24 +32,36 @@ void EntryModel::setImage(ImageModel *image)
 {
     if (m_image == image)
         return;
+    // Both sides' lists change, so all three records report the change.
     willChange();
+    if (m_image)
+        m_image->willChange();
+    if (image)
+        image->willChange();
     if (m_image)
         m_image->m_entries.removeOne(this);
     m_image = image;
     if (m_image)
         m_image->m_entries.append(this);
+    didLink(this, m_image);
 }
 
 void EntryModel::setSalon(SalonModel *salon)
 {
     if (m_salon == salon)
         return;
+    // Both sides' lists change, so all three records report the change.
     willChange();
+    if (m_salon)
+        m_salon->willChange();
+    if (salon)
+        salon->willChange();
     if (m_salon)
         m_salon->m_entries.removeOne(this);
     m_salon = salon;
     if (m_salon)
         m_salon->m_entries.append(this);
+    didLink(this, m_salon);
 }
 
 EntryStatus EntryModel::status() const

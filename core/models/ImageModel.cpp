@@ -32,6 +32,7 @@ void ImageModel::setThumbnailData(const std::optional<QByteArray> &value)
         return;
     willChange();
     m_thumbnailLoaded = true;
+    m_thumbnailChanged = true;
     m_fields.thumbnailData = value;
 }
 

@@ -54,5 +54,8 @@ private:
 
     Fields m_fields;
     bool m_thumbnailLoaded = true;
+    // Set when the thumbnail bytes were replaced since the last save, so only changed bytes are
+    // written.
+    bool m_thumbnailChanged = false;
     QList<EntryModel *> m_entries;
 };

@@ -5,3 +5,13 @@ void PersistentModel::willChange()
     if (m_tracker)
         m_tracker->recordWillChange(this);
 }
+
+void PersistentModel::didLink(PersistentModel *a, PersistentModel *b)
+{
+    if (!a || !b)
+        return;
+    if (a->m_tracker && !b->m_tracker)
+        a->m_tracker->recordWasLinked(b);
+    else if (b->m_tracker && !a->m_tracker)
+        b->m_tracker->recordWasLinked(a);
+}

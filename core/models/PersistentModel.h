@@ -22,6 +22,9 @@ public:
     virtual void recordWillChange(PersistentModel *record) = 0;
     // The stored photograph bytes of an image, read on first use.
     virtual std::optional<QByteArray> loadThumbnail(const ImageModel *image) = 0;
+    // Called after a record that is not registered was linked to one that is: the context
+    // registers it (and what it links to) as inserted.
+    virtual void recordWasLinked(PersistentModel *record) = 0;
 };
 
 class PersistentModel
@@ -41,7 +44,15 @@ protected:
     // context can remember the saved values for a rollback.
     void willChange();
 
+    // Called after two records were linked: when one is registered with a context and the other
+    // is not, the other joins that context.
+    static void didLink(PersistentModel *a, PersistentModel *b);
+
 private:
     friend class ModelContext;
     RecordTracker *m_tracker = nullptr;
+    // Bookkeeping of the context: the record's row in the store file (0 until saved), and
+    // whether it was deleted in the context and not saved since.
+    qint64 m_storeRow = 0;
+    bool m_deleted = false;
 };

@@ -1,0 +1,39 @@
+#include "platform/ModelContainer.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "platform/RecordStore.h"
+
+QString ModelContainer::defaultStoreFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Velorine");
+}
+
+QString ModelContainer::defaultStorePath()
+{
+    return defaultStoreFolder() + QStringLiteral("/VelorineV2.store");
+}
+
+ModelContainer::ModelContainer(QString path, std::unique_ptr<RecordStore> store)
+    : m_path(std::move(path)), m_store(std::move(store)), m_context(std::make_unique<ModelContext>(*m_store))
+{
+}
+
+ModelContainer::~ModelContainer()
+{
+    // The context goes before the store it reads from.
+    m_context.reset();
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreError *error)
+{
+    try {
+        auto store = std::make_unique<RecordStore>(path);
+        return std::unique_ptr<ModelContainer>(new ModelContainer(path, std::move(store)));
+    } catch (const StoreError &failure) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The one container of the application's records: the store file and its main context.
+
+#include <QString>
+#include <memory>
+
+#include "platform/ModelContext.h"
+#include "platform/StoreError.h"
+
+class RecordStore;
+
+class ModelContainer
+{
+public:
+    // GenericDataLocation + "/Velorine", the application's own folder.
+    static QString defaultStoreFolder();
+    // The store file in that folder.
+    static QString defaultStorePath();
+
+    // Opens the store at path and loads its records into the main context. A missing file is
+    // created as an empty store. A file that is not a Velorine store, has a schema version this
+    // build cannot read, or fails the integrity check is left untouched, and the result is null
+    // with *error (when given) naming the problem. An existing file is never deleted, moved or
+    // recreated.
+    static std::unique_ptr<ModelContainer> open(const QString &path, StoreError *error);
+
+    ~ModelContainer();
+    ModelContainer(const ModelContainer &) = delete;
+    ModelContainer &operator=(const ModelContainer &) = delete;
+
+    ModelContext &mainContext() { return *m_context; }
+    QString storePath() const { return m_path; }
+
+private:
+    ModelContainer(QString path, std::unique_ptr<RecordStore> store);
+
+    QString m_path;
+    std::unique_ptr<RecordStore> m_store;
+    std::unique_ptr<ModelContext> m_context;
+};

@@ -1,0 +1,474 @@
+#include "platform/ModelContext.h"
+
+#include <QDebug>
+
+#include "platform/StoreTransaction.h"
+
+template <typename T>
+QList<T *> ModelContext::liveRecords(const std::vector<std::shared_ptr<T>> &saved,
+                                     const std::vector<std::shared_ptr<T>> &inserted, bool anyDeleted)
+{
+    QList<T *> records;
+    records.reserve(qsizetype(saved.size() + inserted.size()));
+    for (const auto &record : saved) {
+        if (!anyDeleted || !record->m_deleted)
+            records.append(record.get());
+    }
+    for (const auto &record : inserted) {
+        if (!anyDeleted || !record->m_deleted)
+            records.append(record.get());
+    }
+    return records;
+}
+
+namespace {
+
+QString duplicateIdentifierText(const QString &pluralNoun, const QString &id)
+{
+    return QStringLiteral("Two %1 have the identifier \u201c%2\u201d; each needs its own.").arg(pluralNoun, id);
+}
+
+// Runs one write of a record and turns a broken uniqueness rule into the duplicate-identifier
+// error that names the class and the id.
+template <typename Write>
+void writeRecord(const QString &pluralNoun, const QString &id, Write &&write)
+{
+    try {
+        write();
+    } catch (const StoreError &error) {
+        if (error.kind() != StoreError::Kind::uniqueConstraint)
+            throw;
+        throw StoreError(StoreError::Kind::duplicateIdentifier, error.operation(),
+                         duplicateIdentifierText(pluralNoun, id), error.sqliteCode());
+    }
+}
+
+} // namespace
+
+ModelContext::ModelContext(RecordStore &store, QObject *parent) : QObject(parent), m_store(store)
+{
+    QHash<qint64, ImageModel *> imagesByRow;
+    QHash<qint64, SalonModel *> salonsByRow;
+    m_store.loadImages([&](qint64 row, ImageModel::Fields &&fields) {
+        auto image = ImageModel::create(std::move(fields));
+        image->m_thumbnailLoaded = false;
+        image->m_storeRow = row;
+        image->m_tracker = this;
+        imagesByRow.insert(row, image.get());
+        m_images.push_back(std::move(image));
+    });
+    m_store.loadSalons([&](qint64 row, SalonModel::Fields &&fields) {
+        auto salon = SalonModel::create(std::move(fields));
+        salon->m_storeRow = row;
+        salon->m_tracker = this;
+        salonsByRow.insert(row, salon.get());
+        m_salons.push_back(std::move(salon));
+    });
+    m_store.loadEntries([&](qint64 row, EntryModel::Fields &&fields, qint64 imageRow, qint64 salonRow) {
+        auto entry = EntryModel::create(std::move(fields));
+        entry->m_storeRow = row;
+        entry->m_tracker = this;
+        if (ImageModel *image = imagesByRow.value(imageRow)) {
+            entry->m_image = image;
+            image->m_entries.append(entry.get());
+        }
+        if (SalonModel *salon = salonsByRow.value(salonRow)) {
+            entry->m_salon = salon;
+            salon->m_entries.append(entry.get());
+        }
+        m_entries.push_back(std::move(entry));
+    });
+}
+
+ModelContext::~ModelContext()
+{
+    // Records held elsewhere outlive the context: they become records only in memory.
+    auto release = [](const auto &records) {
+        for (const auto &record : records) {
+            record->m_tracker = nullptr;
+            record->m_storeRow = 0;
+            record->m_deleted = false;
+        }
+    };
+    release(m_images);
+    release(m_salons);
+    release(m_entries);
+    release(m_insertedImages);
+    release(m_insertedSalons);
+    release(m_insertedEntries);
+}
+
+QList<ImageModel *> ModelContext::fetchImages() const
+{
+    return liveRecords(m_images, m_insertedImages, m_deletedCount > 0);
+}
+
+QList<SalonModel *> ModelContext::fetchSalons() const
+{
+    return liveRecords(m_salons, m_insertedSalons, m_deletedCount > 0);
+}
+
+QList<EntryModel *> ModelContext::fetchEntries() const
+{
+    return liveRecords(m_entries, m_insertedEntries, m_deletedCount > 0);
+}
+
+void ModelContext::insert(const std::shared_ptr<ImageModel> &image)
+{
+    insertGraph(image.get());
+}
+
+void ModelContext::insert(const std::shared_ptr<SalonModel> &salon)
+{
+    insertGraph(salon.get());
+}
+
+void ModelContext::insert(const std::shared_ptr<EntryModel> &entry)
+{
+    insertGraph(entry.get());
+}
+
+void ModelContext::recordWasLinked(PersistentModel *record)
+{
+    insertGraph(record);
+}
+
+void ModelContext::insertGraph(PersistentModel *first)
+{
+    // A breadth-first walk over an explicit list (a large linked graph must not recurse once per
+    // record): the record first, then what it links to in list order.
+    std::vector<PersistentModel *> work{first};
+    for (size_t next = 0; next < work.size(); ++next) {
+        PersistentModel *record = work[next];
+        if (!record)
+            continue;
+        if (record->m_tracker == this) {
+            if (record->m_deleted) {
+                record->m_deleted = false;
+                --m_deletedCount;
+            }
+            continue;
+        }
+        if (record->m_tracker)
+            continue; // registered with another context
+        registerRecord(record);
+        if (auto *entry = dynamic_cast<EntryModel *>(record)) {
+            work.push_back(entry->m_image);
+            work.push_back(entry->m_salon);
+        } else if (auto *image = dynamic_cast<ImageModel *>(record)) {
+            work.insert(work.end(), image->m_entries.cbegin(), image->m_entries.cend());
+        } else if (auto *salon = dynamic_cast<SalonModel *>(record)) {
+            work.insert(work.end(), salon->m_entries.cbegin(), salon->m_entries.cend());
+        }
+    }
+}
+
+void ModelContext::registerRecord(PersistentModel *record)
+{
+    record->m_tracker = this;
+    record->m_storeRow = 0;
+    record->m_deleted = false;
+    if (auto *entry = dynamic_cast<EntryModel *>(record))
+        m_insertedEntries.push_back(entry->shared_from_this());
+    else if (auto *image = dynamic_cast<ImageModel *>(record))
+        m_insertedImages.push_back(image->shared_from_this());
+    else if (auto *salon = dynamic_cast<SalonModel *>(record))
+        m_insertedSalons.push_back(salon->shared_from_this());
+}
+
+void ModelContext::recordWillChange(PersistentModel *record)
+{
+    // Only saved records need their saved values kept: a rollback drops inserted ones whole.
+    if (!record || record->m_tracker != this || record->m_storeRow == 0 || m_snapshots.contains(record))
+        return;
+    Snapshot snapshot;
+    if (auto *entry = dynamic_cast<EntryModel *>(record)) {
+        snapshot.entry = entry->m_fields;
+        snapshot.entryImage = entry->m_image;
+        snapshot.entrySalon = entry->m_salon;
+    } else if (auto *image = dynamic_cast<ImageModel *>(record)) {
+        snapshot.image = image->m_fields;
+        snapshot.thumbnailLoaded = image->m_thumbnailLoaded;
+        snapshot.entries = image->m_entries;
+    } else if (auto *salon = dynamic_cast<SalonModel *>(record)) {
+        snapshot.salon = salon->m_fields;
+        snapshot.entries = salon->m_entries;
+    }
+    m_snapshots.insert(record, std::move(snapshot));
+}
+
+std::optional<QByteArray> ModelContext::loadThumbnail(const ImageModel *image)
+{
+    if (!image || image->m_tracker != this || image->m_storeRow == 0)
+        return std::nullopt;
+    try {
+        return m_store.readThumbnail(image->m_storeRow);
+    } catch (const StoreError &error) {
+        qWarning().noquote() << "Velorine could not read a thumbnail:" << error.description();
+        return std::nullopt;
+    }
+}
+
+void ModelContext::markDeleted(PersistentModel *record)
+{
+    record->m_deleted = true;
+    ++m_deletedCount;
+}
+
+void ModelContext::remove(EntryModel *entry)
+{
+    if (!entry || entry->m_tracker != this || entry->m_deleted)
+        return;
+    recordWillChange(entry);
+    if (ImageModel *image = entry->m_image) {
+        recordWillChange(image);
+        image->m_entries.removeOne(entry);
+        entry->m_image = nullptr;
+    }
+    if (SalonModel *salon = entry->m_salon) {
+        recordWillChange(salon);
+        salon->m_entries.removeOne(entry);
+        entry->m_salon = nullptr;
+    }
+    markDeleted(entry);
+}
+
+void ModelContext::remove(ImageModel *image)
+{
+    if (!image || image->m_tracker != this || image->m_deleted)
+        return;
+    recordWillChange(image);
+    const QList<EntryModel *> entries = image->m_entries;
+    for (EntryModel *entry : entries)
+        remove(entry);
+    markDeleted(image);
+}
+
+void ModelContext::remove(SalonModel *salon)
+{
+    if (!salon || salon->m_tracker != this || salon->m_deleted)
+        return;
+    recordWillChange(salon);
+    const QList<EntryModel *> entries = salon->m_entries;
+    for (EntryModel *entry : entries)
+        remove(entry);
+    markDeleted(salon);
+}
+
+void ModelContext::removeAll()
+{
+    for (EntryModel *entry : fetchEntries())
+        remove(entry);
+    for (SalonModel *salon : fetchSalons())
+        remove(salon);
+    for (ImageModel *image : fetchImages())
+        remove(image);
+}
+
+bool ModelContext::hasChanges() const
+{
+    return !m_insertedImages.empty() || !m_insertedSalons.empty() || !m_insertedEntries.empty() ||
+           m_deletedCount > 0 || !m_snapshots.isEmpty();
+}
+
+std::optional<StoreError> ModelContext::save()
+{
+    return save(nullptr);
+}
+
+std::optional<StoreError> ModelContext::save(const std::function<bool(const StoreCounts &)> &accept)
+{
+    if (!hasChanges() && !accept)
+        return std::nullopt;
+    try {
+        writeChanges(accept);
+    } catch (const StoreError &error) {
+        m_newRows.clear();
+        return error;
+    }
+    finishSave();
+    return std::nullopt;
+}
+
+void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &accept)
+{
+    const QString operation = QStringLiteral("saving the records");
+    StoreTransaction transaction(m_store.database(), operation);
+    m_newRows.clear();
+    auto rowOf = [this](const PersistentModel *record) -> qint64 {
+        if (!record)
+            return 0;
+        return record->m_storeRow ? record->m_storeRow : m_newRows.value(record);
+    };
+
+    // Every deleted saved record has a snapshot; deleting an image or a salon row also deletes
+    // the rows of its entries.
+    for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
+        PersistentModel *record = it.key();
+        if (!record->m_deleted)
+            continue;
+        if (it->entry)
+            m_store.deleteEntry(record->m_storeRow);
+        else if (it->image)
+            m_store.deleteImage(record->m_storeRow);
+        else if (it->salon)
+            m_store.deleteSalon(record->m_storeRow);
+    }
+
+    for (const auto &image : m_insertedImages) {
+        if (!image->m_deleted)
+            writeRecord(QStringLiteral("images"), image->id(),
+                        [&] { m_newRows.insert(image.get(), m_store.insertImage(*image)); });
+    }
+    for (const auto &salon : m_insertedSalons) {
+        if (!salon->m_deleted)
+            writeRecord(QStringLiteral("salons"), salon->id(),
+                        [&] { m_newRows.insert(salon.get(), m_store.insertSalon(*salon)); });
+    }
+    for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
+        PersistentModel *record = it.key();
+        if (record->m_deleted)
+            continue;
+        if (it->image) {
+            auto *image = static_cast<ImageModel *>(record);
+            writeRecord(QStringLiteral("images"), image->id(), [&] {
+                m_store.updateImage(image->m_storeRow, *image);
+                if (image->m_thumbnailChanged)
+                    m_store.writeThumbnail(image->m_storeRow, image->m_fields.thumbnailData);
+            });
+        } else if (it->salon) {
+            auto *salon = static_cast<SalonModel *>(record);
+            writeRecord(QStringLiteral("salons"), salon->id(),
+                        [&] { m_store.updateSalon(salon->m_storeRow, *salon); });
+        }
+    }
+    for (const auto &entry : m_insertedEntries) {
+        if (!entry->m_deleted)
+            writeRecord(QStringLiteral("entries"), entry->id(), [&] {
+                m_newRows.insert(entry.get(),
+                                 m_store.insertEntry(*entry, rowOf(entry->m_image), rowOf(entry->m_salon)));
+            });
+    }
+    for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
+        if (!it->entry || it.key()->m_deleted)
+            continue;
+        auto *entry = static_cast<EntryModel *>(it.key());
+        writeRecord(QStringLiteral("entries"), entry->id(), [&] {
+            m_store.updateEntry(entry->m_storeRow, *entry, rowOf(entry->m_image), rowOf(entry->m_salon));
+        });
+    }
+
+    if (accept && !accept(m_store.counts()))
+        throw StoreError(StoreError::Kind::countMismatch, operation);
+    transaction.commit();
+}
+
+void ModelContext::finishSave()
+{
+    // Records leaving the context stay alive until the views have heard of the change.
+    std::vector<std::shared_ptr<void>> released;
+    auto release = [&released](const auto &record) {
+        record->m_tracker = nullptr;
+        record->m_storeRow = 0;
+        record->m_deleted = false;
+        released.push_back(record);
+    };
+    auto settle = [&](auto &saved, auto &inserted) {
+        if (m_deletedCount > 0) {
+            std::erase_if(saved, [&](const auto &record) {
+                if (!record->m_deleted)
+                    return false;
+                release(record);
+                return true;
+            });
+        }
+        for (auto &record : inserted) {
+            if (record->m_deleted) {
+                release(record);
+                continue;
+            }
+            record->m_storeRow = m_newRows.value(record.get());
+            saved.push_back(std::move(record));
+        }
+        inserted.clear();
+    };
+    settle(m_images, m_insertedImages);
+    settle(m_salons, m_insertedSalons);
+    settle(m_entries, m_insertedEntries);
+    for (const auto &image : m_images)
+        image->m_thumbnailChanged = false;
+    m_snapshots.clear();
+    m_newRows.clear();
+    m_deletedCount = 0;
+    Q_EMIT didChange();
+}
+
+void ModelContext::rollback()
+{
+    std::vector<std::shared_ptr<void>> released;
+    auto isInserted = [this](const PersistentModel *record) {
+        return record && record->m_tracker == this && record->m_storeRow == 0;
+    };
+
+    // Inserted records leave the context: first cut their links to saved records (whose own
+    // links come back from the snapshots below), then unregister them.
+    for (const auto &entry : m_insertedEntries) {
+        if (entry->m_image && !isInserted(entry->m_image)) {
+            entry->m_image->m_entries.removeOne(entry.get());
+            entry->m_image = nullptr;
+        }
+        if (entry->m_salon && !isInserted(entry->m_salon)) {
+            entry->m_salon->m_entries.removeOne(entry.get());
+            entry->m_salon = nullptr;
+        }
+    }
+    auto cutSavedEntries = [&]<typename Owner, typename Link>(Owner &owner, Link EntryModel::*link) {
+        owner->m_entries.removeIf([&](EntryModel *entry) {
+            if (isInserted(entry))
+                return false;
+            entry->*link = nullptr;
+            return true;
+        });
+    };
+    for (const auto &image : m_insertedImages)
+        cutSavedEntries(image, &EntryModel::m_image);
+    for (const auto &salon : m_insertedSalons)
+        cutSavedEntries(salon, &EntryModel::m_salon);
+    auto unregister = [&released](auto &inserted) {
+        for (auto &record : inserted) {
+            record->m_tracker = nullptr;
+            record->m_deleted = false;
+            released.push_back(std::move(record));
+        }
+        inserted.clear();
+    };
+    unregister(m_insertedImages);
+    unregister(m_insertedSalons);
+    unregister(m_insertedEntries);
+
+    // Saved records take back their saved values and links; deleted ones return.
+    for (auto it = m_snapshots.begin(); it != m_snapshots.end(); ++it) {
+        PersistentModel *record = it.key();
+        Snapshot &snapshot = *it;
+        record->m_deleted = false;
+        if (snapshot.entry) {
+            auto *entry = static_cast<EntryModel *>(record);
+            entry->m_fields = std::move(*snapshot.entry);
+            entry->m_image = snapshot.entryImage;
+            entry->m_salon = snapshot.entrySalon;
+        } else if (snapshot.image) {
+            auto *image = static_cast<ImageModel *>(record);
+            image->m_fields = std::move(*snapshot.image);
+            image->m_thumbnailLoaded = snapshot.thumbnailLoaded;
+            image->m_thumbnailChanged = false;
+            image->m_entries = std::move(snapshot.entries);
+        } else if (snapshot.salon) {
+            auto *salon = static_cast<SalonModel *>(record);
+            salon->m_fields = std::move(*snapshot.salon);
+            salon->m_entries = std::move(snapshot.entries);
+        }
+    }
+    m_snapshots.clear();
+    m_deletedCount = 0;
+    Q_EMIT didChange();
+}

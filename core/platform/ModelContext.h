@@ -1,0 +1,125 @@
+#pragma once
+
+// The main context of the record store: every stored record, loaded into memory once (one object
+// per stored row, so a pointer is the record's identity), with the changes made since the last
+// save.
+//
+// - fetchImages / fetchSalons / fetchEntries give the records of a class that are in the context
+//   now, in store order: saved records in the order they were first saved, then records inserted
+//   since, in the order they were inserted. Deleted records are left out at once.
+// - insert registers a record created in memory (with every record it is linked to that is not
+//   registered yet); linking a record that is not registered to one that is registers it too, so
+//   a rollback drops it.
+// - remove deletes a record; deleting an image or a salon deletes its entries at once, and
+//   deleting an entry takes it off its image's and salon's lists. A deleted record stays alive
+//   until the next save or rollback has sent didChange, so pointers held until then stay valid.
+// - save writes every change in one transaction. On failure nothing is written, the changes stay
+//   pending and the error says why (a duplicate id within one class is such a failure).
+// - rollback returns every registered record to its last saved state: inserted records leave the
+//   context, deleted records come back, changed values and links are restored.
+// - didChange is emitted after every save that wrote something and after every rollback.
+//
+// Everything runs on the main thread.
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "models/EntryModel.h"
+#include "models/ImageModel.h"
+#include "models/PersistentModel.h"
+#include "models/SalonModel.h"
+#include "platform/RecordStore.h"
+#include "platform/StoreError.h"
+
+class ModelContext : public QObject, public RecordTracker
+{
+    Q_OBJECT
+
+public:
+    // Loads every record of the store; throws StoreError when they cannot be read.
+    explicit ModelContext(RecordStore &store, QObject *parent = nullptr);
+    ~ModelContext() override;
+
+    QList<ImageModel *> fetchImages() const;
+    QList<SalonModel *> fetchSalons() const;
+    QList<EntryModel *> fetchEntries() const;
+
+    // Registers a record created in memory and every unregistered record linked to it. A record
+    // already registered here is left as it is; a deleted one is brought back.
+    void insert(const std::shared_ptr<ImageModel> &image);
+    void insert(const std::shared_ptr<SalonModel> &salon);
+    void insert(const std::shared_ptr<EntryModel> &entry);
+
+    // Deletes a registered record (cascading from image and salon to their entries). A record
+    // that is not registered here, or already deleted, is ignored.
+    void remove(ImageModel *image);
+    void remove(SalonModel *salon);
+    void remove(EntryModel *entry);
+    // Deletes every record, as removing every entry, salon and image would; save to write it.
+    void removeAll();
+
+    // Writes every pending change in one transaction; see the class comment.
+    std::optional<StoreError> save();
+    // As save(), and before committing counts the records in the file and hands the counts to
+    // accept: when it returns false the transaction is rolled back, nothing is written, the
+    // changes stay pending and the error is of kind countMismatch. A restore uses this to
+    // replace every record in one transaction that keeps the old records on any failure.
+    std::optional<StoreError> save(const std::function<bool(const StoreCounts &)> &accept);
+
+    // Returns to the last saved state; see the class comment.
+    void rollback();
+
+    // True when anything was inserted, deleted or changed since the last save or rollback.
+    bool hasChanges() const;
+
+Q_SIGNALS:
+    void didChange();
+
+private:
+    // The saved state of a stored record, kept from its first change after a save.
+    struct Snapshot {
+        std::optional<ImageModel::Fields> image;
+        bool thumbnailLoaded = true;
+        std::optional<SalonModel::Fields> salon;
+        std::optional<EntryModel::Fields> entry;
+        ImageModel *entryImage = nullptr;
+        SalonModel *entrySalon = nullptr;
+        QList<EntryModel *> entries;
+    };
+
+    // RecordTracker
+    void recordWillChange(PersistentModel *record) override;
+    std::optional<QByteArray> loadThumbnail(const ImageModel *image) override;
+    void recordWasLinked(PersistentModel *record) override;
+
+    template <typename T>
+    static QList<T *> liveRecords(const std::vector<std::shared_ptr<T>> &saved,
+                                  const std::vector<std::shared_ptr<T>> &inserted, bool anyDeleted);
+    void insertGraph(PersistentModel *first);
+    void registerRecord(PersistentModel *record);
+    void discardInserted(PersistentModel *record);
+    void markDeleted(PersistentModel *record);
+    void writeChanges(const std::function<bool(const StoreCounts &)> &accept);
+    void finishSave();
+
+    RecordStore &m_store;
+    // Saved records of each class in store order; deleted ones stay here, flagged, until saved.
+    std::vector<std::shared_ptr<ImageModel>> m_images;
+    std::vector<std::shared_ptr<SalonModel>> m_salons;
+    std::vector<std::shared_ptr<EntryModel>> m_entries;
+    // Records inserted since the last save, in insertion order.
+    std::vector<std::shared_ptr<ImageModel>> m_insertedImages;
+    std::vector<std::shared_ptr<SalonModel>> m_insertedSalons;
+    std::vector<std::shared_ptr<EntryModel>> m_insertedEntries;
+    QHash<PersistentModel *, Snapshot> m_snapshots;
+    qint64 m_deletedCount = 0;
+    // Inserted records deleted again, kept alive until the next save or rollback.
+    std::vector<std::shared_ptr<void>> m_discarded;
+    // Rows given to records inserted by the save in progress.
+    QHash<const PersistentModel *, qint64> m_newRows;
+};

@@ -1,0 +1,455 @@
+#include "platform/RecordStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+#include "platform/StoreError.h"
+#include "platform/StoreTransaction.h"
+
+const QString RecordStore::configurationName = QStringLiteral("VelorineV2");
+const QString RecordStore::schemaVersion = QStringLiteral("1.0.0");
+
+namespace {
+
+const QString openingOperation = QStringLiteral("opening the database");
+const QString readingOperation = QStringLiteral("reading the records");
+const QString writingOperation = QStringLiteral("saving the records");
+
+// The schema, version 1.0.0. Each record table keeps its rows in insertion order through the
+// integer primary key; the id texts are unique per class. Thumbnails live in their own table so
+// that loading the records never reads them.
+const char *const schemaSql = R"sql(
+CREATE TABLE store_metadata (
+    key TEXT PRIMARY KEY NOT NULL,
+    value TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE image (
+    pk INTEGER PRIMARY KEY,
+    id TEXT NOT NULL UNIQUE,
+    title TEXT NOT NULL,
+    originalFilename TEXT NOT NULL,
+    notes TEXT NOT NULL,
+    dateAdded INTEGER
+);
+CREATE TABLE image_thumbnail (
+    image_pk INTEGER PRIMARY KEY REFERENCES image(pk) ON DELETE CASCADE,
+    data BLOB NOT NULL
+);
+CREATE TABLE salon (
+    pk INTEGER PRIMARY KEY,
+    id TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL,
+    countryValue TEXT NOT NULL,
+    closingDate INTEGER,
+    judgingDate INTEGER,
+    resultsDate INTEGER,
+    hasFIAPPatronage INTEGER NOT NULL,
+    fiapReference TEXT NOT NULL,
+    hasPSAPatronage INTEGER NOT NULL,
+    psaReference TEXT NOT NULL,
+    hasIAAPPatronage INTEGER NOT NULL,
+    iaapReference TEXT NOT NULL,
+    iaapTypeValue TEXT NOT NULL,
+    hasGPUPatronage INTEGER NOT NULL,
+    gpuReference TEXT NOT NULL,
+    hasBPEPatronage INTEGER NOT NULL,
+    bpeReference TEXT NOT NULL,
+    hasUKICPGPatronage INTEGER NOT NULL,
+    ukicpgReference TEXT NOT NULL,
+    notes TEXT NOT NULL
+);
+CREATE TABLE entry (
+    pk INTEGER PRIMARY KEY,
+    id TEXT NOT NULL UNIQUE,
+    submittedTitle TEXT NOT NULL,
+    entryClassValue TEXT NOT NULL,
+    customEntryClass TEXT NOT NULL,
+    psaDivisionValue TEXT NOT NULL,
+    psaStarPathValue TEXT NOT NULL,
+    score INTEGER,
+    statusValue TEXT NOT NULL,
+    imageTypeValue TEXT NOT NULL,
+    entryDate INTEGER,
+    notes TEXT NOT NULL,
+    image_pk INTEGER REFERENCES image(pk) ON DELETE CASCADE,
+    salon_pk INTEGER REFERENCES salon(pk) ON DELETE CASCADE
+);
+CREATE INDEX entry_image ON entry(image_pk);
+CREATE INDEX entry_salon ON entry(salon_pk);
+)sql";
+
+void bindLink(SqliteStatement &statement, int index, qint64 row)
+{
+    if (row > 0)
+        statement.bind(index, row);
+    else
+        statement.bindNull(index);
+}
+
+} // namespace
+
+struct RecordStore::Statements {
+    std::unique_ptr<SqliteStatement> insertImage, updateImage, deleteImage;
+    std::unique_ptr<SqliteStatement> insertSalon, updateSalon, deleteSalon;
+    std::unique_ptr<SqliteStatement> insertEntry, updateEntry, deleteEntry;
+    std::unique_ptr<SqliteStatement> readThumbnail, writeThumbnail, deleteThumbnail;
+};
+
+RecordStore::RecordStore(const QString &path) : m_statements(std::make_unique<Statements>())
+{
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile())
+        throw StoreError(StoreError::Kind::cannotOpen, openingOperation,
+                         QStringLiteral("the path is not a file"));
+    const bool existed = file.exists();
+    if (!existed && !QDir().mkpath(file.absolutePath()))
+        throw StoreError(StoreError::Kind::cannotOpen, openingOperation,
+                         QStringLiteral("its folder could not be created"));
+
+    m_database = std::make_unique<SqliteDatabase>(path, !existed);
+
+    // Identify the file with reads only: nothing may be written to a file that is not ours.
+    const qint64 tables = m_database->queryText("SELECT count(*) FROM sqlite_schema", openingOperation).toLongLong();
+    if (tables == 0 && (!existed || QFileInfo(path).size() == 0))
+        createSchema();
+    else
+        verifyExistingStore();
+
+    m_database->execute("PRAGMA foreign_keys = ON", openingOperation);
+}
+
+RecordStore::~RecordStore() = default;
+
+void RecordStore::createSchema()
+{
+    m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
+    StoreTransaction transaction(*m_database, QStringLiteral("creating the database"));
+    m_database->execute(schemaSql, QStringLiteral("creating the database"));
+    SqliteStatement metadata(m_database->handle(), "INSERT INTO store_metadata (key, value) VALUES (?1, ?2)",
+                             QStringLiteral("creating the database"));
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("configurationName"), configurationName},
+        {QStringLiteral("schemaVersion"), schemaVersion},
+        {QStringLiteral("entityTypes"), QStringLiteral("ImageModel,SalonModel,EntryModel")},
+    };
+    for (const auto &[key, value] : values) {
+        metadata.bind(1, key);
+        metadata.bind(2, value);
+        metadata.run();
+    }
+    transaction.commit();
+}
+
+void RecordStore::verifyExistingStore()
+{
+    const QString hasMetadata = m_database->queryText(
+        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'store_metadata'", openingOperation);
+    if (hasMetadata != u"1")
+        throw StoreError(StoreError::Kind::notAStore, openingOperation);
+
+    SqliteStatement read(m_database->handle(), "SELECT value FROM store_metadata WHERE key = ?1", openingOperation);
+    read.bind(1, QStringLiteral("configurationName"));
+    const QString name = read.step() ? read.text(0) : QString();
+    read.reset();
+    if (name != configurationName)
+        throw StoreError(StoreError::Kind::notAStore, openingOperation);
+    read.bind(1, QStringLiteral("schemaVersion"));
+    const QString version = read.step() ? read.text(0) : QString();
+    read.reset();
+    if (version != schemaVersion)
+        throw StoreError(StoreError::Kind::unsupportedVersion, openingOperation,
+                         version.isEmpty() ? QStringLiteral("(none)") : version);
+
+    SqliteStatement check(m_database->handle(), "PRAGMA integrity_check", openingOperation);
+    QStringList problems;
+    while (check.step()) {
+        const QString line = check.text(0);
+        if (line != u"ok")
+            problems.append(line);
+    }
+    if (!problems.isEmpty())
+        throw StoreError(StoreError::Kind::integrityCheckFailed, openingOperation, problems.join(u"; "));
+
+    m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
+}
+
+SqliteStatement &RecordStore::statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,
+                                        const QString &operation)
+{
+    if (!slot)
+        slot = std::make_unique<SqliteStatement>(m_database->handle(), sql, operation);
+    return *slot;
+}
+
+void RecordStore::loadImages(const std::function<void(qint64, ImageModel::Fields &&)> &receive)
+{
+    SqliteStatement query(m_database->handle(),
+                          "SELECT pk, id, title, originalFilename, notes, dateAdded FROM image ORDER BY pk",
+                          readingOperation);
+    while (query.step()) {
+        receive(query.integer(0), ImageModel::Fields{.id = query.text(1),
+                                                     .title = query.text(2),
+                                                     .originalFilename = query.text(3),
+                                                     .thumbnailData = std::nullopt,
+                                                     .notes = query.text(4),
+                                                     .dateAdded = query.date(5)});
+    }
+}
+
+void RecordStore::loadSalons(const std::function<void(qint64, SalonModel::Fields &&)> &receive)
+{
+    SqliteStatement query(m_database->handle(),
+                          "SELECT pk, id, name, countryValue, closingDate, judgingDate, resultsDate, "
+                          "hasFIAPPatronage, fiapReference, hasPSAPatronage, psaReference, hasIAAPPatronage, "
+                          "iaapReference, iaapTypeValue, hasGPUPatronage, gpuReference, hasBPEPatronage, "
+                          "bpeReference, hasUKICPGPatronage, ukicpgReference, notes FROM salon ORDER BY pk",
+                          readingOperation);
+    while (query.step()) {
+        receive(query.integer(0), SalonModel::Fields{.id = query.text(1),
+                                                     .name = query.text(2),
+                                                     .countryValue = query.text(3),
+                                                     .closingDate = query.optionalDate(4),
+                                                     .judgingDate = query.optionalDate(5),
+                                                     .resultsDate = query.optionalDate(6),
+                                                     .hasFIAPPatronage = query.boolean(7),
+                                                     .fiapReference = query.text(8),
+                                                     .hasPSAPatronage = query.boolean(9),
+                                                     .psaReference = query.text(10),
+                                                     .hasIAAPPatronage = query.boolean(11),
+                                                     .iaapReference = query.text(12),
+                                                     .iaapTypeValue = query.text(13),
+                                                     .hasGPUPatronage = query.boolean(14),
+                                                     .gpuReference = query.text(15),
+                                                     .hasBPEPatronage = query.boolean(16),
+                                                     .bpeReference = query.text(17),
+                                                     .hasUKICPGPatronage = query.boolean(18),
+                                                     .ukicpgReference = query.text(19),
+                                                     .notes = query.text(20)});
+    }
+}
+
+void RecordStore::loadEntries(const std::function<void(qint64, EntryModel::Fields &&, qint64, qint64)> &receive)
+{
+    SqliteStatement query(m_database->handle(),
+                          "SELECT pk, id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, "
+                          "psaStarPathValue, score, statusValue, imageTypeValue, entryDate, notes, image_pk, "
+                          "salon_pk FROM entry ORDER BY pk",
+                          readingOperation);
+    while (query.step()) {
+        receive(query.integer(0),
+                EntryModel::Fields{.id = query.text(1),
+                                   .submittedTitle = query.text(2),
+                                   .entryClassValue = query.text(3),
+                                   .customEntryClass = query.text(4),
+                                   .psaDivisionValue = query.text(5),
+                                   .psaStarPathValue = query.text(6),
+                                   .score = query.optionalInteger(7),
+                                   .statusValue = query.text(8),
+                                   .imageTypeValue = query.text(9),
+                                   .entryDate = query.date(10),
+                                   .notes = query.text(11)},
+                query.integer(12), query.integer(13));
+    }
+}
+
+std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow)
+{
+    SqliteStatement &query = statement(m_statements->readThumbnail,
+                                       "SELECT data FROM image_thumbnail WHERE image_pk = ?1",
+                                       QStringLiteral("reading a thumbnail"));
+    query.bind(1, imageRow);
+    std::optional<QByteArray> bytes;
+    if (query.step())
+        bytes = query.blob(0);
+    query.reset();
+    return bytes;
+}
+
+qint64 RecordStore::insertImage(const ImageModel &image)
+{
+    SqliteStatement &insert = statement(m_statements->insertImage,
+                                        "INSERT INTO image (id, title, originalFilename, notes, dateAdded) "
+                                        "VALUES (?1, ?2, ?3, ?4, ?5)",
+                                        writingOperation);
+    insert.bind(1, image.id());
+    insert.bind(2, image.title());
+    insert.bind(3, image.originalFilename());
+    insert.bind(4, image.notes());
+    insert.bind(5, image.dateAdded());
+    insert.run();
+    const qint64 row = sqlite3_last_insert_rowid(m_database->handle());
+    if (image.thumbnailData())
+        writeThumbnail(row, image.thumbnailData());
+    return row;
+}
+
+void RecordStore::updateImage(qint64 row, const ImageModel &image)
+{
+    SqliteStatement &update = statement(m_statements->updateImage,
+                                        "UPDATE image SET id = ?2, title = ?3, originalFilename = ?4, notes = ?5, "
+                                        "dateAdded = ?6 WHERE pk = ?1",
+                                        writingOperation);
+    update.bind(1, row);
+    update.bind(2, image.id());
+    update.bind(3, image.title());
+    update.bind(4, image.originalFilename());
+    update.bind(5, image.notes());
+    update.bind(6, image.dateAdded());
+    update.run();
+}
+
+void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes)
+{
+    if (!bytes) {
+        SqliteStatement &remove = statement(m_statements->deleteThumbnail,
+                                            "DELETE FROM image_thumbnail WHERE image_pk = ?1", writingOperation);
+        remove.bind(1, imageRow);
+        remove.run();
+        return;
+    }
+    SqliteStatement &write = statement(m_statements->writeThumbnail,
+                                       "INSERT OR REPLACE INTO image_thumbnail (image_pk, data) VALUES (?1, ?2)",
+                                       writingOperation);
+    write.bind(1, imageRow);
+    write.bindBlob(2, *bytes);
+    write.run();
+}
+
+namespace {
+
+void bindSalon(SqliteStatement &statement, const SalonModel &salon)
+{
+    statement.bind(2, salon.id());
+    statement.bind(3, salon.name());
+    statement.bind(4, salon.countryValue());
+    statement.bind(5, salon.closingDate());
+    statement.bind(6, salon.judgingDate());
+    statement.bind(7, salon.resultsDate());
+    statement.bind(8, salon.hasFIAPPatronage());
+    statement.bind(9, salon.fiapReference());
+    statement.bind(10, salon.hasPSAPatronage());
+    statement.bind(11, salon.psaReference());
+    statement.bind(12, salon.hasIAAPPatronage());
+    statement.bind(13, salon.iaapReference());
+    statement.bind(14, salon.iaapTypeValue());
+    statement.bind(15, salon.hasGPUPatronage());
+    statement.bind(16, salon.gpuReference());
+    statement.bind(17, salon.hasBPEPatronage());
+    statement.bind(18, salon.bpeReference());
+    statement.bind(19, salon.hasUKICPGPatronage());
+    statement.bind(20, salon.ukicpgReference());
+    statement.bind(21, salon.notes());
+}
+
+void bindEntry(SqliteStatement &statement, const EntryModel &entry, qint64 imageRow, qint64 salonRow)
+{
+    statement.bind(2, entry.id());
+    statement.bind(3, entry.submittedTitle());
+    statement.bind(4, entry.entryClassValue());
+    statement.bind(5, entry.customEntryClass());
+    statement.bind(6, entry.psaDivisionValue());
+    statement.bind(7, entry.psaStarPathValue());
+    statement.bind(8, entry.score());
+    statement.bind(9, entry.statusValue());
+    statement.bind(10, entry.imageTypeValue());
+    statement.bind(11, entry.entryDate());
+    statement.bind(12, entry.notes());
+    bindLink(statement, 13, imageRow);
+    bindLink(statement, 14, salonRow);
+}
+
+} // namespace
+
+qint64 RecordStore::insertSalon(const SalonModel &salon)
+{
+    // ?1 is the row, left to the database for a new record.
+    SqliteStatement &insert = statement(
+        m_statements->insertSalon,
+        "INSERT INTO salon (pk, id, name, countryValue, closingDate, judgingDate, resultsDate, hasFIAPPatronage, "
+        "fiapReference, hasPSAPatronage, psaReference, hasIAAPPatronage, iaapReference, iaapTypeValue, "
+        "hasGPUPatronage, gpuReference, hasBPEPatronage, bpeReference, hasUKICPGPatronage, ukicpgReference, notes) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)",
+        writingOperation);
+    insert.bindNull(1);
+    bindSalon(insert, salon);
+    insert.run();
+    return sqlite3_last_insert_rowid(m_database->handle());
+}
+
+void RecordStore::updateSalon(qint64 row, const SalonModel &salon)
+{
+    SqliteStatement &update = statement(
+        m_statements->updateSalon,
+        "UPDATE salon SET id = ?2, name = ?3, countryValue = ?4, closingDate = ?5, judgingDate = ?6, "
+        "resultsDate = ?7, hasFIAPPatronage = ?8, fiapReference = ?9, hasPSAPatronage = ?10, psaReference = ?11, "
+        "hasIAAPPatronage = ?12, iaapReference = ?13, iaapTypeValue = ?14, hasGPUPatronage = ?15, "
+        "gpuReference = ?16, hasBPEPatronage = ?17, bpeReference = ?18, hasUKICPGPatronage = ?19, "
+        "ukicpgReference = ?20, notes = ?21 WHERE pk = ?1",
+        writingOperation);
+    update.bind(1, row);
+    bindSalon(update, salon);
+    update.run();
+}
+
+qint64 RecordStore::insertEntry(const EntryModel &entry, qint64 imageRow, qint64 salonRow)
+{
+    SqliteStatement &insert = statement(
+        m_statements->insertEntry,
+        "INSERT INTO entry (pk, id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, "
+        "psaStarPathValue, score, statusValue, imageTypeValue, entryDate, notes, image_pk, salon_pk) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
+        writingOperation);
+    insert.bindNull(1);
+    bindEntry(insert, entry, imageRow, salonRow);
+    insert.run();
+    return sqlite3_last_insert_rowid(m_database->handle());
+}
+
+void RecordStore::updateEntry(qint64 row, const EntryModel &entry, qint64 imageRow, qint64 salonRow)
+{
+    SqliteStatement &update = statement(
+        m_statements->updateEntry,
+        "UPDATE entry SET id = ?2, submittedTitle = ?3, entryClassValue = ?4, customEntryClass = ?5, "
+        "psaDivisionValue = ?6, psaStarPathValue = ?7, score = ?8, statusValue = ?9, imageTypeValue = ?10, "
+        "entryDate = ?11, notes = ?12, image_pk = ?13, salon_pk = ?14 WHERE pk = ?1",
+        writingOperation);
+    update.bind(1, row);
+    bindEntry(update, entry, imageRow, salonRow);
+    update.run();
+}
+
+void RecordStore::deleteImage(qint64 row)
+{
+    SqliteStatement &remove = statement(m_statements->deleteImage, "DELETE FROM image WHERE pk = ?1", writingOperation);
+    remove.bind(1, row);
+    remove.run();
+}
+
+void RecordStore::deleteSalon(qint64 row)
+{
+    SqliteStatement &remove = statement(m_statements->deleteSalon, "DELETE FROM salon WHERE pk = ?1", writingOperation);
+    remove.bind(1, row);
+    remove.run();
+}
+
+void RecordStore::deleteEntry(qint64 row)
+{
+    SqliteStatement &remove = statement(m_statements->deleteEntry, "DELETE FROM entry WHERE pk = ?1", writingOperation);
+    remove.bind(1, row);
+    remove.run();
+}
+
+StoreCounts RecordStore::counts()
+{
+    SqliteStatement query(m_database->handle(),
+                          "SELECT (SELECT count(*) FROM image), (SELECT count(*) FROM salon), "
+                          "(SELECT count(*) FROM entry)",
+                          readingOperation);
+    StoreCounts counts;
+    if (query.step())
+        counts = {query.integer(0), query.integer(1), query.integer(2)};
+    return counts;
+}

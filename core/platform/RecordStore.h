@@ -1,0 +1,78 @@
+#pragma once
+
+// The SQL side of the record store: one SQLite file holding the three record tables, the
+// thumbnail table and the store's metadata, read and written row by row. ModelContext keeps the
+// records in memory and calls this class to load them and to write its changes.
+//
+// Every operation throws StoreError on failure.
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "models/EntryModel.h"
+#include "models/ImageModel.h"
+#include "models/SalonModel.h"
+
+class SqliteDatabase;
+class SqliteStatement;
+
+// The numbers of stored records of each class.
+struct StoreCounts {
+    qint64 images = 0;
+    qint64 salons = 0;
+    qint64 entries = 0;
+    bool operator==(const StoreCounts &) const = default;
+};
+
+class RecordStore
+{
+public:
+    // The configuration name and schema version recorded in every store file.
+    static const QString configurationName;
+    static const QString schemaVersion;
+
+    // Opens the store file at path. A missing file (or an empty one) is created as an empty
+    // store; an existing file must be a Velorine store of this schema version that passes
+    // SQLite's integrity check. Nothing is written to a file that fails these checks.
+    explicit RecordStore(const QString &path);
+    ~RecordStore();
+
+    SqliteDatabase &database() { return *m_database; }
+
+    // Reads every row of a class in store order (ascending row); thumbnails are not read.
+    void loadImages(const std::function<void(qint64 row, ImageModel::Fields &&fields)> &receive);
+    void loadSalons(const std::function<void(qint64 row, SalonModel::Fields &&fields)> &receive);
+    // imageRow and salonRow are 0 when the entry has no image or no salon.
+    void loadEntries(const std::function<void(qint64 row, EntryModel::Fields &&fields, qint64 imageRow,
+                                              qint64 salonRow)> &receive);
+
+    // The thumbnail bytes of an image row; absent when the image has none.
+    std::optional<QByteArray> readThumbnail(qint64 imageRow);
+
+    // Writing; call inside a StoreTransaction. Inserts return the new row. A row of 0 for an
+    // entry's image or salon stores no link. Deleting an image or a salon deletes its entries.
+    qint64 insertImage(const ImageModel &image);
+    void updateImage(qint64 row, const ImageModel &image);
+    void writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes);
+    qint64 insertSalon(const SalonModel &salon);
+    void updateSalon(qint64 row, const SalonModel &salon);
+    qint64 insertEntry(const EntryModel &entry, qint64 imageRow, qint64 salonRow);
+    void updateEntry(qint64 row, const EntryModel &entry, qint64 imageRow, qint64 salonRow);
+    void deleteImage(qint64 row);
+    void deleteSalon(qint64 row);
+    void deleteEntry(qint64 row);
+
+    StoreCounts counts();
+
+private:
+    struct Statements;
+
+    void createSchema();
+    void verifyExistingStore();
+    SqliteStatement &statement(std::unique_ptr<SqliteStatement> &slot, const char *sql, const QString &operation);
+
+    std::unique_ptr<SqliteDatabase> m_database;
+    std::unique_ptr<Statements> m_statements;
+};

@@ -1,0 +1,47 @@
+#include "platform/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include "platform/SqliteStatement.h"
+#include "platform/StoreError.h"
+
+SqliteDatabase::SqliteDatabase(const QString &path, bool create)
+{
+    const QString operation = QStringLiteral("opening the database");
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags, nullptr);
+    if (result != SQLITE_OK) {
+        const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle))
+                                         : QString::fromUtf8(sqlite3_errstr(result));
+        const int code = m_handle ? sqlite3_extended_errcode(m_handle) : result;
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+        throw StoreError::fromSqlite(code, operation, message);
+    }
+    sqlite3_extended_result_codes(m_handle, 1);
+    sqlite3_busy_timeout(m_handle, 5000);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    // Every statement is finalized by its owner before the connection goes.
+    sqlite3_close(m_handle);
+}
+
+void SqliteDatabase::execute(const char *sql, const QString &operation)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(m_handle));
+        sqlite3_free(message);
+        throw StoreError::fromSqlite(sqlite3_extended_errcode(m_handle), operation, text);
+    }
+}
+
+QString SqliteDatabase::queryText(const char *sql, const QString &operation)
+{
+    SqliteStatement statement(m_handle, sql, operation);
+    return statement.step() ? statement.text(0) : QString();
+}

@@ -1,0 +1,152 @@
+#include "platform/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+#include "platform/StoreError.h"
+
+SqliteStatement::SqliteStatement(sqlite3 *database, const char *sql, QString operation)
+    : m_database(database), m_operation(std::move(operation))
+{
+    check(sqlite3_prepare_v3(m_database, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr));
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void SqliteStatement::check(int result) const
+{
+    if (result == SQLITE_OK)
+        return;
+    throw StoreError::fromSqlite(sqlite3_extended_errcode(m_database), m_operation,
+                                 QString::fromUtf8(sqlite3_errmsg(m_database)));
+}
+
+void SqliteStatement::bind(int index, const QString &text)
+{
+    check(sqlite3_bind_text16(m_statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                              SQLITE_TRANSIENT));
+}
+
+void SqliteStatement::bind(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_statement, index, value));
+}
+
+void SqliteStatement::bind(int index, bool value)
+{
+    check(sqlite3_bind_int(m_statement, index, value ? 1 : 0));
+}
+
+void SqliteStatement::bind(int index, const std::optional<qint64> &value)
+{
+    if (value)
+        bind(index, *value);
+    else
+        bindNull(index);
+}
+
+void SqliteStatement::bind(int index, const QDateTime &date)
+{
+    if (date.isValid())
+        bind(index, qint64(date.toMSecsSinceEpoch()));
+    else
+        bindNull(index);
+}
+
+void SqliteStatement::bind(int index, const std::optional<QDateTime> &date)
+{
+    if (date)
+        bind(index, *date);
+    else
+        bindNull(index);
+}
+
+void SqliteStatement::bindBlob(int index, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        check(sqlite3_bind_zeroblob(m_statement, index, 0));
+    else
+        check(sqlite3_bind_blob64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                  SQLITE_TRANSIENT));
+}
+
+void SqliteStatement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_statement, index));
+}
+
+bool SqliteStatement::step()
+{
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE)
+        return false;
+    const int code = sqlite3_extended_errcode(m_database);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_database));
+    sqlite3_reset(m_statement);
+    throw StoreError::fromSqlite(code, m_operation, message);
+}
+
+void SqliteStatement::run()
+{
+    while (step()) {
+    }
+    reset();
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+bool SqliteStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QString SqliteStatement::text(int column) const
+{
+    const auto *characters = static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column));
+    if (!characters)
+        return QString();
+    return QString::fromUtf16(characters, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
+}
+
+qint64 SqliteStatement::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+std::optional<qint64> SqliteStatement::optionalInteger(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return integer(column);
+}
+
+QDateTime SqliteStatement::date(int column) const
+{
+    if (isNull(column))
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(integer(column), Qt::UTC);
+}
+
+std::optional<QDateTime> SqliteStatement::optionalDate(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return date(column);
+}
+
+QByteArray SqliteStatement::blob(int column) const
+{
+    const void *bytes = sqlite3_column_blob(m_statement, column);
+    const int size = sqlite3_column_bytes(m_statement, column);
+    if (!bytes || size <= 0)
+        return QByteArray("", 0);
+    return QByteArray(static_cast<const char *>(bytes), size);
+}

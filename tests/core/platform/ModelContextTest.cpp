@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "core/platform/StoreTestSupport.h"
+#include "support/TestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDateTime moment(QDate(2026, 3, 14), QTime(9, 26, 53, 120), Qt::UTC);
+
+// A small career: two images, two salons, four entries (three at the first salon).
+struct Career {
+    std::shared_ptr<ImageModel> dawn, dusk;
+    std::shared_ptr<SalonModel> welsh, alpine;
+    std::shared_ptr<EntryModel> e1, e2, e3, e4;
+
+    explicit Career(ModelContext &context)
+    {
+        dawn = ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .notes = u""_s, .dateAdded = moment});
+        dusk = ImageModel::create({.id = u"IMG-2"_s, .title = u"Dusk"_s, .dateAdded = moment});
+        welsh = SalonModel::create({.id = u"SAL-1"_s, .name = u"Welsh Salon"_s, .countryValue = u"Wales"_s,
+                                    .iaapTypeValue = u"International"_s});
+        alpine = SalonModel::create({.id = u"SAL-2"_s, .name = u"Alpine"_s, .countryValue = u"Austria"_s});
+        for (const auto &image : {dawn, dusk})
+            context.insert(image);
+        for (const auto &salon : {welsh, alpine})
+            context.insert(salon);
+        // Linking a new entry to a registered image registers the entry.
+        auto entry = [](const QString &id, ImageModel *image, SalonModel *salon) {
+            return EntryModel::create({.id = id, .entryClassValue = u"Nature"_s, .statusValue = u"Acceptance"_s,
+                                       .imageTypeValue = u"PI"_s, .entryDate = moment, .image = image,
+                                       .salon = salon});
+        };
+        e1 = entry(u"ENT-1"_s, dawn.get(), welsh.get());
+        e2 = entry(u"ENT-2"_s, dusk.get(), welsh.get());
+        e3 = entry(u"ENT-3"_s, dawn.get(), welsh.get());
+        e4 = entry(u"ENT-4"_s, dusk.get(), alpine.get());
+    }
+};
+
+template <typename T>
+QStringList ids(const QList<T *> &records)
+{
+    QStringList result;
+    for (const T *record : records)
+        result.append(record->id());
+    return result;
+}
+
+// Everything a fetch and the relationship lists show, as text, to compare two states.
+QString describe(ModelContext &context)
+{
+    QStringList lines;
+    for (ImageModel *image : context.fetchImages())
+        lines << u"image %1 %2 %3 [%4]"_s.arg(image->id(), image->title(), image->notes(), ids(image->entries()).join(u',')) ;
+    for (SalonModel *salon : context.fetchSalons())
+        lines << u"salon %1 %2 %3 %4 [%5]"_s.arg(salon->id(), salon->name(), salon->fiapReference(),
+                                                 salon->closingDate() ? salon->closingDate()->toString(Qt::ISODateWithMs) : u"-"_s,
+                                                 ids(salon->entries()).join(u','));
+    for (EntryModel *entry : context.fetchEntries())
+        lines << u"entry %1 %2 %3 %4 %5"_s.arg(entry->id(), entry->statusValue(),
+                                               entry->score() ? QString::number(*entry->score()) : u"-"_s,
+                                               entry->image() ? entry->image()->id() : u"-"_s,
+                                               entry->salon() ? entry->salon()->id() : u"-"_s);
+    return lines.join(u'\n');
+}
+
+using ModelContextTest = StoreTest;
+
+TEST_F(ModelContextTest, MissingStoreIsCreatedEmptyWithItsConfiguration)
+{
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->storePath(), storePath());
+    EXPECT_TRUE(QFile::exists(storePath()));
+    ModelContext &context = container->mainContext();
+    EXPECT_TRUE(context.fetchImages().isEmpty());
+    EXPECT_TRUE(context.fetchSalons().isEmpty());
+    EXPECT_TRUE(context.fetchEntries().isEmpty());
+    EXPECT_FALSE(context.hasChanges());
+
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.text("SELECT value FROM store_metadata WHERE key = 'configurationName'"), u"VelorineV2"_s);
+    EXPECT_EQ(probe.text("SELECT value FROM store_metadata WHERE key = 'schemaVersion'"), u"1.0.0"_s);
+    EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
+}
+
+TEST_F(ModelContextTest, DefaultStoreLivesInTheApplicationDataFolder)
+{
+    qputenv("XDG_DATA_HOME", folder.filePath(u"data"_s).toUtf8());
+    EXPECT_EQ(ModelContainer::defaultStoreFolder(), folder.filePath(u"data/Velorine"_s));
+    EXPECT_TRUE(ModelContainer::defaultStorePath().startsWith(folder.filePath(u"data/Velorine/"_s)));
+}
+
+TEST_F(ModelContextTest, SaveAndReopenKeepsEveryStoredProperty)
+{
+    const QByteArray photo = QByteArray("\x89PNG\r\n\x1a\n\0\0binary", 16).repeated(1000);
+    {
+        auto container = openStore();
+        ModelContext &context = container->mainContext();
+        auto image = ImageModel::create({.id = u"A1B2"_s, .title = u"  Misty Morning "_s,
+                                         .originalFilename = u"misty.jpg"_s, .thumbnailData = photo,
+                                         .notes = u"line one\nline two"_s, .dateAdded = moment});
+        auto bare = ImageModel::create({.id = u"C3"_s, .title = u"Bare"_s, .dateAdded = moment.addDays(1)});
+        auto emptyThumb = ImageModel::create({.id = u"C4"_s, .title = u"Empty"_s, .thumbnailData = QByteArray(),
+                                              .dateAdded = moment});
+        auto salon = SalonModel::create({.id = u"S1"_s, .name = u" Salon Ł "_s, .countryValue = u"  usa "_s,
+                                         .closingDate = moment, .judgingDate = std::nullopt,
+                                         .resultsDate = moment.addSecs(-86400 * 400 * 30),
+                                         .hasFIAPPatronage = true, .fiapReference = u"2026/1"_s,
+                                         .hasPSAPatronage = false, .psaReference = u" x "_s,
+                                         .hasIAAPPatronage = true, .iaapReference = u"I"_s,
+                                         .iaapTypeValue = u"Club"_s, .hasGPUPatronage = true,
+                                         .gpuReference = u"G"_s, .hasBPEPatronage = false,
+                                         .bpeReference = u""_s, .hasUKICPGPatronage = true,
+                                         .ukicpgReference = u"U"_s, .notes = u"\u2014notes\u2026"_s});
+        auto scored = EntryModel::create({.id = u"E1"_s, .submittedTitle = u" Misty "_s,
+                                          .entryClassValue = u"Other"_s, .customEntryClass = u" Macro "_s,
+                                          .psaDivisionValue = u"PID"_s, .psaStarPathValue = u"PIDC"_s,
+                                          .score = -3, .statusValue = u"FIAP Gold Medal"_s,
+                                          .imageTypeValue = u"Pr"_s, .entryDate = moment, .notes = u"n"_s,
+                                          .image = image.get(), .salon = salon.get()});
+        auto loose = EntryModel::create({.id = u"E2"_s, .entryClassValue = u"Landscape"_s,
+                                         .statusValue = u""_s, .imageTypeValue = u""_s, .entryDate = moment});
+        context.insert(image);
+        ASSERT_EQ(context.fetchEntries().size(), 1) << "inserting the image brings its linked entry and salon";
+        EXPECT_EQ(context.fetchSalons().size(), 1);
+        context.insert(bare);
+        context.insert(emptyThumb);
+        context.insert(loose);
+        EXPECT_EQ(context.save(), std::nullopt);
+    }
+
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    const auto images = context.fetchImages();
+    ASSERT_EQ(ids(images), (QStringList{u"A1B2"_s, u"C3"_s, u"C4"_s}));
+    const ImageModel *image = images[0];
+    EXPECT_EQ(image->title(), u"  Misty Morning "_s);
+    EXPECT_EQ(image->originalFilename(), u"misty.jpg"_s);
+    EXPECT_EQ(image->notes(), u"line one\nline two"_s);
+    EXPECT_EQ(image->dateAdded(), moment);
+    EXPECT_EQ(image->thumbnailData(), photo);
+    EXPECT_EQ(images[1]->thumbnailData(), std::nullopt);
+    EXPECT_EQ(images[1]->originalFilename(), QString());
+    ASSERT_TRUE(images[2]->thumbnailData().has_value());
+    EXPECT_TRUE(images[2]->thumbnailData()->isEmpty());
+
+    const auto salons = context.fetchSalons();
+    ASSERT_EQ(salons.size(), 1);
+    const SalonModel *salon = salons[0];
+    EXPECT_EQ(salon->id(), u"S1"_s);
+    EXPECT_EQ(salon->name(), u" Salon Ł "_s);
+    EXPECT_EQ(salon->countryValue(), u"  usa "_s);
+    EXPECT_EQ(salon->closingDate(), moment);
+    EXPECT_EQ(salon->judgingDate(), std::nullopt);
+    EXPECT_EQ(salon->resultsDate(), moment.addSecs(-86400 * 400 * 30));
+    EXPECT_TRUE(salon->hasFIAPPatronage());
+    EXPECT_EQ(salon->fiapReference(), u"2026/1"_s);
+    EXPECT_FALSE(salon->hasPSAPatronage());
+    EXPECT_EQ(salon->psaReference(), u" x "_s);
+    EXPECT_TRUE(salon->hasIAAPPatronage());
+    EXPECT_EQ(salon->iaapReference(), u"I"_s);
+    EXPECT_EQ(salon->iaapTypeValue(), u"Club"_s);
+    EXPECT_TRUE(salon->hasGPUPatronage());
+    EXPECT_EQ(salon->gpuReference(), u"G"_s);
+    EXPECT_FALSE(salon->hasBPEPatronage());
+    EXPECT_EQ(salon->bpeReference(), QString());
+    EXPECT_TRUE(salon->hasUKICPGPatronage());
+    EXPECT_EQ(salon->ukicpgReference(), u"U"_s);
+    EXPECT_EQ(salon->notes(), u"\u2014notes\u2026"_s);
+
+    const auto entries = context.fetchEntries();
+    ASSERT_EQ(ids(entries), (QStringList{u"E1"_s, u"E2"_s}));
+    const EntryModel *scored = entries[0];
+    EXPECT_EQ(scored->submittedTitle(), u" Misty "_s);
+    EXPECT_EQ(scored->entryClassValue(), u"Other"_s);
+    EXPECT_EQ(scored->customEntryClass(), u" Macro "_s);
+    EXPECT_EQ(scored->psaDivisionValue(), u"PID"_s);
+    EXPECT_EQ(scored->psaStarPathValue(), u"PIDC"_s);
+    EXPECT_EQ(scored->score(), -3);
+    EXPECT_EQ(scored->statusValue(), u"FIAP Gold Medal"_s);
+    EXPECT_EQ(scored->imageTypeValue(), u"Pr"_s);
+    EXPECT_EQ(scored->entryDate(), moment);
+    EXPECT_EQ(scored->notes(), u"n"_s);
+    EXPECT_EQ(scored->image(), image);
+    EXPECT_EQ(scored->salon(), salon);
+    EXPECT_EQ(image->entries(), QList<EntryModel *>{entries[0]});
+    EXPECT_EQ(salon->entries(), QList<EntryModel *>{entries[0]});
+    const EntryModel *loose = entries[1];
+    EXPECT_EQ(loose->score(), std::nullopt);
+    EXPECT_EQ(loose->entryClassValue(), u"Landscape"_s);
+    EXPECT_EQ(loose->image(), nullptr);
+    EXPECT_EQ(loose->salon(), nullptr);
+    EXPECT_FALSE(context.hasChanges());
+}
+
+TEST_F(ModelContextTest, FetchesFollowInsertionOrderAcrossSaves)
+{
+    {
+        auto container = openStore();
+        ModelContext &context = container->mainContext();
+        for (const QString &id : {u"Z"_s, u"A"_s, u"M"_s})
+            context.insert(SalonModel::create({.id = id, .name = id}));
+        ASSERT_EQ(context.save(), std::nullopt);
+        context.remove(context.fetchSalons().at(2));
+        context.insert(SalonModel::create({.id = u"B"_s}));
+        EXPECT_EQ(ids(context.fetchSalons()), (QStringList{u"Z"_s, u"A"_s, u"B"_s}));
+        ASSERT_EQ(context.save(), std::nullopt);
+        context.insert(SalonModel::create({.id = u"C"_s}));
+        ASSERT_EQ(context.save(), std::nullopt);
+    }
+    auto container = openStore();
+    EXPECT_EQ(ids(container->mainContext().fetchSalons()), (QStringList{u"Z"_s, u"A"_s, u"B"_s, u"C"_s}));
+}
+
+TEST_F(ModelContextTest, DeletingASalonDeletesItsEntriesAtOnceAndInTheFileOnSave)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+
+    context.remove(career.welsh.get());
+    EXPECT_EQ(ids(context.fetchSalons()), QStringList{u"SAL-2"_s});
+    EXPECT_EQ(ids(context.fetchEntries()), QStringList{u"ENT-4"_s});
+    EXPECT_EQ(ids(context.fetchImages()), (QStringList{u"IMG-1"_s, u"IMG-2"_s}));
+    EXPECT_TRUE(career.dawn->entries().isEmpty());
+    EXPECT_EQ(ids(career.dusk->entries()), QStringList{u"ENT-4"_s});
+
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM entry"), 4) << "nothing is written before the save";
+    ASSERT_EQ(context.save(), std::nullopt);
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM entry"), 1);
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM salon"), 1);
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM image"), 2);
+}
+
+TEST_F(ModelContextTest, DeletingAnImageTakesItsEntriesOffTheirSalonsBeforeTheSave)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+
+    context.remove(career.dusk.get());
+    EXPECT_EQ(ids(career.welsh->entries()), (QStringList{u"ENT-1"_s, u"ENT-3"_s}));
+    EXPECT_TRUE(career.alpine->entries().isEmpty());
+    EXPECT_EQ(ids(context.fetchEntries()), (QStringList{u"ENT-1"_s, u"ENT-3"_s}));
+    ASSERT_EQ(context.save(), std::nullopt);
+
+    auto reopened = (container.reset(), openStore());
+    EXPECT_EQ(ids(reopened->mainContext().fetchEntries()), (QStringList{u"ENT-1"_s, u"ENT-3"_s}));
+    EXPECT_EQ(ids(reopened->mainContext().fetchImages()), QStringList{u"IMG-1"_s});
+}
+
+TEST_F(ModelContextTest, DeletingAnEntryLeavesItsImageAndSalon)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+    context.remove(career.e2.get());
+    EXPECT_EQ(ids(career.welsh->entries()), (QStringList{u"ENT-1"_s, u"ENT-3"_s}));
+    EXPECT_EQ(ids(career.dusk->entries()), QStringList{u"ENT-4"_s});
+    EXPECT_EQ(context.fetchImages().size(), 2);
+    EXPECT_EQ(context.fetchSalons().size(), 2);
+}
+
+TEST_F(ModelContextTest, RollbackRestoresTheSavedFetchesLinksAndValues)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+    const QString saved = describe(context);
+
+    // An insert, edits of values and links, and a delete with cascade.
+    context.insert(ImageModel::create({.id = u"IMG-NEW"_s, .title = u"New"_s, .dateAdded = moment}));
+    auto fresh = EntryModel::create({.id = u"ENT-NEW"_s, .statusValue = u"Pending"_s, .entryDate = moment,
+                                     .image = career.dawn.get(), .salon = career.alpine.get()});
+    career.e4->setScore(42);
+    career.e4->setStatusValue(u"Trophy"_s);
+    career.e4->setSalon(career.welsh.get());
+    career.dusk->setTitle(u"Renamed"_s);
+    career.alpine->setClosingDate(moment);
+    career.alpine->setFiapReference(u"2026/9"_s);
+    context.remove(career.welsh.get());
+    EXPECT_TRUE(context.hasChanges());
+    EXPECT_NE(describe(context), saved);
+
+    QSignalSpy spy(&context, &ModelContext::didChange);
+    context.rollback();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(describe(context), saved);
+    EXPECT_FALSE(context.hasChanges());
+    EXPECT_EQ(fresh->image(), nullptr);
+    EXPECT_EQ(fresh->salon(), nullptr);
+    EXPECT_EQ(career.e4->salon(), career.alpine.get());
+    EXPECT_EQ(career.e4->score(), std::nullopt);
+
+    // The restored state is the saved one: saving now writes nothing new.
+    ASSERT_EQ(context.save(), std::nullopt);
+    auto reopened = (container.reset(), openStore());
+    EXPECT_EQ(describe(reopened->mainContext()), saved);
+}
+
+TEST_F(ModelContextTest, RollbackAfterAnUnsavedInsertAndDeleteGivesTheSavedState)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+    const QString saved = describe(context);
+
+    auto draft = SalonModel::create({.id = u"DRAFT"_s});
+    context.insert(draft);
+    career.e1->setSalon(draft.get());
+    context.remove(draft.get());
+    EXPECT_EQ(career.e1->salon(), nullptr);
+    context.remove(career.dawn.get());
+    context.rollback();
+    EXPECT_EQ(describe(context), saved);
+    EXPECT_EQ(career.e1->salon(), career.welsh.get());
+    EXPECT_EQ(draft->tracker(), nullptr);
+}
+
+TEST_F(ModelContextTest, LinkingANewEntryToAStoredSalonRegistersIt)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+
+    auto entry = EntryModel::create({.id = u"ENT-5"_s, .statusValue = u"Pending"_s, .entryDate = moment});
+    EXPECT_FALSE(context.hasChanges());
+    entry->setSalon(career.alpine.get());
+    EXPECT_TRUE(context.hasChanges());
+    EXPECT_EQ(entry->tracker(), &context);
+    EXPECT_EQ(ids(context.fetchEntries()).last(), u"ENT-5"_s);
+
+    context.rollback();
+    EXPECT_EQ(ids(context.fetchEntries()), (QStringList{u"ENT-1"_s, u"ENT-2"_s, u"ENT-3"_s, u"ENT-4"_s}));
+    EXPECT_EQ(ids(career.alpine->entries()), QStringList{u"ENT-4"_s});
+    EXPECT_EQ(entry->tracker(), nullptr);
+
+    // Linked again and saved, the entry is stored with its link.
+    entry->setSalon(career.alpine.get());
+    ASSERT_EQ(context.save(), std::nullopt);
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.text("SELECT salon.id FROM entry JOIN salon ON salon.pk = entry.salon_pk WHERE entry.id = 'ENT-5'"),
+              u"SAL-2"_s);
+}
+
+TEST_F(ModelContextTest, DuplicateIdFailsTheSaveAndChangesNothingInTheFile)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+    const QString saved = describe(context);
+
+    career.welsh->setName(u"Changed"_s);
+    context.insert(ImageModel::create({.id = u"IMG-3"_s, .title = u"Fine"_s, .dateAdded = moment}));
+    context.insert(SalonModel::create({.id = u"SAL-2"_s, .name = u"Duplicate"_s}));
+    QSignalSpy spy(&context, &ModelContext::didChange);
+    const auto error = context.save();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind(), StoreError::Kind::duplicateIdentifier);
+    EXPECT_TRUE(error->description().contains(u"SAL-2"_s)) << error->description().toStdString();
+    EXPECT_EQ(spy.count(), 0);
+
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM image"), 2);
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM salon"), 2);
+    EXPECT_EQ(probe.text("SELECT name FROM salon WHERE id = 'SAL-1'"), u"Welsh Salon"_s);
+
+    EXPECT_TRUE(context.hasChanges());
+    EXPECT_EQ(context.fetchSalons().size(), 3);
+    EXPECT_EQ(career.welsh->name(), u"Changed"_s);
+
+    context.rollback();
+    EXPECT_EQ(describe(context), saved);
+    EXPECT_EQ(context.save(), std::nullopt);
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM salon"), 2);
+}
+
+TEST_F(ModelContextTest, SameIdInTwoClassesIsAllowed)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    context.insert(ImageModel::create({.id = u"SHARED"_s, .dateAdded = moment}));
+    context.insert(SalonModel::create({.id = u"SHARED"_s}));
+    context.insert(EntryModel::create({.id = u"SHARED"_s, .entryDate = moment}));
+    EXPECT_EQ(context.save(), std::nullopt);
+}
+
+TEST_F(ModelContextTest, DidChangeFollowsEverySaveAndRollback)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    QSignalSpy spy(&context, &ModelContext::didChange);
+    context.insert(SalonModel::create({.id = u"S"_s}));
+    EXPECT_EQ(spy.count(), 0);
+    ASSERT_EQ(context.save(), std::nullopt);
+    EXPECT_EQ(spy.count(), 1);
+    context.fetchSalons().first()->setName(u"X"_s);
+    context.rollback();
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(context.fetchSalons().first()->name(), QString());
+}
+
+TEST_F(ModelContextTest, ReplacingEveryRecordInOneSaveKeepsTheOldRecordsWhenTheCountsAreRefused)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+    const QString saved = describe(context);
+
+    context.removeAll();
+    EXPECT_TRUE(context.fetchImages().isEmpty());
+    EXPECT_TRUE(context.fetchSalons().isEmpty());
+    EXPECT_TRUE(context.fetchEntries().isEmpty());
+    // The replacement reuses an id that the deleted records had.
+    auto image = ImageModel::create({.id = u"IMG-1"_s, .title = u"Replacement"_s, .dateAdded = moment});
+    context.insert(image);
+    auto entry = EntryModel::create({.id = u"ENT-1"_s, .entryDate = moment, .image = image.get()});
+
+    StoreCounts seen;
+    const auto refused = context.save([&](const StoreCounts &counts) {
+        seen = counts;
+        return false;
+    });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->kind(), StoreError::Kind::countMismatch);
+    EXPECT_EQ(seen, (StoreCounts{1, 0, 1}));
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM entry"), 4);
+    context.rollback();
+    EXPECT_EQ(describe(context), saved);
+
+    // After the rollback the new records are only in memory again, still linked to each other.
+    EXPECT_EQ(entry->image(), image.get());
+    context.removeAll();
+    context.insert(image);
+    EXPECT_EQ(context.save([&](const StoreCounts &counts) {
+        seen = counts;
+        return counts == StoreCounts{1, 0, 1};
+    }),
+              std::nullopt);
+    EXPECT_EQ(seen, (StoreCounts{1, 0, 1}));
+    EXPECT_EQ(probe.text("SELECT title FROM image"), u"Replacement"_s);
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM entry"), 1);
+}
+
+TEST_F(ModelContextTest, RecordsHeldElsewhereOutliveTheContainer)
+{
+    auto container = openStore();
+    Career career(container->mainContext());
+    ASSERT_EQ(container->mainContext().save(), std::nullopt);
+    container.reset();
+    EXPECT_EQ(career.welsh->tracker(), nullptr);
+    career.welsh->setName(u"Still usable"_s);
+    career.e1->setSalon(career.alpine.get());
+    EXPECT_EQ(ids(career.alpine->entries()), (QStringList{u"ENT-4"_s, u"ENT-1"_s}));
+}
+
+} // namespace
