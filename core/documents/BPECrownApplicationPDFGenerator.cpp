@@ -3,9 +3,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPdfDocument>
-#include <QSaveFile>
 
 #include "documents/BPECrownApplicationPageDrawing.h"
+#include "platform/AtomicFile.h"
 #include "platform/PdfFormEditor.h"
 #include "platform/PdfPageWriter.h"
 
@@ -18,10 +18,8 @@ QString BPECrownApplicationPDFError::description() const
         return QStringLiteral("Velorine could not find the bundled BPE Crown application PDF template.");
     case Kind::cannotLoadTemplate:
         return QStringLiteral("Velorine could not load the bundled BPE Crown application PDF template.");
-    case Kind::cannotCreatePDF:
-        return QStringLiteral("Velorine could not create the BPE application PDF.");
-    case Kind::fileWriteFailed:
-        return m_payload;
+    case Kind::cannotCreatePDF: return QStringLiteral("Velorine could not create the BPE application PDF.");
+    case Kind::fileWriteFailed: return m_payload;
     }
     return m_payload;
 }
@@ -162,16 +160,17 @@ void addFormFields(PdfFormEditor &document, const BPECrownApplicationPDFSnapshot
         {"email", 257.9528, 682.5827, 297.6378, snapshot.email},
     };
     for (const auto &field : fields) {
-        document.addTextField(0, {QString::fromLatin1(field.name),
-                                  QRectF(mediaBox.x() + field.x, mediaBox.y() + field.y, field.width,
-                                         formFieldHeight),
-                                  field.value, formFieldFontSize});
+        document.addTextField(
+            0, {QString::fromLatin1(field.name),
+                QRectF(mediaBox.x() + field.x, mediaBox.y() + field.y, field.width, formFieldHeight),
+                field.value, formFieldFontSize});
     }
 }
 
-std::optional<BPECrownApplicationPDFGenerationResult>
-generate(const BPECrownApplicationPDFSnapshot &snapshot, const QString &outputPath,
-         BPECrownApplicationPDFError *error, const QString &templatePath)
+std::optional<BPECrownApplicationPDFGenerationResult> generate(const BPECrownApplicationPDFSnapshot &snapshot,
+                                                               const QString &outputPath,
+                                                               BPECrownApplicationPDFError *error,
+                                                               const QString &templatePath)
 {
     const std::optional<BPECrownApplicationPDFTemplate> pdfTemplate = loadTemplate(error, templatePath);
     if (!pdfTemplate)
@@ -226,11 +225,8 @@ generate(const BPECrownApplicationPDFSnapshot &snapshot, const QString &outputPa
         return std::nullopt;
     }
 
-    QSaveFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size() || !file.commit()) {
-        fail(error, BPECrownApplicationPDFError::fileWriteFailed(
-                        QStringLiteral("The file \u201C%1\u201D could not be written: %2")
-                            .arg(outputPath, file.errorString())));
+    if (const std::optional<FileError> writeError = AtomicFile::write(outputPath, *data)) {
+        fail(error, BPECrownApplicationPDFError::fileWriteFailed(writeError->description()));
         return std::nullopt;
     }
 

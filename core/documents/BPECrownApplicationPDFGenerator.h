@@ -57,10 +57,13 @@ public:
         templateNotFound,   // the template file is missing
         cannotLoadTemplate, // the template is not a PDF with a first page
         cannotCreatePDF,    // the pages could not be drawn or reopened
-        fileWriteFailed,    // writing the output file failed; payload: the file system's message
+        fileWriteFailed,    // writing the output file failed; payload: the file error's description
     };
 
-    static BPECrownApplicationPDFError cannotWritePDF(const QString &path) { return {Kind::cannotWritePDF, path}; }
+    static BPECrownApplicationPDFError cannotWritePDF(const QString &path)
+    {
+        return {Kind::cannotWritePDF, path};
+    }
     static BPECrownApplicationPDFError templateNotFound() { return {Kind::templateNotFound, {}}; }
     static BPECrownApplicationPDFError cannotLoadTemplate() { return {Kind::cannotLoadTemplate, {}}; }
     static BPECrownApplicationPDFError cannotCreatePDF() { return {Kind::cannotCreatePDF, {}}; }
@@ -73,7 +76,8 @@ public:
     const QString &payload() const { return m_payload; }
     QString description() const;
 
-    friend bool operator==(const BPECrownApplicationPDFError &, const BPECrownApplicationPDFError &) = default;
+    friend bool operator==(const BPECrownApplicationPDFError &,
+                           const BPECrownApplicationPDFError &) = default;
 
 private:
     BPECrownApplicationPDFError(Kind kind, QString payload) : m_kind(kind), m_payload(std::move(payload)) {}

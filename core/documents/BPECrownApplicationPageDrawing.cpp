@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/PdfPageWriter.h"
@@ -120,7 +121,8 @@ void drawTemplatePage(const BPECrownApplicationPDFTemplate &pdfTemplate, PdfPage
     if (!rendered.isNull()) {
         QPainter painter(&image);
         // Image rows run downwards from the top of the page: keep those above the cut.
-        painter.setClipRect(QRectF(0, 0, pixels.width(), (bounds.height() - templateCutY) * scale));
+        painter.setClipRect(
+            QRectF(0, 0, pixels.width(), std::max(0.0, bounds.height() - templateCutY) * scale));
         painter.drawImage(QPointF(0, 0), rendered);
     }
     page.drawImage(bounds, image);
@@ -144,8 +146,8 @@ void drawFirstPageOverlay(PdfPageWriter &page, const BPECrownApplicationPDFSnaps
         page.drawText(previewBanner, QRectF(42, 774, 510, 13), boldSystemFont(10), redColour);
 }
 
-void drawContinuationHeader(PdfPageWriter &page, const BPECrownApplicationPDFSnapshot &snapshot, qint64 pageIndex,
-                            qint64 pageCount)
+void drawContinuationHeader(PdfPageWriter &page, const BPECrownApplicationPDFSnapshot &snapshot,
+                            qint64 pageIndex, qint64 pageCount)
 {
     Q_UNUSED(snapshot);
     page.drawText(QStringLiteral("BPE Crown Application"), QRectF(42, 785, 360, 24), boldSystemFont(18),
@@ -171,8 +173,9 @@ void drawEvidenceTable(PdfPageWriter &page, const QList<BPECrownApplicationEvide
 void drawTableHeader(PdfPageWriter &page, double x, double top)
 {
     for (const TableColumn &column : {exhibitionColumn, yearColumn, sectionColumn, acceptancesColumn}) {
-        page.drawText(QString::fromLatin1(column.header), QRectF(x + column.offset, top - 20, column.width, 14),
-                      boldSystemFont(8.5), labelColour, column.alignment);
+        page.drawText(QString::fromLatin1(column.header),
+                      QRectF(x + column.offset, top - 20, column.width, 14), boldSystemFont(8.5), labelColour,
+                      column.alignment);
     }
 }
 
@@ -203,7 +206,8 @@ void drawDeclaration(PdfPageWriter &page, const BPECrownApplicationPDFSnapshot &
                      double totalX)
 {
     const double y = top;
-    page.drawText(QStringLiteral("Total Points"), QRectF(totalX - 82, y, 76, 14), boldSystemFont(9), labelColour);
+    page.drawText(QStringLiteral("Total Points"), QRectF(totalX - 82, y, 76, 14), boldSystemFont(9),
+                  labelColour);
     page.drawText(QString::number(totalPoints(snapshot)), QRectF(totalX, y, 34, 14), boldSystemFont(9),
                   labelColour, Qt::AlignRight);
     page.fillRect(QRectF(totalX, y - 2, 34, 1), labelColour);
@@ -219,9 +223,10 @@ void drawDeclaration(PdfPageWriter &page, const BPECrownApplicationPDFSnapshot &
                   QRectF(42, y - 84, 510, 20), boldSystemFont(8), labelColour);
     page.fillRect(QRectF(42, y - 100, 510, 1), labelColour);
 
-    page.drawText(QStringLiteral("For BPE use:"), QRectF(42, y - 119, 120, 14), boldSystemFont(9), labelColour);
-    page.drawText(QStringLiteral("Acceptances checked and agreed"), QRectF(42, y - 142, 190, 14), systemFont(9),
+    page.drawText(QStringLiteral("For BPE use:"), QRectF(42, y - 119, 120, 14), boldSystemFont(9),
                   labelColour);
+    page.drawText(QStringLiteral("Acceptances checked and agreed"), QRectF(42, y - 142, 190, 14),
+                  systemFont(9), labelColour);
     page.drawText(QStringLiteral("Award granted   1   2   3   4   5"), QRectF(42, y - 165, 190, 14),
                   systemFont(9), labelColour);
     page.drawText(QStringLiteral("Signed"), QRectF(270, y - 142, 42, 14), systemFont(9), labelColour);
@@ -236,13 +241,15 @@ void drawClosingNotes(PdfPageWriter &page, const BPECrownApplicationPDFSnapshot 
     drawDeclaration(page, snapshot, top, totalsX(rows, rowsPerColumn));
     const QRectF footer(42, 42, 510, 28);
     if (snapshot.isPreview) {
-        page.drawText(previewBanner + QStringLiteral(". Velorine has populated this form from current BPE records "
-                                                     "for inspection only."),
+        page.drawText(previewBanner +
+                          QStringLiteral(". Velorine has populated this form from current BPE records "
+                                         "for inspection only."),
                       footer, systemFont(8), redColour);
     } else {
-        page.drawText(QStringLiteral("Velorine has populated this application from recorded BPE results. Please "
-                                     "review personal and administrative details before submission."),
-                      footer, systemFont(8), secondaryLabelColour);
+        page.drawText(
+            QStringLiteral("Velorine has populated this application from recorded BPE results. Please "
+                           "review personal and administrative details before submission."),
+            footer, systemFont(8), secondaryLabelColour);
     }
 }
 

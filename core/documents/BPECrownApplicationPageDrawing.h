@@ -38,8 +38,8 @@ void drawFirstPageOverlay(PdfPageWriter &page, const BPECrownApplicationPDFSnaps
                           bool hasMorePages);
 
 // The title and "Page n of m" of every page after the first; pageIndex counts from 0.
-void drawContinuationHeader(PdfPageWriter &page, const BPECrownApplicationPDFSnapshot &snapshot, qint64 pageIndex,
-                            qint64 pageCount);
+void drawContinuationHeader(PdfPageWriter &page, const BPECrownApplicationPDFSnapshot &snapshot,
+                            qint64 pageIndex, qint64 pageCount);
 
 // Both column headers, the divider and the rows, the first `rowsPerColumn` rows in the left column.
 void drawEvidenceTable(PdfPageWriter &page, const QList<BPECrownApplicationEvidenceRow> &rows,

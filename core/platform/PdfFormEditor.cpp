@@ -81,7 +81,9 @@ struct PdfFormEditor::Private {
     }
 };
 
-PdfFormEditor::PdfFormEditor() : d(std::make_unique<Private>()) {}
+PdfFormEditor::PdfFormEditor() : d(std::make_unique<Private>())
+{
+}
 
 PdfFormEditor::~PdfFormEditor() = default;
 

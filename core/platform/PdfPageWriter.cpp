@@ -36,8 +36,10 @@ PdfPageWriter::PdfPageWriter(const QRectF &mediaBox) : d(std::make_unique<Privat
 
 PdfPageWriter::~PdfPageWriter()
 {
-    if (d->painter.isActive())
+    if (d->painter.isActive()) {
+        d->painter.restore();
         d->painter.end();
+    }
 }
 
 QFont PdfPageWriter::font(double pointSize, bool bold)

@@ -63,7 +63,8 @@ inline QRectF jsonRect(const QJsonValue &value)
     const QJsonArray a = value.toArray();
     if (a.size() != 4)
         return {};
-    return QRectF(QPointF(a[0].toDouble(), a[1].toDouble()), QPointF(a[2].toDouble(), a[3].toDouble())).normalized();
+    return QRectF(QPointF(a[0].toDouble(), a[1].toDouble()), QPointF(a[2].toDouble(), a[3].toDouble()))
+        .normalized();
 }
 
 // A word as pdftotext finds it, in PDF coordinates (origin at the lower left, y upwards).
@@ -85,13 +86,14 @@ inline QString unescapeHtml(QString text)
 // The words of every page, in reading order.
 inline QList<QList<Word>> pageWords(const QString &path)
 {
-    const ToolRun run = runTool(QStringLiteral("pdftotext"),
-                                {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
-                                 QStringLiteral("-")});
+    const ToolRun run =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                              QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     const QString html = QString::fromUtf8(run.output);
-    static const QRegularExpression pagePattern(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
-    static const QRegularExpression wordPattern(
-        QStringLiteral(R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re"));
+    static const QRegularExpression pagePattern(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
+    static const QRegularExpression wordPattern(QStringLiteral(
+        R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re"));
     QList<QList<Word>> pages;
     double height = 0;
     for (const QString &line : html.split(u'\n')) {
@@ -103,8 +105,8 @@ inline QList<QList<Word>> pageWords(const QString &path)
             const double yMin = word.captured(2).toDouble();
             const double xMax = word.captured(3).toDouble();
             const double yMax = word.captured(4).toDouble();
-            pages.last().append({unescapeHtml(word.captured(5)), QRectF(QPointF(xMin, height - yMax),
-                                                                        QPointF(xMax, height - yMin))});
+            pages.last().append({unescapeHtml(word.captured(5)),
+                                 QRectF(QPointF(xMin, height - yMax), QPointF(xMax, height - yMin))});
         }
     }
     return pages;
@@ -145,10 +147,10 @@ inline QImage renderPage(const QString &path, int pageNumber, int dpi)
 {
     QTemporaryDir folder;
     const QString prefix = folder.filePath(QStringLiteral("page"));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                         QString::number(pageNumber), QStringLiteral("-l"),
-                                         QString::number(pageNumber), QStringLiteral("-singlefile"),
-                                         QStringLiteral("-png"), path, prefix});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(pageNumber),
+             QStringLiteral("-l"), QString::number(pageNumber), QStringLiteral("-singlefile"),
+             QStringLiteral("-png"), path, prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
 

@@ -81,8 +81,9 @@ void drawApplicantArea(PdfPageWriter &page)
     fieldBox(page, 257.9528, 682.5827, 297.6378);
 
     page.fillRect(QRectF(leftMargin, 671, rightEdge - leftMargin, 0.75), brand);
-    page.drawText(QStringLiteral("Acceptances: one line for each exhibition, year and section, oldest first."),
-                  QRectF(leftMargin, 653, rightEdge - leftMargin, 13), PdfPageWriter::font(8.5, true), ink);
+    page.drawText(
+        QStringLiteral("Acceptances: one line for each exhibition, year and section, oldest first."),
+        QRectF(leftMargin, 653, rightEdge - leftMargin, 13), PdfPageWriter::font(8.5, true), ink);
 }
 
 // The blank evidence table and declaration of the printed form.
@@ -103,7 +104,8 @@ void drawLowerForm(PdfPageWriter &page)
     }
     page.fillRect(QRectF(297.5, 230, 0.75, 384), faint);
 
-    page.drawText(QStringLiteral("Total Points"), QRectF(433, 205, 76, 14), PdfPageWriter::font(9, true), ink);
+    page.drawText(QStringLiteral("Total Points"), QRectF(433, 205, 76, 14), PdfPageWriter::font(9, true),
+                  ink);
     frame(page, QRectF(509, 201, 46, 20), 0.75, ink);
     label(page, QStringLiteral("Signed"), 42, 170, 42);
     page.fillRect(QRectF(86, 172, 230, 0.75), ink);
@@ -111,7 +113,8 @@ void drawLowerForm(PdfPageWriter &page)
     page.fillRect(QRectF(372, 172, 130, 0.75), ink);
 
     frame(page, QRectF(leftMargin, 60, rightEdge - leftMargin, 90), 0.75, brand);
-    page.drawText(QStringLiteral("For BPE use:"), QRectF(48, 128, 120, 14), PdfPageWriter::font(9, true), ink);
+    page.drawText(QStringLiteral("For BPE use:"), QRectF(48, 128, 120, 14), PdfPageWriter::font(9, true),
+                  ink);
     label(page, QStringLiteral("Acceptances checked and agreed"), 48, 104, 190);
     label(page, QStringLiteral("Award granted   1   2   3   4   5"), 48, 80, 190);
     label(page, QStringLiteral("Signed"), 280, 104, 42);

@@ -91,10 +91,10 @@ void expectInside(const QRectF &inner, const QRectF &box, const char *what)
 {
     EXPECT_FALSE(inner.isNull()) << what << " was not found";
     const QRectF allowed = box.adjusted(-1, -1, 1, 1);
-    EXPECT_TRUE(allowed.contains(inner)) << what << " at (" << inner.x() << ", " << inner.y() << ", "
-                                         << inner.width() << ", " << inner.height() << ") outside ("
-                                         << box.x() << ", " << box.y() << ", " << box.width() << ", "
-                                         << box.height() << ")";
+    EXPECT_TRUE(allowed.contains(inner))
+        << what << " at (" << inner.x() << ", " << inner.y() << ", " << inner.width() << ", "
+        << inner.height() << ") outside (" << box.x() << ", " << box.y() << ", " << box.width() << ", "
+        << box.height() << ")";
 }
 
 class BPECrownApplicationPDFGeneratorTest : public ::testing::Test
@@ -106,10 +106,10 @@ protected:
                                                     const QString &templatePath = {})
     {
         BPECrownApplicationPDFError error = BPECrownApplicationPDFError::cannotCreatePDF();
-        const auto result = templatePath.isEmpty()
-                                ? BPECrownApplicationPDFGenerator::generate(snapshot, outputPath(), &error)
-                                : BPECrownApplicationPDFGenerator::generate(snapshot, outputPath(), &error,
-                                                                            templatePath);
+        const auto result =
+            templatePath.isEmpty()
+                ? BPECrownApplicationPDFGenerator::generate(snapshot, outputPath(), &error)
+                : BPECrownApplicationPDFGenerator::generate(snapshot, outputPath(), &error, templatePath);
         EXPECT_TRUE(result) << error.description().toStdString();
         return result.value_or(BPECrownApplicationPDFGenerationResult());
     }
@@ -168,8 +168,8 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, WithoutRowsOnePageCarriesHeadersAndA
     EXPECT_EQ(result.totalPoints, 0);
 
     EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, outputPath()}).exitCode, 0);
-    const QRectF templateBox = PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
-                                   ->mediaBox(0);
+    const QRectF templateBox =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))->mediaBox(0);
     EXPECT_EQ(PdfFormEditor::open(readFile(outputPath()))->mediaBox(0), templateBox);
 
     const QList<QList<Word>> pages = pageWords(outputPath());
@@ -231,7 +231,8 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, AddsTheSevenTextFieldsWithExactValue
             QString value;
         } expected[] = {
             {u"applicant_name"_s, QRectF(79.37008, 754.0157, 189.92122, 13.6063), snapshot.applicantName},
-            {u"photographic_qualifications"_s, QRectF(428.0315, 754.0157, 127.5591, 13.6063), u"ARPS, EFIAP"_s},
+            {u"photographic_qualifications"_s, QRectF(428.0315, 754.0157, 127.5591, 13.6063),
+             u"ARPS, EFIAP"_s},
             {u"address_line_1"_s, QRectF(90.70866, 736.1575, 464.88194, 13.6063), c.expected[0]},
             {u"address_line_2"_s, QRectF(39.68504, 718.2992, 306.14176, 13.6063), c.expected[1]},
             {u"address_line_3"_s, QRectF(39.68504, 700.4409, 306.14176, 13.6063), c.expected[2]},
@@ -243,7 +244,8 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, AddsTheSevenTextFieldsWithExactValue
             EXPECT_EQ(field.value(u"fullname"_s).toString(), expected[i].name);
             EXPECT_EQ(field.value(u"fieldtype"_s).toString(), u"/Tx"_s);
             EXPECT_EQ(field.value(u"pageposfrom1"_s).toInt(), 1);
-            EXPECT_EQ(field.value(u"value"_s).toString(), u"u:"_s + expected[i].value) << expected[i].name.toStdString();
+            EXPECT_EQ(field.value(u"value"_s).toString(), u"u:"_s + expected[i].value)
+                << expected[i].name.toStdString();
 
             const QJsonObject widget = jsonObject(json, field.value(u"object"_s).toString());
             const QRectF rect = jsonRect(widget.value(u"/Rect"_s));
@@ -270,9 +272,14 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, PageCountsFollowTheRowsAndEveryPageH
         qsizetype rows;
         qint64 pages;
     } cases[] = {
-        {0, 1}, {54, 1}, {55, 2}, {87, 2},
+        {0, 1},
+        {54, 1},
+        {55, 2},
+        {87, 2},
         // From 34 lines in the last page's fuller column the declaration takes a page of its own.
-        {88, 3}, {126, 3}, {127, 3},
+        {88, 3},
+        {126, 3},
+        {127, 3},
     };
     for (const auto &c : cases) {
         const BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(c.rows);
@@ -323,8 +330,8 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, FirstPageRowsAndDeclarationStandWher
                      "Total Points");
         const QRectF total = phraseBox(words, QString::number(result.totalPoints));
         expectInside(total, QRectF(c.totalX, c.declarationTop, 34, 14), "the total");
-        expectInside(phraseBox(words, u"Award granted 1 2 3 4 5"_s), QRectF(42, c.declarationTop - 165, 190, 14),
-                     "Award granted");
+        expectInside(phraseBox(words, u"Award granted 1 2 3 4 5"_s),
+                     QRectF(42, c.declarationTop - 165, 190, 14), "Award granted");
         expectInside(phraseBox(words, BPECrownApplicationPDFGenerator::postalNote()),
                      QRectF(42, c.declarationTop - 60, 510, 24), "the whole postal note");
         expectInside(phraseBox(words, u"BPE3"_s), QRectF(493, 723, 70, 12), "the crown code");
@@ -344,7 +351,8 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, ContinuationPagesCarryTheirHeaderRow
         const QRectF number = phraseBox(pages[page], u"Page %1 of 3"_s.arg(page + 1));
         expectInside(number, QRectF(470, 785, 82, 18), "the page number");
         EXPECT_NEAR(number.right(), 552, 1) << "right-aligned";
-        expectInside(phraseBox(pages[page], u"BPE Crown Application"_s), QRectF(42, 785, 360, 24), "the title");
+        expectInside(phraseBox(pages[page], u"BPE Crown Application"_s), QRectF(42, 785, 360, 24),
+                     "the title");
     }
     expectInside(phraseBox(pages[1], u"Salon 55"_s), QRectF(42, 711 - 17, 108, 13), "page 2's first row");
     expectInside(phraseBox(pages[1], u"Salon 90"_s), QRectF(42, 238.5 - 17, 108, 13), "page 2's 36th row");
@@ -381,7 +389,8 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, AFullLastPageGetsItsDeclarationOnAPa
 TEST_F(BPECrownApplicationPDFGeneratorTest, LongTextsAreCutAtTheTailAndAcceptancesRightAligned)
 {
     BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(1);
-    snapshot.evidenceRows[0].exhibition = u"The Grand International Salon of Northern Photographic Societies"_s;
+    snapshot.evidenceRows[0].exhibition =
+        u"The Grand International Salon of Northern Photographic Societies"_s;
     snapshot.evidenceRows[0].acceptances = 12345;
     generate(snapshot);
     const QList<Word> words = pageWords(outputPath()).value(0);
@@ -420,9 +429,10 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, PreviewNotesAreRedOnTheFirstAndLastP
         }
         return strongest;
     };
-    const double height = PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
-                              ->mediaBox(0)
-                              .height();
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
     const auto isRed = [](const QColor &c) { return c.red() > 200 && c.green() < 120 && c.blue() < 120; };
 
     BPECrownApplicationPDFSnapshot onePage = snapshotWithRows(5);
@@ -441,13 +451,15 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, PreviewNotesAreRedOnTheFirstAndLastP
     pages = pageWords(outputPath());
     ASSERT_EQ(pages.size(), 3);
     EXPECT_FALSE(phraseBox(pages[0], u"PREVIEW \u2014 eligibility requirements not yet met"_s).isNull());
-    const QRectF footer = phraseBox(pages[2], u"PREVIEW \u2014 eligibility requirements not yet met. Velorine has "
-                                              u"populated this form from current BPE records for inspection only."_s);
+    const QRectF footer =
+        phraseBox(pages[2], u"PREVIEW \u2014 eligibility requirements not yet met. Velorine has "
+                            u"populated this form from current BPE records for inspection only."_s);
     expectInside(footer, QRectF(42, 42, 510, 28), "the preview footer");
     EXPECT_TRUE(isRed(colourOf(renderPage(outputPath(), 3, 144), footer, height)));
 
     generate(snapshotWithRows(127));
-    const QRectF plainFooter = phraseBox(pageWords(outputPath()).value(2), u"Velorine has populated this application"_s);
+    const QRectF plainFooter =
+        phraseBox(pageWords(outputPath()).value(2), u"Velorine has populated this application"_s);
     const QColor grey = colourOf(renderPage(outputPath(), 3, 144), plainFooter, height);
     EXPECT_FALSE(isRed(grey));
     EXPECT_LT(grey.hsvSaturation(), 20) << "the footer is grey";
@@ -485,14 +497,17 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, TemplateFailuresWriteNothing)
     EXPECT_FALSE(BPECrownApplicationPDFGenerator::generate(snapshotWithRows(3), outputPath(), &error,
                                                            m_folder.filePath(u"missing.pdf"_s)));
     EXPECT_EQ(error, BPECrownApplicationPDFError::templateNotFound());
-    EXPECT_EQ(error.description(), u"Velorine could not find the bundled BPE Crown application PDF template."_s);
+    EXPECT_EQ(error.description(),
+              u"Velorine could not find the bundled BPE Crown application PDF template."_s);
     EXPECT_FALSE(QFile::exists(outputPath()));
 
     const QString notAPdf = m_folder.filePath(u"template.pdf"_s);
     writeFile(notAPdf, "Exhibition,Year,Section\nNot a form\n");
-    EXPECT_FALSE(BPECrownApplicationPDFGenerator::generate(snapshotWithRows(3), outputPath(), &error, notAPdf));
+    EXPECT_FALSE(
+        BPECrownApplicationPDFGenerator::generate(snapshotWithRows(3), outputPath(), &error, notAPdf));
     EXPECT_EQ(error, BPECrownApplicationPDFError::cannotLoadTemplate());
-    EXPECT_EQ(error.description(), u"Velorine could not load the bundled BPE Crown application PDF template."_s);
+    EXPECT_EQ(error.description(),
+              u"Velorine could not load the bundled BPE Crown application PDF template."_s);
     EXPECT_FALSE(QFile::exists(outputPath()));
 }
 
