@@ -27,6 +27,26 @@ std::optional<double> toNumber(const QVariant &value)
     return number;
 }
 
+// QSettings treats "/" and "\" in a key as group separators: removing "x.EFIAP" would also remove
+// "x.EFIAP/b", and "a//b" would read as "a/b". Keys are stored with those characters (and "%")
+// percent-encoded, so every key is one flat entry spelled exactly as given.
+QString storageKey(const QString &key)
+{
+    QString stored;
+    stored.reserve(key.size());
+    for (const QChar c : key) {
+        if (c == u'%')
+            stored += QStringLiteral("%25");
+        else if (c == u'/')
+            stored += QStringLiteral("%2F");
+        else if (c == u'\\')
+            stored += QStringLiteral("%5C");
+        else
+            stored += c;
+    }
+    return stored;
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(QObject *parent)
@@ -51,17 +71,17 @@ UserDefaults &UserDefaults::standard()
 
 bool UserDefaults::contains(const QString &key) const
 {
-    return m_settings->contains(key);
+    return m_settings->contains(storageKey(key));
 }
 
 QVariant UserDefaults::value(const QString &key) const
 {
-    return m_settings->value(key);
+    return m_settings->value(storageKey(key));
 }
 
 QString UserDefaults::string(const QString &key, const QString &fallback) const
 {
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = m_settings->value(storageKey(key));
     if (!stored.isValid() || !stored.canConvert<QString>())
         return fallback;
     return stored.toString();
@@ -69,7 +89,7 @@ QString UserDefaults::string(const QString &key, const QString &fallback) const
 
 bool UserDefaults::boolean(const QString &key, bool fallback) const
 {
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = m_settings->value(storageKey(key));
     if (!stored.isValid())
         return fallback;
     if (stored.typeId() == QMetaType::Bool)
@@ -84,7 +104,7 @@ bool UserDefaults::boolean(const QString &key, bool fallback) const
 
 qint64 UserDefaults::integer(const QString &key, qint64 fallback) const
 {
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = m_settings->value(storageKey(key));
     if (!stored.isValid())
         return fallback;
     bool ok = false;
@@ -97,17 +117,17 @@ qint64 UserDefaults::integer(const QString &key, qint64 fallback) const
 
 double UserDefaults::number(const QString &key, double fallback) const
 {
-    return toNumber(m_settings->value(key)).value_or(fallback);
+    return toNumber(m_settings->value(storageKey(key))).value_or(fallback);
 }
 
 std::optional<QDateTime> UserDefaults::date(const QString &key) const
 {
-    return dateFromReferenceSeconds(m_settings->value(key));
+    return dateFromReferenceSeconds(m_settings->value(storageKey(key)));
 }
 
 QStringList UserDefaults::stringList(const QString &key, const QStringList &fallback) const
 {
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = m_settings->value(storageKey(key));
     if (!stored.isValid())
         return fallback;
     const QJsonDocument document = QJsonDocument::fromJson(stored.toString().toUtf8());
@@ -124,7 +144,7 @@ QStringList UserDefaults::stringList(const QString &key, const QStringList &fall
 
 QString UserDefaults::jsonText(const QString &key, const QString &fallback) const
 {
-    const QVariant stored = m_settings->value(key);
+    const QVariant stored = m_settings->value(storageKey(key));
     return stored.isValid() ? stored.toString() : fallback;
 }
 
@@ -166,7 +186,7 @@ void UserDefaults::setJSONText(const QString &key, const QString &json)
 
 void UserDefaults::remove(const QString &key)
 {
-    m_settings->remove(key);
+    m_settings->remove(storageKey(key));
     m_settings->sync();
     Q_EMIT changed(key);
 }
@@ -186,7 +206,7 @@ double UserDefaults::referenceSecondsFromDate(const QDateTime &date)
 
 void UserDefaults::write(const QString &key, const QVariant &value)
 {
-    m_settings->setValue(key, value);
+    m_settings->setValue(storageKey(key), value);
     m_settings->sync();
     Q_EMIT changed(key);
 }

@@ -72,6 +72,28 @@ TEST_F(UserDefaultsTest, DatesFollowTheNotSetRule)
                      86400.0);
 }
 
+TEST_F(UserDefaultsTest, KeysWithSlashesAndDotsAreKeptExactlyAsSpelled)
+{
+    const QString prefix = u"settings.photographer.fiap.applicationRepresentativeEvidence."_s;
+    {
+        UserDefaults defaults(path());
+        defaults.setJSONText(prefix + u"EFIAP"_s, u"{\"A\":\"1\"}"_s);
+        defaults.setJSONText(prefix + u"EFIAP/b"_s, u"{\"B\":\"2\"}"_s);
+        defaults.setString(u"a//b"_s, u"double"_s);
+        defaults.setString(u"a/b"_s, u"single"_s);
+        defaults.setString(u"back\\slash%2F"_s, u"odd"_s);
+        // Removing one key leaves the key that extends it with "/".
+        defaults.remove(prefix + u"EFIAP"_s);
+    }
+    UserDefaults reopened(path());
+    EXPECT_FALSE(reopened.contains(prefix + u"EFIAP"_s));
+    EXPECT_EQ(reopened.jsonText(prefix + u"EFIAP/b"_s, u"{}"_s), u"{\"B\":\"2\"}"_s);
+    EXPECT_EQ(reopened.string(u"a//b"_s), u"double"_s);
+    EXPECT_EQ(reopened.string(u"a/b"_s), u"single"_s);
+    EXPECT_EQ(reopened.string(u"back\\slash%2F"_s), u"odd"_s);
+    EXPECT_FALSE(reopened.contains(u"back/slash/"_s));
+}
+
 TEST_F(UserDefaultsTest, UnreadableListsFallBack)
 {
     UserDefaults defaults(path());
