@@ -296,7 +296,7 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
     StoreTransaction transaction(m_store.database(), operation);
     m_newRows.clear();
     auto rowOf = [this](const PersistentModel *record) -> qint64 {
-        if (!record)
+        if (!record || record->m_tracker != this)
             return 0;
         return record->m_storeRow ? record->m_storeRow : m_newRows.value(record);
     };
