@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTimeZone>
+
+#include "documents/WorkbookPackageWriter.h"
+#include "support/TestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace GPUCrownWorkbookGenerator;
+
+namespace {
+
+QByteArray golden(const QString &name)
+{
+    QFile file(QStringLiteral(VELORINE_FIXTURES_DIR "/gpu-workbook/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+TEST(WorkbookPackageWriterTest, ColumnNames)
+{
+    const std::pair<qint64, const char *> cases[] = {{-1, ""},  {0, ""},    {1, "A"},    {26, "Z"},    {27, "AA"},
+                                                     {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"},
+                                                     {16384, "XFD"}};
+    for (const auto &[number, letters] : cases)
+        EXPECT_EQ(columnName(number), QString::fromLatin1(letters)) << number;
+}
+
+TEST(WorkbookPackageWriterTest, CellElements)
+{
+    const struct {
+        XLSXCell cell;
+        QString expected;
+    } cases[] = {
+        {textCell(u"Salt & <Pepper> > 1"_s, XLSXCellStyle::field),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"4\"><is><t>Salt &amp; &lt;Pepper&gt; &gt; 1</t></is></c>"_s},
+        {textCell(u"already &lt; escaped"_s), u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>already &amp;lt; escaped</t></is></c>"_s},
+        {textCell(u"Patronage ONLY \"NOT GPU\" isn't"_s, XLSXCellStyle::heading),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"2\"><is><t>Patronage ONLY \"NOT GPU\" isn't</t></is></c>"_s},
+        {textCell(QString()), u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t></t></is></c>"_s},
+        // Characters XML forbids are dropped; tab, line feed and carriage return stay.
+        {textCell(u"a\u0001b\u000Bc\uFFFEd\uFFFF"_s + QChar(0xD800) + u"e\tf\ng\rh \U0001F4F7"_s),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>abcde\tf\ng\rh \U0001F4F7</t></is></c>"_s},
+        {numberCell(-42, XLSXCellStyle::fieldCentered), u"<c r=\"B21\" s=\"5\"><v>-42</v></c>"_s},
+        {formulaCell(u"COUNTIF(GPU!F17:F7500,\"?*\")<>A1&B1"_s, XLSXCellStyle::subtotal),
+         u"<c r=\"B21\" s=\"7\"><f>COUNTIF(GPU!F17:F7500,\"?*\")&lt;&gt;A1&amp;B1</f></c>"_s},
+        {blankCell(XLSXCellStyle::total), u"<c r=\"B21\" s=\"8\"/>"_s},
+        {omittedCell(), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cellXML(c.cell, u"B21"_s), c.expected);
+}
+
+TEST(WorkbookPackageWriterTest, RowsNumberTheirCellsByColumnAndWriteHeightsOnlyWhenGiven)
+{
+    const XLSXRow plain{7, {textCell(u"a"_s), numberCell(1), omittedCell(), blankCell(XLSXCellStyle::label)}, std::nullopt};
+    EXPECT_EQ(rowXML(plain), u"<row r=\"7\"><c r=\"A7\" t=\"inlineStr\" s=\"0\"><is><t>a</t></is></c>"
+                             u"<c r=\"B7\" s=\"0\"><v>1</v></c><c r=\"D7\" s=\"3\"/></row>"_s);
+    const XLSXRow tall{16, {blankCell()}, 34};
+    EXPECT_EQ(rowXML(tall), u"<row r=\"16\" ht=\"34.0\" customHeight=\"1\"><c r=\"A16\" s=\"0\"/></row>"_s);
+    QList<XLSXCell> wide(28, omittedCell());
+    wide[26] = blankCell();
+    wide[27] = numberCell(3);
+    EXPECT_EQ(rowXML({2, wide, std::nullopt}), u"<row r=\"2\"><c r=\"AA2\" s=\"0\"/><c r=\"AB2\" s=\"0\"><v>3</v></c></row>"_s);
+}
+
+TEST(WorkbookPackageWriterTest, DoublesAreWrittenShortestWithAFractionalPart)
+{
+    const std::pair<double, const char *> cases[] = {{24, "24.0"}, {8, "8.0"}, {34, "34.0"}, {8.43, "8.43"},
+                                                     {0.1, "0.1"}, {18.5, "18.5"}, {0, "0.0"}};
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(decimalText(value), QString::fromLatin1(text)) << value;
+}
+
+TEST(WorkbookPackageWriterTest, WorksheetsMatchTheirGoldenText)
+{
+    const QList<XLSXRow> rows{
+        {1, {textCell(u"Title"_s, XLSXCellStyle::title)}, 24},
+        {3, {numberCell(-7), formulaCell(u"A3*2"_s, XLSXCellStyle::subtotal)}, std::nullopt},
+    };
+    EXPECT_EQ(worksheetXML(rows, {34, 8.5}, 16, {u"A1:H1"_s, u"E3:G3"_s}).toUtf8(), golden(u"worksheet-frozen.xml"_s));
+    EXPECT_EQ(worksheetXML({}, {}, std::nullopt, {}).toUtf8(), golden(u"worksheet-plain.xml"_s));
+}
+
+TEST(WorkbookPackageWriterTest, FixedPartsMatchTheirGoldenText)
+{
+    EXPECT_EQ(contentTypesXML(), golden(u"content-types.xml"_s));
+    EXPECT_EQ(packageRelationshipsXML(), golden(u"package-rels.xml"_s));
+    EXPECT_EQ(corePropertiesXML(QDateTime(QDate(2026, 3, 1), QTime(15, 5, 9), QTimeZone(3600))),
+              golden(u"core-2026-03-01T14-05-09Z.xml"_s));
+    EXPECT_EQ(appPropertiesXML(), golden(u"app.xml"_s));
+    EXPECT_EQ(workbookXML(), golden(u"workbook.xml"_s));
+    EXPECT_EQ(workbookRelationshipsXML(), golden(u"workbook-rels.xml"_s));
+    EXPECT_EQ(stylesXML(), golden(u"styles.xml"_s));
+}
+
+} // namespace
