@@ -19,6 +19,11 @@ struct Dialect {
     QString relationshipsNamespace;
 };
 
+void PrintTo(const Dialect &dialect, std::ostream *os)
+{
+    *os << (dialect.prefix.isEmpty() ? "transitional" : "strict, prefixed");
+}
+
 const Dialect transitional{QString(), u"http://schemas.openxmlformats.org/spreadsheetml/2006/main"_s,
                            u"http://schemas.openxmlformats.org/officeDocument/2006/relationships"_s};
 const Dialect strictPrefixed{u"x:"_s, u"http://purl.oclc.org/ooxml/spreadsheetml/main"_s,
