@@ -1,0 +1,47 @@
+#pragma once
+
+// The FIAP Category A dossier: a copy of the official workbook template with five of its parts
+// patched cell by cell (Page A, Page C, cell C7 of two further sheets, and the workbook part,
+// which is made to recalculate fully when opened). Every other part stays byte for byte.
+
+#include <QByteArray>
+#include <QHash>
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "documents/FIAPDossierTypes.h"
+
+namespace FIAPDossierGenerator {
+
+// Checks the snapshot against everything the official form and the generator need; throws
+// FIAPDossierGeneratorError for the first failing check.
+void validate(const FIAPDossierSnapshot &snapshot);
+
+// Validates the snapshot, patches the template's parts in memory and writes the dossier to the
+// output path. The file is written beside the target and renamed over it only when everything
+// succeeded, so a failure leaves an earlier file at the target as it was. Throws
+// FIAPDossierGeneratorError.
+FIAPDossierGenerationResult generate(const FIAPDossierSnapshot &snapshot, const QString &outputPath);
+
+// The same with the template at the given path (none: the template is missing).
+FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snapshot,
+                                                 const std::optional<QString> &templatePath, const QString &outputPath);
+
+// Writes a copy of the template in which the given parts (path to bytes) are replaced; every
+// other entry keeps its stored bytes. Throws FIAPDossierGeneratorError.
+void writeOutput(const QString &templatePath, const QString &outputPath, const QHash<QString, QByteArray> &parts);
+
+// The individual patches, each taking and returning a part's bytes.
+QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot);
+QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot);
+QByteArray patchApplicantNameSheet(const QByteArray &part, const QString &partPath, const FIAPDossierSnapshot &snapshot);
+QByteArray forceFullRecalculation(const QByteArray &workbookPart);
+
+// The applicant's name: the trimmed given names and surname, the blank ones left out.
+QString applicantName(const FIAPDossierApplicantSnapshot &applicant);
+
+// Whole days from 30 December 1899 to the calendar day (1 January 1970 is 25569).
+qint64 serialDayNumber(const QDate &day);
+
+} // namespace FIAPDossierGenerator

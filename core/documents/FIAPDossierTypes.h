@@ -1,0 +1,60 @@
+#pragma once
+
+// The values handed to the FIAP dossier generator and the result it gives back.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "documents/FIAPDossierGeneratorError.h"
+#include "documents/FIAPDossierSupport.h"
+#include "engines/FIAPDistinction.h"
+#include "engines/FIAPRequirement.h"
+#include "engines/FIAPResultRecord.h"
+#include "engines/FIAPStatus.h"
+
+// The applicant's fields of the official form.
+struct FIAPDossierApplicantSnapshot {
+    QString fullName;
+    QString surname;
+    QString givenNames;
+    QString dateOfBirth; // dd/mm/yyyy
+    QString nationality;
+    QString federation; // the recognised photographic federation
+    QString address1;
+    QString address2;
+    QString city;
+    QString region;
+    QString postcode;
+    QString postalCountry;
+    QString email;
+    QString fiapLifeCardNumber;
+    QString fiapProfileNumber;
+    QString fiapApplicationCountry;
+    FIAPFormSex fiapFormSex = FIAPFormSex::notSpecified;
+};
+
+// The salon result chosen to represent a submitted photograph on Page A.
+struct FIAPDossierSubmissionRepresentative {
+    QString imageID;
+    FIAPResultRecord record;
+};
+
+struct FIAPDossierSnapshot {
+    FIAPDistinction targetDistinction = FIAPDistinction::nfiap;
+    FIAPDossierApplicantSnapshot applicant;
+    // The five submitted photographs, in Page A order.
+    QList<FIAPApplicationEligibleWork> selectedSubmissionWorks;
+    QList<FIAPDossierSubmissionRepresentative> submissionRepresentatives;
+    // The qualifying results for Page C: at least one and at most 1500.
+    QList<FIAPResultRecord> evidenceRecords;
+    std::optional<FIAPRequirementProgress> targetProgress;
+    QDateTime generationDate;
+};
+
+struct FIAPDossierGenerationResult {
+    QString outputPath;
+    // The number of evidence records written on Page C.
+    qint64 pageCRowCount = 0;
+};

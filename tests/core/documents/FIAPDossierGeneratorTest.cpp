@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <ctime>
+
+#include "core/documents/FIAPDossierFixture.h"
+#include "documents/FIAPDossierGenerator.h"
+#include "documents/WorksheetCellPatching.h"
+#include "platform/ZipArchive.h"
+#include "support/TestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace FIAPDossierGenerator;
+
+namespace {
+
+QString bundledTemplate()
+{
+    const auto path = templatePath();
+    EXPECT_TRUE(path.has_value()) << "the workbook template is not built into the resources";
+    return path.value_or(QString());
+}
+
+QByteArray entry(const QString &archivePath, const QString &entryPath)
+{
+    ZipError error;
+    const auto archive = ZipArchive::openForReading(archivePath, &error);
+    if (!archive)
+        return {};
+    return archive->read(entryPath, &error).value_or(QByteArray());
+}
+
+// The cell element with the given reference in a worksheet part's text.
+QString cell(const QByteArray &part, const QString &reference)
+{
+    const QString text = QString::fromUtf8(part);
+    const auto range = cellRange(reference, text);
+    return range ? text.mid(range->start, range->end - range->start) : QString();
+}
+
+// A copy of the bundled template with one part changed (or removed, for an empty replacement).
+QString templateVariant(const QTemporaryDir &folder, const QString &partPath,
+                        const std::function<QByteArray(QByteArray)> &change)
+{
+    ZipError error;
+    const auto source = ZipArchive::openForReading(bundledTemplate(), &error);
+    QList<ZipEntryData> entries;
+    for (const QString &path : source->entryPaths()) {
+        QByteArray data = source->read(path, &error).value_or(QByteArray());
+        if (path == partPath) {
+            if (!change)
+                continue;
+            data = change(data);
+        }
+        entries.append({path, data});
+    }
+    const QString variant = folder.filePath(u"variant.xlsx"_s);
+    QFile file(variant);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ZipArchive::createArchiveData(entries, &error).value_or(QByteArray()));
+    return variant;
+}
+
+QString generationError(const FIAPDossierSnapshot &snapshot, const std::optional<QString> &templateFile,
+                        const QString &output)
+{
+    try {
+        generateFromTemplate(snapshot, templateFile, output);
+        return {};
+    } catch (const FIAPDossierGeneratorError &error) {
+        return error.description();
+    }
+}
+
+TEST(FIAPDossierGenerator, SerialDayNumber)
+{
+    EXPECT_EQ(serialDayNumber(QDate(1970, 1, 1)), 25569);
+    EXPECT_EQ(serialDayNumber(QDate(1899, 12, 30)), 0);
+    EXPECT_EQ(serialDayNumber(QDate(2026, 1, 1)), 46023);
+}
+
+TEST(FIAPDossierGenerator, ForceFullRecalculation)
+{
+    const QString element =
+        u"<calcPr calcId=\"191028\" calcMode=\"auto\" fullCalcOnLoad=\"1\" forceFullCalc=\"1\"/>"_s;
+    const QList<std::pair<QString, QString>> cases = {
+        {u"<workbook><calcPr calcId=\"152511\" iterate=\"1\"/></workbook>"_s, u"<workbook>"_s + element + u"</workbook>"_s},
+        {u"<workbook><calcPr calcId=\"1\"><x/></calcPr><extLst/></workbook>"_s,
+         u"<workbook>"_s + element + u"<extLst/></workbook>"_s},
+        {u"<workbook><sheets/><extLst><ext/></extLst></workbook>"_s,
+         u"<workbook><sheets/>"_s + element + u"<extLst><ext/></extLst></workbook>"_s},
+        {u"<workbook><sheets/></workbook>"_s, u"<workbook><sheets/>"_s + element + u"</workbook>"_s},
+    };
+    for (const auto &[input, expected] : cases)
+        EXPECT_EQ(QString::fromUtf8(forceFullRecalculation(input.toUtf8())), expected) << input.toStdString();
+    try {
+        forceFullRecalculation("<other/>");
+        FAIL();
+    } catch (const FIAPDossierGeneratorError &error) {
+        EXPECT_EQ(error.description(), u"Velorine could not safely patch xl/workbook.xml."_s);
+    }
+}
+
+TEST(FIAPDossierGenerator, WritesADossierAndLeavesEveryOtherPartUnchanged)
+{
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+    snapshot.applicant.fiapFormSex = FIAPFormSex::female;
+    snapshot.applicant.address2 = u"  "_s;
+    snapshot.applicant.region = QString();
+    snapshot.submissionRepresentatives[0].record.entry->setStatusValue(u"Trophy"_s);
+    snapshot.submissionRepresentatives[1].record.entry->setStatusValue(u"FIAP Ribbon"_s);
+    snapshot.submissionRepresentatives[2].record.entry->setStatusValue(u"HM (Honourable Mention)"_s);
+
+    const QString output = folder.filePath(u"dossier.xlsx"_s);
+    QFile old(output);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier file");
+    old.close();
+
+    const FIAPDossierGenerationResult result = generate(snapshot, output);
+    EXPECT_EQ(result.outputPath, output);
+    EXPECT_EQ(result.pageCRowCount, 5);
+
+    ZipError error;
+    const auto templateArchive = ZipArchive::openForReading(bundledTemplate(), &error);
+    const auto written = ZipArchive::openForReading(output, &error);
+    ASSERT_TRUE(written) << error.description().toStdString();
+    EXPECT_EQ(written->entryPaths(), templateArchive->entryPaths());
+    const QStringList patched = {u"xl/worksheets/sheet1.xml"_s, u"xl/worksheets/sheet2.xml"_s,
+                                 u"xl/worksheets/sheet3.xml"_s, u"xl/worksheets/sheet4.xml"_s, u"xl/workbook.xml"_s};
+    for (const QString &path : templateArchive->entryPaths()) {
+        if (!patched.contains(path))
+            EXPECT_EQ(written->read(path, &error), templateArchive->read(path, &error)) << path.toStdString();
+    }
+
+    const QByteArray pageA = written->read(u"xl/worksheets/sheet1.xml"_s, &error).value();
+    EXPECT_EQ(cell(pageA, u"B8"_s), u"<c r=\"B8\" s=\"3\" t=\"inlineStr\"><is><t>AFIAP</t></is></c>"_s);
+    EXPECT_EQ(cell(pageA, u"D8"_s), u"<c r=\"D8\" s=\"3\"><v>2026</v></c>"_s);
+    EXPECT_EQ(cell(pageA, u"F10"_s), u"<c r=\"F10\" s=\"3\"><v>46095</v></c>"_s);
+    EXPECT_EQ(cell(pageA, u"E12"_s), u"<c r=\"E12\" s=\"3\" t=\"inlineStr\"><is><t>826</t></is></c>"_s);
+    EXPECT_EQ(cell(pageA, u"F20"_s), u"<c r=\"F20\" s=\"3\" t=\"inlineStr\"><is><t></t></is></c>"_s);
+    EXPECT_EQ(cell(pageA, u"F21"_s), u"<c r=\"F21\" s=\"3\" t=\"inlineStr\"><is><t>Yes</t></is></c>"_s);
+    EXPECT_TRUE(cell(pageA, u"B20"_s).contains(u"t=\"str\"><f>TRIM(E23&amp;\" \"&amp;B23)</f><v>Ana Maria Doe</v>"_s))
+        << cell(pageA, u"B20"_s).toStdString();
+    EXPECT_TRUE(cell(pageA, u"B27"_s).contains(u"<t>1 High Street</t>"_s));
+    EXPECT_TRUE(cell(pageA, u"B28"_s).contains(u"<t>YO1 1AA York</t>"_s));
+    EXPECT_TRUE(cell(pageA, u"C37"_s).contains(u"<t></t>"_s));
+    EXPECT_TRUE(cell(pageA, u"C38"_s).contains(u"<t>FIAP Ribbon</t>"_s));
+    EXPECT_TRUE(cell(pageA, u"C39"_s).contains(u"<t></t>"_s));
+    EXPECT_TRUE(cell(pageA, u"A41"_s).contains(u"<t>Work 4</t>"_s));
+    EXPECT_TRUE(cell(pageA, u"E41"_s).contains(u"<t>2025/012</t>"_s));
+    EXPECT_TRUE(cell(pageA, u"F41"_s).contains(u"<t>England</t>"_s));
+
+    for (const QString &sheet : {u"xl/worksheets/sheet2.xml"_s, u"xl/worksheets/sheet3.xml"_s}) {
+        EXPECT_TRUE(cell(written->read(sheet, &error).value(), u"C7"_s).contains(u"<v>Ana Maria Doe</v>"_s))
+            << sheet.toStdString();
+    }
+    EXPECT_TRUE(written->read(u"xl/workbook.xml"_s, &error)
+                    ->contains("<calcPr calcId=\"191028\" calcMode=\"auto\" fullCalcOnLoad=\"1\" forceFullCalc=\"1\"/>"));
+}
+
+TEST(FIAPDossierGenerator, PageCOrdersImagesByTitleAndResultsBySalon)
+{
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+    snapshot.evidenceRecords = {
+        fixture.record(u"B"_s, u"beta"_s, u"salon B"_s),
+        fixture.record(u"A"_s, u"Alpha"_s, u"Zagreb"_s, u"Croatia"_s, u"2025/100"_s, u"FIAP Gold Medal"_s),
+        fixture.record(u"B"_s, u"beta"_s, u"Salon a"_s),
+        fixture.recordWithoutSalon(u"B"_s, u"beta"_s, u"2025/200"_s),
+        fixture.record(u"A"_s, u"Alpha"_s, u"Athens"_s, u"Greece"_s),
+    };
+    const QByteArray pageC = patchPageC(entry(bundledTemplate(), u"xl/worksheets/sheet4.xml"_s), snapshot);
+    auto text = [&](const QString &reference) {
+        static const QRegularExpression content(u"<t>(.*)</t>|<v>(.*)</v>"_s);
+        const QRegularExpressionMatch match = content.match(cell(pageC, reference));
+        return match.captured(1) + match.captured(2);
+    };
+    const QList<QStringList> expectedRows = {
+        {u"1"_s, u"Alpha"_s, u"Athens"_s, u"Greece"_s, u"2025/012"_s, QString()},
+        {u"1"_s, u"Alpha"_s, u"Zagreb"_s, u"Croatia"_s, u"2025/100"_s, u"FIAP Gold Medal"_s},
+        {u"2"_s, u"beta"_s, QString(), u"England"_s, u"2025/200"_s, QString()},
+        {u"2"_s, u"beta"_s, u"Salon a"_s, u"England"_s, u"2025/012"_s, QString()},
+        {u"2"_s, u"beta"_s, u"salon B"_s, u"England"_s, u"2025/012"_s, QString()},
+    };
+    for (int i = 0; i < expectedRows.size(); ++i) {
+        QStringList row;
+        for (const char *column : {"B", "C", "D", "E", "F", "G"})
+            row.append(text(QString::fromLatin1(column) + QString::number(13 + i)));
+        EXPECT_EQ(row, expectedRows[i]) << "row " << 13 + i;
+    }
+    // The row after the last record is left as it was.
+    EXPECT_EQ(cell(pageC, u"B18"_s), u"<c r=\"B18\" s=\"5\"/>"_s);
+}
+
+TEST(FIAPDossierGenerator, GenerationDateUsesTheLocalCalendarDay)
+{
+    const QByteArray originalZone = qgetenv("TZ");
+    for (const char *zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "Europe/London"}) {
+        qputenv("TZ", zone);
+        tzset();
+        FIAPDossierFixture fixture;
+        FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+        snapshot.generationDate = QDateTime(QDate(2026, 1, 1), QTime(0, 5));
+        const QByteArray pageA = patchPageA(entry(bundledTemplate(), u"xl/worksheets/sheet1.xml"_s), snapshot);
+        EXPECT_TRUE(cell(pageA, u"D8"_s).contains(u"<v>2026</v>"_s)) << zone;
+        EXPECT_TRUE(cell(pageA, u"F10"_s).contains(u"<v>46023</v>"_s)) << zone;
+    }
+    qputenv("TZ", originalZone);
+    tzset();
+}
+
+TEST(FIAPDossierGenerator, FailuresWriteNothing)
+{
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    const FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+    const QString output = folder.filePath(u"out.xlsx"_s);
+
+    EXPECT_EQ(generationError(snapshot, std::nullopt, output),
+              u"The official FIAP Category A workbook template could not be found in the application's resources."_s);
+
+    const QString notZip = folder.filePath(u"plain.xlsx"_s);
+    QFile plain(notZip);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("just text");
+    plain.close();
+    EXPECT_EQ(generationError(snapshot, notZip, output), u"Velorine could not read the official FIAP workbook template."_s);
+
+    const QString withoutSheet2 = templateVariant(folder, u"xl/worksheets/sheet2.xml"_s, nullptr);
+    EXPECT_EQ(generationError(snapshot, withoutSheet2, output),
+              u"The official FIAP workbook is missing xl/worksheets/sheet2.xml."_s);
+    EXPECT_FALSE(QFile::exists(output));
+
+    // A cell missing from Page A fails and an earlier file at the output stays as it was.
+    QFile earlier(output);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    const QString withoutE12 = templateVariant(folder, u"xl/worksheets/sheet1.xml"_s, [](QByteArray part) {
+        return part.replace("<c r=\"E12\" s=\"3\"/>", "");
+    });
+    EXPECT_EQ(generationError(snapshot, withoutE12, output), u"Velorine could not safely patch cell E12."_s);
+    QFile check(output);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray("earlier"));
+}
+
+TEST(FIAPDossierGenerator, FifteenHundredEvidenceRowsFillPageC)
+{
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+    for (int i = 0; snapshot.evidenceRecords.size() < 1500; ++i) {
+        snapshot.evidenceRecords.append(
+            fixture.record(u"X%1"_s.arg(i % 300), u"Title %1"_s.arg(i % 300), u"Salon %1"_s.arg(i)));
+    }
+    const QString output = folder.filePath(u"big.xlsx"_s);
+    EXPECT_EQ(generate(snapshot, output).pageCRowCount, 1500);
+    const QByteArray pageC = entry(output, u"xl/worksheets/sheet4.xml"_s);
+    EXPECT_TRUE(cell(pageC, u"G1512"_s).contains(u"inlineStr"_s));
+}
+
+} // namespace
