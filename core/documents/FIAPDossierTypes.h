@@ -16,28 +16,28 @@
 
 // The applicant's fields of the official form.
 struct FIAPDossierApplicantSnapshot {
-    QString fullName;
-    QString surname;
-    QString givenNames;
-    QString dateOfBirth; // dd/mm/yyyy
-    QString nationality;
-    QString federation; // the recognised photographic federation
-    QString address1;
-    QString address2;
-    QString city;
-    QString region;
-    QString postcode;
-    QString postalCountry;
-    QString email;
-    QString fiapLifeCardNumber;
-    QString fiapProfileNumber;
-    QString fiapApplicationCountry;
+    QString fullName{};
+    QString surname{};
+    QString givenNames{};
+    QString dateOfBirth{}; // dd/mm/yyyy
+    QString nationality{};
+    QString federation{}; // the recognised photographic federation
+    QString address1{};
+    QString address2{};
+    QString city{};
+    QString region{};
+    QString postcode{};
+    QString postalCountry{};
+    QString email{};
+    QString fiapLifeCardNumber{};
+    QString fiapProfileNumber{};
+    QString fiapApplicationCountry{};
     FIAPFormSex fiapFormSex = FIAPFormSex::notSpecified;
 };
 
 // The salon result chosen to represent a submitted photograph on Page A.
 struct FIAPDossierSubmissionRepresentative {
-    QString imageID;
+    QString imageID{};
     FIAPResultRecord record;
 };
 
@@ -54,7 +54,7 @@ struct FIAPDossierSnapshot {
 };
 
 struct FIAPDossierGenerationResult {
-    QString outputPath;
+    QString outputPath{};
     // The number of evidence records written on Page C.
     qint64 pageCRowCount = 0;
 };

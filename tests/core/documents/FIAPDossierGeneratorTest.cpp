@@ -133,8 +133,9 @@ TEST(FIAPDossierGenerator, WritesADossierAndLeavesEveryOtherPartUnchanged)
     const QStringList patched = {u"xl/worksheets/sheet1.xml"_s, u"xl/worksheets/sheet2.xml"_s,
                                  u"xl/worksheets/sheet3.xml"_s, u"xl/worksheets/sheet4.xml"_s, u"xl/workbook.xml"_s};
     for (const QString &path : templateArchive->entryPaths()) {
-        if (!patched.contains(path))
+        if (!patched.contains(path)) {
             EXPECT_EQ(written->read(path, &error), templateArchive->read(path, &error)) << path.toStdString();
+        }
     }
 
     const QByteArray pageA = written->read(u"xl/worksheets/sheet1.xml"_s, &error).value();
