@@ -130,7 +130,8 @@ std::optional<QByteArray> ZipArchive::readFile(const QString &path, ZipError *er
                             .arg(maximumArchiveSize / mebibyte));
         return std::nullopt;
     }
-    QByteArray bytes = file.read(maximumArchiveSize + 1);
+    // The size was checked above; reading one byte more than it catches a file that grew since.
+    QByteArray bytes = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError) {
         setError(error, QStringLiteral("Velorine could not read %1: %2.").arg(quoted(name), file.errorString()));
         return std::nullopt;
