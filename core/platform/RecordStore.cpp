@@ -109,15 +109,24 @@ RecordStore::RecordStore(const QString &path) : m_statements(std::make_unique<St
         throw StoreError(StoreError::Kind::cannotOpen, openingOperation,
                          QStringLiteral("its folder could not be created"));
 
-    m_database = std::make_unique<SqliteDatabase>(path, !existed);
+    // Identify an existing file through a read-only connection first: nothing may be written to
+    // a file that is not ours, not even by a checkpoint when the connection closes.
+    bool isNew = !existed;
+    if (existed) {
+        SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+        const qint64 tables =
+            reader.queryText("SELECT count(*) FROM sqlite_schema", openingOperation).toLongLong();
+        isNew = tables == 0 && QFileInfo(path).size() == 0;
+        if (!isNew)
+            verifyExistingStore(reader);
+    }
 
-    // Identify the file with reads only: nothing may be written to a file that is not ours.
-    const qint64 tables = m_database->queryText("SELECT count(*) FROM sqlite_schema", openingOperation).toLongLong();
-    if (tables == 0 && (!existed || QFileInfo(path).size() == 0))
+    m_database = std::make_unique<SqliteDatabase>(
+        path, existed ? SqliteDatabase::Mode::readWrite : SqliteDatabase::Mode::readWriteCreate);
+    if (isNew)
         createSchema();
     else
-        verifyExistingStore();
-
+        m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
     m_database->execute("PRAGMA foreign_keys = ON", openingOperation);
 }
 
@@ -143,14 +152,14 @@ void RecordStore::createSchema()
     transaction.commit();
 }
 
-void RecordStore::verifyExistingStore()
+void RecordStore::verifyExistingStore(SqliteDatabase &database)
 {
-    const QString hasMetadata = m_database->queryText(
+    const QString hasMetadata = database.queryText(
         "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'store_metadata'", openingOperation);
     if (hasMetadata != u"1")
         throw StoreError(StoreError::Kind::notAStore, openingOperation);
 
-    SqliteStatement read(m_database->handle(), "SELECT value FROM store_metadata WHERE key = ?1", openingOperation);
+    SqliteStatement read(database.handle(), "SELECT value FROM store_metadata WHERE key = ?1", openingOperation);
     read.bind(1, QStringLiteral("configurationName"));
     const QString name = read.step() ? read.text(0) : QString();
     read.reset();
@@ -163,7 +172,7 @@ void RecordStore::verifyExistingStore()
         throw StoreError(StoreError::Kind::unsupportedVersion, openingOperation,
                          version.isEmpty() ? QStringLiteral("(none)") : version);
 
-    SqliteStatement check(m_database->handle(), "PRAGMA integrity_check", openingOperation);
+    SqliteStatement check(database.handle(), "PRAGMA integrity_check", openingOperation);
     QStringList problems;
     while (check.step()) {
         const QString line = check.text(0);
@@ -172,8 +181,6 @@ void RecordStore::verifyExistingStore()
     }
     if (!problems.isEmpty())
         throw StoreError(StoreError::Kind::integrityCheckFailed, openingOperation, problems.join(u"; "));
-
-    m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
 }
 
 SqliteStatement &RecordStore::statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,

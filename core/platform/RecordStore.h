@@ -70,7 +70,7 @@ private:
     struct Statements;
 
     void createSchema();
-    void verifyExistingStore();
+    static void verifyExistingStore(SqliteDatabase &database);
     SqliteStatement &statement(std::unique_ptr<SqliteStatement> &slot, const char *sql, const QString &operation);
 
     std::unique_ptr<SqliteDatabase> m_database;

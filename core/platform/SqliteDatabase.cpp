@@ -5,18 +5,21 @@
 #include "platform/SqliteStatement.h"
 #include "platform/StoreError.h"
 
-SqliteDatabase::SqliteDatabase(const QString &path, bool create)
+SqliteDatabase::SqliteDatabase(const QString &path, Mode mode)
 {
     const QString operation = QStringLiteral("opening the database");
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE;
-    if (create)
-        flags |= SQLITE_OPEN_CREATE;
+    int flags = SQLITE_OPEN_EXRESCODE;
+    switch (mode) {
+    case Mode::readOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::readWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Mode::readWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
     const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags, nullptr);
     if (result != SQLITE_OK) {
         const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle))
                                          : QString::fromUtf8(sqlite3_errstr(result));
         const int code = m_handle ? sqlite3_extended_errcode(m_handle) : result;
-        sqlite3_close(m_handle);
+        sqlite3_close_v2(m_handle);
         m_handle = nullptr;
         throw StoreError::fromSqlite(code, operation, message);
     }
@@ -27,7 +30,7 @@ SqliteDatabase::SqliteDatabase(const QString &path, bool create)
 SqliteDatabase::~SqliteDatabase()
 {
     // Every statement is finalized by its owner before the connection goes.
-    sqlite3_close(m_handle);
+    sqlite3_close_v2(m_handle);
 }
 
 void SqliteDatabase::execute(const char *sql, const QString &operation)

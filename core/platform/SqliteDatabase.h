@@ -11,8 +11,10 @@ struct sqlite3;
 class SqliteDatabase
 {
 public:
-    // Opens the file for reading and writing; creates it only when create is true.
-    SqliteDatabase(const QString &path, bool create);
+    enum class Mode { readOnly, readWrite, readWriteCreate };
+
+    // Opens the file; only readWriteCreate creates a missing file.
+    SqliteDatabase(const QString &path, Mode mode);
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
     ~SqliteDatabase();
