@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core fonts-dejavu-extra
 )
+# Only the tests need these: they read the written workbooks back through LibreOffice Calc.
+test_packages=(libreoffice-calc-nogui)
 
 install_missing_packages() {
   local missing=()
@@ -63,6 +65,7 @@ case "$mode" in
     exec "$root/build/release/ui/velorine"
     ;;
   test)
+    packages+=("${test_packages[@]}")
     install_missing_packages
     build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORINE_SANITIZE=ON
     scratch="$(mktemp -d)"

@@ -9,6 +9,7 @@
 #include "documents/FIAPDossierGenerator.h"
 #include "documents/WorksheetCellPatching.h"
 #include "platform/ZipArchive.h"
+#include "support/LibreOfficeConversion.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -265,6 +266,42 @@ TEST(FIAPDossierGenerator, FifteenHundredEvidenceRowsFillPageC)
     EXPECT_EQ(generate(snapshot, output).pageCRowCount, 1500);
     const QByteArray pageC = entry(output, u"xl/worksheets/sheet4.xml"_s);
     EXPECT_TRUE(cell(pageC, u"G1512"_s).contains(u"inlineStr"_s));
+}
+
+} // namespace
+
+namespace {
+
+// The dossier read back through LibreOffice Calc: the patched cells show, the formulas that carry
+// the applicant's name recalculate, and Page C holds the records in order. Skipped where
+// LibreOffice is not installed.
+TEST(FIAPDossierGenerator, CalcReadsTheDossier)
+{
+    if (LibreOfficeConversion::sofficePath().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+    snapshot.evidenceRecords.append(fixture.record(u"B"_s, u"beta & <Z\u00FCrich>"_s, u"salon B"_s));
+    snapshot.evidenceRecords.append(
+        fixture.record(u"A"_s, u"Alpha"_s, u"Zagreb"_s, u"Croatia"_s, u"2025/100"_s, u"FIAP Gold Medal"_s));
+    snapshot.generationDate = QDateTime(QDate(1970, 1, 1), QTime(12, 0));
+    const QString dossier = folder.filePath(u"dossier.xlsx"_s);
+    generate(snapshot, dossier);
+
+    const QString csv = folder.filePath(u"csv"_s);
+    ASSERT_EQ(LibreOfficeConversion::convertSheetsToCSV(dossier, csv, folder.filePath(u"profile"_s)), QString());
+    const QString pageA = LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page A"_s);
+    EXPECT_TRUE(pageA.contains(u"Distinction applied for,AFIAP,Year,1970,Country,England"_s)) << pageA.toStdString();
+    EXPECT_TRUE(pageA.contains(u"Date of application,25569"_s)) << pageA.toStdString();
+    EXPECT_TRUE(pageA.contains(u"Name,Ana Maria Doe,,,Male,Yes"_s)) << pageA.toStdString();
+    EXPECT_TRUE(pageA.contains(u"Work 4,,,,2025/012,England"_s)) << pageA.toStdString();
+    EXPECT_TRUE(LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page B"_s).contains(u"Applicant,,Ana Maria Doe"_s));
+    const QString pageC = LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page C"_s);
+    EXPECT_TRUE(pageC.contains(u",1,Alpha,Zagreb,Croatia,2025/100,FIAP Gold Medal\n"
+                               ",2,beta & <Z\u00FCrich>,salon B,England,2025/012,\n"
+                               ",3,Work 0,Salon 0,England,2025/012,"_s))
+        << pageC.toStdString();
 }
 
 } // namespace

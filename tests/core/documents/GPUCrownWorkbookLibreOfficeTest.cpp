@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include "documents/GPUCrownWorkbookGenerator.h"
+#include "support/LibreOfficeConversion.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,16 +22,12 @@ GPUCrownEvidenceRecord record(const QString &title, const QString &salon, const 
 
 QString csvOf(const QString &folder, const QString &sheet)
 {
-    QFile file(folder + u"/GPU-"_s + sheet + u".csv"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return u"(missing: "_s + QDir(folder).entryList().join(u", "_s) + u")"_s;
-    return QString::fromUtf8(file.readAll());
+    return LibreOfficeConversion::sheetCSV(folder, u"GPU"_s, sheet);
 }
 
 TEST(GPUCrownWorkbookLibreOfficeTest, CalcOpensTheWorkbookAndComputesTheScore)
 {
-    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
-    if (soffice.isEmpty())
+    if (LibreOfficeConversion::sofficePath().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
 
     GPUCrownWorkbookSnapshot snapshot;
@@ -56,15 +48,9 @@ TEST(GPUCrownWorkbookLibreOfficeTest, CalcOpensTheWorkbookAndComputesTheScore)
     const QString workbook = folder.filePath(u"GPU.xlsx"_s);
     ASSERT_EQ(GPUCrownWorkbookGenerator::generate(snapshot, workbook), std::nullopt);
 
-    // Comma-separated, double quotes, UTF-8, every sheet to its own file "GPU-<sheet>.csv".
-    const QString filter = u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"_s;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(soffice, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(folder.filePath(u"profile"_s)).toString(),
-                            u"--headless"_s, u"--norestore"_s, u"--convert-to"_s, filter, u"--outdir"_s,
-                            folder.filePath(u"csv"_s), workbook});
-    ASSERT_TRUE(process.waitForFinished(180000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+    const QString conversion = LibreOfficeConversion::convertSheetsToCSV(workbook, folder.filePath(u"csv"_s),
+                                                                        folder.filePath(u"profile"_s));
+    ASSERT_EQ(conversion, QString());
 
     const QString csvFolder = folder.filePath(u"csv"_s);
     for (const QString &sheet : {u"Check-List & rules"_s, u"page A"_s, u"NOT-GPU"_s, u"GPU"_s, u"SCORE"_s, u"VIP"_s})

@@ -1,0 +1,48 @@
+#pragma once
+
+// Reads a workbook back through LibreOffice Calc (headless): every sheet is converted to its own
+// UTF-8 CSV file "<workbook base name>-<sheet>.csv". Tests that use it skip where LibreOffice is
+// not installed.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QUrl>
+
+namespace LibreOfficeConversion {
+
+inline QString sofficePath()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+// Converts the workbook into CSV files in csvFolder, with a private LibreOffice profile in
+// profileFolder. Returns LibreOffice's output when the conversion failed, else an empty text.
+inline QString convertSheetsToCSV(const QString &workbook, const QString &csvFolder, const QString &profileFolder)
+{
+    // Comma-separated, double quotes, UTF-8, every sheet to its own file.
+    const QString filter =
+        QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(sofficePath(),
+                  {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder).toString(),
+                   QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
+                   QStringLiteral("--outdir"), csvFolder, workbook});
+    if (!process.waitForFinished(180000) || process.exitCode() != 0)
+        return QStringLiteral("LibreOffice failed: ") + QString::fromUtf8(process.readAll());
+    return {};
+}
+
+// The CSV text of one sheet, or a note naming the files that are there.
+inline QString sheetCSV(const QString &csvFolder, const QString &baseName, const QString &sheet)
+{
+    QFile file(csvFolder + QLatin1Char('/') + baseName + QLatin1Char('-') + sheet + QStringLiteral(".csv"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("(missing: ") + QDir(csvFolder).entryList().join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace LibreOfficeConversion
