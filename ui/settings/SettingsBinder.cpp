@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include "platform/UserDefaults.h"
 #include "settings/SettingsDateRule.h"
@@ -56,6 +58,7 @@ QComboBox *SettingsBinder::picker(const TextSetting &setting, const QList<Settin
     box->setObjectName(setting.name());
     for (const SettingsPickerOption &option : options)
         box->addItem(option.title, option.tag);
+    guardAgainstStrayWheel(box);
     connect(box, &QComboBox::activated, this, [this, setting, options](int index) {
         if (index >= 0 && index < options.size())
             setting.write(m_defaults, options.at(index).tag);
@@ -79,6 +82,7 @@ QDateEdit *SettingsBinder::datePicker(const DateSetting &setting)
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edit->setMinimumDate(QDate(100, 1, 1));
     edit->setMaximumDate(QDate(9999, 12, 31));
+    guardAgainstStrayWheel(edit);
     connect(edit, &QDateEdit::dateChanged, this, [this, setting](QDate day) {
         if (!day.isValid())
             return;
@@ -96,6 +100,25 @@ QDateEdit *SettingsBinder::datePicker(const DateSetting &setting)
         guarded->setDate(shown);
     });
     return edit;
+}
+
+void SettingsBinder::guardAgainstStrayWheel(QWidget *control)
+{
+    control->setFocusPolicy(Qt::StrongFocus);
+    control->installEventFilter(this);
+}
+
+bool SettingsBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto *control = qobject_cast<QWidget *>(watched);
+        if (control && !control->hasFocus()) {
+            if (QWidget *parent = control->parentWidget())
+                QCoreApplication::sendEvent(parent, event);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SettingsBinder::follow(const QStringList &keys, std::function<void()> action)

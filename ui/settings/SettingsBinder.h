@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QWidget;
 class UserDefaults;
 
 class SettingsBinder : public QObject
@@ -43,8 +44,14 @@ public:
     // Runs every follower again, as when the stored values may all have changed.
     void refreshAll();
 
+protected:
+    // A wheel turned over a picker or date field that the user has not focused scrolls the form
+    // instead of changing, and so storing, the value.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void storedValueChanged(const QString &key);
+    void guardAgainstStrayWheel(QWidget *control);
 
     UserDefaults &m_defaults;
     Clock m_clock;

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "core/engines/FederationTestRecords.h"
 #include "engines/FIAPDistinction.h"
@@ -279,6 +280,18 @@ TEST_F(SettingsWindowTest, PreviewFollowsTheRecords)
     view->recordsChanged();
     EXPECT_EQ(text(u"previewName"_s), u"Ana Kowalska AFIAP GPU Crown2 UKICPG-3"_s);
     EXPECT_EQ(text(u"calculatedDistinctions"_s), u"AFIAP \u00B7 GPU Crown2 \u00B7 UKICPG-3"_s);
+}
+
+TEST_F(SettingsWindowTest, AWheelOverAnUnfocusedPickerChangesNothing)
+{
+    open();
+    QComboBox *sex = control<QComboBox>(P::fiapFormSex);
+    const QPoint centre = sex->rect().center();
+    QWheelEvent wheel(centre, sex->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(sex, &wheel);
+    EXPECT_EQ(sex->currentIndex(), 0);
+    EXPECT_FALSE(defaults.contains(P::fiapFormSex.name()));
 }
 
 TEST_F(SettingsWindowTest, ApplicationToggleWritesAtOnceAndFollowsOtherWriters)
