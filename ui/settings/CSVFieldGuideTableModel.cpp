@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPalette>
 
+#include "platform/TextStyle.h"
+
 CSVFieldGuideTableModel::CSVFieldGuideTableModel(QObject *parent)
     : QAbstractTableModel(parent), m_fields(CSVFieldGuide::fields())
 {
@@ -42,9 +44,7 @@ QVariant CSVFieldGuideTableModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ForegroundRole:
         if (index.column() == Column::mappingNote) {
-            QColor secondary = QApplication::palette().color(QPalette::Text);
-            secondary.setAlphaF(0.6);
-            return secondary;
+            return TextStyles::color(TextColor::secondary, QApplication::palette());
         }
         return {};
     case Qt::ToolTipRole:

@@ -6,16 +6,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "platform/AlertPresenter.h"
 #include "platform/FilePanelPresenter.h"
+#include "platform/SymbolIcons.h"
 #include "settings/CSVFieldGuide.h"
 #include "settings/CSVFieldGuideTableModel.h"
 #include "settings/SettingsSection.h"
-#include "settings/SettingsStyle.h"
+#include "platform/TextStyle.h"
 
 ImportExportSettingsPane::ImportExportSettingsPane(FilePanelPresenter &panels, AlertPresenter &alerts, QWidget *parent)
     : QWidget(parent), m_panels(panels), m_alerts(alerts)
@@ -36,7 +36,7 @@ ImportExportSettingsPane::ImportExportSettingsPane(FilePanelPresenter &panels, A
         "Export or save as UTF-8 CSV. Unknown extra columns are ignored, and all records are previewed before "
         "import."));
     guidance->setWordWrap(true);
-    SettingsStyle::applySecondaryColour(guidance);
+    TextStyles::apply(guidance, TextStyle::body, TextColor::secondary);
     section->addWideRow(guidance);
 
     auto *buttons = new QWidget;
@@ -123,5 +123,6 @@ void ImportExportSettingsPane::setFieldGuideShown(bool shown)
     m_showFieldGuide = shown;
     m_guide->setVisible(shown);
     m_guideButton->setText(shown ? QStringLiteral("Hide Field Guide") : QStringLiteral("Show Field Guide"));
-    m_guideButton->setIcon(style()->standardIcon(shown ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown));
+    m_guideButton->setIcon(SymbolIcons::icon(shown ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"),
+                                             palette().color(QPalette::ButtonText)));
 }

@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "documents/FIAPDossierSupport.h"
+#include "platform/SymbolIcons.h"
 #include "platform/UserDefaults.h"
 #include "settings/NamePreview.h"
 #include "settings/PhotographerDistinctions.h"
@@ -20,7 +20,7 @@
 #include "settings/PhotographerSettingsRows.h"
 #include "settings/SettingsPickerOptions.h"
 #include "settings/SettingsSection.h"
-#include "settings/SettingsStyle.h"
+#include "platform/TextStyle.h"
 
 namespace P = PhotographerSettings;
 
@@ -125,7 +125,7 @@ void PhotographerSettingsPane::buildFIAPSection()
     m_fiapSection = section;
 
     auto *identity = new QLabel(QStringLiteral("FIAP Identity"));
-    SettingsStyle::applySubheadlineSemibold(identity);
+    TextStyles::apply(identity, TextStyle::subheadline, TextColor::primary, QFont::DemiBold);
     section->addWideRow(identity);
     section->addRow(QStringLiteral("FIAP form sex"),
                     m_binder->picker(P::fiapFormSex, SettingsPickerOptions::fiapFormSex()));
@@ -136,7 +136,7 @@ void PhotographerSettingsPane::buildFIAPSection()
     section->addDivider();
 
     auto *application = new QLabel(QStringLiteral("FIAP Application"));
-    SettingsStyle::applySubheadlineSemibold(application);
+    TextStyles::apply(application, TextStyle::subheadline, TextColor::primary, QFont::DemiBold);
     section->addWideRow(application);
     section->addRow(QStringLiteral("Awarded distinction"),
                     m_binder->picker(P::awardedFIAPDistinction, SettingsPickerOptions::awardedFIAPDistinction()));
@@ -209,14 +209,15 @@ void PhotographerSettingsPane::buildPreviewSection()
     stackLayout->setContentsMargins(0, 4, 0, 4);
     stackLayout->setSpacing(7);
     auto *caption = new QLabel(QStringLiteral("Name as it will appear"));
-    SettingsStyle::applyCaption(caption);
+    TextStyles::apply(caption, TextStyle::caption, TextColor::secondary);
     stackLayout->addWidget(caption);
     m_previewName = new QLabel;
     m_previewName->setObjectName(QStringLiteral("previewName"));
     m_previewName->setTextFormat(Qt::PlainText);
     m_previewName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_previewName->setWordWrap(true);
-    SettingsStyle::applyTitle3Semibold(m_previewName);
+    // The title 3 size: 20 points where the body text is 13.
+    m_previewName->setFont(TextStyles::scaledFont(20, QFont::DemiBold));
     stackLayout->addWidget(m_previewName);
     section->addWideRow(stack);
 
@@ -225,7 +226,7 @@ void PhotographerSettingsPane::buildPreviewSection()
     m_calculatedDistinctions->setTextFormat(Qt::PlainText);
     m_calculatedDistinctions->setWordWrap(true);
     m_calculatedDistinctions->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    SettingsStyle::applySecondaryColour(m_calculatedDistinctions);
+    TextStyles::apply(m_calculatedDistinctions, TextStyle::body, TextColor::secondary);
     section->addRow(QStringLiteral("Calculated distinctions"), m_calculatedDistinctions);
     m_content->layout()->addWidget(section);
 }
@@ -238,12 +239,13 @@ void PhotographerSettingsPane::buildPSANote()
     noteLayout->setContentsMargins(0, 0, 0, 0);
     auto *icon = new QLabel;
     const int side = note->fontMetrics().height();
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(side, side));
+    icon->setPixmap(SymbolIcons::pixmap(QStringLiteral("info.circle"), QSize(side, side),
+                                        TextStyles::color(TextColor::secondary, palette())));
     noteLayout->addWidget(icon, 0, Qt::AlignTop);
     auto *text = new QLabel(QStringLiteral("PSA Star ratings remain part of Velorine\u2019s distinction records but are "
                                            "not added to the photographer name in this review version."));
     text->setWordWrap(true);
-    SettingsStyle::applyCaption(text);
+    TextStyles::apply(text, TextStyle::caption, TextColor::secondary);
     noteLayout->addWidget(text, 1);
     section->addWideRow(note);
     m_content->layout()->addWidget(section);

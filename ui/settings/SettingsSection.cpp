@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "settings/SettingsStyle.h"
+#include "platform/TextStyle.h"
 
 SettingsSection::SettingsSection(const QString &header, const QString &footer, QWidget *parent)
     : QWidget(parent)
@@ -16,7 +16,7 @@ SettingsSection::SettingsSection(const QString &header, const QString &footer, Q
 
     if (!header.isEmpty()) {
         auto *title = new QLabel(header, this);
-        SettingsStyle::applyHeadline(title);
+        TextStyles::apply(title, TextStyle::headline);
         title->setContentsMargins(8, 0, 0, 0);
         layout->addWidget(title);
     }
@@ -37,7 +37,7 @@ SettingsSection::SettingsSection(const QString &header, const QString &footer, Q
     m_footer = new QLabel(footer, this);
     m_footer->setWordWrap(true);
     m_footer->setContentsMargins(8, 0, 8, 0);
-    SettingsStyle::applyCaption(m_footer);
+    TextStyles::apply(m_footer, TextStyle::caption, TextColor::secondary);
     m_footer->setVisible(!footer.isEmpty());
     layout->addWidget(m_footer);
 }
@@ -56,7 +56,7 @@ QLabel *SettingsSection::addCaption(const QString &text)
 {
     auto *caption = new QLabel(text);
     caption->setWordWrap(true);
-    SettingsStyle::applyCaption(caption);
+    TextStyles::apply(caption, TextStyle::caption, TextColor::secondary);
     m_rows->addRow(caption);
     return caption;
 }

@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/SymbolIcons.h"
 #include "settings/ApplicationSettingsPane.h"
 #include "settings/ImportExportSettingsPane.h"
 
@@ -20,9 +21,14 @@ VelorineSettingsView::VelorineSettingsView(UserDefaults &defaults, PhotographerS
     m_photographer = new PhotographerSettingsPane(defaults, std::move(entries));
     m_importExport = new ImportExportSettingsPane(panels, alerts);
     m_application = new ApplicationSettingsPane(defaults);
-    m_tabs->addTab(m_photographer, QStringLiteral("Photographer"));
-    m_tabs->addTab(m_importExport, QStringLiteral("Import && Export"));
-    m_tabs->addTab(m_application, QStringLiteral("Application"));
+    const QColor symbolColour = palette().color(QPalette::WindowText);
+    m_tabs->addTab(m_photographer, SymbolIcons::icon(QStringLiteral("person.crop.circle"), symbolColour),
+                   QStringLiteral("Photographer"));
+    // "&&" shows one ampersand: a single one would mark a keyboard mnemonic.
+    m_tabs->addTab(m_importExport, SymbolIcons::icon(QStringLiteral("arrow.left.arrow.right"), symbolColour),
+                   QStringLiteral("Import && Export"));
+    m_tabs->addTab(m_application, SymbolIcons::icon(QStringLiteral("gearshape"), symbolColour),
+                   QStringLiteral("Application"));
     layout->addWidget(m_tabs);
 }
 
