@@ -1,12 +1,16 @@
 // Usage: velorine_screenshot_tour OUTPUT_FOLDER
 //
 // Starts Velorine the way a user would, but with its data and settings in temporary folders, and
-// saves a PNG of the main window in each section, the About window and the Welcome sheet into the
-// output folder. Runs offscreen when there is no display; under Xvfb it shows real windows.
+// saves a PNG of the main window in each section, the About window, the Welcome sheet and the
+// Settings window's tabs into the output folder. Runs offscreen when there is no display; under
+// Xvfb it shows real windows.
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -17,6 +21,7 @@
 #include "app/VelorineApplication.h"
 #include "app/VelorineRootView.h"
 #include "platform/WindowRegistry.h"
+#include "settings/VelorineSettingsView.h"
 #include "workspaces/AppNavigationState.h"
 
 namespace {
@@ -97,6 +102,31 @@ int main(int argc, char *argv[])
     QWidget *about = velorine.services().windows->openWindow(WindowIdentifiers::about);
     settle();
     ok &= save(about, output, QStringLiteral("about"));
+
+    // The Settings window, every tab at its one size; the Photographer tab also scrolled to its
+    // award sections and to its name preview.
+    auto *settings = qobject_cast<VelorineSettingsView *>(
+        velorine.services().windows->openWindow(WindowIdentifiers::settings));
+    ok &= settings != nullptr;
+    if (settings) {
+        settle();
+        ok &= save(settings, output, QStringLiteral("settings-photographer"));
+        if (auto *scroll = settings->photographerPane()->findChild<QScrollArea *>()) {
+            QScrollBar *bar = scroll->verticalScrollBar();
+            bar->setValue(bar->maximum() / 2);
+            settle();
+            ok &= save(settings, output, QStringLiteral("settings-photographer-awards"));
+            bar->setValue(bar->maximum());
+            settle();
+            ok &= save(settings, output, QStringLiteral("settings-photographer-preview"));
+        }
+        settings->tabs()->setCurrentIndex(1);
+        settle();
+        ok &= save(settings, output, QStringLiteral("settings-import-export"));
+        settings->tabs()->setCurrentIndex(2);
+        settle();
+        ok &= save(settings, output, QStringLiteral("settings-application"));
+    }
 
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/WindowRegistry.h"
+#include "settings/SettingsWindow.h"
 #include "workspaces/AboutContent.h"
 
 namespace AppWindows {
@@ -27,7 +28,7 @@ QWidget *placeholderWindow(const QString &title, const QSize &size, const QStrin
 
 } // namespace
 
-void registerAll(WindowRegistry &registry, const AppServices &)
+void registerAll(WindowRegistry &registry, const AppServices &services)
 {
     registry.registerWindow(WindowIdentifiers::about, [] {
         auto *window = new QWidget;
@@ -47,9 +48,7 @@ void registerAll(WindowRegistry &registry, const AppServices &)
         return placeholderWindow(QStringLiteral("Velorine Help"), QSize(960, 700),
                                  QStringLiteral("questionmark.circle"));
     });
-    registry.registerWindow(WindowIdentifiers::settings, [] {
-        return placeholderWindow(QStringLiteral("Settings"), QSize(640, 480), QStringLiteral("gearshape"));
-    });
+    registry.registerWindow(WindowIdentifiers::settings, [services] { return SettingsWindow::create(services); });
 }
 
 } // namespace AppWindows
