@@ -97,7 +97,10 @@ bool ZipArchive::attach(ZipError *error)
     if (source) {
         // The archive takes one reference; the kept one lets an update read back its result.
         zip_source_keep(source);
-        const int flags = ZIP_CHECKCONS | (m_forUpdate ? 0 : ZIP_RDONLY);
+        // No strict consistency check between local and central headers: writers differ in
+        // small ways there (time stamps, flags), and every entry read is checked against its
+        // CRC-32 and size anyway.
+        const int flags = m_forUpdate ? 0 : ZIP_RDONLY;
         archive = zip_open_from_source(source, flags, &zipError);
         if (!archive)
             zip_source_free(source);

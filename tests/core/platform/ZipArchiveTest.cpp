@@ -157,6 +157,21 @@ TEST(ZipArchiveTest, DeclaredSizesAreBoundedAndChecked)
         << error.description().toStdString();
 }
 
+TEST(ZipArchiveTest, ALocalHeaderThatDiffersFromTheCentralDirectoryInItsTimeStillReads)
+{
+    // Some writers stamp the local header and the central directory differently; the content
+    // is still checked through its CRC-32.
+    QByteArray data = createdArchive({{u"xl/workbook.xml"_s, "<workbook/>"}});
+    ASSERT_TRUE(data.startsWith("PK\x03\x04"));
+    data[10] = char(data[10] ^ 0x21);
+    ZipError error;
+    auto archive = ZipArchive::openForReading(data, u"other-writer.xlsx"_s, &error);
+    ASSERT_TRUE(archive) << error.description().toStdString();
+    const auto content = archive->read(u"xl/workbook.xml"_s, &error);
+    ASSERT_TRUE(content.has_value()) << error.description().toStdString();
+    EXPECT_EQ(*content, "<workbook/>");
+}
+
 TEST(ZipArchiveTest, UpdatingACopyChangesOnlyTheNamedEntries)
 {
     QTemporaryDir folder;
