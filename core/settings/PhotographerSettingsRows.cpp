@@ -14,11 +14,11 @@ PhotographerSettingsRows PhotographerSettingsRows::forStoredValues(const UserDef
     rows.showsFirstFIAPApplicationTarget = !hasFIAPAward;
     rows.showsFIAPAwardDate = hasFIAPAward;
     rows.showsFIAPClearAwardDate = hasFIAPAward && P::awardedFIAPDate.read(defaults).has_value();
-    rows.fiapFooter = hasFIAPAward
-                          ? QStringLiteral("Record the formal FIAP award and diploma date here. Eligibility "
-                                           "remains calculated separately from Velorine results.")
-                          : QStringLiteral("Record formal FIAP awards here. Newcomers may target either NFIAP "
-                                           "or AFIAP for their first Category A application.");
+    rows.fiapFooter =
+        hasFIAPAward ? QStringLiteral("Record the formal FIAP award and diploma date here. Eligibility "
+                                      "remains calculated separately from Velorine results.")
+                     : QStringLiteral("Record formal FIAP awards here. Newcomers may target either NFIAP "
+                                      "or AFIAP for their first Category A application.");
 
     rows.showsBPE5Rows = fromRawValue<BPELevel>(P::awardedBPECrownLevel.read(defaults)) == BPELevel::bpe5;
     rows.showsABPERows = rows.showsBPE5Rows && P::isABPEAwarded.read(defaults);

@@ -10,8 +10,7 @@ namespace SettingsPickerOptions {
 
 namespace {
 
-template <typename E>
-QList<SettingsPickerOption> rawValueOptions()
+template <typename E> QList<SettingsPickerOption> rawValueOptions()
 {
     QList<SettingsPickerOption> options;
     for (E value : allCases<E>())

@@ -14,8 +14,8 @@ ApplicationSettingsPane::ApplicationSettingsPane(UserDefaults &defaults, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 6, 20, 20);
     auto *section = new SettingsSection(QStringLiteral("Startup"));
-    section->addWideRow(
-        binder->toggle(ApplicationSettings::showWelcomeAtStartup, QStringLiteral("Show Welcome screen at startup")));
+    section->addWideRow(binder->toggle(ApplicationSettings::showWelcomeAtStartup,
+                                       QStringLiteral("Show Welcome screen at startup")));
     section->addCaption(
         QStringLiteral("Turn this on if you would like the Welcome screen to appear when Velorine starts."));
     layout->addWidget(section);

@@ -47,10 +47,8 @@ QVariant CSVFieldGuideTableModel::data(const QModelIndex &index, int role) const
             return TextStyles::color(TextColor::secondary, QApplication::palette());
         }
         return {};
-    case Qt::ToolTipRole:
-        return index.column() == Column::mappingNote ? QVariant(field.notes) : QVariant();
-    default:
-        return {};
+    case Qt::ToolTipRole: return index.column() == Column::mappingNote ? QVariant(field.notes) : QVariant();
+    default: return {};
     }
 }
 

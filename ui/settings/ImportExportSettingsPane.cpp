@@ -12,12 +12,13 @@
 #include "platform/AlertPresenter.h"
 #include "platform/FilePanelPresenter.h"
 #include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 #include "settings/CSVFieldGuide.h"
 #include "settings/CSVFieldGuideTableModel.h"
 #include "settings/SettingsSection.h"
-#include "platform/TextStyle.h"
 
-ImportExportSettingsPane::ImportExportSettingsPane(FilePanelPresenter &panels, AlertPresenter &alerts, QWidget *parent)
+ImportExportSettingsPane::ImportExportSettingsPane(FilePanelPresenter &panels, AlertPresenter &alerts,
+                                                   QWidget *parent)
     : QWidget(parent), m_panels(panels), m_alerts(alerts)
 {
     auto *layout = new QVBoxLayout(this);
@@ -29,12 +30,14 @@ ImportExportSettingsPane::ImportExportSettingsPane(FilePanelPresenter &panels, A
     formLayout->setContentsMargins(20, 6, 20, 0);
     auto *section = new SettingsSection(
         QStringLiteral("CSV Import Guidance"),
-        QStringLiteral("Required columns are Image Title and Salon Name. Blank Image Type becomes PI; blank Status "
-                       "becomes Pending. Supported date formats are yyyy-MM-dd and dd/MM/yyyy."));
-    auto *guidance = new QLabel(QStringLiteral(
-        "One CSV row represents one salon entry. Column order does not matter; Velorine matches by column heading. "
-        "Export or save as UTF-8 CSV. Unknown extra columns are ignored, and all records are previewed before "
-        "import."));
+        QStringLiteral(
+            "Required columns are Image Title and Salon Name. Blank Image Type becomes PI; blank Status "
+            "becomes Pending. Supported date formats are yyyy-MM-dd and dd/MM/yyyy."));
+    auto *guidance = new QLabel(QStringLiteral("One CSV row represents one salon entry. Column order does "
+                                               "not matter; Velorine matches by column heading. "
+                                               "Export or save as UTF-8 CSV. Unknown extra columns are "
+                                               "ignored, and all records are previewed before "
+                                               "import."));
     guidance->setWordWrap(true);
     TextStyles::apply(guidance, TextStyle::body, TextColor::secondary);
     section->addWideRow(guidance);
@@ -123,6 +126,7 @@ void ImportExportSettingsPane::setFieldGuideShown(bool shown)
     m_showFieldGuide = shown;
     m_guide->setVisible(shown);
     m_guideButton->setText(shown ? QStringLiteral("Hide Field Guide") : QStringLiteral("Show Field Guide"));
-    m_guideButton->setIcon(SymbolIcons::icon(shown ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"),
-                                             palette().color(QPalette::ButtonText)));
+    m_guideButton->setIcon(
+        SymbolIcons::icon(shown ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"),
+                          palette().color(QPalette::ButtonText)));
 }

@@ -13,6 +13,7 @@
 
 #include "documents/FIAPDossierSupport.h"
 #include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
 #include "platform/UserDefaults.h"
 #include "settings/NamePreview.h"
 #include "settings/PhotographerDistinctions.h"
@@ -20,7 +21,6 @@
 #include "settings/PhotographerSettingsRows.h"
 #include "settings/SettingsPickerOptions.h"
 #include "settings/SettingsSection.h"
-#include "platform/TextStyle.h"
 
 namespace P = PhotographerSettings;
 
@@ -77,19 +77,23 @@ PhotographerSettingsPane::PhotographerSettingsPane(UserDefaults &defaults, Entry
                              P::awardedBPECrownLevel.name(), P::isABPEAwarded.name(), P::isFBPEAwarded.name(),
                              P::isGPUMember.name(), P::awardedGPUCrownLevel.name(), P::gpuAwardDate.name()}),
                      [this] { refreshRows(); });
-    m_binder->follow(keysOf({P::fullName.name(), P::includeDistinctions.name(), P::awardedFIAPDistinction.name()}),
-                     [this] { refreshDistinctions(); });
+    m_binder->follow(
+        keysOf({P::fullName.name(), P::includeDistinctions.name(), P::awardedFIAPDistinction.name()}),
+        [this] { refreshDistinctions(); });
 }
 
 void PhotographerSettingsPane::buildIdentitySection()
 {
     auto *section = new SettingsSection(
         QStringLiteral("Photographer Identity"),
-        QStringLiteral("Enter your proper name only. Velorine will derive calculated distinctions from your recorded "
-                       "results, except FIAP, which is only shown after you record the formal award below."));
-    section->addRow(QStringLiteral("Full name"),
-                    m_binder->textField(P::fullName, QStringLiteral("Name used on reports and applications")));
-    section->addWideRow(m_binder->toggle(P::includeDistinctions, QStringLiteral("Include earned distinctions after my name")));
+        QStringLiteral(
+            "Enter your proper name only. Velorine will derive calculated distinctions from your recorded "
+            "results, except FIAP, which is only shown after you record the formal award below."));
+    section->addRow(
+        QStringLiteral("Full name"),
+        m_binder->textField(P::fullName, QStringLiteral("Name used on reports and applications")));
+    section->addWideRow(m_binder->toggle(P::includeDistinctions,
+                                         QStringLiteral("Include earned distinctions after my name")));
     m_content->layout()->addWidget(section);
 }
 
@@ -97,7 +101,8 @@ void PhotographerSettingsPane::buildApplicationDetailsSection()
 {
     auto *section = new SettingsSection(QStringLiteral("Distinction Application Details"));
     section->addCaption(QStringLiteral(
-        "These details are only required if you want Velorine to help prepare official distinction applications. "
+        "These details are only required if you want Velorine to help prepare official distinction "
+        "applications. "
         "They are not required for normal salon tracking or distinction progress calculations."));
     const QList<std::pair<QString, const TextSetting *>> rows = {
         {QStringLiteral("Surname"), &P::surname},
@@ -129,18 +134,22 @@ void PhotographerSettingsPane::buildFIAPSection()
     section->addWideRow(identity);
     section->addRow(QStringLiteral("FIAP form sex"),
                     m_binder->picker(P::fiapFormSex, SettingsPickerOptions::fiapFormSex()));
-    section->addRow(QStringLiteral("FIAP application country"),
-                    m_binder->picker(P::fiapApplicationCountry, SettingsPickerOptions::fiapApplicationCountry()));
+    section->addRow(
+        QStringLiteral("FIAP application country"),
+        m_binder->picker(P::fiapApplicationCountry, SettingsPickerOptions::fiapApplicationCountry()));
     section->addRow(QStringLiteral("FIAP Life Card number"), m_binder->textField(P::fiapLifeCardNumber));
-    section->addRow(QStringLiteral("FIAP Personal Profile (FP) number"), m_binder->textField(P::fiapProfileNumber));
+    section->addRow(QStringLiteral("FIAP Personal Profile (FP) number"),
+                    m_binder->textField(P::fiapProfileNumber));
     section->addDivider();
 
     auto *application = new QLabel(QStringLiteral("FIAP Application"));
     TextStyles::apply(application, TextStyle::subheadline, TextColor::primary, QFont::DemiBold);
     section->addWideRow(application);
-    section->addRow(QStringLiteral("Awarded distinction"),
-                    m_binder->picker(P::awardedFIAPDistinction, SettingsPickerOptions::awardedFIAPDistinction()));
-    m_firstTarget = m_binder->picker(P::firstFIAPApplicationTarget, SettingsPickerOptions::firstFIAPApplicationTarget());
+    section->addRow(
+        QStringLiteral("Awarded distinction"),
+        m_binder->picker(P::awardedFIAPDistinction, SettingsPickerOptions::awardedFIAPDistinction()));
+    m_firstTarget =
+        m_binder->picker(P::firstFIAPApplicationTarget, SettingsPickerOptions::firstFIAPApplicationTarget());
     section->addRow(QStringLiteral("First application target"), m_firstTarget);
     m_fiapAwardDate = m_binder->datePicker(P::awardedFIAPDate);
     section->addRow(QStringLiteral("Award / diploma date"), m_fiapAwardDate);
@@ -157,8 +166,9 @@ void PhotographerSettingsPane::buildBPESection()
 {
     auto *section = new SettingsSection(
         QStringLiteral("BPE Formal Awards"),
-        QStringLiteral("Record formal BPE awards here. Velorine calculates progress separately and does not mark ABPE "
-                       "or FBPE as awarded automatically."));
+        QStringLiteral(
+            "Record formal BPE awards here. Velorine calculates progress separately and does not mark ABPE "
+            "or FBPE as awarded automatically."));
     section->setObjectName(QStringLiteral("bpeSection"));
     section->addRow(QStringLiteral("Formally awarded crown level"),
                     m_binder->picker(P::awardedBPECrownLevel, SettingsPickerOptions::bpeCrownLevel()));
@@ -179,8 +189,9 @@ void PhotographerSettingsPane::buildGPUSection()
 {
     auto *section = new SettingsSection(
         QStringLiteral("GPU Membership"),
-        QStringLiteral("Record formal GPU membership and Crown awards here. Velorine calculates GPU points separately "
-                       "and does not mark a Crown as awarded automatically."));
+        QStringLiteral(
+            "Record formal GPU membership and Crown awards here. Velorine calculates GPU points separately "
+            "and does not mark a Crown as awarded automatically."));
     section->setObjectName(QStringLiteral("gpuSection"));
     section->addWideRow(m_binder->toggle(P::isGPUMember, QStringLiteral("GPU member")));
     m_gpuMemberID = m_binder->textField(P::gpuMemberID);
@@ -242,8 +253,9 @@ void PhotographerSettingsPane::buildPSANote()
     icon->setPixmap(SymbolIcons::pixmap(QStringLiteral("info.circle"), QSize(side, side),
                                         TextStyles::color(TextColor::secondary, palette())));
     noteLayout->addWidget(icon, 0, Qt::AlignTop);
-    auto *text = new QLabel(QStringLiteral("PSA Star ratings remain part of Velorine\u2019s distinction records but are "
-                                           "not added to the photographer name in this review version."));
+    auto *text = new QLabel(
+        QStringLiteral("PSA Star ratings remain part of Velorine\u2019s distinction records but are "
+                       "not added to the photographer name in this review version."));
     text->setWordWrap(true);
     TextStyles::apply(text, TextStyle::caption, TextColor::secondary);
     noteLayout->addWidget(text, 1);
@@ -277,8 +289,9 @@ void PhotographerSettingsPane::refreshDistinctions()
 {
     if (!m_previewName)
         return;
-    const QStringList letters = calculatedDistinctions(m_entries ? m_entries() : QList<EntryModel *>{}, m_defaults);
-    m_previewName->setText(
-        NamePreview::previewName(P::fullName.read(m_defaults), P::includeDistinctions.read(m_defaults), letters));
+    const QStringList letters =
+        calculatedDistinctions(m_entries ? m_entries() : QList<EntryModel *>{}, m_defaults);
+    m_previewName->setText(NamePreview::previewName(P::fullName.read(m_defaults),
+                                                    P::includeDistinctions.read(m_defaults), letters));
     m_calculatedDistinctions->setText(NamePreview::calculatedDistinctionsText(letters));
 }

@@ -41,7 +41,8 @@ QCheckBox *SettingsBinder::toggle(const BooleanSetting &setting, const QString &
 {
     auto *box = new QCheckBox(title);
     box->setObjectName(setting.name());
-    connect(box, &QCheckBox::clicked, this, [this, setting](bool checked) { setting.write(m_defaults, checked); });
+    connect(box, &QCheckBox::clicked, this,
+            [this, setting](bool checked) { setting.write(m_defaults, checked); });
     QPointer<QCheckBox> guarded(box);
     follow({setting.name()}, [this, setting, guarded] {
         if (!guarded)
@@ -126,15 +127,6 @@ void SettingsBinder::follow(const QStringList &keys, std::function<void()> actio
     action();
     for (const QString &key : keys)
         m_followers[key].append(action);
-}
-
-void SettingsBinder::refreshAll()
-{
-    QList<std::function<void()>> actions;
-    for (const auto &list : std::as_const(m_followers))
-        actions.append(list);
-    for (const auto &action : actions)
-        action();
 }
 
 void SettingsBinder::storedValueChanged(const QString &key)

@@ -32,8 +32,6 @@ public:
 
     SettingsBinder(UserDefaults &defaults, Clock clock, QObject *parent = nullptr);
 
-    UserDefaults &defaults() const { return m_defaults; }
-
     QLineEdit *textField(const TextSetting &setting, const QString &placeholder = {});
     QCheckBox *toggle(const BooleanSetting &setting, const QString &title);
     QComboBox *picker(const TextSetting &setting, const QList<SettingsPickerOption> &options);
@@ -41,8 +39,6 @@ public:
 
     // Runs the action now and again whenever one of the keys changes.
     void follow(const QStringList &keys, std::function<void()> action);
-    // Runs every follower again, as when the stored values may all have changed.
-    void refreshAll();
 
 protected:
     // A wheel turned over a picker or date field that the user has not focused scrolls the form

@@ -23,8 +23,9 @@ SettingsSection::SettingsSection(const QString &header, const QString &footer, Q
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("settingsSectionPanel"));
-    panel->setStyleSheet(QStringLiteral("#settingsSectionPanel { background: palette(base); border: 1px solid "
-                                        "palette(mid); border-radius: 8px; }"));
+    panel->setStyleSheet(
+        QStringLiteral("#settingsSectionPanel { background: palette(base); border: 1px solid "
+                       "palette(mid); border-radius: 8px; }"));
     m_rows = new QFormLayout(panel);
     m_rows->setContentsMargins(12, 10, 12, 10);
     m_rows->setHorizontalSpacing(12);
@@ -73,9 +74,4 @@ void SettingsSection::setFooter(const QString &footer)
 {
     m_footer->setText(footer);
     m_footer->setVisible(!footer.isEmpty());
-}
-
-QString SettingsSection::footer() const
-{
-    return m_footer->text();
 }

@@ -27,7 +27,6 @@ public:
     void addDivider();
 
     void setFooter(const QString &footer);
-    QString footer() const;
 
 private:
     QFormLayout *m_rows = nullptr;

@@ -11,7 +11,8 @@ QWidget *create(const AppServices &services)
 {
     ModelContext *context = services.container ? &services.container->mainContext() : nullptr;
     auto entries = [context] { return context ? context->fetchEntries() : QList<EntryModel *>{}; };
-    auto *view = new VelorineSettingsView(*services.defaults, entries, *services.filePanels, *services.alerts);
+    auto *view =
+        new VelorineSettingsView(*services.defaults, entries, *services.filePanels, *services.alerts);
     if (context)
         QObject::connect(context, &ModelContext::didChange, view, &VelorineSettingsView::recordsChanged);
     return view;

@@ -7,8 +7,10 @@
 #include "settings/ApplicationSettingsPane.h"
 #include "settings/ImportExportSettingsPane.h"
 
-VelorineSettingsView::VelorineSettingsView(UserDefaults &defaults, PhotographerSettingsPane::EntrySource entries,
-                                           FilePanelPresenter &panels, AlertPresenter &alerts, QWidget *parent)
+VelorineSettingsView::VelorineSettingsView(UserDefaults &defaults,
+                                           PhotographerSettingsPane::EntrySource entries,
+                                           FilePanelPresenter &panels, AlertPresenter &alerts,
+                                           QWidget *parent)
     : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Settings"));

@@ -41,10 +41,12 @@ TEST(CSVFieldGuide, ExampleFileIsThreeLinesOfSixteenFieldsWithoutFinalLineFeedOr
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(QString::fromUtf8(lines.at(0)), CSVFieldGuide::exampleHeaderLine());
-    EXPECT_EQ(lines.at(1), "Morning Tide,Bristol International,2026-09-14,England,Open Colour,PI,Pending,,PIDC,"
-                           "2026/265,,,,,,First example row");
-    EXPECT_EQ(lines.at(2), "Evening Print,Another Salon,14/09/2026,Scotland,Open Mono,Pr,Acceptance,12,,,,,,,,"
-                           "Second example row");
+    EXPECT_EQ(lines.at(1),
+              "Morning Tide,Bristol International,2026-09-14,England,Open Colour,PI,Pending,,PIDC,"
+              "2026/265,,,,,,First example row");
+    EXPECT_EQ(lines.at(2),
+              "Evening Print,Another Salon,14/09/2026,Scotland,Open Mono,Pr,Acceptance,12,,,,,,,,"
+              "Second example row");
     for (const QByteArray &line : lines)
         EXPECT_EQ(line.count(','), 15);
 }

@@ -25,7 +25,8 @@ TEST(NamePreview, NameAndLettersJoinedBySingleSpaces)
         {QString(), true, {u"AFIAP"_s}, u"Your Name AFIAP"_s},
     };
     for (const PreviewCase &c : cases)
-        EXPECT_EQ(NamePreview::previewName(c.fullName, c.include, c.letters), c.expected) << c.fullName.toStdString();
+        EXPECT_EQ(NamePreview::previewName(c.fullName, c.include, c.letters), c.expected)
+            << c.fullName.toStdString();
 }
 
 TEST(NamePreview, CalculatedDistinctionsRowJoinsWithMiddleDots)

@@ -22,7 +22,8 @@ TEST(PhotographerDistinctions, RecordedFIAPAwardLeadsTheComputedLetters)
 
     EXPECT_EQ(calculatedDistinctions(records.entries(), defaults), QStringList{u"GPU Crown2"_s});
     PhotographerSettings::awardedFIAPDistinction.write(defaults, u"Excellence FIAP (EFIAP)"_s);
-    EXPECT_EQ(calculatedDistinctions(records.entries(), defaults), (QStringList{u"EFIAP"_s, u"GPU Crown2"_s}));
+    EXPECT_EQ(calculatedDistinctions(records.entries(), defaults),
+              (QStringList{u"EFIAP"_s, u"GPU Crown2"_s}));
     EXPECT_EQ(calculatedDistinctions({}, defaults), QStringList{u"EFIAP"_s});
     // The formally held GPU crown in the settings does not count; a text naming no distinction
     // gives no FIAP letters.

@@ -41,13 +41,18 @@ TEST(SettingsWindowOpening, LettersFollowSavedRecords)
     EXPECT_EQ(preview->text(), u"Ana Kowalska"_s);
 
     ModelContext &context = container->mainContext();
-    auto salon = SalonModel::create({.id = u"S1"_s, .name = u"Bristol International"_s,
-                                     .iaapTypeValue = u"International"_s, .hasGPUPatronage = true});
+    auto salon = SalonModel::create({.id = u"S1"_s,
+                                     .name = u"Bristol International"_s,
+                                     .iaapTypeValue = u"International"_s,
+                                     .hasGPUPatronage = true});
     context.insert(salon);
     for (int i = 0; i < 100; ++i) {
-        context.insert(EntryModel::create({.id = u"E%1"_s.arg(i), .entryClassValue = u"Open Colour"_s,
-                                           .statusValue = u"FIAP Gold Medal"_s, .imageTypeValue = u"PI"_s,
-                                           .entryDate = QDateTime::currentDateTimeUtc(), .salon = salon.get()}));
+        context.insert(EntryModel::create({.id = u"E%1"_s.arg(i),
+                                           .entryClassValue = u"Open Colour"_s,
+                                           .statusValue = u"FIAP Gold Medal"_s,
+                                           .imageTypeValue = u"PI"_s,
+                                           .entryDate = QDateTime::currentDateTimeUtc(),
+                                           .salon = salon.get()}));
     }
     EXPECT_EQ(preview->text(), u"Ana Kowalska"_s); // unsaved changes are not records yet
     ASSERT_FALSE(context.save().has_value());

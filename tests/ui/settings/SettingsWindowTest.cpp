@@ -44,22 +44,18 @@ protected:
 
     void open()
     {
-        view = std::make_unique<VelorineSettingsView>(defaults, [] { return QList<EntryModel *>{}; }, panels, alerts);
+        view = std::make_unique<VelorineSettingsView>(
+            defaults, [] { return QList<EntryModel *>{}; }, panels, alerts);
         view->show();
     }
 
-    template <typename W>
-    W *control(const QString &name) const
+    template <typename W> W *control(const QString &name) const
     {
         W *found = view->findChild<W *>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    template <typename W>
-    W *control(const auto &setting) const
-    {
-        return control<W>(setting.name());
-    }
+    template <typename W> W *control(const auto &setting) const { return control<W>(setting.name()); }
     QString text(const QString &objectName) const { return control<QLabel>(objectName)->text(); }
     bool labelShown(const QString &labelText) const
     {
@@ -111,8 +107,9 @@ TEST_F(SettingsWindowTest, NothingStoredShowsTheDefaultsAndWritesNothing)
     EXPECT_EQ(control<QComboBox>(P::firstFIAPApplicationTarget)->currentText(), u"NFIAP"_s);
     EXPECT_TRUE(control<QComboBox>(P::firstFIAPApplicationTarget)->isVisible());
     EXPECT_FALSE(control<QDateEdit>(P::awardedFIAPDate)->isVisible());
-    EXPECT_TRUE(labelShown(u"Record formal FIAP awards here. Newcomers may target either NFIAP or AFIAP for their "
-                           "first Category A application."_s));
+    EXPECT_TRUE(
+        labelShown(u"Record formal FIAP awards here. Newcomers may target either NFIAP or AFIAP for their "
+                   "first Category A application."_s));
     EXPECT_EQ(control<QComboBox>(P::awardedBPECrownLevel)->currentText(), u"No Crown"_s);
     EXPECT_EQ(control<QComboBox>(P::awardedGPUCrownLevel)->currentText(), u"None"_s);
     EXPECT_TRUE(control<QCheckBox>(ApplicationSettings::showWelcomeAtStartup)->isChecked());
@@ -143,8 +140,9 @@ TEST_F(SettingsWindowTest, RecordedFIAPAwardShowsItsDateRowAndClearButton)
     choose(control<QComboBox>(P::awardedFIAPDistinction), u"AFIAP"_s);
     EXPECT_EQ(P::awardedFIAPDistinction.read(defaults), u"Artist FIAP (AFIAP)"_s);
     EXPECT_FALSE(control<QComboBox>(P::firstFIAPApplicationTarget)->isVisible());
-    EXPECT_TRUE(labelShown(u"Record the formal FIAP award and diploma date here. Eligibility remains calculated "
-                           "separately from Velorine results."_s));
+    EXPECT_TRUE(
+        labelShown(u"Record the formal FIAP award and diploma date here. Eligibility remains calculated "
+                   "separately from Velorine results."_s));
     EXPECT_EQ(text(u"previewName"_s), u"Your Name AFIAP"_s);
     EXPECT_EQ(text(u"calculatedDistinctions"_s), u"AFIAP"_s);
 
@@ -268,12 +266,13 @@ TEST_F(SettingsWindowTest, PreviewFollowsTheRecords)
     QList<EntryModel *> shownEntries;
     P::fullName.write(defaults, u"Ana Kowalska"_s);
     P::awardedFIAPDistinction.write(defaults, rawValue(FIAPDistinction::afiap));
-    view = std::make_unique<VelorineSettingsView>(defaults, [&shownEntries] { return shownEntries; }, panels, alerts);
+    view = std::make_unique<VelorineSettingsView>(
+        defaults, [&shownEntries] { return shownEntries; }, panels, alerts);
     view->show();
     EXPECT_EQ(text(u"previewName"_s), u"Ana Kowalska AFIAP"_s);
 
-    SalonModel *salon = records.salon({.iaapTypeValue = u"International"_s, .hasGPUPatronage = true,
-                                       .hasUKICPGPatronage = true});
+    SalonModel *salon = records.salon(
+        {.iaapTypeValue = u"International"_s, .hasGPUPatronage = true, .hasUKICPGPatronage = true});
     records.entries(300, salon, u"Acceptance"_s);
     records.entries(5, salon, u"FIAP Ribbon"_s);
     shownEntries = records.entries();
@@ -287,8 +286,8 @@ TEST_F(SettingsWindowTest, AWheelOverAnUnfocusedPickerChangesNothing)
     open();
     QComboBox *sex = control<QComboBox>(P::fiapFormSex);
     const QPoint centre = sex->rect().center();
-    QWheelEvent wheel(centre, sex->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(centre, sex->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(sex, &wheel);
     EXPECT_EQ(sex->currentIndex(), 0);
     EXPECT_FALSE(defaults.contains(P::fiapFormSex.name()));
@@ -379,6 +378,7 @@ TEST_F(ImportExportPaneTest, HidingAndShowingTheFieldGuide)
     EXPECT_EQ(table->model()->headerData(3, Qt::Horizontal).toString(), u"Mapping Note"_s);
     EXPECT_EQ(button->text(), u"Hide Field Guide"_s);
     QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(pane.isFieldGuideShown());
     EXPECT_FALSE(table->isVisible());
     EXPECT_EQ(button->text(), u"Show Field Guide"_s);
     QTest::mouseClick(button, Qt::LeftButton);
