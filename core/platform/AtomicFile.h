@@ -17,6 +17,10 @@ namespace AtomicFile {
 // Replaces (or creates) the file at `path` with `bytes`. Nothing when it succeeded.
 std::optional<FileError> write(const QString &path, const QByteArray &bytes);
 
+// Replaces (or creates) the file at `path` with a copy of the file at `sourcePath`, streamed in
+// pieces so that a large file is never held in memory.
+std::optional<FileError> copy(const QString &sourcePath, const QString &path);
+
 // Creates `folderPath` with any missing intermediate folders when nothing exists there yet.
 // Something already at that path (a folder or not) is left alone and is no error here.
 std::optional<FileError> createFolderIfMissing(const QString &folderPath);

@@ -64,3 +64,25 @@ TEST(AtomicFileTest, MissingFoldersAreCreatedAndAFileInTheWayIsAnError)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AtomicFileTest, CopyReplacesTheTargetWithTheSourceBytesAndAMissingSourceLeavesItAlone)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(u"source"_s);
+    const QString target = folder.filePath(u"target"_s);
+    QByteArray large(3 * (1 << 20) + 5, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char(i * 31 % 251);
+    ASSERT_FALSE(AtomicFile::write(source, large).has_value());
+    ASSERT_FALSE(AtomicFile::write(target, "earlier").has_value());
+    EXPECT_FALSE(AtomicFile::copy(source, target).has_value());
+    EXPECT_EQ(contentOf(target), large);
+
+    const auto error = AtomicFile::copy(folder.filePath(u"missing"_s), target);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(contentOf(target), large);
+}
+
+} // namespace
