@@ -6,7 +6,20 @@ BackupError BackupError::unreadable(const QString &detail)
                        QStringLiteral("The file could not be read as a Velorine backup: %1").arg(detail));
 }
 
+BackupError BackupError::withContext(const QString &context) const
+{
+    BackupError error = *this;
+    error.m_context = error.m_context.isEmpty() ? context : context + u' ' + error.m_context;
+    return error;
+}
+
 QString BackupError::description() const
+{
+    const QString text = plainDescription();
+    return m_context.isEmpty() ? text : m_context + u' ' + text;
+}
+
+QString BackupError::plainDescription() const
 {
     switch (m_kind) {
     case Kind::invalidBackup:

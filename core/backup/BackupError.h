@@ -29,6 +29,9 @@ public:
     static BackupError fileSystem(const QString &description) { return BackupError(Kind::fileSystem, description); }
     static BackupError store(const QString &description) { return BackupError(Kind::store, description); }
 
+    // The same error with a sentence put before its description.
+    BackupError withContext(const QString &context) const;
+
     Kind kind() const { return m_kind; }
     // The sentence shown to the user.
     QString description() const;
@@ -39,8 +42,11 @@ public:
     }
 
 private:
+    QString plainDescription() const;
+
     BackupError(Kind kind, QString detail) : m_kind(kind), m_detail(std::move(detail)) {}
 
     Kind m_kind;
     QString m_detail;
+    QString m_context;
 };

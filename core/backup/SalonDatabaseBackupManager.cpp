@@ -1,0 +1,379 @@
+#include "backup/SalonDatabaseBackupManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryFile>
+#include <unistd.h>
+
+#include "platform/AlertPresenter.h"
+#include "platform/AtomicFile.h"
+#include "platform/BuildInfo.h"
+#include "platform/FilePanelPresenter.h"
+#include "platform/ModelContainer.h"
+#include "platform/ModelContext.h"
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString backupExtension = u"velorinebackup"_s;
+
+QString versionOrDevelopment(const QVariant &stamped)
+{
+    const QString text = stamped.typeId() == QMetaType::QString ? stamped.toString() : QString();
+    return text.isEmpty() ? u"Development"_s : text;
+}
+
+bool hasBackupExtension(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(backupExtension, Qt::CaseInsensitive) == 0;
+}
+
+BackupError storeError(const StoreError &error)
+{
+    return BackupError::store(error.description());
+}
+
+// Creates a folder with its parents; an error when it cannot be made or something that is not a
+// folder is in the way.
+std::optional<BackupError> makeFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    if (!QFileInfo(path).isDir())
+        return BackupError::fileSystem(u"Velorine could not create the folder “%1”."_s.arg(QDir::toNativeSeparators(path)));
+    return std::nullopt;
+}
+
+// Writes what is buffered to disk before the file is renamed into place.
+bool syncToDisk(QFileDevice &file)
+{
+    return file.flush() && ::fsync(file.handle()) == 0;
+}
+
+} // namespace
+
+SalonDatabaseBackupManager::SalonDatabaseBackupManager(AlertPresenter &alerts, FilePanelPresenter &panels,
+                                                       std::function<void()> terminateApplication)
+    : m_alerts(alerts), m_panels(panels), m_terminateApplication(std::move(terminateApplication)),
+      m_newDatabaseRunning(std::make_shared<bool>(false))
+{
+}
+
+SalonDatabaseBackupManager::~SalonDatabaseBackupManager() = default;
+
+QString SalonDatabaseBackupManager::currentAppVersion()
+{
+    return versionOrDevelopment(BuildInfo::shortVersion());
+}
+
+QString SalonDatabaseBackupManager::currentAppBuild()
+{
+    return versionOrDevelopment(BuildInfo::buildNumber());
+}
+
+BackupDocument SalonDatabaseBackupManager::makeBackupDocument(ModelContext &context)
+{
+    const QList<ImageModel *> images = context.fetchImages();
+    const QList<SalonModel *> salons = context.fetchSalons();
+    const QList<EntryModel *> entries = context.fetchEntries();
+
+    BackupDocument document;
+    document.backupID = QUuid::createUuid();
+    document.createdAt = QDateTime::currentDateTimeUtc();
+    document.formatVersion = 1;
+    document.appName = u"Velorine"_s;
+    document.appVersion = currentAppVersion();
+    document.appBuild = currentAppBuild();
+    document.systemVersion = QSysInfo::prettyProductName();
+
+    document.images.reserve(images.size());
+    for (const ImageModel *image : images) {
+        document.images.append({.id = image->id(), .title = image->title(), .originalFilename = image->originalFilename(),
+                                .thumbnailData = image->thumbnailData(), .notes = image->notes(),
+                                .dateAdded = image->dateAdded()});
+    }
+    document.salons.reserve(salons.size());
+    for (const SalonModel *salon : salons) {
+        document.salons.append({.id = salon->id(), .name = salon->name(), .countryValue = salon->countryValue(),
+                                .closingDate = salon->closingDate(), .judgingDate = salon->judgingDate(),
+                                .resultsDate = salon->resultsDate(), .hasFIAPPatronage = salon->hasFIAPPatronage(),
+                                .fiapReference = salon->fiapReference(), .hasPSAPatronage = salon->hasPSAPatronage(),
+                                .psaReference = salon->psaReference(), .hasIAAPPatronage = salon->hasIAAPPatronage(),
+                                .iaapReference = salon->iaapReference(), .iaapTypeValue = salon->iaapTypeValue(),
+                                .hasGPUPatronage = salon->hasGPUPatronage(), .gpuReference = salon->gpuReference(),
+                                .hasBPEPatronage = salon->hasBPEPatronage(), .bpeReference = salon->bpeReference(),
+                                .hasUKICPGPatronage = salon->hasUKICPGPatronage(),
+                                .ukicpgReference = salon->ukicpgReference(), .notes = salon->notes()});
+    }
+    document.entries.reserve(entries.size());
+    for (const EntryModel *entry : entries) {
+        document.entries.append(
+            {.id = entry->id(), .submittedTitle = entry->submittedTitle(), .entryClassValue = entry->entryClassValue(),
+             .customEntryClass = entry->customEntryClass(), .psaDivisionValue = entry->psaDivisionValue(),
+             .psaStarPathValue = entry->psaStarPathValue(), .score = entry->score(), .statusValue = entry->statusValue(),
+             .imageTypeValue = entry->imageTypeValue(), .entryDate = entry->entryDate(), .notes = entry->notes(),
+             .imageID = entry->image() ? std::optional(entry->image()->id()) : std::nullopt,
+             .salonID = entry->salon() ? std::optional(entry->salon()->id()) : std::nullopt});
+    }
+    return document;
+}
+
+std::optional<BackupDocument> SalonDatabaseBackupManager::readBackupFile(const QString &path,
+                                                                         BackupDecoder::Thumbnails thumbnails,
+                                                                         BackupError *error)
+{
+    auto document = BackupDecoder(thumbnails).decodeFile(path, error);
+    if (!document)
+        return std::nullopt;
+    if (const auto invalid = validate(*document)) {
+        if (error)
+            *error = *invalid;
+        return std::nullopt;
+    }
+    return document;
+}
+
+std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFile(ModelContext &context,
+                                                                                   const QString &folder,
+                                                                                   BackupError *error)
+{
+    const auto fail = [error](const BackupError &failure) {
+        if (error)
+            *error = failure;
+        return std::unique_ptr<QTemporaryFile>();
+    };
+    const BackupDocument document = makeBackupDocument(context);
+    // A document that breaks a rule is never written.
+    if (const auto invalid = validate(document))
+        return fail(*invalid);
+
+    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(u".velorine-backup-XXXXXX"_s));
+    if (!file->open())
+        return fail(BackupError::fileSystem(
+            u"Velorine could not create a file in “%1”: %2"_s.arg(QDir::toNativeSeparators(folder), file->errorString())));
+    if (const auto failure = makeEncoder().encode(document, *file))
+        return fail(*failure);
+    if (!syncToDisk(*file))
+        return fail(BackupError::fileSystem(u"Velorine could not write the backup: %1"_s.arg(file->errorString())));
+
+    // The bytes on disk are decoded back and validated before anyone relies on them.
+    BackupError readError = BackupError::invalidBackup();
+    if (!readBackupFile(file->fileName(), BackupDecoder::Thumbnails::checkOnly, &readError))
+        return fail(readError);
+    return file;
+}
+
+std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelContext &context, const QString &prefix,
+                                                                      BackupError *error)
+{
+    const auto fail = [error](const BackupError &failure) -> std::optional<QString> {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    };
+    const auto folder = automaticBackupsFolder(error);
+    if (!folder)
+        return std::nullopt;
+    const auto file = makeVerifiedBackupFile(context, *folder, error);
+    if (!file)
+        return std::nullopt;
+
+    QString name = safetyBackupFileName(prefix);
+    if (!hasBackupExtension(name))
+        name += u"."_s + backupExtension;
+    const QString base = name.left(name.size() - backupExtension.size() - 1);
+    // The verified file is moved under the first free name; a rename never replaces a file.
+    for (int number = 1;; ++number) {
+        const QString candidate =
+            QDir(*folder).filePath(number == 1 ? name : u"%1 %2.%3"_s.arg(base).arg(number).arg(backupExtension));
+        if (QFileInfo::exists(candidate))
+            continue;
+        if (!file->rename(candidate)) {
+            if (QFileInfo::exists(candidate))
+                continue;
+            return fail(BackupError::fileSystem(u"Velorine could not write “%1”: %2"_s.arg(
+                QDir::toNativeSeparators(candidate), file->errorString())));
+        }
+        file->setAutoRemove(false);
+        BackupError readError = BackupError::invalidBackup();
+        if (!readBackupFile(candidate, BackupDecoder::Thumbnails::checkOnly, &readError))
+            return fail(readError);
+        return candidate;
+    }
+}
+
+std::optional<QString> SalonDatabaseBackupManager::applicationFolder(bool create, BackupError *error)
+{
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataFolder.isEmpty()) {
+        if (error)
+            *error = BackupError::fileSystem(u"Velorine could not find the folder for application data."_s);
+        return std::nullopt;
+    }
+    const QString folder = QDir(dataFolder).filePath(u"Velorine"_s);
+    if (create) {
+        if (const auto failure = makeFolder(folder)) {
+            if (error)
+                *error = *failure;
+            return std::nullopt;
+        }
+    }
+    return folder;
+}
+
+std::optional<QString> SalonDatabaseBackupManager::automaticBackupsFolder(BackupError *error)
+{
+    const auto application = applicationFolder(true, error);
+    if (!application)
+        return std::nullopt;
+    const QString folder = QDir(*application).filePath(u"Automatic Backups"_s);
+    if (const auto failure = makeFolder(folder)) {
+        if (error)
+            *error = *failure;
+        return std::nullopt;
+    }
+    return folder;
+}
+
+std::optional<QString> SalonDatabaseBackupManager::existingAutomaticBackupsFolder(std::optional<BackupError> *error)
+{
+    BackupError failure = BackupError::invalidBackup();
+    const auto application = applicationFolder(false, &failure);
+    if (!application) {
+        if (error)
+            *error = failure;
+        return std::nullopt;
+    }
+    const QString folder = QDir(*application).filePath(u"Automatic Backups"_s);
+    if (!QFileInfo(folder).isDir())
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<QStringList> SalonDatabaseBackupManager::automaticBackupFiles(const QString &folder, BackupError *error)
+{
+    const QDir directory(folder);
+    if (!directory.exists() || !directory.isReadable()) {
+        if (error)
+            *error = BackupError::fileSystem(
+                u"Velorine could not list the folder “%1”."_s.arg(QDir::toNativeSeparators(folder)));
+        return std::nullopt;
+    }
+    QStringList files;
+    const QFileInfoList items =
+        directory.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &item : items) {
+        if (item.isFile() && hasBackupExtension(item.fileName()))
+            files.append(item.absoluteFilePath());
+    }
+    return files;
+}
+
+QString SalonDatabaseBackupManager::pendingRestorePath(const QString &applicationFolder)
+{
+    return QDir(applicationFolder).filePath(u"Pending Restore.velorinebackup"_s);
+}
+
+QString SalonDatabaseBackupManager::safetyBackupFileName(const QString &prefix, const QDateTime &now)
+{
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    return u"%1 %2.%3"_s.arg(prefix, british.toString(now.toLocalTime(), u"yyyy-MM-dd HH-mm"_s), backupExtension);
+}
+
+QString SalonDatabaseBackupManager::defaultBackupFileName(const QDateTime &now)
+{
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    return u"Velorine Backup %1.%2"_s.arg(british.toString(now.toLocalTime(), u"yyyy-MM-dd HH-mm-ss"_s),
+                                          backupExtension);
+}
+
+QString SalonDatabaseBackupManager::backupCreatedText(const QDateTime &date)
+{
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    return british.toString(date.toLocalTime(), u"d MMMM yyyy 'at' HH:mm"_s);
+}
+
+QString SalonDatabaseBackupManager::backupFileSizeText(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return u"Unknown"_s;
+    return QLocale().formattedDataSize(info.size(), 1, QLocale::DataSizeSIFormat);
+}
+
+void SalonDatabaseBackupManager::showErrorAlert(const QString &title, const BackupError &error)
+{
+    m_alerts.showErrorAlert(title, error.description());
+}
+
+void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
+{
+    const QString failedTitle = u"Backup Failed"_s;
+    ModelContext &context = container.mainContext();
+    if (const auto saveError = context.save()) {
+        showErrorAlert(failedTitle, storeError(*saveError));
+        return;
+    }
+    // The backup is made and verified before the user is asked where to put it; it waits in a
+    // temporary file in the application folder (on disk, unlike a memory-backed temp folder).
+    BackupError error = BackupError::invalidBackup();
+    const auto folder = applicationFolder(true, &error);
+    if (!folder) {
+        showErrorAlert(failedTitle, error);
+        return;
+    }
+    const auto verified = makeVerifiedBackupFile(context, *folder, &error);
+    if (!verified) {
+        showErrorAlert(failedTitle, error);
+        return;
+    }
+
+    SavePanelRequest request;
+    request.title = u"Back Up Velorine Database"_s;
+    request.prompt = u"Create Backup"_s;
+    request.suggestedName = defaultBackupFileName();
+    request.canCreateDirectories = true;
+    const auto chosen = m_panels.runSavePanel(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+
+    QString target = *chosen;
+    if (!hasBackupExtension(target)) {
+        target += u"."_s + backupExtension;
+        // The panel asked only about the name the user typed; this one is new to the user.
+        if (QFileInfo::exists(target)) {
+            const QFileInfo info(target);
+            AlertRequest replace;
+            replace.style = AlertStyle::warning;
+            replace.message = u"“%1” already exists. Do you want to replace it?"_s.arg(info.fileName());
+            replace.informativeText = u"A file with the same name already exists in “%1”. Replacing it will "
+                                      u"overwrite its current contents."_s.arg(info.dir().dirName());
+            replace.buttons = {AlertButton{u"Replace"_s, AlertButton::Role::destructive},
+                               AlertButton{u"Cancel"_s, AlertButton::Role::cancel}};
+            if (m_alerts.runModal(replace) != 0)
+                return;
+        }
+    }
+
+    if (const auto writeError = AtomicFile::copy(verified->fileName(), target)) {
+        showErrorAlert(failedTitle, BackupError::fileSystem(writeError->description()));
+        return;
+    }
+    const auto written = readBackupFile(target, BackupDecoder::Thumbnails::checkOnly, &error);
+    if (!written) {
+        showErrorAlert(failedTitle, error);
+        return;
+    }
+    m_alerts.showInformationalAlert(
+        u"Backup Verified"_s,
+        u"Velorine created and verified the backup.\n\nCreated: %1\nApp version: %2 (%3)\nBackup format: Version %4"
+        u"\n\nImages: %5\nSalons: %6\nEntries: %7\nFile size: %8\n\n%9"_s.arg(
+            backupCreatedText(written->createdAt), written->appVersion, written->appBuild,
+            QString::number(written->formatVersion), QString::number(written->images.size()),
+            QString::number(written->salons.size()), QString::number(written->entries.size()),
+            backupFileSizeText(target), QDir::toNativeSeparators(target)));
+}

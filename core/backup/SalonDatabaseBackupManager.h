@@ -1,0 +1,149 @@
+#pragma once
+
+// The backup and restore service: complete, verified JSON backups of the record store (manual,
+// and the safety backup every destructive operation takes first), restores staged for the next
+// start through a pending-restore file, restores from the automatic-backups folder, and starting
+// a new empty database. One instance lives on the main thread for the application's life; it
+// keeps no state between calls, everything it knows is on disk.
+//
+// Folders: GenericDataLocation + "/Velorine" (the application folder), its sub-folder
+// "Automatic Backups" (safety backups) and "Pending Restore.velorinebackup" in the application
+// folder. Alerts and panels go through the presenters given at construction.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "backup/BackupDecoder.h"
+#include "backup/BackupDocument.h"
+#include "backup/BackupEncoder.h"
+#include "backup/BackupError.h"
+
+class AlertPresenter;
+class DatabaseResetNavigation;
+class FilePanelPresenter;
+class ModelContainer;
+class ModelContext;
+class QTemporaryFile;
+
+// The three record counts of a store or a backup.
+struct RecordCounts {
+    qint64 images = 0;
+    qint64 salons = 0;
+    qint64 entries = 0;
+};
+
+// How a start of a new database ended. A location means the new database was started;
+// resetStarted tells whether the navigation reset had begun (the caller then ends it).
+struct NewDatabaseOutcome {
+    std::optional<QString> safetyBackupLocation;
+    bool resetStarted = false;
+};
+
+class SalonDatabaseBackupManager
+{
+public:
+    // terminateApplication is called once a restore has been staged; the application quits.
+    SalonDatabaseBackupManager(AlertPresenter &alerts, FilePanelPresenter &panels,
+                               std::function<void()> terminateApplication);
+    ~SalonDatabaseBackupManager();
+
+    // --- The backup document
+
+    // A document of the whole store: every image, salon and entry in store order, their stored
+    // values unchanged, with a new backup id, the current time and this build's versions.
+    static BackupDocument makeBackupDocument(ModelContext &context);
+    static BackupEncoder makeEncoder() { return {}; }
+    // See validateBackupDocument.
+    static std::optional<BackupError> validate(const BackupDocument &document) { return validateBackupDocument(document); }
+    // A document of the whole store, encoded into a temporary file in `folder` and verified:
+    // the file is decoded back and validated. Null with the error set on failure.
+    static std::unique_ptr<QTemporaryFile> makeVerifiedBackupFile(ModelContext &context, const QString &folder,
+                                                                  BackupError *error);
+    // Decodes a backup file with a fresh decoder and validates it.
+    static std::optional<BackupDocument> readBackupFile(const QString &path, BackupDecoder::Thumbnails thumbnails,
+                                                        BackupError *error);
+    // "Development" when the build carries no version (or build number), else the stamped text.
+    static QString currentAppVersion();
+    static QString currentAppBuild();
+
+    // --- Backups
+
+    // The manual backup behind "Back Up Database…": saves the context, makes a verified backup,
+    // asks where to put it, writes it, reads it back and reports. Shows its own alerts.
+    void backUpDatabase(ModelContainer &container);
+
+    // Writes a verified backup of the context to "<prefix> yyyy-MM-dd HH-mm.velorinebackup" in
+    // the automatic-backups folder (" 2", " 3", … before the extension when that name is taken,
+    // so an earlier safety backup is never replaced), reads it back and validates it, and
+    // returns its path. The context is not saved here. On failure no record has been changed.
+    static std::optional<QString> createSafetyBackup(ModelContext &context, const QString &prefix, BackupError *error);
+
+    // --- Folders and names
+
+    // The application folder, created first (with its parents) when create is true.
+    static std::optional<QString> applicationFolder(bool create, BackupError *error);
+    // The automatic-backups folder, created with the application folder when missing.
+    static std::optional<QString> automaticBackupsFolder(BackupError *error);
+    // The automatic-backups folder when it exists as a folder; creates nothing. Absent without
+    // an error when there is none; the error is set only when the data folder cannot be found.
+    static std::optional<QString> existingAutomaticBackupsFolder(std::optional<BackupError> *error);
+    // The regular files directly in the folder whose extension is "velorinebackup" in any
+    // letter case, hidden files included, in the order the folder lists them.
+    static std::optional<QStringList> automaticBackupFiles(const QString &folder, BackupError *error);
+    static QString pendingRestorePath(const QString &applicationFolder);
+
+    static QString safetyBackupFileName(const QString &prefix, const QDateTime &now = QDateTime::currentDateTime());
+    static QString defaultBackupFileName(const QDateTime &now = QDateTime::currentDateTime());
+    // "3 March 2026 at 14:05" in local time.
+    static QString backupCreatedText(const QDateTime &date);
+    // The size of a file in decimal units ("2.3 MB"), or "Unknown".
+    static QString backupFileSizeText(const QString &path);
+
+    // A critical alert whose text is the error's description, with one "OK" button.
+    void showErrorAlert(const QString &title, const BackupError &error);
+
+    // --- Restore
+
+    // "Restore Database…" (no folder, every file) and "Restore Automatic Backup…" (the
+    // automatic-backups folder, backup files only): choose a backup and stage it. Shows its own
+    // alerts.
+    void restoreDatabase(const std::optional<QString> &startingFolder, bool restrictToBackupFiles);
+    void restoreAutomaticBackup();
+    // Reads and validates the backup, asks for confirmation, copies it unchanged to the
+    // pending-restore file, says so and asks the application to quit. Nothing is written when
+    // the user cancels or anything fails.
+    std::optional<BackupError> prepareRestore(const QString &path);
+
+    // At start-up: when a pending-restore file exists, replaces every record with its records
+    // and removes it. On any failure the old records stay, the file stays, and the error names
+    // the file.
+    static std::optional<BackupError> applyPendingRestoreIfNeeded(ModelContainer &container);
+    // Replaces every record of the context with the records of a validated document, in one
+    // transaction that also checks the counts; on failure the context is rolled back.
+    static std::optional<BackupError> restore(const BackupDocument &document, ModelContext &context);
+
+    // --- New database
+
+    // "Start New Database…": saves, counts, asks, makes a verified safety backup, begins the
+    // navigation reset, lets the window redraw (one turn of the event loop, then 150 ms), deletes
+    // every record and reports. completion is called once with the outcome, after the event loop
+    // has run. Returns false, doing nothing, while an earlier start is still running.
+    bool startNewDatabase(ModelContainer &container, DatabaseResetNavigation &navigation,
+                          std::function<void(const NewDatabaseOutcome &)> completion);
+    static RecordCounts recordCounts(ModelContext &context);
+    bool confirmNewDatabase(const RecordCounts &counts);
+    // Deletes every record and saves; rolls back on failure.
+    static std::optional<BackupError> deleteAllRecords(ModelContext &context);
+
+private:
+    AlertPresenter &m_alerts;
+    FilePanelPresenter &m_panels;
+    std::function<void()> m_terminateApplication;
+    // Shared with the pending steps of a running new-database start, so that they can tell
+    // whether the manager still exists.
+    std::shared_ptr<bool> m_newDatabaseRunning;
+};

@@ -1,0 +1,332 @@
+// Restore and new database: the parts of SalonDatabaseBackupManager that replace records.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
+#include "backup/DatabaseResetNavigation.h"
+#include "backup/SalonDatabaseBackupManager.h"
+#include "models/Country.h"
+#include "models/Vocabulary.h"
+#include "platform/AlertPresenter.h"
+#include "platform/AtomicFile.h"
+#include "platform/FilePanelPresenter.h"
+#include "platform/ModelContainer.h"
+#include "platform/ModelContext.h"
+#include "platform/TextServices.h"
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+template <typename E>
+bool isRawValue(const QString &text)
+{
+    return fromRawValue<E>(text).has_value();
+}
+
+QString restoredCountry(const QString &stored)
+{
+    const QString trimmed = TextServices::trimmed(stored);
+    if (const auto country = Country::normalized(trimmed))
+        return country->rawValue();
+    return trimmed;
+}
+
+std::shared_ptr<SalonModel> restoredSalon(const SalonRecord &record)
+{
+    const auto reference = [](bool patronage, const QString &text) { return patronage ? text : QString(); };
+    return SalonModel::create({
+        .id = record.id,
+        .name = record.name,
+        .countryValue = restoredCountry(record.countryValue),
+        .closingDate = record.closingDate,
+        .judgingDate = record.judgingDate,
+        .resultsDate = record.resultsDate,
+        .hasFIAPPatronage = record.hasFIAPPatronage,
+        .fiapReference = reference(record.hasFIAPPatronage, record.fiapReference),
+        .hasPSAPatronage = record.hasPSAPatronage,
+        .psaReference = reference(record.hasPSAPatronage, record.psaReference),
+        .hasIAAPPatronage = record.hasIAAPPatronage,
+        .iaapReference = reference(record.hasIAAPPatronage, record.iaapReference),
+        .iaapTypeValue = isRawValue<IAAPEventType>(record.iaapTypeValue) ? record.iaapTypeValue
+                                                                           : rawValue(IAAPEventType::international),
+        .hasGPUPatronage = record.hasGPUPatronage,
+        .gpuReference = reference(record.hasGPUPatronage, record.gpuReference),
+        .hasBPEPatronage = record.hasBPEPatronage,
+        .bpeReference = reference(record.hasBPEPatronage, record.bpeReference),
+        .hasUKICPGPatronage = record.hasUKICPGPatronage,
+        .ukicpgReference = reference(record.hasUKICPGPatronage, record.ukicpgReference),
+        .notes = record.notes,
+    });
+}
+
+std::shared_ptr<EntryModel> restoredEntry(const EntryRecord &record, ImageModel *image, SalonModel *salon)
+{
+    QString title = TextServices::trimmed(record.submittedTitle);
+    if (title.isEmpty() && image)
+        title = TextServices::trimmed(image->title());
+    const QString entryClass =
+        isRawValue<EntryClass>(record.entryClassValue) ? record.entryClassValue : rawValue(EntryClass::openColour);
+    const bool other = fromRawValue<EntryClass>(entryClass) == EntryClass::other;
+    return EntryModel::create({
+        .id = record.id,
+        .submittedTitle = title,
+        .entryClassValue = entryClass,
+        .customEntryClass = other ? TextServices::trimmed(record.customEntryClass.value_or(QString())) : QString(),
+        .psaDivisionValue = isRawValue<PSADivision>(record.psaDivisionValue) ? record.psaDivisionValue : QString(),
+        .psaStarPathValue = isRawValue<PSAStarPath>(record.psaStarPathValue) ? record.psaStarPathValue : QString(),
+        .score = record.score,
+        .statusValue = isRawValue<EntryStatus>(record.statusValue) ? record.statusValue : rawValue(EntryStatus::pending),
+        .imageTypeValue = record.imageTypeValue == u"Pr" ? u"Pr"_s : u"PI"_s,
+        .entryDate = record.entryDate,
+        .notes = record.notes,
+        .image = image,
+        .salon = salon,
+    });
+}
+
+} // namespace
+
+std::optional<BackupError> SalonDatabaseBackupManager::restore(const BackupDocument &document, ModelContext &context)
+{
+    // Deletions and insertions are saved together, with the counts checked inside the same
+    // transaction: any failure leaves the old records exactly as they were.
+    context.removeAll();
+
+    QHash<QString, ImageModel *> images;
+    images.reserve(document.images.size());
+    for (const ImageRecord &record : document.images) {
+        auto image = ImageModel::create({.id = record.id, .title = record.title,
+                                         .originalFilename = record.originalFilename,
+                                         .thumbnailData = record.thumbnailData, .notes = record.notes,
+                                         .dateAdded = record.dateAdded});
+        context.insert(image);
+        images.insert(record.id, image.get());
+    }
+    QHash<QString, SalonModel *> salons;
+    salons.reserve(document.salons.size());
+    for (const SalonRecord &record : document.salons) {
+        auto salon = restoredSalon(record);
+        context.insert(salon);
+        salons.insert(record.id, salon.get());
+    }
+    for (const EntryRecord &record : document.entries) {
+        ImageModel *image = record.imageID ? images.value(*record.imageID) : nullptr;
+        SalonModel *salon = record.salonID ? salons.value(*record.salonID) : nullptr;
+        context.insert(restoredEntry(record, image, salon));
+    }
+
+    const auto saveError = context.save([&document](const StoreCounts &counts) {
+        return counts.images == document.images.size() && counts.salons == document.salons.size()
+               && counts.entries == document.entries.size();
+    });
+    if (saveError) {
+        context.rollback();
+        if (saveError->kind() == StoreError::Kind::countMismatch)
+            return BackupError::restoreVerificationFailed();
+        return BackupError::store(saveError->description());
+    }
+    return std::nullopt;
+}
+
+std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(ModelContainer &container)
+{
+    BackupError error = BackupError::invalidBackup();
+    const auto folder = applicationFolder(true, &error);
+    if (!folder)
+        return error;
+    const QString pending = pendingRestorePath(*folder);
+    if (!QFileInfo::exists(pending))
+        return std::nullopt;
+
+    const QString context = u"The pending restore “%1” could not be applied."_s.arg(QDir::toNativeSeparators(pending));
+    const auto document = readBackupFile(pending, BackupDecoder::Thumbnails::keep, &error);
+    if (!document)
+        return error.withContext(context);
+    if (const auto failure = restore(*document, container.mainContext()))
+        return failure->withContext(context);
+    QFile file(pending);
+    if (!file.remove())
+        return BackupError::fileSystem(u"Velorine could not remove “%1”: %2"_s.arg(QDir::toNativeSeparators(pending),
+                                                                                     file.errorString()))
+            .withContext(context);
+    return std::nullopt;
+}
+
+void SalonDatabaseBackupManager::restoreDatabase(const std::optional<QString> &startingFolder,
+                                                 bool restrictToBackupFiles)
+{
+    OpenPanelRequest request;
+    request.title = u"Restore Velorine Database"_s;
+    request.prompt = u"Choose Backup"_s;
+    request.startingFolder = startingFolder.value_or(QString());
+    if (restrictToBackupFiles)
+        request.allowedExtensions = {u"velorinebackup"_s};
+    const auto chosen = m_panels.runOpenPanel(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (const auto error = prepareRestore(*chosen))
+        showErrorAlert(u"Restore Could Not Be Prepared"_s, *error);
+}
+
+void SalonDatabaseBackupManager::restoreAutomaticBackup()
+{
+    const QString failedTitle = u"Automatic Backups Could Not Be Opened"_s;
+    const QString noneTitle = u"No Automatic Backups Found"_s;
+    std::optional<BackupError> folderError;
+    const auto folder = existingAutomaticBackupsFolder(&folderError);
+    if (folderError) {
+        showErrorAlert(failedTitle, *folderError);
+        return;
+    }
+    if (!folder) {
+        m_alerts.showInformationalAlert(noneTitle, u"Velorine has not created any automatic safety backups yet."_s);
+        return;
+    }
+    BackupError error = BackupError::invalidBackup();
+    const auto files = automaticBackupFiles(*folder, &error);
+    if (!files) {
+        showErrorAlert(failedTitle, error);
+        return;
+    }
+    if (files->isEmpty()) {
+        m_alerts.showInformationalAlert(
+            noneTitle, u"The automatic backup folder does not contain any .velorinebackup files.\n\n"_s
+                           + QDir::toNativeSeparators(*folder));
+        return;
+    }
+    restoreDatabase(*folder, true);
+}
+
+std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QString &path)
+{
+    BackupError error = BackupError::invalidBackup();
+    const auto document = readBackupFile(path, BackupDecoder::Thumbnails::checkOnly, &error);
+    if (!document)
+        return error;
+
+    AlertRequest confirm;
+    confirm.style = AlertStyle::warning;
+    confirm.message = u"Restore This Velorine Backup?"_s;
+    confirm.informativeText =
+        u"This verified backup was created:\n\n%1\nVelorine %2 (%3)\nBackup format Version %4\n\nImages: %5\n"
+        u"Salons: %6\nEntries: %7\n\nRestoring replaces the current Velorine records. The app will quit and apply "
+        u"the restore safely when it is reopened."_s.arg(
+            backupCreatedText(document->createdAt), document->appVersion, document->appBuild,
+            QString::number(document->formatVersion), QString::number(document->images.size()),
+            QString::number(document->salons.size()), QString::number(document->entries.size()));
+    confirm.buttons = {AlertButton{u"Restore and Quit"_s}, AlertButton{u"Cancel"_s, AlertButton::Role::cancel}};
+    if (m_alerts.runModal(confirm) != 0)
+        return std::nullopt;
+
+    const auto folder = applicationFolder(true, &error);
+    if (!folder)
+        return error;
+    // The chosen file's bytes, unchanged; an earlier pending restore is replaced.
+    if (const auto writeError = AtomicFile::copy(path, pendingRestorePath(*folder)))
+        return BackupError::fileSystem(writeError->description());
+
+    AlertRequest ready;
+    ready.style = AlertStyle::informational;
+    ready.message = u"Restore Ready"_s;
+    ready.informativeText = u"Velorine will now quit.\n\nReopen it normally. The selected backup will be restored "
+                            u"before the main window appears."_s;
+    ready.buttons = {AlertButton{u"Quit"_s}};
+    m_alerts.runModal(ready);
+    if (m_terminateApplication)
+        m_terminateApplication();
+    return std::nullopt;
+}
+
+RecordCounts SalonDatabaseBackupManager::recordCounts(ModelContext &context)
+{
+    return {context.fetchImages().size(), context.fetchSalons().size(), context.fetchEntries().size()};
+}
+
+bool SalonDatabaseBackupManager::confirmNewDatabase(const RecordCounts &counts)
+{
+    AlertRequest request;
+    request.style = AlertStyle::critical;
+    request.message = u"START A NEW DATABASE?"_s;
+    request.informativeText =
+        u"This will remove all current Velorine data from the active database.\n\nCurrent database contains:\n\n"
+        u"%1 images\n%2 salons\n%3 entries\n\nVelorine will create a safety backup before clearing any data.\n"
+        u"If the safety backup cannot be completed successfully, NOTHING will be deleted."_s.arg(counts.images)
+            .arg(counts.salons)
+            .arg(counts.entries);
+    request.buttons = {AlertButton{u"Back Up & Start New"_s, AlertButton::Role::destructive},
+                       AlertButton{u"Cancel"_s, AlertButton::Role::cancel}};
+    return m_alerts.runModal(request) == 0;
+}
+
+std::optional<BackupError> SalonDatabaseBackupManager::deleteAllRecords(ModelContext &context)
+{
+    context.removeAll();
+    if (const auto error = context.save()) {
+        context.rollback();
+        return BackupError::store(error->description());
+    }
+    return std::nullopt;
+}
+
+bool SalonDatabaseBackupManager::startNewDatabase(ModelContainer &container, DatabaseResetNavigation &navigation,
+                                                  std::function<void(const NewDatabaseOutcome &)> completion)
+{
+    if (*m_newDatabaseRunning)
+        return false;
+    *m_newDatabaseRunning = true;
+    const std::shared_ptr<bool> running = m_newDatabaseRunning;
+    const QString failedTitle = u"New Database Was Not Started"_s;
+    const auto finish = [running, completion](const NewDatabaseOutcome &outcome) {
+        *running = false;
+        if (completion)
+            completion(outcome);
+    };
+
+    ModelContext &context = container.mainContext();
+    if (const auto saveError = context.save()) {
+        showErrorAlert(failedTitle, BackupError::store(saveError->description()));
+        finish({});
+        return true;
+    }
+    if (!confirmNewDatabase(recordCounts(context))) {
+        finish({});
+        return true;
+    }
+    BackupError error = BackupError::invalidBackup();
+    const auto backup = createSafetyBackup(context, u"Velorine Before New Database"_s, &error);
+    if (!backup) {
+        showErrorAlert(failedTitle, error);
+        finish({});
+        return true;
+    }
+
+    navigation.beginDatabaseReset();
+    // One turn of the event loop, then 150 ms, so the window can show its reset placeholder
+    // before the records go. The steps run only while the context (and so the container) lives.
+    QPointer<ModelContext> guard(&context);
+    AlertPresenter *alerts = &m_alerts;
+    const QString location = *backup;
+    QTimer::singleShot(0, &context, [guard, alerts, location, failedTitle, finish] {
+        QTimer::singleShot(150, guard.data(), [guard, alerts, location, failedTitle, finish] {
+            if (!guard)
+                return;
+            if (const auto deleteError = deleteAllRecords(*guard)) {
+                alerts->showErrorAlert(failedTitle, deleteError->description());
+                finish({std::nullopt, true});
+                return;
+            }
+            alerts->showInformationalAlert(
+                u"New Empty Database Active"_s,
+                u"Velorine cleared the active database.\n\nA safety backup was created and verified before any "
+                u"records were removed.\n\n"_s
+                    + QDir::toNativeSeparators(location));
+            finish({location, true});
+        });
+    });
+    return true;
+}

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include "BackupManagerTestSupport.h"
+#include "CareerGenerator.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class BackupOperations : public BackupManagerTest
+{
+protected:
+    BackupDocument smallCareer() { return CareerGenerator::generate({.entries = 40, .photographs = 2, .photographBytes = 3000, .seed = 9}); }
+
+    // The records of a document, without the header that every backup makes anew.
+    static BackupDocument recordsOf(BackupDocument document)
+    {
+        document.backupID = QUuid();
+        document.createdAt = QDateTime();
+        document.appVersion.clear();
+        document.appBuild.clear();
+        document.systemVersion.clear();
+        return document;
+    }
+};
+
+TEST_F(BackupOperations, SafetyBackupCreatesBothFoldersAndAVerifiedFileNamedByPrefixAndMinute)
+{
+    fill(smallCareer());
+    ASSERT_FALSE(QFileInfo::exists(applicationFolder()));
+    BackupError error = BackupError::invalidBackup();
+    const auto location = SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error);
+    ASSERT_TRUE(location) << error.description().toStdString();
+    EXPECT_TRUE(QFileInfo(automaticBackups()).isDir());
+    EXPECT_EQ(QFileInfo(*location).absolutePath(), automaticBackups());
+    static const QRegularExpression name(u"^Velorine Before CSV Import \\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}\\.velorinebackup$"_s);
+    EXPECT_TRUE(name.match(QFileInfo(*location).fileName()).hasMatch()) << location->toStdString();
+    // Only the backup is left in the folder, no temporary file.
+    EXPECT_EQ(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    const auto written = decodeFile(*location);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(recordsOf(*written) == recordsOf(SalonDatabaseBackupManager::makeBackupDocument(context())));
+    EXPECT_EQ(written->appName, u"Velorine"_s);
+}
+
+TEST_F(BackupOperations, ASecondSafetyBackupInTheSameMinuteKeepsTheFirst)
+{
+    fill(smallCareer());
+    BackupError error = BackupError::invalidBackup();
+    const QString prefix = u"Velorine Before New Database"_s;
+    // Take the plain name beforehand, as a backup made earlier in this minute would.
+    const QString taken = automaticBackups() + u"/"_s + SalonDatabaseBackupManager::safetyBackupFileName(prefix);
+    writeFile(taken, "the earlier backup");
+    const auto second = SalonDatabaseBackupManager::createSafetyBackup(context(), prefix, &error);
+    const auto third = SalonDatabaseBackupManager::createSafetyBackup(context(), prefix, &error);
+    ASSERT_TRUE(second && third);
+    EXPECT_EQ(fileBytes(taken), "the earlier backup");
+    if (SalonDatabaseBackupManager::safetyBackupFileName(prefix) == QFileInfo(taken).fileName()) {
+        EXPECT_TRUE(second->endsWith(u" 2.velorinebackup"_s)) << second->toStdString();
+        EXPECT_TRUE(third->endsWith(u" 3.velorinebackup"_s)) << third->toStdString();
+    }
+    EXPECT_NE(*second, *third);
+    EXPECT_TRUE(decodeFile(*second) && decodeFile(*third));
+}
+
+TEST_F(BackupOperations, SafetyBackupFailsWithoutChangingRecordsWhenItsFolderCannotBeMade)
+{
+    fill(smallCareer());
+    writeFile(automaticBackups(), "a file where the folder belongs");
+    const RecordCounts before = counts();
+    BackupError error = BackupError::invalidBackup();
+    EXPECT_FALSE(SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before FIAP Import"_s, &error));
+    EXPECT_EQ(error.kind(), BackupError::Kind::fileSystem);
+    EXPECT_TRUE(error.description().contains(u"Automatic Backups"_s));
+    EXPECT_EQ(counts().entries, before.entries);
+    EXPECT_FALSE(context().hasChanges());
+}
+
+TEST_F(BackupOperations, FileNamesAndTextsFollowTheirPatterns)
+{
+    const QDateTime now(QDate(2026, 3, 3), QTime(14, 5, 9), QTimeZone("Europe/London"));
+    EXPECT_EQ(SalonDatabaseBackupManager::safetyBackupFileName(u"Velorine Before New Database"_s, now),
+              u"Velorine Before New Database 2026-03-03 14-05.velorinebackup"_s);
+    EXPECT_EQ(SalonDatabaseBackupManager::defaultBackupFileName(now), u"Velorine Backup 2026-03-03 14-05-09.velorinebackup"_s);
+    EXPECT_EQ(SalonDatabaseBackupManager::backupCreatedText(now), u"3 March 2026 at 14:05"_s);
+    EXPECT_EQ(SalonDatabaseBackupManager::backupFileSizeText(folder.filePath(u"missing"_s)), u"Unknown"_s);
+    writeFile(folder.filePath(u"sized"_s), QByteArray(2300000, 'x'));
+    EXPECT_EQ(SalonDatabaseBackupManager::backupFileSizeText(folder.filePath(u"sized"_s)), u"2.3 MB"_s);
+}
+
+TEST_F(BackupOperations, CancellingTheSavePanelWritesNothingAndSaysNothing)
+{
+    fill(smallCareer());
+    manager.backUpDatabase(*container);
+    ASSERT_EQ(panels.saveRequests.size(), 1);
+    EXPECT_EQ(panels.saveRequests[0].title, u"Back Up Velorine Database"_s);
+    EXPECT_EQ(panels.saveRequests[0].prompt, u"Create Backup"_s);
+    EXPECT_TRUE(panels.saveRequests[0].suggestedName.startsWith(u"Velorine Backup "_s));
+    EXPECT_TRUE(panels.saveRequests[0].allowedExtensions.isEmpty());
+    EXPECT_TRUE(alerts.requests.isEmpty());
+    // The verified backup that waited for the panel is gone too.
+    EXPECT_EQ(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(BackupOperations, ManualBackupOfAnEmptyStoreIsVerifiedAndReported)
+{
+    const QString chosen = folder.filePath(u"out/Empty"_s);
+    QDir().mkpath(folder.filePath(u"out"_s));
+    panels.saveAnswers = {chosen};
+    manager.backUpDatabase(*container);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    const AlertRequest &report = alerts.requests[0];
+    EXPECT_EQ(report.style, AlertStyle::informational);
+    EXPECT_EQ(report.message, u"Backup Verified"_s);
+    const QString path = chosen + u".velorinebackup"_s;
+    EXPECT_TRUE(report.informativeText.startsWith(u"Velorine created and verified the backup.\n\nCreated: "_s));
+    EXPECT_TRUE(report.informativeText.contains(u"\nApp version: %1 (%2)\nBackup format: Version 1\n\nImages: 0\nSalons: 0\n"
+                                                u"Entries: 0\nFile size: "_s.arg(SalonDatabaseBackupManager::currentAppVersion(),
+                                                                                 SalonDatabaseBackupManager::currentAppBuild())));
+    EXPECT_TRUE(report.informativeText.endsWith(u"\n\n"_s + path));
+    EXPECT_TRUE(decodeFile(path));
+}
+
+TEST_F(BackupOperations, ChosenNamesGetTheBackupExtensionUnlessTheyHaveIt)
+{
+    fill(smallCareer());
+    QDir().mkpath(folder.filePath(u"out"_s));
+    const struct {
+        QString chosen;
+        QString written;
+    } cases[] = {
+        {u"out/plain"_s, u"out/plain.velorinebackup"_s},
+        {u"out/Upper.VELORINEBACKUP"_s, u"out/Upper.VELORINEBACKUP"_s},
+        {u"out/Mixed.VelorineBackup"_s, u"out/Mixed.VelorineBackup"_s},
+        {u"out/data.json"_s, u"out/data.json.velorinebackup"_s},
+    };
+    for (const auto &c : cases) {
+        alerts.requests.clear();
+        panels.saveAnswers = {folder.filePath(c.chosen)};
+        manager.backUpDatabase(*container);
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(c.written))) << c.written.toStdString();
+        ASSERT_EQ(alerts.requests.size(), 1);
+        EXPECT_EQ(alerts.requests[0].message, u"Backup Verified"_s);
+    }
+}
+
+TEST_F(BackupOperations, AnExistingFileIsReplacedAndAnUnseenOneOnlyAfterAsking)
+{
+    fill(smallCareer());
+    const QString chosen = folder.filePath(u"Career.velorinebackup"_s);
+    writeFile(chosen, "old");
+    panels.saveAnswers = {chosen};
+    manager.backUpDatabase(*container);
+    EXPECT_TRUE(decodeFile(chosen));
+    EXPECT_EQ(alerts.requests.size(), 1); // the panel asked; only the report follows
+
+    // The user typed "Notes"; "Notes.velorinebackup" exists and the panel never showed it.
+    const QString typed = folder.filePath(u"Notes"_s);
+    const QString target = typed + u".velorinebackup"_s;
+    writeFile(target, "keep me");
+    alerts.requests.clear();
+    alerts.answers = {1};
+    panels.saveAnswers = {typed};
+    manager.backUpDatabase(*container);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].message, u"“Notes.velorinebackup” already exists. Do you want to replace it?"_s);
+    EXPECT_EQ(fileBytes(target), "keep me");
+
+    alerts.requests.clear();
+    alerts.answers = {0, 0};
+    panels.saveAnswers = {typed};
+    manager.backUpDatabase(*container);
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].message, u"Backup Verified"_s);
+    EXPECT_TRUE(decodeFile(target));
+}
+
+TEST_F(BackupOperations, AFailedManualBackupShowsBackupFailed)
+{
+    panels.saveAnswers = {folder.filePath(u"no such folder/backup"_s)};
+    manager.backUpDatabase(*container);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].style, AlertStyle::critical);
+    EXPECT_EQ(alerts.requests[0].message, u"Backup Failed"_s);
+    EXPECT_TRUE(alerts.requests[0].informativeText.contains(u"no such folder"_s));
+}
+
+TEST_F(BackupOperations, AutomaticBackupFilesAreTheRegularBackupFilesOfTheFolder)
+{
+    const QString backups = automaticBackups();
+    QDir().mkpath(backups + u"/Folder.velorinebackup"_s);
+    writeFile(backups + u"/readme.txt"_s, "text");
+    BackupError error = BackupError::invalidBackup();
+    EXPECT_EQ(SalonDatabaseBackupManager::automaticBackupFiles(backups, &error), QStringList());
+
+    writeFile(backups + u"/A.VELORINEBACKUP"_s, "x");
+    writeFile(backups + u"/.hidden.velorinebackup"_s, "x");
+    auto files = SalonDatabaseBackupManager::automaticBackupFiles(backups, &error);
+    ASSERT_TRUE(files);
+    files->sort();
+    EXPECT_EQ(*files, (QStringList{backups + u"/.hidden.velorinebackup"_s, backups + u"/A.VELORINEBACKUP"_s}));
+    EXPECT_FALSE(SalonDatabaseBackupManager::automaticBackupFiles(folder.filePath(u"missing"_s), &error));
+}
+
+TEST_F(BackupOperations, AFileNamedLikeTheAutomaticBackupsFolderIsNoFolder)
+{
+    std::optional<BackupError> error;
+    EXPECT_EQ(SalonDatabaseBackupManager::existingAutomaticBackupsFolder(&error), std::nullopt);
+    writeFile(automaticBackups(), "not a folder");
+    EXPECT_EQ(SalonDatabaseBackupManager::existingAutomaticBackupsFolder(&error), std::nullopt);
+    EXPECT_FALSE(error);
+    QFile::remove(automaticBackups());
+    QDir().mkpath(automaticBackups());
+    EXPECT_EQ(SalonDatabaseBackupManager::existingAutomaticBackupsFolder(&error), automaticBackups());
+}
+
+} // namespace
