@@ -24,7 +24,7 @@ const QList<SalonCountry> &countries()
         {u"England"_s, 14}, {u"Scotland"_s, 5}, {u"Wales"_s, 4}, {u"Ireland"_s, 4}, {u"Serbia"_s, 8},
         {u"India"_s, 7}, {u"United States"_s, 6}, {u"Germany"_s, 4}, {u"France"_s, 4}, {u"Italy"_s, 4},
         {u"Spain"_s, 3}, {u"Greece"_s, 3}, {u"Cyprus"_s, 3}, {u"Bosnia and Herzegovina"_s, 4},
-        {u"Croatia"_s, 3}, {u"Slovenia"_s, 3}, {u"Austria"_s, 2}, {u"China"_s, 3}, {u"Turkey"_s, 3},
+        {u"Croatia"_s, 3}, {u"Slovenia"_s, 3}, {u"Austria"_s, 2}, {u"China"_s, 3}, {u"Türkiye"_s, 3},
         {u"Australia"_s, 2}, {u"Canada"_s, 2}, {u"Belgium"_s, 2}, {u"Hungary"_s, 2}, {u"Romania"_s, 2},
     };
     return list;

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "BackupManagerTestSupport.h"
+#include "CareerGenerator.h"
+#include "backup/BackupEncoder.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QDateTime utc(int y, int mo, int d)
+{
+    return QDateTime(QDate(y, mo, d), QTime(12, 0), Qt::UTC);
+}
+
+BackupDocument emptyDocument()
+{
+    BackupDocument document;
+    document.backupID = QUuid::createUuid();
+    document.createdAt = utc(2026, 1, 1);
+    document.appName = u"Velorine"_s;
+    document.appVersion = u"1.0"_s;
+    document.appBuild = u"1"_s;
+    document.systemVersion = u"test"_s;
+    return document;
+}
+
+class RestoreAndNewDatabase : public BackupManagerTest
+{
+protected:
+    void stage(const BackupDocument &document) { writeFile(pendingPath(), BackupEncoder().encoded(document)); }
+
+    // Runs the SQL on the store file through a connection of its own.
+    void executeOnStore(const char *sql)
+    {
+        sqlite3 *handle = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(storePath().toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        char *message = nullptr;
+        EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+        sqlite3_close(handle);
+    }
+
+    QStringList entryIDs()
+    {
+        QStringList ids;
+        for (const EntryModel *entry : context().fetchEntries())
+            ids.append(entry->id());
+        return ids;
+    }
+};
+
+TEST_F(RestoreAndNewDatabase, RestoredValuesAreNormalisedAsTheyAreWritten)
+{
+    BackupDocument document = emptyDocument();
+    document.images = {{.id = u"I1"_s, .title = u"  Dawn \n"_s, .thumbnailData = QByteArray("\x01\x02", 2), .dateAdded = utc(2024, 1, 1)}};
+    const auto salon = [](const QString &id, const QString &country, const QString &type) {
+        return SalonRecord{.id = id, .name = u"Salon "_s + id, .countryValue = country, .hasIAAPPatronage = false,
+                           .iaapReference = u"IAAP-1"_s, .iaapTypeValue = type, .hasGPUPatronage = true,
+                           .gpuReference = u"L2601"_s};
+    };
+    document.salons = {salon(u"S1"_s, u"  england \n"_s, QString()), salon(u"S2"_s, u"Atlantis"_s, u"Regional"_s),
+                       salon(u"S3"_s, QString(), u"Club"_s)};
+    const auto entry = [](const QString &id, const QString &title, const QString &cls, const std::optional<QString> &custom,
+                          const QString &status, const QString &type, const QString &path, const std::optional<QString> &image) {
+        return EntryRecord{.id = id, .submittedTitle = title, .entryClassValue = cls, .customEntryClass = custom,
+                           .psaDivisionValue = u"nd"_s, .psaStarPathValue = path, .score = 9007199254740993LL,
+                           .statusValue = status, .imageTypeValue = type, .entryDate = utc(2025, 1, 1),
+                           .imageID = image, .salonID = u"S1"_s};
+    };
+    document.entries = {
+        entry(u"E1"_s, u" Sunrise "_s, u"Landscape"_s, u"Macro"_s, u"Accepted"_s, u"pr"_s, u"ND"_s, u"I1"_s),
+        entry(u"E2"_s, u"  "_s, u"Other"_s, u"  Macro \t"_s, u"Acceptance"_s, u"Pr"_s, u"nd"_s, u"I1"_s),
+        entry(u"E3"_s, QString(), u"Other"_s, std::nullopt, u"FIAP Gold Medal"_s, u"PI"_s, u"N/A"_s, std::nullopt),
+    };
+    document.entries[1].psaDivisionValue = u"ND"_s;
+    stage(document);
+
+    ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(pendingPath()));
+
+    // Read back from the file, not from memory.
+    container.reset();
+    container = openStore();
+    const QList<SalonModel *> salons = context().fetchSalons();
+    ASSERT_EQ(salons.size(), 3);
+    EXPECT_EQ(salons[0]->countryValue(), u"England"_s);
+    EXPECT_EQ(salons[1]->countryValue(), u"Atlantis"_s);
+    EXPECT_EQ(salons[2]->countryValue(), QString());
+    EXPECT_EQ(salons[0]->iaapTypeValue(), u"International"_s);
+    EXPECT_EQ(salons[1]->iaapTypeValue(), u"International"_s);
+    EXPECT_EQ(salons[2]->iaapTypeValue(), u"Club"_s);
+    EXPECT_EQ(salons[0]->iaapReference(), QString());
+    EXPECT_EQ(salons[0]->gpuReference(), u"L2601"_s);
+
+    const QList<EntryModel *> entries = context().fetchEntries();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->submittedTitle(), u"Sunrise"_s);
+    EXPECT_EQ(entries[0]->statusValue(), u"Pending"_s);
+    EXPECT_EQ(entries[0]->entryClassValue(), u"Open Colour"_s);
+    EXPECT_EQ(entries[0]->customEntryClass(), QString());
+    EXPECT_EQ(entries[0]->imageTypeValue(), u"PI"_s);
+    EXPECT_EQ(entries[0]->psaStarPathValue(), u"ND"_s);
+    EXPECT_EQ(entries[0]->psaDivisionValue(), QString());
+    EXPECT_EQ(entries[0]->score(), 9007199254740993LL);
+    EXPECT_EQ(entries[1]->submittedTitle(), u"Dawn"_s);
+    EXPECT_EQ(entries[1]->customEntryClass(), u"Macro"_s);
+    EXPECT_EQ(entries[1]->imageTypeValue(), u"Pr"_s);
+    EXPECT_EQ(entries[1]->psaStarPathValue(), QString());
+    EXPECT_EQ(entries[1]->psaDivisionValue(), u"ND"_s);
+    EXPECT_EQ(entries[1]->image(), context().fetchImages().at(0));
+    EXPECT_EQ(entries[2]->submittedTitle(), QString());
+    EXPECT_EQ(entries[2]->customEntryClass(), QString());
+    EXPECT_EQ(entries[2]->image(), nullptr);
+    EXPECT_EQ(entries[2]->psaStarPathValue(), u"N/A"_s);
+    EXPECT_EQ(context().fetchImages().at(0)->thumbnailData(), QByteArray("\x01\x02", 2));
+    EXPECT_EQ(context().fetchImages().at(0)->title(), u"  Dawn \n"_s);
+}
+
+TEST_F(RestoreAndNewDatabase, GeneratedCareerReplacesEveryRecordAndBacksUpToTheSameRecords)
+{
+    fill(CareerGenerator::generate({.entries = 120, .seed = 1}));
+    const BackupDocument career =
+        CareerGenerator::generate({.entries = 5000, .photographs = 5, .photographBytes = 2000, .seed = 2});
+    stage(career);
+    ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(pendingPath()));
+    // Nothing further happens at the next start.
+    EXPECT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+
+    container.reset();
+    container = openStore();
+    BackupDocument fresh = SalonDatabaseBackupManager::makeBackupDocument(context());
+    EXPECT_EQ(fresh.images.size(), career.images.size());
+    EXPECT_EQ(fresh.salons.size(), career.salons.size());
+    EXPECT_EQ(fresh.entries.size(), 5000);
+    BackupError error = BackupError::invalidBackup();
+    const auto decoded = BackupDecoder().decode(BackupEncoder().encoded(fresh), &error);
+    ASSERT_TRUE(decoded) << error.description().toStdString();
+    EXPECT_TRUE(decoded->images == career.images);
+    EXPECT_TRUE(decoded->salons == career.salons);
+    for (qsizetype i = 0; i < career.entries.size(); ++i) {
+        ASSERT_TRUE(decoded->entries.at(i) == career.entries.at(i)) << i;
+    }
+}
+
+TEST_F(RestoreAndNewDatabase, AFailureInTheMiddleKeepsTheOldRecordsAndThePendingFile)
+{
+    fill(CareerGenerator::generate({.entries = 200, .seed = 4}));
+    const QStringList before = entryIDs();
+    const BackupDocument career = CareerGenerator::generate({.entries = 5000, .seed = 5});
+    stage(career);
+    const QByteArray staged = fileBytes(pendingPath());
+    const QString failing = career.entries.at(2500).id;
+    executeOnStore(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON entry WHEN NEW.id = '%1' "
+                                  "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;")
+                       .arg(failing).toUtf8().constData());
+
+    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->description().startsWith(u"The pending restore “"_s + pendingPath() + u"” could not be applied. "_s))
+        << error->description().toStdString();
+    EXPECT_EQ(fileBytes(pendingPath()), staged);
+    EXPECT_EQ(entryIDs(), before);
+    EXPECT_FALSE(context().hasChanges());
+
+    container.reset();
+    container = openStore();
+    EXPECT_EQ(entryIDs(), before);
+}
+
+TEST_F(RestoreAndNewDatabase, ADamagedPendingFileStopsTheStartAndStays)
+{
+    fill(CareerGenerator::generate({.entries = 30, .seed = 4}));
+    QByteArray damaged = BackupEncoder().encoded(CareerGenerator::generate({.entries = 30, .seed = 6}));
+    damaged.truncate(damaged.size() / 2);
+    writeFile(pendingPath(), damaged);
+    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->description().contains(pendingPath()));
+    EXPECT_TRUE(error->description().contains(u"not valid JSON"_s));
+    EXPECT_EQ(fileBytes(pendingPath()), damaged);
+    EXPECT_EQ(counts().entries, 30);
+}
+
+TEST_F(RestoreAndNewDatabase, AnEmptyBackupRestoresToAnEmptyStore)
+{
+    fill(CareerGenerator::generate({.entries = 30, .seed = 4}));
+    stage(emptyDocument());
+    EXPECT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    EXPECT_EQ(counts().images + counts().salons + counts().entries, 0);
+    EXPECT_TRUE(QFileInfo(applicationFolder()).isDir());
+}
+
+TEST_F(RestoreAndNewDatabase, StagingARestoreCopiesTheChosenBytesAfterConfirmation)
+{
+    const QString chosen = folder.filePath(u"chosen.velorinebackup"_s);
+    const QByteArray bytes = BackupEncoder().encoded(CareerGenerator::generate({.entries = 12, .seed = 8}));
+    writeFile(chosen, bytes);
+
+    // Cancelled: nothing staged, still running.
+    panels.openAnswers = {chosen};
+    alerts.answers = {1};
+    manager.restoreDatabase(std::nullopt, false);
+    ASSERT_EQ(panels.openRequests.size(), 1);
+    EXPECT_EQ(panels.openRequests[0].title, u"Restore Velorine Database"_s);
+    EXPECT_EQ(panels.openRequests[0].prompt, u"Choose Backup"_s);
+    EXPECT_TRUE(panels.openRequests[0].allowedExtensions.isEmpty());
+    EXPECT_TRUE(panels.openRequests[0].startingFolder.isEmpty());
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].style, AlertStyle::warning);
+    EXPECT_EQ(alerts.requests[0].message, u"Restore This Velorine Backup?"_s);
+    EXPECT_TRUE(alerts.requests[0].informativeText.startsWith(u"This verified backup was created:\n\n1 June 2026 at "_s));
+    EXPECT_TRUE(alerts.requests[0].informativeText.contains(
+        u"\nVelorine 1.0 (1)\nBackup format Version 1\n\nImages: 1\nSalons: "_s));
+    EXPECT_TRUE(alerts.requests[0].informativeText.endsWith(
+        u"\nEntries: 12\n\nRestoring replaces the current Velorine records. The app will quit and apply the restore "
+        u"safely when it is reopened."_s));
+    EXPECT_FALSE(QFileInfo::exists(pendingPath()));
+    EXPECT_EQ(terminations, 0);
+
+    // An earlier pending file is replaced by the chosen bytes, unchanged.
+    writeFile(pendingPath(), "an earlier staging");
+    alerts.requests.clear();
+    alerts.answers = {0, 0};
+    panels.openAnswers = {chosen};
+    manager.restoreDatabase(std::nullopt, false);
+    EXPECT_EQ(fileBytes(pendingPath()), bytes);
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].message, u"Restore Ready"_s);
+    EXPECT_EQ(alerts.requests[1].informativeText, u"Velorine will now quit.\n\nReopen it normally. The selected backup "
+                                                  u"will be restored before the main window appears."_s);
+    ASSERT_EQ(alerts.requests[1].buttons.size(), 1);
+    EXPECT_EQ(alerts.requests[1].buttons[0].title, u"Quit"_s);
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(RestoreAndNewDatabase, AnIncompatibleBackupIsNotStaged)
+{
+    BackupDocument other = emptyDocument();
+    other.formatVersion = 2;
+    const QString chosen = folder.filePath(u"v2.velorinebackup"_s);
+    writeFile(chosen, BackupEncoder().encoded(other));
+    writeFile(pendingPath(), "an earlier staging");
+    panels.openAnswers = {chosen};
+    manager.restoreDatabase(std::nullopt, false);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].style, AlertStyle::critical);
+    EXPECT_EQ(alerts.requests[0].message, u"Restore Could Not Be Prepared"_s);
+    EXPECT_EQ(alerts.requests[0].informativeText, u"The selected file is not a compatible Velorine backup."_s);
+    EXPECT_EQ(fileBytes(pendingPath()), "an earlier staging");
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(RestoreAndNewDatabase, RestoringAnAutomaticBackupLooksInItsFolderForBackupFilesOnly)
+{
+    manager.restoreAutomaticBackup();
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].message, u"No Automatic Backups Found"_s);
+    EXPECT_EQ(alerts.requests[0].informativeText, u"Velorine has not created any automatic safety backups yet."_s);
+
+    QDir().mkpath(automaticBackups());
+    writeFile(automaticBackups() + u"/notes.txt"_s, "x");
+    alerts.requests.clear();
+    manager.restoreAutomaticBackup();
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].informativeText,
+              u"The automatic backup folder does not contain any .velorinebackup files.\n\n"_s + automaticBackups());
+    EXPECT_TRUE(panels.openRequests.isEmpty());
+
+    BackupError error = BackupError::invalidBackup();
+    ASSERT_TRUE(SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error));
+    alerts.requests.clear();
+    manager.restoreAutomaticBackup();
+    ASSERT_EQ(panels.openRequests.size(), 1);
+    EXPECT_EQ(panels.openRequests[0].startingFolder, automaticBackups());
+    EXPECT_EQ(panels.openRequests[0].allowedExtensions, QStringList{u"velorinebackup"_s});
+    EXPECT_TRUE(alerts.requests.isEmpty());
+}
+
+TEST_F(RestoreAndNewDatabase, RefusingANewDatabaseChangesNothing)
+{
+    fill(CareerGenerator::generate({.entries = 25, .seed = 3}));
+    CountingNavigation navigation;
+    std::optional<NewDatabaseOutcome> outcome;
+    alerts.answers = {1};
+    EXPECT_TRUE(manager.startNewDatabase(*container, navigation, [&](const NewDatabaseOutcome &o) { outcome = o; }));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(outcome->safetyBackupLocation);
+    EXPECT_FALSE(outcome->resetStarted);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].style, AlertStyle::critical);
+    EXPECT_EQ(alerts.requests[0].message, u"START A NEW DATABASE?"_s);
+    EXPECT_EQ(alerts.requests[0].buttons[0].title, u"Back Up & Start New"_s);
+    EXPECT_EQ(alerts.requests[0].buttons[0].role, AlertButton::Role::destructive);
+    EXPECT_EQ(counts().entries, 25);
+    EXPECT_EQ(navigation.begun, 0);
+    EXPECT_FALSE(QFileInfo::exists(automaticBackups()));
+}
+
+TEST_F(RestoreAndNewDatabase, ANewDatabaseIsEmptyAfterASafetyBackupOfTheOldRecords)
+{
+    fill(CareerGenerator::generate({.entries = 25, .images = 4, .seed = 3}));
+    const RecordCounts before = counts();
+    CountingNavigation navigation;
+    std::optional<NewDatabaseOutcome> outcome;
+    alerts.answers = {0, 0};
+    int begunWhenReported = -1;
+    alerts.onAlert = [&](const AlertRequest &request) {
+        if (request.message == u"New Empty Database Active" && begunWhenReported < 0)
+            begunWhenReported = navigation.begun;
+    };
+    ASSERT_TRUE(manager.startNewDatabase(*container, navigation, [&](const NewDatabaseOutcome &o) { outcome = o; }));
+    EXPECT_EQ(navigation.begun, 1);
+    EXPECT_EQ(counts().entries, before.entries); // nothing deleted before the event loop ran
+    // A second start while the first is running does nothing.
+    EXPECT_FALSE(manager.startNewDatabase(*container, navigation, nullptr));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+
+    EXPECT_TRUE(outcome->resetStarted);
+    EXPECT_EQ(begunWhenReported, 1);
+    ASSERT_TRUE(outcome->safetyBackupLocation);
+    EXPECT_TRUE(QFileInfo(*outcome->safetyBackupLocation).fileName().startsWith(u"Velorine Before New Database "_s));
+    EXPECT_EQ(counts().images + counts().salons + counts().entries, 0);
+    EXPECT_TRUE(alerts.requests[0].informativeText.contains(
+        u"Current database contains:\n\n4 images\n%1 salons\n25 entries\n\nVelorine will create a safety backup"_s.arg(
+            before.salons)));
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].message, u"New Empty Database Active"_s);
+    EXPECT_EQ(alerts.requests[1].informativeText,
+              u"Velorine cleared the active database.\n\nA safety backup was created and verified before any records "
+              u"were removed.\n\n"_s + *outcome->safetyBackupLocation);
+
+    const auto backup = decodeFile(*outcome->safetyBackupLocation);
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(backup->images.size(), 4);
+    EXPECT_EQ(backup->salons.size(), before.salons);
+    EXPECT_EQ(backup->entries.size(), 25);
+
+    container.reset();
+    container = openStore();
+    EXPECT_EQ(counts().entries, 0);
+
+    // An empty store still asks, backs up and reports success; a new start is possible again.
+    std::optional<NewDatabaseOutcome> second;
+    alerts.requests.clear();
+    alerts.answers = {0, 0};
+    ASSERT_TRUE(manager.startNewDatabase(*container, navigation, [&](const NewDatabaseOutcome &o) { second = o; }));
+    ASSERT_TRUE(waitUntil([&] { return second.has_value(); }));
+    EXPECT_TRUE(second->safetyBackupLocation);
+    EXPECT_TRUE(alerts.requests[0].informativeText.contains(u"\n\n0 images\n0 salons\n0 entries\n\n"_s));
+}
+
+TEST_F(RestoreAndNewDatabase, AnUnwritableBackupFolderStartsNoNewDatabase)
+{
+    fill(CareerGenerator::generate({.entries = 25, .seed = 3}));
+    writeFile(automaticBackups(), "a file where the folder belongs");
+    CountingNavigation navigation;
+    std::optional<NewDatabaseOutcome> outcome;
+    alerts.answers = {0, 0};
+    ASSERT_TRUE(manager.startNewDatabase(*container, navigation, [&](const NewDatabaseOutcome &o) { outcome = o; }));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(outcome->safetyBackupLocation);
+    EXPECT_FALSE(outcome->resetStarted);
+    EXPECT_EQ(navigation.begun, 0);
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].style, AlertStyle::critical);
+    EXPECT_EQ(alerts.requests[1].message, u"New Database Was Not Started"_s);
+    EXPECT_EQ(counts().entries, 25);
+}
+
+TEST_F(RestoreAndNewDatabase, ClearingFailureAfterTheResetBeganKeepsTheRecordsAndSaysSo)
+{
+    fill(CareerGenerator::generate({.entries = 25, .seed = 3}));
+    executeOnStore("CREATE TRIGGER injected BEFORE DELETE ON entry BEGIN SELECT RAISE(ABORT, 'injected failure'); END;");
+    CountingNavigation navigation;
+    std::optional<NewDatabaseOutcome> outcome;
+    alerts.answers = {0, 0};
+    ASSERT_TRUE(manager.startNewDatabase(*container, navigation, [&](const NewDatabaseOutcome &o) { outcome = o; }));
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_FALSE(outcome->safetyBackupLocation);
+    EXPECT_TRUE(outcome->resetStarted);
+    EXPECT_EQ(navigation.begun, 1);
+    EXPECT_EQ(alerts.requests.last().message, u"New Database Was Not Started"_s);
+    EXPECT_EQ(counts().entries, 25);
+    EXPECT_FALSE(context().hasChanges());
+}
+
+} // namespace
