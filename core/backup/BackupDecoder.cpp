@@ -285,6 +285,9 @@ std::optional<QDateTime> BackupDecoder::parseDate(QStringView text)
         const qint64 offset = (hours * 60 + minutes) * 60;
         date = date.addSecs(match.capturedView(8) == u"+" ? -offset : offset);
     }
+    // Only dates that a backup can write again are read.
+    if (date.date().year() < 1 || date.date().year() > 9999)
+        return std::nullopt;
     return date;
 }
 

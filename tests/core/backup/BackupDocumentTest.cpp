@@ -206,6 +206,9 @@ TEST(BackupDocument, DateParsingAcceptsOnlyInternetDateTimesWithoutFractions)
         {u"2026-03-03T24:00:00Z"_s, std::nullopt},
         {u"2026-03-03T14:05:00+25:00"_s, std::nullopt},
         {u"2026-03-03"_s, std::nullopt},
+        {u"9999-12-31T23:00:00-01:00"_s, std::nullopt},
+        {u"0001-01-01T00:30:00+01:00"_s, std::nullopt},
+        {u"0001-01-01T00:30:00Z"_s, QDateTime(QDate(1, 1, 1), QTime(0, 30), Qt::UTC)},
         {u"２０２６-03-03T14:05:00Z"_s, std::nullopt},
         {QString(), std::nullopt},
     };
