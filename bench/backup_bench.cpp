@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 #include "CareerGenerator.h"
@@ -33,9 +34,10 @@ double residentMB(const std::string &field)
     return 0;
 }
 
-// Starts measuring the peak resident memory afresh.
+// Returns freed memory to the system and starts measuring the peak resident memory afresh.
 void resetPeak()
 {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -84,8 +86,8 @@ void SafetyBackup(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto container = ModelContainer::open(f.populatedStore, nullptr);
-        start = residentMB("VmRSS");
         resetPeak();
+        start = residentMB("VmRSS");
         state.ResumeTiming();
 
         BackupError error = BackupError::invalidBackup();
@@ -119,8 +121,8 @@ void ApplyRestore(benchmark::State &state)
         AtomicFile::copy(f.careerPath, f.pendingPath());
         const QString store = f.folder.filePath(QStringLiteral("restored%1/VelorineV2.store").arg(++round));
         auto container = ModelContainer::open(store, nullptr);
-        start = residentMB("VmRSS");
         resetPeak();
+        start = residentMB("VmRSS");
         state.ResumeTiming();
 
         if (const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container))
