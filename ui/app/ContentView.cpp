@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QPalette>
 #include <QVBoxLayout>
 
 #include "app/Workspaces.h"
@@ -34,6 +35,26 @@ ContentView::ContentView(const AppServices &services, QWidget *parent)
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_segments->addButton(button, index++);
         segments->addWidget(button);
+    }
+    // Joined segments: outer corners rounded, the chosen one filled with the highlight colour.
+    const QPalette colours = palette();
+    const QString border = colours.color(QPalette::Mid).name();
+    const QString face = colours.color(QPalette::Button).name();
+    const QString chosen = colours.color(QPalette::Highlight).name();
+    const QString chosenText = colours.color(QPalette::HighlightedText).name();
+    const QList<QAbstractButton *> buttons = m_segments->buttons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QString radius = i == 0 ? QStringLiteral("border-top-left-radius: 6px; border-bottom-left-radius: 6px;")
+                               : i == buttons.size() - 1
+                                   ? QStringLiteral("border-top-right-radius: 6px; border-bottom-right-radius: 6px;")
+                                   : QString();
+        buttons.at(i)->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid %1; %2 background: %3; padding: 3px 8px; }"
+                           "QPushButton:checked { background: %4; color: %5; }"
+                           "QPushButton:disabled { color: palette(mid); }"
+                           "QPushButton:checked:disabled { background: palette(midlight); color: palette(dark); }")
+                .arg(border, radius + (i > 0 ? QStringLiteral(" border-left: none;") : QString()), face, chosen,
+                     chosenText));
     }
     connect(m_segments, &QButtonGroup::idClicked, this, [this](int id) {
         SectionPicker::choose(*m_services.navigation, allCases<AppSection>().at(id));
