@@ -1,13 +1,15 @@
 // Usage: velorine_screenshot_tour OUTPUT_FOLDER
 //
-// Starts Velorine the way a user would, but with its data and settings in temporary folders, and
-// saves a PNG of the main window in each section, the About window, the Welcome sheet and the
-// Settings window's tabs into the output folder. Runs offscreen when there is no display; under
-// Xvfb it shows real windows.
+// Starts Velorine the way a user would, but with its data and settings in temporary folders and a
+// generated career staged as a pending restore (so start-up restores it), and saves a PNG of the
+// main window in each section, the About window, the Welcome sheet and the Settings window's tabs
+// into the output folder. Runs offscreen when there is no display; under Xvfb it shows real
+// windows.
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -16,10 +18,13 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "CareerGenerator.h"
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
 #include "app/VelorineApplication.h"
 #include "app/VelorineRootView.h"
+#include "backup/BackupEncoder.h"
+#include "platform/ModelContainer.h"
 #include "platform/WindowRegistry.h"
 #include "settings/VelorineSettingsView.h"
 #include "workspaces/AppNavigationState.h"
@@ -62,6 +67,21 @@ int main(int argc, char *argv[])
     QDir().mkpath(scratch.filePath(QStringLiteral("config")));
 
     QApplication app(argc, argv);
+
+    // A career of 600 entries, staged where the application looks for a restore at start-up.
+    const QString applicationFolder = scratch.filePath(QStringLiteral("data/Velorine"));
+    QDir().mkpath(applicationFolder);
+    CareerOptions career;
+    career.entries = 600;
+    career.photographs = 12;
+    career.seed = 7;
+    QFile pending(applicationFolder + QStringLiteral("/Pending Restore.velorinebackup"));
+    if (!pending.open(QIODevice::WriteOnly) || BackupEncoder().encode(CareerGenerator::generate(career), pending)) {
+        std::fprintf(stderr, "could not write the generated career\n");
+        return 1;
+    }
+    pending.close();
+
     const QDir output(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(output.absolutePath());
 
@@ -72,7 +92,9 @@ int main(int argc, char *argv[])
     AppNavigationState &navigation = *velorine.services().navigation;
     settle(400);
 
-    bool ok = true;
+    const qint64 restoredEntries = velorine.services().container->mainContext().fetchEntries().size();
+    QTextStream(stdout) << "restored entries: " << restoredEntries << Qt::endl;
+    bool ok = restoredEntries == career.entries;
     FirstRunWelcomeView *welcome = window->rootView()->welcomeSheet();
     ok &= save(welcome, output, QStringLiteral("welcome-sheet"));
     if (welcome) {

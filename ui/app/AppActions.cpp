@@ -1,47 +1,60 @@
 #include "app/AppActions.h"
 
+#include <QPointer>
+
 #include "app/AppServices.h"
+#include "backup/SalonDatabaseBackupManager.h"
 #include "platform/AlertPresenter.h"
+#include "workspaces/AppNavigationState.h"
+#include "workspaces/VelorineCommandRules.h"
 
 namespace AppActions {
 
 namespace {
 
-void notAvailable(const AppServices &services, const QString &title)
+// The importers are not part of this build yet: say so rather than do nothing.
+void importNotAvailable(const AppServices &services, const QString &title)
 {
-    services.alerts->showInformationalAlert(title, QStringLiteral("This part of Velorine is not available in this build."));
+    services.alerts->showInformationalAlert(title,
+                                            QStringLiteral("This import is not available in this build of Velorine."));
 }
 
 } // namespace
 
 void startWorkbookImport(const AppServices &services)
 {
-    notAvailable(services, QStringLiteral("Import from FIAP App / Pixoroo"));
+    importNotAvailable(services, QStringLiteral("Import from FIAP App / Pixoroo"));
 }
 
 void startCSVImport(const AppServices &services)
 {
-    notAvailable(services, QStringLiteral("Import Velorine CSV"));
+    importNotAvailable(services, QStringLiteral("Import Velorine CSV"));
 }
 
 void backUpDatabase(const AppServices &services)
 {
-    notAvailable(services, QStringLiteral("Back Up Velorine Database"));
+    services.backupManager->backUpDatabase(*services.container);
 }
 
 void restoreDatabase(const AppServices &services)
 {
-    notAvailable(services, QStringLiteral("Restore Velorine Database"));
+    services.backupManager->restoreDatabase(std::nullopt, false);
 }
 
 void restoreAutomaticBackup(const AppServices &services)
 {
-    notAvailable(services, QStringLiteral("Restore Velorine Database"));
+    services.backupManager->restoreAutomaticBackup();
 }
 
 void startNewDatabase(const AppServices &services)
 {
-    notAvailable(services, QStringLiteral("START A NEW DATABASE?"));
+    QPointer<AppNavigationState> navigation(services.navigation);
+    services.backupManager->startNewDatabase(
+        *services.container, *services.navigation, [navigation](const NewDatabaseOutcome &outcome) {
+            if (navigation)
+                VelorineCommandRules::finishNewDatabase(*navigation, outcome.safetyBackupLocation,
+                                                        outcome.resetStarted);
+        });
 }
 
 } // namespace AppActions

@@ -9,7 +9,9 @@
 #include "app/AppServices.h"
 
 class MainWindow;
+class ModelContainer;
 class QtAlertPresenter;
+class SalonDatabaseBackupManager;
 class QtFilePanelPresenter;
 
 class VelorineApplication
@@ -24,9 +26,10 @@ public:
     explicit VelorineApplication(Options options);
     ~VelorineApplication();
 
-    // Runs the start-up in order and shows the main window. On a store that cannot be opened or
-    // restored it reports the failure and returns false; the caller then exits with a failure
-    // status.
+    // Runs the start-up in order and shows the main window: prints the store's location, opens
+    // the store, applies a staged restore, then builds the windows. On a store that cannot be
+    // opened or restored it writes the report to standard error (and shows it in an alert when
+    // there is a display) and returns false; the caller then exits with a failure status.
     bool start();
 
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
@@ -38,6 +41,8 @@ private:
     std::unique_ptr<AppNavigationState> m_navigation;
     std::unique_ptr<QtAlertPresenter> m_alerts;
     std::unique_ptr<QtFilePanelPresenter> m_filePanels;
+    std::unique_ptr<SalonDatabaseBackupManager> m_backupManager;
+    std::unique_ptr<ModelContainer> m_container;
     std::unique_ptr<WindowRegistry> m_windows;
     std::unique_ptr<MainWindow> m_mainWindow;
 };

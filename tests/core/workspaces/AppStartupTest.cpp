@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "core/backup/BackupManagerTestSupport.h"
+#include "models/EntryModel.h"
+#include "models/ImageModel.h"
+#include "models/SalonModel.h"
+#include "workspaces/AppStartup.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class AppStartupTest : public BackupManagerTest
+{
+protected:
+    QString output;
+    QTextStream stream{&output};
+
+    QString otherStorePath() const { return folder.filePath(u"launch/VelorineV2.store"_s); }
+
+    // Stages a backup of two images, one salon and one entry as the pending restore.
+    void stageRestore()
+    {
+        const QDateTime added(QDate(2025, 1, 5), QTime(9, 30), Qt::UTC);
+        auto image = ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .dateAdded = added});
+        auto other = ImageModel::create({.id = u"IMG-2"_s, .title = u"Dusk"_s, .dateAdded = added});
+        auto salon = SalonModel::create({.id = u"SAL-1"_s, .name = u"Northern Lights"_s, .countryValue = u"Wales"_s});
+        auto entry = EntryModel::create({.id = u"ENT-1"_s,
+                                         .submittedTitle = u"Dawn"_s,
+                                         .statusValue = u"Acceptance"_s,
+                                         .imageTypeValue = u"PI"_s,
+                                         .entryDate = QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC),
+                                         .image = image.get(),
+                                         .salon = salon.get()});
+        context().insert(image);
+        context().insert(other);
+        context().insert(salon);
+        context().insert(entry);
+        ASSERT_FALSE(context().save());
+        BackupError error = BackupError::invalidBackup();
+        const auto backup = SalonDatabaseBackupManager::createSafetyBackup(context(), u"Staged"_s, &error);
+        ASSERT_TRUE(backup) << error.description().toStdString();
+        writeFile(pendingPath(), fileBytes(*backup));
+    }
+};
+
+TEST_F(AppStartupTest, FirstLaunchPrintsTheLocationAndCreatesAnEmptyStore)
+{
+    const AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
+    ASSERT_TRUE(result.container) << result.fatalMessage.toStdString();
+    EXPECT_EQ(output, u"Database store location:\n"_s + otherStorePath() + u"\n"_s);
+    EXPECT_TRUE(QFile::exists(otherStorePath()));
+    EXPECT_TRUE(result.container->mainContext().fetchEntries().isEmpty());
+    EXPECT_FALSE(QFile::exists(pendingPath()));
+}
+
+TEST_F(AppStartupTest, StagedRestoreIsInTheStoreWhenStartUpReturns)
+{
+    stageRestore();
+    const AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
+    ASSERT_TRUE(result.container) << result.fatalMessage.toStdString();
+    ModelContext &restored = result.container->mainContext();
+    ASSERT_EQ(restored.fetchImages().size(), 2);
+    ASSERT_EQ(restored.fetchSalons().size(), 1);
+    ASSERT_EQ(restored.fetchEntries().size(), 1);
+    EXPECT_EQ(restored.fetchEntries().first()->id(), u"ENT-1"_s);
+    EXPECT_EQ(restored.fetchEntries().first()->salon()->name(), u"Northern Lights"_s);
+    EXPECT_FALSE(QFile::exists(pendingPath()));
+}
+
+TEST_F(AppStartupTest, StoreThatCannotBeOpenedGivesTheFullMessageAndIsLeftAlone)
+{
+    const QByteArray garbage("this is not a database, just some bytes that look nothing like one");
+    writeFile(otherStorePath(), garbage);
+    const AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
+    EXPECT_FALSE(result.container);
+    const QStringList lines = result.fatalMessage.split(u'\n');
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_EQ(lines.at(0), u"Velorine could not open or restore its database."_s);
+    EXPECT_EQ(lines.at(1), QString());
+    EXPECT_EQ(lines.at(2), u"Store location:"_s);
+    EXPECT_EQ(lines.at(3), otherStorePath());
+    EXPECT_EQ(lines.at(5), u"Error:"_s);
+    EXPECT_FALSE(lines.at(6).isEmpty());
+    EXPECT_EQ(lines.last(), u"The database has not been automatically deleted."_s);
+    EXPECT_EQ(fileBytes(otherStorePath()), garbage);
+    // The location lines come first, also on the fatal path.
+    EXPECT_TRUE(output.startsWith(u"Database store location:\n"_s));
+}
+
+TEST_F(AppStartupTest, DamagedPendingRestoreStopsStartUpAndStaysForTheNextLaunch)
+{
+    writeFile(pendingPath(), QByteArray("{ \"formatVersion\": 1, damaged"));
+    const AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
+    EXPECT_FALSE(result.container);
+    EXPECT_TRUE(result.fatalMessage.startsWith(u"Velorine could not open or restore its database.\n\nStore location:\n"_s +
+                                               otherStorePath() + u"\n\nError:\n"_s));
+    EXPECT_TRUE(result.fatalMessage.endsWith(u"\n\nThe database has not been automatically deleted."_s));
+    EXPECT_TRUE(QFile::exists(pendingPath()));
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/ContentView.h"
+#include "app/MainWindow.h"
+#include "app/VelorineApplication.h"
+#include "app/VelorineCommands.h"
+#include "app/VelorineRootView.h"
+#include "backup/SalonDatabaseBackupManager.h"
+#include "models/EntryModel.h"
+#include "models/ImageModel.h"
+#include "models/SalonModel.h"
+#include "platform/ContentUnavailableView.h"
+#include "platform/ModelContainer.h"
+#include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Points the application's data and settings folders at a temporary folder for one test.
+class IsolatedFolders
+{
+public:
+    IsolatedFolders()
+    {
+        m_previousData = qgetenv("XDG_DATA_HOME");
+        m_previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", dataHome().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_folder.filePath(u"config"_s).toUtf8());
+        QDir().mkpath(applicationFolder());
+    }
+    ~IsolatedFolders()
+    {
+        qputenv("XDG_DATA_HOME", m_previousData);
+        qputenv("XDG_CONFIG_HOME", m_previousConfig);
+    }
+
+    QString dataHome() const { return m_folder.filePath(u"data"_s); }
+    QString configHome() const { return m_folder.filePath(u"config"_s); }
+    QString applicationFolder() const { return dataHome() + u"/Velorine"_s; }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_previousData;
+    QByteArray m_previousConfig;
+};
+
+bool waitUntil(const std::function<bool()> &condition, int milliseconds = 3000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+void addRecords(ModelContext &context)
+{
+    const QDateTime when(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
+    auto image = ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .dateAdded = when});
+    auto salon = SalonModel::create({.id = u"SAL-1"_s, .name = u"Harbour Salon"_s, .countryValue = u"Wales"_s});
+    auto entry = EntryModel::create({.id = u"ENT-1"_s,
+                                     .submittedTitle = u"Dawn"_s,
+                                     .statusValue = u"Acceptance"_s,
+                                     .imageTypeValue = u"PI"_s,
+                                     .entryDate = when,
+                                     .image = image.get(),
+                                     .salon = salon.get()});
+    context.insert(image);
+    context.insert(salon);
+    context.insert(entry);
+    ASSERT_FALSE(context.save());
+}
+
+QProcessEnvironment applicationEnvironment(const IsolatedFolders &folders)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_DATA_HOME"_s, folders.dataHome());
+    environment.insert(u"XDG_CONFIG_HOME"_s, folders.configHome());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+    return environment;
+}
+
+TEST(ApplicationProcess, FirstLaunchPrintsTheStoreLinesAndKeepsRunning)
+{
+    IsolatedFolders folders;
+    QProcess velorine;
+    velorine.setProcessEnvironment(applicationEnvironment(folders));
+    velorine.start(QStringLiteral(VELORINE_APP_BINARY), {});
+    ASSERT_TRUE(velorine.waitForStarted(10000));
+    QByteArray printed;
+    QDeadlineTimer deadline(20000);
+    while (printed.count('\n') < 2 && !deadline.hasExpired() && velorine.state() == QProcess::Running) {
+        velorine.waitForReadyRead(200);
+        printed += velorine.readAllStandardOutput();
+    }
+    const QString expectedStore = folders.applicationFolder() + u"/VelorineV2.store"_s;
+    EXPECT_EQ(QString::fromUtf8(printed), u"Database store location:\n"_s + expectedStore + u"\n"_s);
+    // Still running with its main window: it only ends when it is told to.
+    EXPECT_FALSE(velorine.waitForFinished(1500));
+    EXPECT_TRUE(QFile::exists(expectedStore));
+    velorine.kill();
+    velorine.waitForFinished(5000);
+}
+
+TEST(ApplicationProcess, UnreadableStoreStopsWithTheFullMessageAndTheFileUnchanged)
+{
+    IsolatedFolders folders;
+    const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
+    const QByteArray garbage = QByteArray("not a database ").repeated(100);
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    QProcess velorine;
+    velorine.setProcessEnvironment(applicationEnvironment(folders));
+    velorine.start(QStringLiteral(VELORINE_APP_BINARY), {});
+    ASSERT_TRUE(velorine.waitForFinished(20000));
+    EXPECT_EQ(velorine.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(velorine.exitCode(), 0);
+    const QString errors = QString::fromUtf8(velorine.readAllStandardError());
+    EXPECT_TRUE(errors.contains(u"Velorine could not open or restore its database.\n\nStore location:\n"_s + store +
+                                u"\n\nError:\n"_s));
+    EXPECT_TRUE(errors.contains(u"\n\nThe database has not been automatically deleted."_s));
+    QFile file(store);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+    EXPECT_EQ(QDir(folders.applicationFolder()).entryList(QDir::Files), QStringList{u"VelorineV2.store"_s});
+}
+
+TEST(ApplicationStartUp, StagedRestoreIsAppliedBeforeTheMainWindowIsBuilt)
+{
+    IsolatedFolders folders;
+    {
+        StoreError error;
+        auto source = ModelContainer::open(folders.dataHome() + u"/source/VelorineV2.store"_s, &error);
+        ASSERT_TRUE(source);
+        addRecords(source->mainContext());
+        BackupError backupError = BackupError::invalidBackup();
+        const auto backup = SalonDatabaseBackupManager::createSafetyBackup(source->mainContext(), u"Staged"_s, &backupError);
+        ASSERT_TRUE(backup);
+        ASSERT_TRUE(QFile::copy(*backup, folders.applicationFolder() + u"/Pending Restore.velorinebackup"_s));
+    }
+    VelorineApplication velorine;
+    ASSERT_TRUE(velorine.start());
+    ASSERT_TRUE(velorine.mainWindow());
+    ModelContext &context = velorine.services().container->mainContext();
+    ASSERT_EQ(context.fetchEntries().size(), 1);
+    EXPECT_EQ(context.fetchEntries().first()->salon()->name(), u"Harbour Salon"_s);
+    EXPECT_FALSE(QFile::exists(folders.applicationFolder() + u"/Pending Restore.velorinebackup"_s));
+}
+
+class NewDatabaseMenuTest : public ::testing::Test
+{
+protected:
+    IsolatedFolders folders;
+    TestServices app;
+    std::unique_ptr<ModelContainer> container;
+    std::unique_ptr<SalonDatabaseBackupManager> backupManager;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override
+    {
+        StoreError error;
+        container = ModelContainer::open(folders.applicationFolder() + u"/VelorineV2.store"_s, &error);
+        ASSERT_TRUE(container);
+        addRecords(container->mainContext());
+        backupManager = std::make_unique<SalonDatabaseBackupManager>(app.alerts, app.filePanels, [] {});
+        AppServices services = app.services();
+        services.container = container.get();
+        services.backupManager = backupManager.get();
+        app.defaults.setBoolean(u"velorine.showWelcomeAtStartup"_s, false);
+        window = std::make_unique<MainWindow>(services);
+        window->show();
+        app.navigation.setSelectedSection(AppSection::images);
+        app.navigation.setHasSelectedImage(true);
+        app.navigation.setRequestedImageID(u"IMG-1"_s);
+    }
+
+    void TearDown() override { window.reset(); }
+
+    void choose() { window->commands()->action(u"database.startNew"_s)->trigger(); }
+    qint64 entryCount() { return container->mainContext().fetchEntries().size(); }
+};
+
+TEST_F(NewDatabaseMenuTest, CompletedSequenceClearsTheStoreBehindThePlaceholder)
+{
+    app.alerts.answers = {0, 0};
+    bool placeholderShown = false;
+    QObject::connect(&app.navigation, &AppNavigationState::isDatabaseResetInProgressChanged, [&] {
+        if (!app.navigation.isDatabaseResetInProgress())
+            return;
+        auto *shown = qobject_cast<ContentUnavailableView *>(window->rootView()->contentView()->currentContent());
+        placeholderShown = shown && shown->title() == u"Starting New Database"_s && entryCount() == 1;
+    });
+    choose();
+    // The menu action returns at once; the sequence runs afterwards.
+    EXPECT_TRUE(app.alerts.requests.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return app.alerts.requests.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return !app.navigation.isDatabaseResetInProgress(); }));
+
+    EXPECT_EQ(app.alerts.requests.at(0).message, u"START A NEW DATABASE?"_s);
+    EXPECT_EQ(app.alerts.requests.at(1).message, u"New Empty Database Active"_s);
+    EXPECT_TRUE(placeholderShown);
+    EXPECT_EQ(entryCount(), 0);
+    EXPECT_TRUE(container->mainContext().fetchImages().isEmpty());
+    EXPECT_EQ(app.navigation.selectedSection(), AppSection::salons);
+    EXPECT_FALSE(app.navigation.hasSelectedImage() || app.navigation.requestedImageID());
+    EXPECT_EQ(QDir(folders.applicationFolder() + u"/Automatic Backups"_s).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(window->rootView()->contentView()->currentContent()->objectName(), u"salonsWorkspace"_s);
+}
+
+TEST_F(NewDatabaseMenuTest, CancelledConfirmationChangesNothing)
+{
+    app.alerts.answers = {1};
+    QSignalSpy spy(&app.navigation, &AppNavigationState::changed);
+    choose();
+    ASSERT_TRUE(waitUntil([&] { return app.alerts.requests.size() == 1; }));
+    QTest::qWait(300);
+    EXPECT_EQ(app.alerts.requests.size(), 1);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(entryCount(), 1);
+    EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
+}
+
+TEST_F(NewDatabaseMenuTest, FailedSafetyBackupChangesNothing)
+{
+    // A plain file where the automatic-backups folder must go: the safety backup cannot be written.
+    {
+        QFile blocker(folders.applicationFolder() + u"/Automatic Backups"_s);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    app.alerts.answers = {0, 0};
+    QSignalSpy reset(&app.navigation, &AppNavigationState::isDatabaseResetInProgressChanged);
+    choose();
+    ASSERT_TRUE(waitUntil([&] { return app.alerts.requests.size() == 2; }));
+    QTest::qWait(300);
+    EXPECT_EQ(app.alerts.requests.at(1).message, u"New Database Was Not Started"_s);
+    EXPECT_EQ(reset.count(), 0);
+    EXPECT_EQ(entryCount(), 1);
+    EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
+    EXPECT_TRUE(app.navigation.hasSelectedImage());
+    EXPECT_EQ(app.navigation.requestedImageID(), u"IMG-1"_s);
+}
+
+TEST_F(NewDatabaseMenuTest, BackUpItemRunsTheManualBackupAfterTheMenuCloses)
+{
+    const QString target = folders.dataHome() + u"/chosen"_s;
+    app.filePanels.saveAnswers = {target};
+    app.alerts.answers = {0};
+    window->commands()->action(u"database.backUp"_s)->trigger();
+    EXPECT_TRUE(app.filePanels.saveRequests.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return app.alerts.requests.size() == 1; }));
+    EXPECT_EQ(app.alerts.requests.first().message, u"Backup Verified"_s);
+    EXPECT_TRUE(QFile::exists(target + u".velorinebackup"_s));
+}
+
+} // namespace
