@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -249,12 +251,37 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
 
 bool FirstRunWelcomeView::showsImportChoices() const
 {
-    return !m_importChoices->isHidden();
+    return m_showImportChoices;
 }
 
 void FirstRunWelcomeView::toggleImportChoices()
 {
-    m_importChoices->setVisible(!showsImportChoices());
+    m_showImportChoices = !m_showImportChoices;
+    // The panel fades in below the import card, and fades out before it gives its space back.
+    auto *effect = new QGraphicsOpacityEffect(m_importChoices);
+    m_importChoices->setGraphicsEffect(effect);
+    auto *fade = new QPropertyAnimation(effect, "opacity", m_importChoices);
+    fade->setDuration(180);
+    fade->setEasingCurve(QEasingCurve::InOutQuad);
+    if (m_showImportChoices) {
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        m_importChoices->setVisible(true);
+        connect(fade, &QPropertyAnimation::finished, m_importChoices, [panel = m_importChoices, effect] {
+            if (panel->graphicsEffect() == effect)
+                panel->setGraphicsEffect(nullptr);
+        });
+    } else {
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        connect(fade, &QPropertyAnimation::finished, this, [this, effect] {
+            if (!m_showImportChoices)
+                m_importChoices->setVisible(false);
+            if (m_importChoices->graphicsEffect() == effect)
+                m_importChoices->setGraphicsEffect(nullptr);
+        });
+    }
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void FirstRunWelcomeView::startImport(ImporterKind kind)

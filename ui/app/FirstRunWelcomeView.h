@@ -65,6 +65,7 @@ private:
     void toggleImportChoices();
 
     AppServices m_services;
+    bool m_showImportChoices = false;
     std::function<void()> m_onQuickStart;
     std::function<void()> m_onStartUsing;
     WelcomeCard *m_quickStart;

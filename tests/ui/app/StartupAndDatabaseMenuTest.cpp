@@ -265,4 +265,22 @@ TEST_F(NewDatabaseMenuTest, BackUpItemRunsTheManualBackupAfterTheMenuCloses)
     EXPECT_TRUE(QFile::exists(target + u".velorinebackup"_s));
 }
 
+TEST_F(NewDatabaseMenuTest, RestoreItemsHandOverToTheBackupService)
+{
+    // "Restore Database…": any file, no starting folder; a cancelled panel changes nothing.
+    window->commands()->action(u"database.restore"_s)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return app.filePanels.openRequests.size() == 1; }));
+    EXPECT_EQ(app.filePanels.openRequests.first().title, u"Restore Velorine Database"_s);
+    EXPECT_TRUE(app.filePanels.openRequests.first().allowedExtensions.isEmpty());
+    EXPECT_TRUE(app.filePanels.openRequests.first().startingFolder.isEmpty());
+
+    // "Restore Automatic Backup…" before any safety backup exists.
+    app.alerts.answers = {0};
+    window->commands()->action(u"database.restoreAutomatic"_s)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return app.alerts.requests.size() == 1; }));
+    EXPECT_EQ(app.alerts.requests.first().message, u"No Automatic Backups Found"_s);
+    EXPECT_EQ(app.filePanels.openRequests.size(), 1);
+    EXPECT_EQ(entryCount(), 1);
+}
+
 } // namespace

@@ -38,12 +38,19 @@ TEST_F(WelcomeViewTest, CheckboxWritesThePreferenceNegatedAtOnce)
 TEST_F(WelcomeViewTest, ImportCardTogglesTheChoicesAndANewSheetStartsCollapsed)
 {
     view.show();
+    auto *panel = view.findChild<QWidget *>(u"importChoices"_s);
+    ASSERT_TRUE(panel);
     EXPECT_FALSE(view.showsImportChoices());
+    EXPECT_TRUE(panel->isHidden());
     QTest::mouseClick(view.importCard(), Qt::LeftButton);
     EXPECT_TRUE(view.showsImportChoices());
+    EXPECT_TRUE(panel->isVisible());
     QTest::mouseClick(view.importCard(), Qt::LeftButton);
     EXPECT_FALSE(view.showsImportChoices());
+    // The panel fades out before it goes.
+    QTRY_VERIFY(panel->isHidden());
     QTest::mouseClick(view.importCard(), Qt::LeftButton);
+    EXPECT_TRUE(panel->isVisible());
 
     FirstRunWelcomeView again(app.services(), {}, {});
     EXPECT_FALSE(again.showsImportChoices());
