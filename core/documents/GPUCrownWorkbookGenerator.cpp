@@ -304,10 +304,15 @@ QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &snapshot)
 
 std::optional<GPUCrownWorkbookGeneratorError> generate(const GPUCrownWorkbookSnapshot &snapshot, const QString &path)
 {
+    return writePackage(packageParts(snapshot), path);
+}
+
+std::optional<GPUCrownWorkbookGeneratorError> writePackage(const QList<ZipEntryData> &parts, const QString &path)
+{
     if (const auto error = AtomicFile::createFolderIfMissing(QFileInfo(path).absolutePath()))
         return GPUCrownWorkbookGeneratorError::passedThrough(error->description());
     ZipError zipError;
-    const auto archive = ZipArchive::createArchiveData(packageParts(snapshot), &zipError);
+    const auto archive = ZipArchive::createArchiveData(parts, &zipError);
     if (!archive)
         return GPUCrownWorkbookGeneratorError::passedThrough(zipError.description());
     // The archive is written beside the target and renamed over it, so a failure leaves an

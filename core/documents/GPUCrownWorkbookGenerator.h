@@ -24,6 +24,10 @@ QString outputFailedMessage();
 // already at `path` as it was. Nothing when it succeeded.
 std::optional<GPUCrownWorkbookGeneratorError> generate(const GPUCrownWorkbookSnapshot &snapshot, const QString &path);
 
+// Writes the parts, in their order, as the entries of a ZIP archive at `path`, with the same
+// folder creation, atomic write and failures as generate().
+std::optional<GPUCrownWorkbookGeneratorError> writePackage(const QList<ZipEntryData> &parts, const QString &path);
+
 // The thirteen parts of the package in the order they are stored: the seven fixed parts (the
 // core properties stamped with the current time), then the six worksheets.
 QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &snapshot);
