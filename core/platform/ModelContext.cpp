@@ -301,18 +301,32 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
         return record->m_storeRow ? record->m_storeRow : m_newRows.value(record);
     };
 
-    // Every deleted saved record has a snapshot; deleting an image or a salon row also deletes
-    // the rows of its entries.
+    // Every deleted saved record has a snapshot. Deleted entries go first. A changed entry that
+    // survives may still point, in the file, at an image or salon deleted now (it was moved to
+    // another before that one was deleted): its links are cleared before those rows go, so the
+    // cascade cannot take it along, and written again below.
+    bool deletesImageOrSalon = false;
     for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
-        PersistentModel *record = it.key();
-        if (!record->m_deleted)
+        if (!it.key()->m_deleted)
             continue;
         if (it->entry)
-            m_store.deleteEntry(record->m_storeRow);
-        else if (it->image)
-            m_store.deleteImage(record->m_storeRow);
-        else if (it->salon)
-            m_store.deleteSalon(record->m_storeRow);
+            m_store.deleteEntry(it.key()->m_storeRow);
+        else
+            deletesImageOrSalon = true;
+    }
+    if (deletesImageOrSalon) {
+        for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
+            if (it->entry && !it.key()->m_deleted)
+                m_store.detachEntry(it.key()->m_storeRow);
+        }
+        for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
+            if (!it.key()->m_deleted)
+                continue;
+            if (it->image)
+                m_store.deleteImage(it.key()->m_storeRow);
+            else if (it->salon)
+                m_store.deleteSalon(it.key()->m_storeRow);
+        }
     }
 
     for (const auto &image : m_insertedImages) {

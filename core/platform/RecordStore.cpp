@@ -81,6 +81,14 @@ CREATE INDEX entry_image ON entry(image_pk);
 CREATE INDEX entry_salon ON entry(salon_pk);
 )sql";
 
+// An update that finds no row would lose the change silently: report it instead.
+void requireUpdatedRow(sqlite3 *database)
+{
+    if (sqlite3_changes(database) != 1)
+        throw StoreError(StoreError::Kind::other, writingOperation,
+                         QStringLiteral("a changed record is no longer in the database file"));
+}
+
 void bindLink(SqliteStatement &statement, int index, qint64 row)
 {
     if (row > 0)
@@ -94,7 +102,7 @@ void bindLink(SqliteStatement &statement, int index, qint64 row)
 struct RecordStore::Statements {
     std::unique_ptr<SqliteStatement> insertImage, updateImage, deleteImage;
     std::unique_ptr<SqliteStatement> insertSalon, updateSalon, deleteSalon;
-    std::unique_ptr<SqliteStatement> insertEntry, updateEntry, deleteEntry;
+    std::unique_ptr<SqliteStatement> insertEntry, updateEntry, detachEntry, deleteEntry;
     std::unique_ptr<SqliteStatement> readThumbnail, writeThumbnail, deleteThumbnail;
 };
 
@@ -306,6 +314,7 @@ void RecordStore::updateImage(qint64 row, const ImageModel &image)
     update.bind(5, image.notes());
     update.bind(6, image.dateAdded());
     update.run();
+    requireUpdatedRow(m_database->handle());
 }
 
 void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes)
@@ -399,6 +408,7 @@ void RecordStore::updateSalon(qint64 row, const SalonModel &salon)
     update.bind(1, row);
     bindSalon(update, salon);
     update.run();
+    requireUpdatedRow(m_database->handle());
 }
 
 qint64 RecordStore::insertEntry(const EntryModel &entry, qint64 imageRow, qint64 salonRow)
@@ -426,6 +436,16 @@ void RecordStore::updateEntry(qint64 row, const EntryModel &entry, qint64 imageR
     update.bind(1, row);
     bindEntry(update, entry, imageRow, salonRow);
     update.run();
+    requireUpdatedRow(m_database->handle());
+}
+
+void RecordStore::detachEntry(qint64 row)
+{
+    SqliteStatement &detach = statement(m_statements->detachEntry,
+                                        "UPDATE entry SET image_pk = NULL, salon_pk = NULL WHERE pk = ?1",
+                                        writingOperation);
+    detach.bind(1, row);
+    detach.run();
 }
 
 void RecordStore::deleteImage(qint64 row)

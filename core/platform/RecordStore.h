@@ -60,6 +60,8 @@ public:
     void updateSalon(qint64 row, const SalonModel &salon);
     qint64 insertEntry(const EntryModel &entry, qint64 imageRow, qint64 salonRow);
     void updateEntry(qint64 row, const EntryModel &entry, qint64 imageRow, qint64 salonRow);
+    // Clears an entry row's links, so deleting its former image or salon row cannot take it along.
+    void detachEntry(qint64 row);
     void deleteImage(qint64 row);
     void deleteSalon(qint64 row);
     void deleteEntry(qint64 row);

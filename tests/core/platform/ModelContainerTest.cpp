@@ -181,4 +181,16 @@ TEST_F(ModelContainerTest, RollbackRestoresAThumbnailThatWasNeverRead)
     EXPECT_EQ(SqlProbe(storePath()).text("SELECT data FROM image_thumbnail"), u"original"_s);
 }
 
+TEST_F(ModelContainerTest, AChangeToARowThatVanishedFromTheFileFailsTheSave)
+{
+    makeStore();
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    SqlProbe(storePath()).execute("DELETE FROM entry WHERE id = 'E2'");
+    context.fetchEntries().at(1)->setNotes(u"edited"_s);
+    const auto error = context.save();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(context.hasChanges());
+}
+
 } // namespace

@@ -257,6 +257,26 @@ TEST_F(ModelContextTest, DeletingAnImageTakesItsEntriesOffTheirSalonsBeforeTheSa
     EXPECT_EQ(ids(reopened->mainContext().fetchImages()), QStringList{u"IMG-1"_s});
 }
 
+TEST_F(ModelContextTest, AnEntryMovedAwayFromADeletedImageOrSalonSurvivesTheSave)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+
+    auto newcomer = SalonModel::create({.id = u"SAL-3"_s, .name = u"Newcomer"_s});
+    context.insert(newcomer);
+    career.e4->setImage(career.dawn.get());
+    career.e4->setSalon(newcomer.get());
+    context.remove(career.dusk.get());
+    context.remove(career.alpine.get());
+    ASSERT_EQ(context.save(), std::nullopt);
+
+    auto reopened = (container.reset(), openStore());
+    EXPECT_EQ(describe(reopened->mainContext()).split(u'\n').filter(u"entry ENT-4"_s),
+              QStringList{u"entry ENT-4 Acceptance - IMG-1 SAL-3"_s});
+}
+
 TEST_F(ModelContextTest, DeletingAnEntryLeavesItsImageAndSalon)
 {
     auto container = openStore();
