@@ -7,5 +7,6 @@ void AlertPresenter::showInformationalAlert(const QString &title, const QString 
 
 void AlertPresenter::showErrorAlert(const QString &title, const QString &errorDescription)
 {
-    runModal(AlertRequest{AlertStyle::critical, title, errorDescription, {AlertButton{QStringLiteral("OK")}}});
+    runModal(
+        AlertRequest{AlertStyle::critical, title, errorDescription, {AlertButton{QStringLiteral("OK")}}});
 }

@@ -1,6 +1,8 @@
 #include "platform/NotificationCenter.h"
 
-NotificationCenter::NotificationCenter(QObject *parent) : QObject(parent) {}
+NotificationCenter::NotificationCenter(QObject *parent) : QObject(parent)
+{
+}
 
 NotificationCenter &NotificationCenter::defaultCenter()
 {

@@ -32,24 +32,21 @@ QString rawValue(AppDistinctionsWorkspace workspace)
     return {};
 }
 
-template <>
-const QList<AppSection> &allCases<AppSection>()
+template <> const QList<AppSection> &allCases<AppSection>()
 {
     static const QList<AppSection> cases{AppSection::salons, AppSection::images, AppSection::distinctions};
     return cases;
 }
 
-template <>
-const QList<AppCommand> &allCases<AppCommand>()
+template <> const QList<AppCommand> &allCases<AppCommand>()
 {
-    static const QList<AppCommand> cases{AppCommand::newSalon,  AppCommand::duplicateSalon,
+    static const QList<AppCommand> cases{AppCommand::newSalon,    AppCommand::duplicateSalon,
                                          AppCommand::deleteSalon, AppCommand::newImage,
                                          AppCommand::renameImage, AppCommand::deleteImage};
     return cases;
 }
 
-template <>
-const QList<AppDistinctionSection> &allCases<AppDistinctionSection>()
+template <> const QList<AppDistinctionSection> &allCases<AppDistinctionSection>()
 {
     static const QList<AppDistinctionSection> cases{
         AppDistinctionSection::fiap, AppDistinctionSection::psa, AppDistinctionSection::iaap,
@@ -57,8 +54,7 @@ const QList<AppDistinctionSection> &allCases<AppDistinctionSection>()
     return cases;
 }
 
-template <>
-const QList<AppDistinctionsWorkspace> &allCases<AppDistinctionsWorkspace>()
+template <> const QList<AppDistinctionsWorkspace> &allCases<AppDistinctionsWorkspace>()
 {
     static const QList<AppDistinctionsWorkspace> cases{AppDistinctionsWorkspace::progress,
                                                        AppDistinctionsWorkspace::leagueTables};
@@ -73,17 +69,16 @@ AppCommandRequest AppCommandRequest::make(AppCommand command)
 AppNavigationState::AppNavigationState(QObject *parent) : QObject(parent)
 {
     // One signal for readers of several properties, after each property's own signal.
-    for (auto signal : {&AppNavigationState::selectedSectionChanged, &AppNavigationState::requestedSalonIDChanged,
-                        &AppNavigationState::requestedSalonEntryIDChanged,
-                        &AppNavigationState::requestedImageIDChanged, &AppNavigationState::commandRequestChanged,
-                        &AppNavigationState::isEditingSalonDraftChanged,
-                        &AppNavigationState::isEditingImageDraftChanged,
-                        &AppNavigationState::hasSelectedSalonChanged, &AppNavigationState::hasSelectedImageChanged,
-                        &AppNavigationState::isDatabaseResetInProgressChanged,
-                        &AppNavigationState::currentDistinctionSectionChanged,
-                        &AppNavigationState::currentDistinctionsWorkspaceChanged,
-                        &AppNavigationState::requestedDistinctionSectionChanged,
-                        &AppNavigationState::requestedDistinctionsWorkspaceChanged}) {
+    for (auto signal :
+         {&AppNavigationState::selectedSectionChanged, &AppNavigationState::requestedSalonIDChanged,
+          &AppNavigationState::requestedSalonEntryIDChanged, &AppNavigationState::requestedImageIDChanged,
+          &AppNavigationState::commandRequestChanged, &AppNavigationState::isEditingSalonDraftChanged,
+          &AppNavigationState::isEditingImageDraftChanged, &AppNavigationState::hasSelectedSalonChanged,
+          &AppNavigationState::hasSelectedImageChanged, &AppNavigationState::isDatabaseResetInProgressChanged,
+          &AppNavigationState::currentDistinctionSectionChanged,
+          &AppNavigationState::currentDistinctionsWorkspaceChanged,
+          &AppNavigationState::requestedDistinctionSectionChanged,
+          &AppNavigationState::requestedDistinctionsWorkspaceChanged}) {
         connect(this, signal, this, &AppNavigationState::changed);
     }
 }

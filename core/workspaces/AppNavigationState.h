@@ -35,14 +35,10 @@ QString rawValue(AppSection section);
 QString rawValue(AppDistinctionSection section);
 QString rawValue(AppDistinctionsWorkspace workspace);
 
-template <>
-const QList<AppSection> &allCases<AppSection>();
-template <>
-const QList<AppCommand> &allCases<AppCommand>();
-template <>
-const QList<AppDistinctionSection> &allCases<AppDistinctionSection>();
-template <>
-const QList<AppDistinctionsWorkspace> &allCases<AppDistinctionsWorkspace>();
+template <> const QList<AppSection> &allCases<AppSection>();
+template <> const QList<AppCommand> &allCases<AppCommand>();
+template <> const QList<AppDistinctionSection> &allCases<AppDistinctionSection>();
+template <> const QList<AppDistinctionsWorkspace> &allCases<AppDistinctionsWorkspace>();
 
 // One posted command. Every request gets a fresh identifier, so posting the same command twice
 // gives two different requests.

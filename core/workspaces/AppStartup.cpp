@@ -12,8 +12,8 @@ QString storeLocationLines(const QString &storePath)
 
 QString fatalMessage(const QString &storePath, const QString &errorDescription)
 {
-    return QStringLiteral("Velorine could not open or restore its database.\n\nStore location:\n") + storePath +
-           QStringLiteral("\n\nError:\n") + errorDescription +
+    return QStringLiteral("Velorine could not open or restore its database.\n\nStore location:\n") +
+           storePath + QStringLiteral("\n\nError:\n") + errorDescription +
            QStringLiteral("\n\nThe database has not been automatically deleted.");
 }
 

@@ -39,8 +39,8 @@ class RootViewState : public QObject
     Q_OBJECT
 
 public:
-    RootViewState(UserDefaults &defaults, NotificationCenter &notifications, bool forceWelcomeForTesting = false,
-                  QObject *parent = nullptr);
+    RootViewState(UserDefaults &defaults, NotificationCenter &notifications,
+                  bool forceWelcomeForTesting = false, QObject *parent = nullptr);
 
     bool showWelcome() const { return m_showWelcome; }
     bool hasCheckedFirstRun() const { return m_hasCheckedFirstRun; }

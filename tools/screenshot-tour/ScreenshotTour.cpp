@@ -76,7 +76,8 @@ int main(int argc, char *argv[])
     career.photographs = 12;
     career.seed = 7;
     QFile pending(applicationFolder + QStringLiteral("/Pending Restore.velorinebackup"));
-    if (!pending.open(QIODevice::WriteOnly) || BackupEncoder().encode(CareerGenerator::generate(career), pending)) {
+    if (!pending.open(QIODevice::WriteOnly) ||
+        BackupEncoder().encode(CareerGenerator::generate(career), pending)) {
         std::fprintf(stderr, "could not write the generated career\n");
         return 1;
     }

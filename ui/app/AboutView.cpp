@@ -45,9 +45,10 @@ QLabel *linkText(const QString &displayText, const std::optional<QUrl> &destinat
 {
     if (!destination)
         return factText(displayText);
-    QLabel *label = text(QStringLiteral("<a href=\"%1\">%2</a>")
-                             .arg(destination->toString(QUrl::FullyEncoded).toHtmlEscaped(), displayText.toHtmlEscaped()),
-                         TextStyle::subheadline);
+    QLabel *label =
+        text(QStringLiteral("<a href=\"%1\">%2</a>")
+                 .arg(destination->toString(QUrl::FullyEncoded).toHtmlEscaped(), displayText.toHtmlEscaped()),
+             TextStyle::subheadline);
     label->setTextFormat(Qt::RichText);
     label->setOpenExternalLinks(true);
     label->setTextInteractionFlags(Qt::TextBrowserInteraction);
@@ -79,8 +80,8 @@ QVBoxLayout *notice(const QString &heading, const QString &body)
 
 } // namespace
 
-AboutView::AboutView(const QString &supportEmail, const QString &websiteURL, const QString &supportContributionURL,
-                     QWidget *parent)
+AboutView::AboutView(const QString &supportEmail, const QString &websiteURL,
+                     const QString &supportContributionURL, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("aboutView"));
@@ -108,8 +109,8 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL, con
     auto *name = new QLabel(QStringLiteral("Velorine"));
     name->setFont(TextStyles::scaledFont(28, QFont::Bold));
     titles->addWidget(name);
-    titles->addWidget(text(QStringLiteral("Photographic salon and distinctions record manager"), TextStyle::subheadline,
-                           TextColor::secondary));
+    titles->addWidget(text(QStringLiteral("Photographic salon and distinctions record manager"),
+                           TextStyle::subheadline, TextColor::secondary));
     QLabel *version = text(AboutContent::versionText(), TextStyle::subheadline, TextColor::secondary);
     version->setObjectName(QStringLiteral("versionText"));
     titles->addWidget(version);
@@ -126,10 +127,13 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL, con
     // Facts
     auto *facts = new QVBoxLayout;
     facts->setSpacing(10);
-    facts->addLayout(factRow(QStringLiteral("Purpose"),
-                             factText(QStringLiteral("Track images, salon entries and distinction progress"))));
-    facts->addLayout(factRow(QStringLiteral("Supports"), factText(QStringLiteral("FIAP, PSA, IAAP, GPU, BPE and UKICPG"))));
-    facts->addLayout(factRow(QStringLiteral("Storage"), factText(QStringLiteral("Data is stored locally on this computer"))));
+    facts->addLayout(
+        factRow(QStringLiteral("Purpose"),
+                factText(QStringLiteral("Track images, salon entries and distinction progress"))));
+    facts->addLayout(factRow(QStringLiteral("Supports"),
+                             factText(QStringLiteral("FIAP, PSA, IAAP, GPU, BPE and UKICPG"))));
+    facts->addLayout(factRow(QStringLiteral("Storage"),
+                             factText(QStringLiteral("Data is stored locally on this computer"))));
     QLabel *support = linkText(supportEmail, AboutContent::supportMailDestination(supportEmail));
     support->setObjectName(QStringLiteral("supportLink"));
     facts->addLayout(factRow(QStringLiteral("Support"), support));
@@ -143,25 +147,29 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL, con
     // Notices
     auto *notices = new QVBoxLayout;
     notices->setSpacing(14);
-    notices->addLayout(notice(QStringLiteral("Licence"),
-                              QStringLiteral("Copyright © 2026 The Velorine developers. Velorine is free software "
-                                             "released under the MIT licence.")));
-    notices->addLayout(notice(QStringLiteral("Disclaimer"),
-                              QStringLiteral("Velorine is provided “as is” without warranty. Users remain responsible "
-                                             "for maintaining suitable backups of their Velorine data.")));
+    notices->addLayout(
+        notice(QStringLiteral("Licence"),
+               QStringLiteral("Copyright © 2026 The Velorine developers. Velorine is free software "
+                              "released under the MIT licence.")));
+    notices->addLayout(
+        notice(QStringLiteral("Disclaimer"),
+               QStringLiteral("Velorine is provided “as is” without warranty. Users remain responsible "
+                              "for maintaining suitable backups of their Velorine data.")));
     auto *supportGroup = new QVBoxLayout;
     supportGroup->setSpacing(8);
     supportGroup->addWidget(text(QStringLiteral("Support Velorine"), TextStyle::headline));
-    supportGroup->addWidget(text(QStringLiteral("If you find Velorine useful, you are welcome to make an optional £15 "
-                                                "contribution — roughly the cost of entering one photographic salon."),
-                                 TextStyle::callout, TextColor::secondary));
+    supportGroup->addWidget(
+        text(QStringLiteral("If you find Velorine useful, you are welcome to make an optional £15 "
+                            "contribution — roughly the cost of entering one photographic salon."),
+             TextStyle::callout, TextColor::secondary));
     if (const auto destination = AboutContent::contributionDestination(supportContributionURL)) {
-        auto *button = new QPushButton(SymbolIcons::icon(QStringLiteral("cup.and.saucer.fill"),
-                                                         palette().color(QPalette::ButtonText)),
-                                       QStringLiteral("Support Velorine — £15"));
+        auto *button = new QPushButton(
+            SymbolIcons::icon(QStringLiteral("cup.and.saucer.fill"), palette().color(QPalette::ButtonText)),
+            QStringLiteral("Support Velorine — £15"));
         button->setObjectName(QStringLiteral("contributionButton"));
         button->setDefault(true);
-        connect(button, &QPushButton::clicked, this, [url = *destination] { QDesktopServices::openUrl(url); });
+        connect(button, &QPushButton::clicked, this,
+                [url = *destination] { QDesktopServices::openUrl(url); });
         supportGroup->addWidget(button, 0, Qt::AlignLeft);
     } else {
         auto *placeholder = new QWidget;

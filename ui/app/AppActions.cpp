@@ -15,8 +15,8 @@ namespace {
 // The importers are not part of this build yet: say so rather than do nothing.
 void importNotAvailable(const AppServices &services, const QString &title)
 {
-    services.alerts->showInformationalAlert(title,
-                                            QStringLiteral("This import is not available in this build of Velorine."));
+    services.alerts->showInformationalAlert(
+        title, QStringLiteral("This import is not available in this build of Velorine."));
 }
 
 } // namespace

@@ -19,9 +19,8 @@ QWidget *placeholderWindow(const QString &title, const QSize &size, const QStrin
     auto *window = new QWidget;
     window->setWindowTitle(title);
     auto *layout = new QVBoxLayout(window);
-    layout->addWidget(new ContentUnavailableView(title, symbol,
-                                                 QStringLiteral("This part of Velorine is not available in this build."),
-                                                 window));
+    layout->addWidget(new ContentUnavailableView(
+        title, symbol, QStringLiteral("This part of Velorine is not available in this build."), window));
     window->resize(size);
     return window;
 }
@@ -42,13 +41,15 @@ void registerAll(WindowRegistry &registry, const AppServices &services)
         return window;
     });
     registry.registerWindow(WindowIdentifiers::quickStart, [] {
-        return placeholderWindow(QStringLiteral("Velorine Quick Start"), QSize(920, 660), QStringLiteral("book"));
+        return placeholderWindow(QStringLiteral("Velorine Quick Start"), QSize(920, 660),
+                                 QStringLiteral("book"));
     });
     registry.registerWindow(WindowIdentifiers::help, [] {
         return placeholderWindow(QStringLiteral("Velorine Help"), QSize(960, 700),
                                  QStringLiteral("questionmark.circle"));
     });
-    registry.registerWindow(WindowIdentifiers::settings, [services] { return SettingsWindow::create(services); });
+    registry.registerWindow(WindowIdentifiers::settings,
+                            [services] { return SettingsWindow::create(services); });
 }
 
 } // namespace AppWindows

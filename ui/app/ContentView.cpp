@@ -2,8 +2,8 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/Workspaces.h"
@@ -44,17 +44,19 @@ ContentView::ContentView(const AppServices &services, QWidget *parent)
     const QString chosenText = colours.color(QPalette::HighlightedText).name();
     const QList<QAbstractButton *> buttons = m_segments->buttons();
     for (int i = 0; i < buttons.size(); ++i) {
-        const QString radius = i == 0 ? QStringLiteral("border-top-left-radius: 6px; border-bottom-left-radius: 6px;")
-                               : i == buttons.size() - 1
-                                   ? QStringLiteral("border-top-right-radius: 6px; border-bottom-right-radius: 6px;")
-                                   : QString();
+        const QString radius =
+            i == 0 ? QStringLiteral("border-top-left-radius: 6px; border-bottom-left-radius: 6px;")
+            : i == buttons.size() - 1
+                ? QStringLiteral("border-top-right-radius: 6px; border-bottom-right-radius: 6px;")
+                : QString();
         buttons.at(i)->setStyleSheet(
-            QStringLiteral("QPushButton { border: 1px solid %1; %2 background: %3; padding: 3px 8px; }"
-                           "QPushButton:checked { background: %4; color: %5; }"
-                           "QPushButton:disabled { color: palette(mid); }"
-                           "QPushButton:checked:disabled { background: palette(midlight); color: palette(dark); }")
-                .arg(border, radius + (i > 0 ? QStringLiteral(" border-left: none;") : QString()), face, chosen,
-                     chosenText));
+            QStringLiteral(
+                "QPushButton { border: 1px solid %1; %2 background: %3; padding: 3px 8px; }"
+                "QPushButton:checked { background: %4; color: %5; }"
+                "QPushButton:disabled { color: palette(mid); }"
+                "QPushButton:checked:disabled { background: palette(midlight); color: palette(dark); }")
+                .arg(border, radius + (i > 0 ? QStringLiteral(" border-left: none;") : QString()), face,
+                     chosen, chosenText));
     }
     connect(m_segments, &QButtonGroup::idClicked, this, [this](int id) {
         SectionPicker::choose(*m_services.navigation, allCases<AppSection>().at(id));
@@ -103,8 +105,10 @@ QWidget *ContentView::build(Shown shown)
         return new ContentUnavailableView(QStringLiteral("Starting New Database"),
                                           QStringLiteral("externaldrive.badge.minus"),
                                           QStringLiteral("Velorine is clearing the active database."), this);
-    case Shown::salons: return Workspaces::makeSalons(m_services, DraftFlagBinding::salonDraft(navigation), this);
-    case Shown::images: return Workspaces::makeImages(m_services, DraftFlagBinding::imageDraft(navigation), this);
+    case Shown::salons:
+        return Workspaces::makeSalons(m_services, DraftFlagBinding::salonDraft(navigation), this);
+    case Shown::images:
+        return Workspaces::makeImages(m_services, DraftFlagBinding::imageDraft(navigation), this);
     case Shown::distinctions: return Workspaces::makeDistinctions(m_services, this);
     case Shown::none: break;
     }

@@ -5,10 +5,10 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -67,7 +67,8 @@ protected:
 
 } // namespace
 
-WelcomeCard::WelcomeCard(const QString &symbolName, const QString &title, const QString &subtitle, QWidget *parent)
+WelcomeCard::WelcomeCard(const QString &symbolName, const QString &title, const QString &subtitle,
+                         QWidget *parent)
     : QAbstractButton(parent)
 {
     setText(title);
@@ -133,13 +134,16 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
       m_onStartUsing(std::move(onStartUsing)),
       m_quickStart(new WelcomeCard(QStringLiteral("book"), QStringLiteral("Quick Start"),
                                    QStringLiteral("A short introduction to the usual Velorine workflow."))),
-      m_import(new WelcomeCard(QStringLiteral("square.and.arrow.down"), QStringLiteral("Import Existing Records"),
-                               QStringLiteral("Bring existing salon history in from Pixoroo/FIAP or a Velorine CSV "
-                                              "file."))),
-      m_startUsing(new WelcomeCard(QStringLiteral("arrow.right.circle"), QStringLiteral("Start Using Velorine"),
-                                   QStringLiteral("Begin with an empty database and add photographs and salons "
-                                                  "manually."))),
-      m_importChoices(new ImportChoicesPanel), m_workbookButton(new QPushButton(QStringLiteral("Pixoroo / FIAP Workbook…"))),
+      m_import(new WelcomeCard(
+          QStringLiteral("square.and.arrow.down"), QStringLiteral("Import Existing Records"),
+          QStringLiteral("Bring existing salon history in from Pixoroo/FIAP or a Velorine CSV "
+                         "file."))),
+      m_startUsing(
+          new WelcomeCard(QStringLiteral("arrow.right.circle"), QStringLiteral("Start Using Velorine"),
+                          QStringLiteral("Begin with an empty database and add photographs and salons "
+                                         "manually."))),
+      m_importChoices(new ImportChoicesPanel),
+      m_workbookButton(new QPushButton(QStringLiteral("Pixoroo / FIAP Workbook…"))),
       m_csvButton(new QPushButton(QStringLiteral("Velorine CSV…"))),
       m_dontShowAgain(new QCheckBox(QStringLiteral("Don’t show this Welcome screen again")))
 {
@@ -147,8 +151,8 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     setWindowTitle(QStringLiteral("Welcome to Velorine"));
     setWindowModality(Qt::WindowModal);
     // Only the sheet's own actions close it: no close button in the title bar.
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint &
-                   ~Qt::WindowContextHelpButtonHint);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                   ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
     m_quickStart->setObjectName(QStringLiteral("quickStartCard"));
     m_import->setObjectName(QStringLiteral("importCard"));
     m_startUsing->setObjectName(QStringLiteral("startUsingCard"));
@@ -175,9 +179,10 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     auto *title = new QLabel(QStringLiteral("Welcome to Velorine"));
     title->setFont(TextStyles::scaledFont(27, QFont::Bold));
     greeting->addWidget(title);
-    greeting->addWidget(text(QStringLiteral("Keep your photographs, salon entries, results and distinction progress "
-                                            "together."),
-                             TextStyle::subheadline, TextColor::secondary));
+    greeting->addWidget(
+        text(QStringLiteral("Keep your photographs, salon entries, results and distinction progress "
+                            "together."),
+             TextStyle::subheadline, TextColor::secondary));
     greeting->addStretch(1);
     header->addLayout(greeting, 1);
     stack->addLayout(header);
@@ -206,9 +211,10 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     buttons->addWidget(m_csvButton);
     buttons->addStretch(1);
     panel->addLayout(buttons);
-    panel->addWidget(text(QStringLiteral("Velorine analyses the file first. Nothing is imported until you have "
-                                         "reviewed it."),
-                          TextStyle::caption, TextColor::secondary));
+    panel->addWidget(
+        text(QStringLiteral("Velorine analyses the file first. Nothing is imported until you have "
+                            "reviewed it."),
+             TextStyle::caption, TextColor::secondary));
     m_importChoices->setObjectName(QStringLiteral("importChoices"));
     auto *indented = new QHBoxLayout;
     indented->setContentsMargins(45, 0, 0, 0);
@@ -229,8 +235,8 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     m_dontShowAgain->setObjectName(QStringLiteral("dontShowAgain"));
     m_dontShowAgain->setChecked(WelcomePreferences::dontShowAgain(*m_services.defaults));
     stack->addWidget(m_dontShowAgain);
-    stack->addWidget(text(QStringLiteral("You can change this later in Velorine Settings."), TextStyle::footnote,
-                          TextColor::secondary));
+    stack->addWidget(text(QStringLiteral("You can change this later in Velorine Settings."),
+                          TextStyle::footnote, TextColor::secondary));
     stack->addWidget(text(QStringLiteral("Your Velorine database is stored locally on this computer."),
                           TextStyle::footnote, TextColor::secondary));
 
@@ -243,7 +249,8 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
             m_onStartUsing();
     });
     connect(m_import, &QAbstractButton::clicked, this, &FirstRunWelcomeView::toggleImportChoices);
-    connect(m_workbookButton, &QAbstractButton::clicked, this, [this] { startImport(ImporterKind::workbook); });
+    connect(m_workbookButton, &QAbstractButton::clicked, this,
+            [this] { startImport(ImporterKind::workbook); });
     connect(m_csvButton, &QAbstractButton::clicked, this, [this] { startImport(ImporterKind::csv); });
     connect(m_dontShowAgain, &QCheckBox::toggled, this,
             [this](bool checked) { WelcomePreferences::setDontShowAgain(*m_services.defaults, checked); });

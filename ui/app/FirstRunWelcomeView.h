@@ -21,7 +21,8 @@ class WelcomeCard : public QAbstractButton
     Q_OBJECT
 
 public:
-    WelcomeCard(const QString &symbolName, const QString &title, const QString &subtitle, QWidget *parent = nullptr);
+    WelcomeCard(const QString &symbolName, const QString &title, const QString &subtitle,
+                QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

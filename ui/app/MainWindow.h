@@ -15,7 +15,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MainWindow(const AppServices &services, bool forceWelcomeForTesting = false, QWidget *parent = nullptr);
+    explicit MainWindow(const AppServices &services, bool forceWelcomeForTesting = false,
+                        QWidget *parent = nullptr);
 
     VelorineRootView *rootView() const { return m_root; }
     VelorineCommands *commands() const { return m_commands; }

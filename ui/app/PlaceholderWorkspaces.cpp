@@ -16,26 +16,26 @@ void fill(QWidget *workspace, QWidget *content)
 
 } // namespace
 
-SalonsPlaceholderWorkspace::SalonsPlaceholderWorkspace(AppNavigationState &navigation, DraftFlagBinding draftFlag,
-                                                       QWidget *parent)
+SalonsPlaceholderWorkspace::SalonsPlaceholderWorkspace(AppNavigationState &navigation,
+                                                       DraftFlagBinding draftFlag, QWidget *parent)
     : QWidget(parent), m_draftFlag(std::move(draftFlag))
 {
     setObjectName(QStringLiteral("salonsWorkspace"));
     navigation.setHasSelectedSalon(false);
-    fill(this, new ContentUnavailableView(QStringLiteral("No Salons"), QStringLiteral("building.columns"),
-                                          QStringLiteral("The salon list is not available in this build."),
-                                          this));
+    fill(this,
+         new ContentUnavailableView(QStringLiteral("No Salons"), QStringLiteral("building.columns"),
+                                    QStringLiteral("The salon list is not available in this build."), this));
 }
 
-ImagesPlaceholderWorkspace::ImagesPlaceholderWorkspace(AppNavigationState &navigation, DraftFlagBinding draftFlag,
-                                                       QWidget *parent)
+ImagesPlaceholderWorkspace::ImagesPlaceholderWorkspace(AppNavigationState &navigation,
+                                                       DraftFlagBinding draftFlag, QWidget *parent)
     : QWidget(parent), m_draftFlag(std::move(draftFlag))
 {
     setObjectName(QStringLiteral("imagesWorkspace"));
     navigation.setHasSelectedImage(false);
-    fill(this, new ContentUnavailableView(QStringLiteral("No Master Images"), QStringLiteral("photo.on.rectangle"),
-                                          QStringLiteral("The image library is not available in this build."),
-                                          this));
+    fill(this, new ContentUnavailableView(
+                   QStringLiteral("No Master Images"), QStringLiteral("photo.on.rectangle"),
+                   QStringLiteral("The image library is not available in this build."), this));
 }
 
 DistinctionsPlaceholderWorkspace::DistinctionsPlaceholderWorkspace(AppNavigationState &navigation,
@@ -72,12 +72,13 @@ void DistinctionsPlaceholderWorkspace::applyRequests()
 
 void DistinctionsPlaceholderWorkspace::refresh()
 {
-    const QString title = m_navigation.currentDistinctionsWorkspace() == AppDistinctionsWorkspace::leagueTables
-                              ? rawValue(AppDistinctionsWorkspace::leagueTables)
-                              : rawValue(m_navigation.currentDistinctionSection()) + QStringLiteral(" Progress");
+    const QString title =
+        m_navigation.currentDistinctionsWorkspace() == AppDistinctionsWorkspace::leagueTables
+            ? rawValue(AppDistinctionsWorkspace::leagueTables)
+            : rawValue(m_navigation.currentDistinctionSection()) + QStringLiteral(" Progress");
     delete m_empty;
-    m_empty = new ContentUnavailableView(title, QStringLiteral("rosette"),
-                                         QStringLiteral("Distinction progress is not available in this build."),
-                                         this);
+    m_empty = new ContentUnavailableView(
+        title, QStringLiteral("rosette"),
+        QStringLiteral("Distinction progress is not available in this build."), this);
     layout()->addWidget(m_empty);
 }

@@ -19,9 +19,13 @@
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/AppStartup.h"
 
-VelorineApplication::VelorineApplication() : VelorineApplication(Options{}) {}
+VelorineApplication::VelorineApplication() : VelorineApplication(Options{})
+{
+}
 
-VelorineApplication::VelorineApplication(Options options) : m_options(options) {}
+VelorineApplication::VelorineApplication(Options options) : m_options(options)
+{
+}
 
 VelorineApplication::~VelorineApplication()
 {
@@ -52,8 +56,9 @@ bool VelorineApplication::start()
     m_alerts = std::make_unique<QtAlertPresenter>();
     m_filePanels = std::make_unique<QtFilePanelPresenter>();
     // Once a restore is staged the application quits; the restore is applied at the next start.
-    m_backupManager = std::make_unique<SalonDatabaseBackupManager>(
-        *m_alerts, *m_filePanels, [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+    m_backupManager = std::make_unique<SalonDatabaseBackupManager>(*m_alerts, *m_filePanels, [] {
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
 
     QTextStream output(stdout);
     AppStartup::Result opened = AppStartup::openStore(ModelContainer::defaultStorePath(), output);

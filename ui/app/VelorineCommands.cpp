@@ -17,8 +17,10 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
     : QObject(parent), m_services(services)
 {
     AppNavigationState *navigation = m_services.navigation;
-    const auto issue = [this, navigation](QAction *action, AppCommand command, std::optional<AppSection> section) {
-        connect(action, &QAction::triggered, this, [navigation, command, section] { navigation->issue(command, section); });
+    const auto issue = [this, navigation](QAction *action, AppCommand command,
+                                          std::optional<AppSection> section) {
+        connect(action, &QAction::triggered, this,
+                [navigation, command, section] { navigation->issue(command, section); });
     };
 
     // File
@@ -33,10 +35,13 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
               QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_N)),
           AppCommand::duplicateSalon, AppSection::salons);
     file->addSeparator();
-    connect(add(file, QStringLiteral("file.importWorkbook"), QStringLiteral("Import Pixoroo / FIAP Workbook…")),
-            &QAction::triggered, this, [this] { runSoon([this] { AppActions::startWorkbookImport(m_services); }); });
-    connect(add(file, QStringLiteral("file.importCSV"), QStringLiteral("Import Velorine CSV…")), &QAction::triggered,
-            this, [this] { runSoon([this] { AppActions::startCSVImport(m_services); }); });
+    connect(
+        add(file, QStringLiteral("file.importWorkbook"), QStringLiteral("Import Pixoroo / FIAP Workbook…")),
+        &QAction::triggered, this,
+        [this] { runSoon([this] { AppActions::startWorkbookImport(m_services); }); });
+    connect(add(file, QStringLiteral("file.importCSV"), QStringLiteral("Import Velorine CSV…")),
+            &QAction::triggered, this,
+            [this] { runSoon([this] { AppActions::startCSVImport(m_services); }); });
     file->addSeparator();
     QAction *settings = add(file, QStringLiteral("file.settings"), QStringLiteral("Settings…"),
                             QKeySequence(Qt::CTRL | Qt::Key_Comma));
@@ -44,7 +49,8 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
     connect(settings, &QAction::triggered, this,
             [this] { m_services.windows->openWindow(WindowIdentifiers::settings); });
     file->addSeparator();
-    QAction *quit = add(file, QStringLiteral("file.quit"), QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QAction *quit =
+        add(file, QStringLiteral("file.quit"), QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
 
@@ -52,8 +58,9 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
     QMenu *view = addMenu(menuBar, QStringLiteral("&View"));
     const QList<int> sectionKeys{Qt::Key_1, Qt::Key_2, Qt::Key_3};
     for (AppSection section : allCases<AppSection>()) {
-        QAction *item = add(view, QStringLiteral("view.") + rawValue(section).toLower(), rawValue(section),
-                            QKeySequence(Qt::CTRL | sectionKeys.at(int(allCases<AppSection>().indexOf(section)))));
+        QAction *item =
+            add(view, QStringLiteral("view.") + rawValue(section).toLower(), rawValue(section),
+                QKeySequence(Qt::CTRL | sectionKeys.at(int(allCases<AppSection>().indexOf(section)))));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, navigation, section] {
             Rules::selectSection(*navigation, section);
@@ -68,8 +75,8 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
     issue(add(image, QStringLiteral("image.rename"), QStringLiteral("Rename Master Image…"),
               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)),
           AppCommand::renameImage, std::nullopt);
-    issue(add(image, QStringLiteral("image.delete"), QStringLiteral("Delete Image…")), AppCommand::deleteImage,
-          std::nullopt);
+    issue(add(image, QStringLiteral("image.delete"), QStringLiteral("Delete Image…")),
+          AppCommand::deleteImage, std::nullopt);
 
     // Salon
     QMenu *salon = addMenu(menuBar, QStringLiteral("&Salon"));
@@ -77,8 +84,8 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
     issue(add(salon, QStringLiteral("salon.duplicate"), QStringLiteral("Create from Existing Salon…")),
           AppCommand::duplicateSalon, std::nullopt);
     salon->addSeparator();
-    issue(add(salon, QStringLiteral("salon.delete"), QStringLiteral("Delete Salon…")), AppCommand::deleteSalon,
-          std::nullopt);
+    issue(add(salon, QStringLiteral("salon.delete"), QStringLiteral("Delete Salon…")),
+          AppCommand::deleteSalon, std::nullopt);
 
     // Distinctions
     QMenu *distinctions = addMenu(menuBar, QStringLiteral("&Distinctions"));
@@ -93,8 +100,9 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
     }
     distinctions->addSeparator();
     for (AppDistinctionsWorkspace workspace : allCases<AppDistinctionsWorkspace>()) {
-        const QString name = workspace == AppDistinctionsWorkspace::progress ? QStringLiteral("distinctions.progress")
-                                                                             : QStringLiteral("distinctions.leagueTables");
+        const QString name = workspace == AppDistinctionsWorkspace::progress
+                                 ? QStringLiteral("distinctions.progress")
+                                 : QStringLiteral("distinctions.leagueTables");
         QAction *item = add(distinctions, name, rawValue(workspace));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, navigation, workspace] {
@@ -107,27 +115,34 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
     QMenu *database = addMenu(menuBar, QStringLiteral("Data&base"));
     connect(add(database, QStringLiteral("database.backUp"), QStringLiteral("Back Up Database…"),
                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)),
-            &QAction::triggered, this, [this] { runSoon([this] { AppActions::backUpDatabase(m_services); }); });
+            &QAction::triggered, this,
+            [this] { runSoon([this] { AppActions::backUpDatabase(m_services); }); });
     database->addSeparator();
     connect(add(database, QStringLiteral("database.restore"), QStringLiteral("Restore Database…")),
-            &QAction::triggered, this, [this] { runSoon([this] { AppActions::restoreDatabase(m_services); }); });
-    connect(add(database, QStringLiteral("database.restoreAutomatic"), QStringLiteral("Restore Automatic Backup…")),
-            &QAction::triggered, this, [this] { runSoon([this] { AppActions::restoreAutomaticBackup(m_services); }); });
+            &QAction::triggered, this,
+            [this] { runSoon([this] { AppActions::restoreDatabase(m_services); }); });
+    connect(add(database, QStringLiteral("database.restoreAutomatic"),
+                QStringLiteral("Restore Automatic Backup…")),
+            &QAction::triggered, this,
+            [this] { runSoon([this] { AppActions::restoreAutomaticBackup(m_services); }); });
     database->addSeparator();
     connect(add(database, QStringLiteral("database.startNew"), QStringLiteral("Start New Database…")),
-            &QAction::triggered, this, [this] { runSoon([this] { AppActions::startNewDatabase(m_services); }); });
+            &QAction::triggered, this,
+            [this] { runSoon([this] { AppActions::startNewDatabase(m_services); }); });
 
     // Help; "About Velorine" goes last here, as Linux has no application menu.
     QMenu *help = addMenu(menuBar, QStringLiteral("&Help"));
     connect(add(help, QStringLiteral("help.help"), QStringLiteral("Velorine Help"),
                 QKeySequence(Qt::CTRL | Qt::Key_Question)),
             &QAction::triggered, this, [this] { m_services.windows->openWindow(WindowIdentifiers::help); });
-    connect(add(help, QStringLiteral("help.quickStart"), QStringLiteral("Velorine Quick Start")), &QAction::triggered,
-            this, [this] { m_services.windows->openWindow(WindowIdentifiers::quickStart); });
+    connect(add(help, QStringLiteral("help.quickStart"), QStringLiteral("Velorine Quick Start")),
+            &QAction::triggered, this,
+            [this] { m_services.windows->openWindow(WindowIdentifiers::quickStart); });
     help->addSeparator();
     QAction *about = add(help, QStringLiteral("help.about"), QStringLiteral("About Velorine"));
     about->setMenuRole(QAction::AboutRole);
-    connect(about, &QAction::triggered, this, [this] { m_services.windows->openWindow(WindowIdentifiers::about); });
+    connect(about, &QAction::triggered, this,
+            [this] { m_services.windows->openWindow(WindowIdentifiers::about); });
 
     connect(navigation, &AppNavigationState::changed, this, &VelorineCommands::refresh);
     refresh();
@@ -140,7 +155,8 @@ QMenu *VelorineCommands::addMenu(QMenuBar *menuBar, const QString &title)
     return menu;
 }
 
-QAction *VelorineCommands::add(QMenu *menu, const QString &name, const QString &title, const QKeySequence &shortcut)
+QAction *VelorineCommands::add(QMenu *menu, const QString &name, const QString &title,
+                               const QKeySequence &shortcut)
 {
     QAction *action = menu->addAction(title);
     action->setObjectName(name);
@@ -183,5 +199,6 @@ void VelorineCommands::refresh()
     m_actions.value(QStringLiteral("distinctions.progress"))
         ->setChecked(Rules::isDistinctionsWorkspaceChecked(navigation, AppDistinctionsWorkspace::progress));
     m_actions.value(QStringLiteral("distinctions.leagueTables"))
-        ->setChecked(Rules::isDistinctionsWorkspaceChecked(navigation, AppDistinctionsWorkspace::leagueTables));
+        ->setChecked(
+            Rules::isDistinctionsWorkspaceChecked(navigation, AppDistinctionsWorkspace::leagueTables));
 }

@@ -39,8 +39,8 @@ void VelorineRootView::updateWelcome()
             return;
         // Built afresh each time it is presented, so its import choices start collapsed.
         m_welcome = new FirstRunWelcomeView(
-            m_services, [this] { m_state->openQuickStartAfterWelcome(); }, [this] { m_state->dismissWelcome(); },
-            window());
+            m_services, [this] { m_state->openQuickStartAfterWelcome(); },
+            [this] { m_state->dismissWelcome(); }, window());
         m_welcome->open();
     } else if (m_welcome) {
         m_welcome->hide();

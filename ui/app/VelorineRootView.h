@@ -19,7 +19,8 @@ class VelorineRootView : public QWidget
     Q_OBJECT
 
 public:
-    VelorineRootView(const AppServices &services, bool forceWelcomeForTesting = false, QWidget *parent = nullptr);
+    VelorineRootView(const AppServices &services, bool forceWelcomeForTesting = false,
+                     QWidget *parent = nullptr);
 
     ContentView *contentView() const { return m_content; }
     RootViewState *state() const { return m_state; }

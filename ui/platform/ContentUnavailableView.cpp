@@ -13,8 +13,8 @@ ContentUnavailableView::ContentUnavailableView(const QString &title, const QStri
 {
     auto *symbol = new QLabel;
     symbol->setObjectName(QStringLiteral("symbol"));
-    symbol->setPixmap(SymbolIcons::pixmap(symbolName, QSize(52, 52),
-                                          TextStyles::color(TextColor::secondary, palette())));
+    symbol->setPixmap(
+        SymbolIcons::pixmap(symbolName, QSize(52, 52), TextStyles::color(TextColor::secondary, palette())));
     symbol->setAlignment(Qt::AlignCenter);
 
     m_title->setObjectName(QStringLiteral("title"));

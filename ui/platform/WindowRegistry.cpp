@@ -1,6 +1,8 @@
 #include "platform/WindowRegistry.h"
 
-WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent) {}
+WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent)
+{
+}
 
 WindowRegistry::~WindowRegistry()
 {

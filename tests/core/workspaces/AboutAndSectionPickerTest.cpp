@@ -23,7 +23,7 @@ TEST(AboutContent, VersionTextTakesTextValuesAndDefaultsEachKeyOnItsOwn)
 TEST(AboutContent, RunningBuildShowsTheStampedVersion)
 {
     EXPECT_EQ(AboutContent::versionText(), u"Version %1 (%2)"_s.arg(QString::fromUtf8(VELORINE_VERSION),
-                                                                     QString::fromUtf8(VELORINE_BUILD)));
+                                                                    QString::fromUtf8(VELORINE_BUILD)));
     EXPECT_EQ(BuildInfo::shortVersion().toString(), QString::fromUtf8(VELORINE_VERSION));
 }
 

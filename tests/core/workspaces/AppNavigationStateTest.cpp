@@ -16,14 +16,19 @@ class SignalLog
 public:
     explicit SignalLog(AppNavigationState &state)
     {
-        const auto record = [this](const char *name) { return [this, name] { names << QString::fromLatin1(name); }; };
+        const auto record = [this](const char *name) {
+            return [this, name] { names << QString::fromLatin1(name); };
+        };
         QObject::connect(&state, &AppNavigationState::selectedSectionChanged, record("selectedSection"));
         QObject::connect(&state, &AppNavigationState::requestedSalonIDChanged, record("requestedSalonID"));
-        QObject::connect(&state, &AppNavigationState::requestedSalonEntryIDChanged, record("requestedSalonEntryID"));
+        QObject::connect(&state, &AppNavigationState::requestedSalonEntryIDChanged,
+                         record("requestedSalonEntryID"));
         QObject::connect(&state, &AppNavigationState::requestedImageIDChanged, record("requestedImageID"));
         QObject::connect(&state, &AppNavigationState::commandRequestChanged, record("commandRequest"));
-        QObject::connect(&state, &AppNavigationState::isEditingSalonDraftChanged, record("isEditingSalonDraft"));
-        QObject::connect(&state, &AppNavigationState::isEditingImageDraftChanged, record("isEditingImageDraft"));
+        QObject::connect(&state, &AppNavigationState::isEditingSalonDraftChanged,
+                         record("isEditingSalonDraft"));
+        QObject::connect(&state, &AppNavigationState::isEditingImageDraftChanged,
+                         record("isEditingImageDraft"));
         QObject::connect(&state, &AppNavigationState::hasSelectedSalonChanged, record("hasSelectedSalon"));
         QObject::connect(&state, &AppNavigationState::hasSelectedImageChanged, record("hasSelectedImage"));
         QObject::connect(&state, &AppNavigationState::isDatabaseResetInProgressChanged,
@@ -74,9 +79,9 @@ TEST(AppNavigationState, StartsInTheSalonsSectionWithNothingPendingAndNothingLoc
 
 TEST(AppNavigationState, EveryLockFlagBlocksSectionChanges)
 {
-    const QList<void (AppNavigationState::*)(bool)> lockSetters{&AppNavigationState::setIsEditingSalonDraft,
-                                                                &AppNavigationState::setIsEditingImageDraft,
-                                                                &AppNavigationState::setIsDatabaseResetInProgress};
+    const QList<void (AppNavigationState::*)(bool)> lockSetters{
+        &AppNavigationState::setIsEditingSalonDraft, &AppNavigationState::setIsEditingImageDraft,
+        &AppNavigationState::setIsDatabaseResetInProgress};
     for (auto setter : lockSetters) {
         AppNavigationState state;
         (state.*setter)(true);
@@ -127,9 +132,9 @@ TEST(AppNavigationState, IssueWithoutASectionOnlyPostsTheRequest)
 
 TEST(AppNavigationState, LockedStateIgnoresIssueAndDistinctionAndEntryNavigation)
 {
-    const QList<void (AppNavigationState::*)(bool)> lockSetters{&AppNavigationState::setIsEditingSalonDraft,
-                                                                &AppNavigationState::setIsEditingImageDraft,
-                                                                &AppNavigationState::setIsDatabaseResetInProgress};
+    const QList<void (AppNavigationState::*)(bool)> lockSetters{
+        &AppNavigationState::setIsEditingSalonDraft, &AppNavigationState::setIsEditingImageDraft,
+        &AppNavigationState::setIsDatabaseResetInProgress};
     for (auto setter : lockSetters) {
         AppNavigationState state;
         state.setSelectedSection(AppSection::images);
@@ -220,7 +225,8 @@ TEST(AppNavigationState, OpenSalonEntrySetsBothRequestsThenTheSalonsSection)
     state.setHasSelectedImage(true);
     SignalLog log(state);
     state.openSalonEntry(u"S9"_s, u"E9"_s);
-    EXPECT_EQ(log.names, (QStringList{u"requestedSalonID"_s, u"requestedSalonEntryID"_s, u"selectedSection"_s}));
+    EXPECT_EQ(log.names,
+              (QStringList{u"requestedSalonID"_s, u"requestedSalonEntryID"_s, u"selectedSection"_s}));
     EXPECT_EQ(state.requestedSalonID(), u"S9"_s);
     EXPECT_EQ(state.requestedSalonEntryID(), u"E9"_s);
     EXPECT_EQ(state.selectedSection(), AppSection::salons);
@@ -266,7 +272,8 @@ TEST(AppNavigationState, EnumerationsReadTheirTextsExactly)
     EXPECT_EQ(fromRawValue<AppDistinctionSection>(u"FIAP"_s), AppDistinctionSection::fiap);
     EXPECT_FALSE(fromRawValue<AppDistinctionSection>(u"fiap"_s));
     EXPECT_FALSE(fromRawValue<AppDistinctionSection>(u" FIAP"_s));
-    EXPECT_EQ(fromRawValue<AppDistinctionsWorkspace>(u"League Tables"_s), AppDistinctionsWorkspace::leagueTables);
+    EXPECT_EQ(fromRawValue<AppDistinctionsWorkspace>(u"League Tables"_s),
+              AppDistinctionsWorkspace::leagueTables);
     EXPECT_FALSE(fromRawValue<AppDistinctionsWorkspace>(u"League tables"_s));
     EXPECT_EQ(fromRawValue<AppSection>(u"Distinctions"_s), AppSection::distinctions);
     EXPECT_FALSE(fromRawValue<AppSection>(u"salons"_s));
@@ -302,7 +309,9 @@ TEST(DraftFlagBinding, WritesItsOwnFlagAndLowersItWhenDestroyedWithTheDraftOpen)
 
     // A binding whose flag is already down announces nothing when it goes.
     QSignalSpy spy(&state, &AppNavigationState::changed);
-    { auto image = DraftFlagBinding::imageDraft(state); }
+    {
+        auto image = DraftFlagBinding::imageDraft(state);
+    }
     EXPECT_EQ(spy.count(), 0);
 }
 

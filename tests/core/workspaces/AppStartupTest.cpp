@@ -24,7 +24,8 @@ protected:
         const QDateTime added(QDate(2025, 1, 5), QTime(9, 30), Qt::UTC);
         auto image = ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .dateAdded = added});
         auto other = ImageModel::create({.id = u"IMG-2"_s, .title = u"Dusk"_s, .dateAdded = added});
-        auto salon = SalonModel::create({.id = u"SAL-1"_s, .name = u"Northern Lights"_s, .countryValue = u"Wales"_s});
+        auto salon =
+            SalonModel::create({.id = u"SAL-1"_s, .name = u"Northern Lights"_s, .countryValue = u"Wales"_s});
         auto entry = EntryModel::create({.id = u"ENT-1"_s,
                                          .submittedTitle = u"Dawn"_s,
                                          .statusValue = u"Acceptance"_s,
@@ -93,8 +94,9 @@ TEST_F(AppStartupTest, DamagedPendingRestoreStopsStartUpAndStaysForTheNextLaunch
     writeFile(pendingPath(), QByteArray("{ \"formatVersion\": 1, damaged"));
     const AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
     EXPECT_FALSE(result.container);
-    EXPECT_TRUE(result.fatalMessage.startsWith(u"Velorine could not open or restore its database.\n\nStore location:\n"_s +
-                                               otherStorePath() + u"\n\nError:\n"_s));
+    EXPECT_TRUE(result.fatalMessage.startsWith(
+        u"Velorine could not open or restore its database.\n\nStore location:\n"_s + otherStorePath() +
+        u"\n\nError:\n"_s));
     EXPECT_TRUE(result.fatalMessage.endsWith(u"\n\nThe database has not been automatically deleted."_s));
     EXPECT_TRUE(QFile::exists(pendingPath()));
 }

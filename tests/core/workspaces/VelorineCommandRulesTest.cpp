@@ -75,7 +75,8 @@ TEST(VelorineCommandRules, FederationItemsAreDisabledOnlyWhileLeagueTablesIsShow
     EXPECT_TRUE(VelorineCommandRules::canOpenDistinction(state));
     state.setSelectedSection(AppSection::distinctions);
     EXPECT_FALSE(VelorineCommandRules::canOpenDistinction(state));
-    EXPECT_TRUE(VelorineCommandRules::isDistinctionsWorkspaceChecked(state, AppDistinctionsWorkspace::leagueTables));
+    EXPECT_TRUE(
+        VelorineCommandRules::isDistinctionsWorkspaceChecked(state, AppDistinctionsWorkspace::leagueTables));
     for (AppDistinctionSection section : allCases<AppDistinctionSection>())
         EXPECT_FALSE(VelorineCommandRules::isDistinctionChecked(state, section));
 }

@@ -65,10 +65,12 @@ TEST_F(ContentViewTest, DraftsDisableThePickerWithTheirToolTip)
 {
     EXPECT_TRUE(view.sectionPicker()->isEnabled());
     EXPECT_EQ(view.sectionPicker()->toolTip(), u"Choose an app section"_s);
-    for (auto setter : {&AppNavigationState::setIsEditingSalonDraft, &AppNavigationState::setIsEditingImageDraft}) {
+    for (auto setter :
+         {&AppNavigationState::setIsEditingSalonDraft, &AppNavigationState::setIsEditingImageDraft}) {
         (app.navigation.*setter)(true);
         EXPECT_FALSE(view.sectionPicker()->isEnabled());
-        EXPECT_EQ(view.sectionPicker()->toolTip(), u"Finish or cancel the current edit before changing sections"_s);
+        EXPECT_EQ(view.sectionPicker()->toolTip(),
+                  u"Finish or cancel the current edit before changing sections"_s);
         (app.navigation.*setter)(false);
     }
     EXPECT_TRUE(view.sectionPicker()->isEnabled());
@@ -147,7 +149,7 @@ TEST(AboutWindow, Is560WideAndShowsTheBuildVersion)
     auto *version = window->findChild<QLabel *>(u"versionText"_s);
     ASSERT_TRUE(version);
     EXPECT_EQ(version->text(), u"Version %1 (%2)"_s.arg(QString::fromUtf8(VELORINE_VERSION),
-                                                          QString::fromUtf8(VELORINE_BUILD)));
+                                                        QString::fromUtf8(VELORINE_BUILD)));
     // No contribution address: the placeholder instead of a button.
     EXPECT_TRUE(window->findChild<QWidget *>(u"contributionPlaceholder"_s));
     EXPECT_FALSE(window->findChild<QWidget *>(u"contributionButton"_s));
@@ -155,7 +157,8 @@ TEST(AboutWindow, Is560WideAndShowsTheBuildVersion)
 
 TEST(AboutWindow, ContributionAndLinkRowsFollowTheirAddresses)
 {
-    AboutView withAddress(u"help@velorine.example"_s, u"not a valid address"_s, u"https://velorine.example/c"_s);
+    AboutView withAddress(u"help@velorine.example"_s, u"not a valid address"_s,
+                          u"https://velorine.example/c"_s);
     EXPECT_TRUE(withAddress.findChild<QWidget *>(u"contributionButton"_s));
     EXPECT_FALSE(withAddress.findChild<QWidget *>(u"contributionPlaceholder"_s));
     auto *website = withAddress.findChild<QLabel *>(u"websiteLink"_s);

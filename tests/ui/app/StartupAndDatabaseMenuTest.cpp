@@ -66,7 +66,8 @@ void addRecords(ModelContext &context)
 {
     const QDateTime when(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
     auto image = ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .dateAdded = when});
-    auto salon = SalonModel::create({.id = u"SAL-1"_s, .name = u"Harbour Salon"_s, .countryValue = u"Wales"_s});
+    auto salon =
+        SalonModel::create({.id = u"SAL-1"_s, .name = u"Harbour Salon"_s, .countryValue = u"Wales"_s});
     auto entry = EntryModel::create({.id = u"ENT-1"_s,
                                      .submittedTitle = u"Dawn"_s,
                                      .statusValue = u"Acceptance"_s,
@@ -129,8 +130,8 @@ TEST(ApplicationProcess, UnreadableStoreStopsWithTheFullMessageAndTheFileUnchang
     EXPECT_EQ(velorine.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(velorine.exitCode(), 0);
     const QString errors = QString::fromUtf8(velorine.readAllStandardError());
-    EXPECT_TRUE(errors.contains(u"Velorine could not open or restore its database.\n\nStore location:\n"_s + store +
-                                u"\n\nError:\n"_s));
+    EXPECT_TRUE(errors.contains(u"Velorine could not open or restore its database.\n\nStore location:\n"_s +
+                                store + u"\n\nError:\n"_s));
     EXPECT_TRUE(errors.contains(u"\n\nThe database has not been automatically deleted."_s));
     QFile file(store);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -147,7 +148,8 @@ TEST(ApplicationStartUp, StagedRestoreIsAppliedBeforeTheMainWindowIsBuilt)
         ASSERT_TRUE(source);
         addRecords(source->mainContext());
         BackupError backupError = BackupError::invalidBackup();
-        const auto backup = SalonDatabaseBackupManager::createSafetyBackup(source->mainContext(), u"Staged"_s, &backupError);
+        const auto backup =
+            SalonDatabaseBackupManager::createSafetyBackup(source->mainContext(), u"Staged"_s, &backupError);
         ASSERT_TRUE(backup);
         ASSERT_TRUE(QFile::copy(*backup, folders.applicationFolder() + u"/Pending Restore.velorinebackup"_s));
     }
@@ -200,7 +202,8 @@ TEST_F(NewDatabaseMenuTest, CompletedSequenceClearsTheStoreBehindThePlaceholder)
     QObject::connect(&app.navigation, &AppNavigationState::isDatabaseResetInProgressChanged, [&] {
         if (!app.navigation.isDatabaseResetInProgress())
             return;
-        auto *shown = qobject_cast<ContentUnavailableView *>(window->rootView()->contentView()->currentContent());
+        auto *shown =
+            qobject_cast<ContentUnavailableView *>(window->rootView()->contentView()->currentContent());
         placeholderShown = shown && shown->title() == u"Starting New Database"_s && entryCount() == 1;
     });
     choose();

@@ -117,26 +117,16 @@ struct StateCase {
 
 TEST_F(VelorineCommandsTest, EnablingAndCheckMarksFollowTheNavigationState)
 {
-    const QStringList draftDisabled{u"file.newImage"_s,
-                                    u"file.newSalon"_s,
-                                    u"file.duplicateSalon"_s,
-                                    u"file.importWorkbook"_s,
-                                    u"file.importCSV"_s,
-                                    u"view.salons"_s,
-                                    u"view.images"_s,
-                                    u"view.distinctions"_s,
-                                    u"image.rename"_s,
-                                    u"image.delete"_s,
-                                    u"salon.duplicate"_s,
-                                    u"salon.delete"_s,
-                                    u"distinctions.fiap"_s,
-                                    u"distinctions.psa"_s,
-                                    u"distinctions.iaap"_s,
-                                    u"distinctions.gpu"_s,
-                                    u"distinctions.bpe"_s,
-                                    u"distinctions.ukicpg"_s,
-                                    u"distinctions.progress"_s,
-                                    u"distinctions.leagueTables"_s,
+    const QStringList draftDisabled{u"file.newImage"_s,         u"file.newSalon"_s,
+                                    u"file.duplicateSalon"_s,   u"file.importWorkbook"_s,
+                                    u"file.importCSV"_s,        u"view.salons"_s,
+                                    u"view.images"_s,           u"view.distinctions"_s,
+                                    u"image.rename"_s,          u"image.delete"_s,
+                                    u"salon.duplicate"_s,       u"salon.delete"_s,
+                                    u"distinctions.fiap"_s,     u"distinctions.psa"_s,
+                                    u"distinctions.iaap"_s,     u"distinctions.gpu"_s,
+                                    u"distinctions.bpe"_s,      u"distinctions.ukicpg"_s,
+                                    u"distinctions.progress"_s, u"distinctions.leagueTables"_s,
                                     u"database.startNew"_s};
     const QStringList noSelection{u"file.duplicateSalon"_s, u"salon.duplicate"_s, u"salon.delete"_s,
                                   u"image.rename"_s, u"image.delete"_s};
@@ -214,8 +204,10 @@ TEST_F(VelorineCommandsTest, NewSalonFromImagesSwitchesToSalonsBeforePosting)
 {
     app.navigation.setSelectedSection(AppSection::images);
     QStringList order;
-    QObject::connect(&app.navigation, &AppNavigationState::selectedSectionChanged, [&] { order << u"section"_s; });
-    QObject::connect(&app.navigation, &AppNavigationState::commandRequestChanged, [&] { order << u"request"_s; });
+    QObject::connect(&app.navigation, &AppNavigationState::selectedSectionChanged,
+                     [&] { order << u"section"_s; });
+    QObject::connect(&app.navigation, &AppNavigationState::commandRequestChanged,
+                     [&] { order << u"request"_s; });
     action(u"file.newSalon"_s)->trigger();
     EXPECT_EQ(order, (QStringList{u"section"_s, u"request"_s}));
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::salons);

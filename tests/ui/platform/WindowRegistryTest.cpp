@@ -59,9 +59,9 @@ TEST(SceneStorage, KeepsValuesPerSceneAndRemovesAbsentOptionals)
 
 TEST(SymbolIcons, EveryNamedSymbolIsBundledAndDraws)
 {
-    for (const QString &name : {u"book"_s, u"square.and.arrow.down"_s, u"arrow.right.circle"_s, u"chevron.right"_s,
-                                u"checkmark"_s, u"cup.and.saucer"_s, u"cup.and.saucer.fill"_s,
-                                u"externaldrive.badge.minus"_s, u"photo"_s}) {
+    for (const QString &name :
+         {u"book"_s, u"square.and.arrow.down"_s, u"arrow.right.circle"_s, u"chevron.right"_s, u"checkmark"_s,
+          u"cup.and.saucer"_s, u"cup.and.saucer.fill"_s, u"externaldrive.badge.minus"_s, u"photo"_s}) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(SymbolIcons::exists(name));
         const QImage image = SymbolIcons::pixmap(name, QSize(24, 24), Qt::red).toImage();
