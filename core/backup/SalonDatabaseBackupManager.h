@@ -130,8 +130,10 @@ public:
 
     // "Start New Database…": saves, counts, asks, makes a verified safety backup, begins the
     // navigation reset, lets the window redraw (one turn of the event loop, then 150 ms), deletes
-    // every record and reports. completion is called once with the outcome, after the event loop
-    // has run. Returns false, doing nothing, while an earlier start is still running.
+    // every record and reports. completion is called once with the outcome: before this returns
+    // when nothing was deleted and the reset has not begun, else from the event loop once the
+    // records are cleared (or could not be). Returns false, doing nothing, while an earlier start
+    // is still running.
     bool startNewDatabase(ModelContainer &container, DatabaseResetNavigation &navigation,
                           std::function<void(const NewDatabaseOutcome &)> completion);
     static RecordCounts recordCounts(ModelContext &context);

@@ -41,6 +41,8 @@ public:
 
     // An informational alert with the one button "OK".
     void showInformationalAlert(const QString &title, const QString &message);
+    // A critical alert with the one button "OK".
+    void showCriticalAlert(const QString &title, const QString &message);
     // A critical alert whose informative text is the error's user-facing description, with the
     // one button "OK".
     void showErrorAlert(const QString &title, const QString &errorDescription);
