@@ -7,7 +7,8 @@
 
 QString ModelContainer::defaultStoreFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Velorine");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Velorine");
 }
 
 QString ModelContainer::defaultStorePath()

@@ -25,13 +25,13 @@ namespace {
 
 QString duplicateIdentifierText(const QString &pluralNoun, const QString &id)
 {
-    return QStringLiteral("Two %1 have the identifier \u201c%2\u201d; each needs its own.").arg(pluralNoun, id);
+    return QStringLiteral("Two %1 have the identifier \u201c%2\u201d; each needs its own.")
+        .arg(pluralNoun, id);
 }
 
 // Runs one write of a record and turns a broken uniqueness rule into the duplicate-identifier
 // error that names the class and the id.
-template <typename Write>
-void writeRecord(const QString &pluralNoun, const QString &id, Write &&write)
+template <typename Write> void writeRecord(const QString &pluralNoun, const QString &id, Write &&write)
 {
     try {
         write();

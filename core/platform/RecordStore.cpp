@@ -129,8 +129,8 @@ RecordStore::RecordStore(const QString &path) : m_statements(std::make_unique<St
             verifyExistingStore(reader);
     }
 
-    m_database = std::make_unique<SqliteDatabase>(
-        path, existed ? SqliteDatabase::Mode::readWrite : SqliteDatabase::Mode::readWriteCreate);
+    m_database = std::make_unique<SqliteDatabase>(path, existed ? SqliteDatabase::Mode::readWrite
+                                                                : SqliteDatabase::Mode::readWriteCreate);
     if (isNew)
         createSchema();
     else
@@ -163,11 +163,13 @@ void RecordStore::createSchema()
 void RecordStore::verifyExistingStore(SqliteDatabase &database)
 {
     const QString hasMetadata = database.queryText(
-        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'store_metadata'", openingOperation);
+        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'store_metadata'",
+        openingOperation);
     if (hasMetadata != u"1")
         throw StoreError(StoreError::Kind::notAStore, openingOperation);
 
-    SqliteStatement read(database.handle(), "SELECT value FROM store_metadata WHERE key = ?1", openingOperation);
+    SqliteStatement read(database.handle(), "SELECT value FROM store_metadata WHERE key = ?1",
+                         openingOperation);
     read.bind(1, QStringLiteral("configurationName"));
     const QString name = read.step() ? read.text(0) : QString();
     read.reset();
@@ -180,7 +182,7 @@ void RecordStore::verifyExistingStore(SqliteDatabase &database)
         throw StoreError(StoreError::Kind::unsupportedVersion, openingOperation,
                          version.isEmpty() ? QStringLiteral("(none)") : version);
 
-    SqliteStatement check(database.handle(), "PRAGMA integrity_check", openingOperation);
+    SqliteStatement check(database.handle(), "PRAGMA integrity_check(5)", openingOperation);
     QStringList problems;
     while (check.step()) {
         const QString line = check.text(0);
@@ -246,13 +248,15 @@ void RecordStore::loadSalons(const std::function<void(qint64, SalonModel::Fields
     }
 }
 
-void RecordStore::loadEntries(const std::function<void(qint64, EntryModel::Fields &&, qint64, qint64)> &receive)
+void RecordStore::loadEntries(
+    const std::function<void(qint64, EntryModel::Fields &&, qint64, qint64)> &receive)
 {
-    SqliteStatement query(m_database->handle(),
-                          "SELECT pk, id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, "
-                          "psaStarPathValue, score, statusValue, imageTypeValue, entryDate, notes, image_pk, "
-                          "salon_pk FROM entry ORDER BY pk",
-                          readingOperation);
+    SqliteStatement query(
+        m_database->handle(),
+        "SELECT pk, id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, "
+        "psaStarPathValue, score, statusValue, imageTypeValue, entryDate, notes, image_pk, "
+        "salon_pk FROM entry ORDER BY pk",
+        readingOperation);
     while (query.step()) {
         receive(query.integer(0),
                 EntryModel::Fields{.id = query.text(1),
@@ -272,9 +276,9 @@ void RecordStore::loadEntries(const std::function<void(qint64, EntryModel::Field
 
 std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow)
 {
-    SqliteStatement &query = statement(m_statements->readThumbnail,
-                                       "SELECT data FROM image_thumbnail WHERE image_pk = ?1",
-                                       QStringLiteral("reading a thumbnail"));
+    SqliteStatement &query =
+        statement(m_statements->readThumbnail, "SELECT data FROM image_thumbnail WHERE image_pk = ?1",
+                  QStringLiteral("reading a thumbnail"));
     query.bind(1, imageRow);
     std::optional<QByteArray> bytes;
     if (query.step())
@@ -303,10 +307,11 @@ qint64 RecordStore::insertImage(const ImageModel &image)
 
 void RecordStore::updateImage(qint64 row, const ImageModel &image)
 {
-    SqliteStatement &update = statement(m_statements->updateImage,
-                                        "UPDATE image SET id = ?2, title = ?3, originalFilename = ?4, notes = ?5, "
-                                        "dateAdded = ?6 WHERE pk = ?1",
-                                        writingOperation);
+    SqliteStatement &update =
+        statement(m_statements->updateImage,
+                  "UPDATE image SET id = ?2, title = ?3, originalFilename = ?4, notes = ?5, "
+                  "dateAdded = ?6 WHERE pk = ?1",
+                  writingOperation);
     update.bind(1, row);
     update.bind(2, image.id());
     update.bind(3, image.title());
@@ -320,15 +325,16 @@ void RecordStore::updateImage(qint64 row, const ImageModel &image)
 void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes)
 {
     if (!bytes) {
-        SqliteStatement &remove = statement(m_statements->deleteThumbnail,
-                                            "DELETE FROM image_thumbnail WHERE image_pk = ?1", writingOperation);
+        SqliteStatement &remove =
+            statement(m_statements->deleteThumbnail, "DELETE FROM image_thumbnail WHERE image_pk = ?1",
+                      writingOperation);
         remove.bind(1, imageRow);
         remove.run();
         return;
     }
-    SqliteStatement &write = statement(m_statements->writeThumbnail,
-                                       "INSERT OR REPLACE INTO image_thumbnail (image_pk, data) VALUES (?1, ?2)",
-                                       writingOperation);
+    SqliteStatement &write = statement(
+        m_statements->writeThumbnail,
+        "INSERT OR REPLACE INTO image_thumbnail (image_pk, data) VALUES (?1, ?2)", writingOperation);
     write.bind(1, imageRow);
     write.bindBlob(2, *bytes);
     write.run();
@@ -384,10 +390,13 @@ qint64 RecordStore::insertSalon(const SalonModel &salon)
     // ?1 is the row, left to the database for a new record.
     SqliteStatement &insert = statement(
         m_statements->insertSalon,
-        "INSERT INTO salon (pk, id, name, countryValue, closingDate, judgingDate, resultsDate, hasFIAPPatronage, "
+        "INSERT INTO salon (pk, id, name, countryValue, closingDate, judgingDate, resultsDate, "
+        "hasFIAPPatronage, "
         "fiapReference, hasPSAPatronage, psaReference, hasIAAPPatronage, iaapReference, iaapTypeValue, "
-        "hasGPUPatronage, gpuReference, hasBPEPatronage, bpeReference, hasUKICPGPatronage, ukicpgReference, notes) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)",
+        "hasGPUPatronage, gpuReference, hasBPEPatronage, bpeReference, hasUKICPGPatronage, ukicpgReference, "
+        "notes) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
+        "?21)",
         writingOperation);
     insert.bindNull(1);
     bindSalon(insert, salon);
@@ -400,7 +409,8 @@ void RecordStore::updateSalon(qint64 row, const SalonModel &salon)
     SqliteStatement &update = statement(
         m_statements->updateSalon,
         "UPDATE salon SET id = ?2, name = ?3, countryValue = ?4, closingDate = ?5, judgingDate = ?6, "
-        "resultsDate = ?7, hasFIAPPatronage = ?8, fiapReference = ?9, hasPSAPatronage = ?10, psaReference = ?11, "
+        "resultsDate = ?7, hasFIAPPatronage = ?8, fiapReference = ?9, hasPSAPatronage = ?10, psaReference = "
+        "?11, "
         "hasIAAPPatronage = ?12, iaapReference = ?13, iaapTypeValue = ?14, hasGPUPatronage = ?15, "
         "gpuReference = ?16, hasBPEPatronage = ?17, bpeReference = ?18, hasUKICPGPatronage = ?19, "
         "ukicpgReference = ?20, notes = ?21 WHERE pk = ?1",
@@ -441,30 +451,33 @@ void RecordStore::updateEntry(qint64 row, const EntryModel &entry, qint64 imageR
 
 void RecordStore::detachEntry(qint64 row)
 {
-    SqliteStatement &detach = statement(m_statements->detachEntry,
-                                        "UPDATE entry SET image_pk = NULL, salon_pk = NULL WHERE pk = ?1",
-                                        writingOperation);
+    SqliteStatement &detach =
+        statement(m_statements->detachEntry,
+                  "UPDATE entry SET image_pk = NULL, salon_pk = NULL WHERE pk = ?1", writingOperation);
     detach.bind(1, row);
     detach.run();
 }
 
 void RecordStore::deleteImage(qint64 row)
 {
-    SqliteStatement &remove = statement(m_statements->deleteImage, "DELETE FROM image WHERE pk = ?1", writingOperation);
+    SqliteStatement &remove =
+        statement(m_statements->deleteImage, "DELETE FROM image WHERE pk = ?1", writingOperation);
     remove.bind(1, row);
     remove.run();
 }
 
 void RecordStore::deleteSalon(qint64 row)
 {
-    SqliteStatement &remove = statement(m_statements->deleteSalon, "DELETE FROM salon WHERE pk = ?1", writingOperation);
+    SqliteStatement &remove =
+        statement(m_statements->deleteSalon, "DELETE FROM salon WHERE pk = ?1", writingOperation);
     remove.bind(1, row);
     remove.run();
 }
 
 void RecordStore::deleteEntry(qint64 row)
 {
-    SqliteStatement &remove = statement(m_statements->deleteEntry, "DELETE FROM entry WHERE pk = ?1", writingOperation);
+    SqliteStatement &remove =
+        statement(m_statements->deleteEntry, "DELETE FROM entry WHERE pk = ?1", writingOperation);
     remove.bind(1, row);
     remove.run();
 }

@@ -73,7 +73,8 @@ private:
 
     void createSchema();
     static void verifyExistingStore(SqliteDatabase &database);
-    SqliteStatement &statement(std::unique_ptr<SqliteStatement> &slot, const char *sql, const QString &operation);
+    SqliteStatement &statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,
+                               const QString &operation);
 
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<Statements> m_statements;

@@ -37,7 +37,8 @@ void SqliteDatabase::execute(const char *sql, const QString &operation)
 {
     char *message = nullptr;
     if (sqlite3_exec(m_handle, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(m_handle));
+        const QString text =
+            message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(m_handle));
         sqlite3_free(message);
         throw StoreError::fromSqlite(sqlite3_extended_errcode(m_handle), operation, text);
     }

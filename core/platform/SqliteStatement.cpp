@@ -113,7 +113,8 @@ QString SqliteStatement::text(int column) const
     const auto *characters = static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column));
     if (!characters)
         return QString();
-    return QString::fromUtf16(characters, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
+    return QString::fromUtf16(characters,
+                              sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
 }
 
 qint64 SqliteStatement::integer(int column) const

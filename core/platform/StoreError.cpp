@@ -39,9 +39,7 @@ QString StoreError::description() const
     case Kind::cannotOpen:
         sentence = QStringLiteral("The database file could not be opened or created (%1).").arg(m_detail);
         break;
-    case Kind::notAStore:
-        sentence = QStringLiteral("The file is not a Velorine database.");
-        break;
+    case Kind::notAStore: sentence = QStringLiteral("The file is not a Velorine database."); break;
     case Kind::unsupportedVersion:
         sentence = QStringLiteral("The database has schema version %1, which this version of Velorine "
                                   "cannot read.")
@@ -50,12 +48,8 @@ QString StoreError::description() const
     case Kind::integrityCheckFailed:
         sentence = QStringLiteral("The database failed its integrity check: %1").arg(m_detail);
         break;
-    case Kind::duplicateIdentifier:
-        sentence = m_detail;
-        break;
-    case Kind::busy:
-        sentence = QStringLiteral("The database is in use by another program.");
-        break;
+    case Kind::duplicateIdentifier: sentence = m_detail; break;
+    case Kind::busy: sentence = QStringLiteral("The database is in use by another program."); break;
     case Kind::uniqueConstraint:
         sentence = QStringLiteral("A record would duplicate a value that must be unique (%1).").arg(m_detail);
         break;
@@ -68,18 +62,14 @@ QString StoreError::description() const
     case Kind::io:
         sentence = QStringLiteral("The database file could not be read or written (%1).").arg(m_detail);
         break;
-    case Kind::corrupt:
-        sentence = QStringLiteral("The database file is damaged (%1).").arg(m_detail);
-        break;
+    case Kind::corrupt: sentence = QStringLiteral("The database file is damaged (%1).").arg(m_detail); break;
     case Kind::full:
         sentence = QStringLiteral("The disk is full, or the database has reached its size limit.");
         break;
     case Kind::countMismatch:
         sentence = QStringLiteral("The record counts in the database did not match the expected counts.");
         break;
-    case Kind::other:
-        sentence = QStringLiteral("The database reported an error (%1).").arg(m_detail);
-        break;
+    case Kind::other: sentence = QStringLiteral("The database reported an error (%1).").arg(m_detail); break;
     }
     if (m_operation.isEmpty())
         return sentence;

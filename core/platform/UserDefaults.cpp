@@ -19,9 +19,8 @@ std::optional<double> toNumber(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return std::nullopt;
     bool ok = false;
-    const double number = value.typeId() == QMetaType::QString
-                              ? value.toString().trimmed().toDouble(&ok)
-                              : value.toDouble(&ok);
+    const double number =
+        value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
     if (!ok || !std::isfinite(number))
         return std::nullopt;
     return number;

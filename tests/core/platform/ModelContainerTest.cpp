@@ -20,8 +20,8 @@ protected:
     {
         auto container = openStore();
         ModelContext &context = container->mainContext();
-        auto framed = ImageModel::create({.id = u"I1"_s, .title = u"Framed"_s, .thumbnailData = thumbnail,
-                                          .dateAdded = moment});
+        auto framed = ImageModel::create(
+            {.id = u"I1"_s, .title = u"Framed"_s, .thumbnailData = thumbnail, .dateAdded = moment});
         auto plain = ImageModel::create({.id = u"I2"_s, .title = u"Plain"_s, .dateAdded = moment});
         auto salon = SalonModel::create({.id = u"S1"_s, .name = u"Salon"_s});
         context.insert(framed);
@@ -63,8 +63,8 @@ TEST_F(ModelContainerTest, AnotherProgramsDatabaseFailsToOpenUnchanged)
     {
         sqlite3 *handle = nullptr;
         ASSERT_EQ(sqlite3_open(storePath().toUtf8().constData(), &handle), SQLITE_OK);
-        sqlite3_exec(handle, "CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('bread');", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(handle, "CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('bread');",
+                     nullptr, nullptr, nullptr);
         sqlite3_close(handle);
     }
     expectOpeningFails(StoreError::Kind::notAStore, u"not a Velorine database"_s);
@@ -141,7 +141,8 @@ TEST_F(ModelContainerTest, ThumbnailBytesAreWrittenOnlyWhenChanged)
     ModelContext &context = container->mainContext();
     SqlProbe probe(storePath());
     auto writes = [&] {
-        return probe.text("SELECT group_concat(kind, ',') FROM (SELECT kind FROM thumbnail_writes ORDER BY rowid)");
+        return probe.text(
+            "SELECT group_concat(kind, ',') FROM (SELECT kind FROM thumbnail_writes ORDER BY rowid)");
     };
     ImageModel *framed = context.fetchImages().at(0);
 
@@ -175,7 +176,8 @@ TEST_F(ModelContainerTest, RollbackRestoresAThumbnailThatWasNeverRead)
     EXPECT_EQ(framed->thumbnailData(), QByteArray("original"));
 
     context.remove(framed);
-    EXPECT_EQ(framed->thumbnailData(), QByteArray("original")) << "a deleted image can still be read before the save";
+    EXPECT_EQ(framed->thumbnailData(), QByteArray("original"))
+        << "a deleted image can still be read before the save";
     context.rollback();
     ASSERT_EQ(context.save(), std::nullopt);
     EXPECT_EQ(SqlProbe(storePath()).text("SELECT data FROM image_thumbnail"), u"original"_s);

@@ -19,9 +19,12 @@ struct Career {
 
     explicit Career(ModelContext &context)
     {
-        dawn = ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .notes = u""_s, .dateAdded = moment});
+        dawn =
+            ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .notes = u""_s, .dateAdded = moment});
         dusk = ImageModel::create({.id = u"IMG-2"_s, .title = u"Dusk"_s, .dateAdded = moment});
-        welsh = SalonModel::create({.id = u"SAL-1"_s, .name = u"Welsh Salon"_s, .countryValue = u"Wales"_s,
+        welsh = SalonModel::create({.id = u"SAL-1"_s,
+                                    .name = u"Welsh Salon"_s,
+                                    .countryValue = u"Wales"_s,
                                     .iaapTypeValue = u"International"_s});
         alpine = SalonModel::create({.id = u"SAL-2"_s, .name = u"Alpine"_s, .countryValue = u"Austria"_s});
         for (const auto &image : {dawn, dusk})
@@ -30,8 +33,12 @@ struct Career {
             context.insert(salon);
         // Linking a new entry to a registered image registers the entry.
         auto entry = [](const QString &id, ImageModel *image, SalonModel *salon) {
-            return EntryModel::create({.id = id, .entryClassValue = u"Nature"_s, .statusValue = u"Acceptance"_s,
-                                       .imageTypeValue = u"PI"_s, .entryDate = moment, .image = image,
+            return EntryModel::create({.id = id,
+                                       .entryClassValue = u"Nature"_s,
+                                       .statusValue = u"Acceptance"_s,
+                                       .imageTypeValue = u"PI"_s,
+                                       .entryDate = moment,
+                                       .image = image,
                                        .salon = salon});
         };
         e1 = entry(u"ENT-1"_s, dawn.get(), welsh.get());
@@ -41,8 +48,7 @@ struct Career {
     }
 };
 
-template <typename T>
-QStringList ids(const QList<T *> &records)
+template <typename T> QStringList ids(const QList<T *> &records)
 {
     QStringList result;
     for (const T *record : records)
@@ -55,16 +61,17 @@ QString describe(ModelContext &context)
 {
     QStringList lines;
     for (ImageModel *image : context.fetchImages())
-        lines << u"image %1 %2 %3 [%4]"_s.arg(image->id(), image->title(), image->notes(), ids(image->entries()).join(u',')) ;
+        lines << u"image %1 %2 %3 [%4]"_s.arg(image->id(), image->title(), image->notes(),
+                                              ids(image->entries()).join(u','));
     for (SalonModel *salon : context.fetchSalons())
-        lines << u"salon %1 %2 %3 %4 [%5]"_s.arg(salon->id(), salon->name(), salon->fiapReference(),
-                                                 salon->closingDate() ? salon->closingDate()->toString(Qt::ISODateWithMs) : u"-"_s,
-                                                 ids(salon->entries()).join(u','));
+        lines << u"salon %1 %2 %3 %4 [%5]"_s.arg(
+            salon->id(), salon->name(), salon->fiapReference(),
+            salon->closingDate() ? salon->closingDate()->toString(Qt::ISODateWithMs) : u"-"_s,
+            ids(salon->entries()).join(u','));
     for (EntryModel *entry : context.fetchEntries())
-        lines << u"entry %1 %2 %3 %4 %5"_s.arg(entry->id(), entry->statusValue(),
-                                               entry->score() ? QString::number(*entry->score()) : u"-"_s,
-                                               entry->image() ? entry->image()->id() : u"-"_s,
-                                               entry->salon() ? entry->salon()->id() : u"-"_s);
+        lines << u"entry %1 %2 %3 %4 %5"_s.arg(
+            entry->id(), entry->statusValue(), entry->score() ? QString::number(*entry->score()) : u"-"_s,
+            entry->image() ? entry->image()->id() : u"-"_s, entry->salon() ? entry->salon()->id() : u"-"_s);
     return lines.join(u'\n');
 }
 
@@ -83,7 +90,8 @@ TEST_F(ModelContextTest, MissingStoreIsCreatedEmptyWithItsConfiguration)
     EXPECT_FALSE(context.hasChanges());
 
     SqlProbe probe(storePath());
-    EXPECT_EQ(probe.text("SELECT value FROM store_metadata WHERE key = 'configurationName'"), u"VelorineV2"_s);
+    EXPECT_EQ(probe.text("SELECT value FROM store_metadata WHERE key = 'configurationName'"),
+              u"VelorineV2"_s);
     EXPECT_EQ(probe.text("SELECT value FROM store_metadata WHERE key = 'schemaVersion'"), u"1.0.0"_s);
     EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
 }
@@ -101,32 +109,56 @@ TEST_F(ModelContextTest, SaveAndReopenKeepsEveryStoredProperty)
     {
         auto container = openStore();
         ModelContext &context = container->mainContext();
-        auto image = ImageModel::create({.id = u"A1B2"_s, .title = u"  Misty Morning "_s,
-                                         .originalFilename = u"misty.jpg"_s, .thumbnailData = photo,
-                                         .notes = u"line one\nline two"_s, .dateAdded = moment});
+        auto image = ImageModel::create({.id = u"A1B2"_s,
+                                         .title = u"  Misty Morning "_s,
+                                         .originalFilename = u"misty.jpg"_s,
+                                         .thumbnailData = photo,
+                                         .notes = u"line one\nline two"_s,
+                                         .dateAdded = moment});
         auto bare = ImageModel::create({.id = u"C3"_s, .title = u"Bare"_s, .dateAdded = moment.addDays(1)});
-        auto emptyThumb = ImageModel::create({.id = u"C4"_s, .title = u"Empty"_s, .thumbnailData = QByteArray(),
-                                              .dateAdded = moment});
-        auto salon = SalonModel::create({.id = u"S1"_s, .name = u" Salon Ł "_s, .countryValue = u"  usa "_s,
-                                         .closingDate = moment, .judgingDate = std::nullopt,
+        auto emptyThumb = ImageModel::create(
+            {.id = u"C4"_s, .title = u"Empty"_s, .thumbnailData = QByteArray(), .dateAdded = moment});
+        auto salon = SalonModel::create({.id = u"S1"_s,
+                                         .name = u" Salon Ł "_s,
+                                         .countryValue = u"  usa "_s,
+                                         .closingDate = moment,
+                                         .judgingDate = std::nullopt,
                                          .resultsDate = moment.addSecs(-86400 * 400 * 30),
-                                         .hasFIAPPatronage = true, .fiapReference = u"2026/1"_s,
-                                         .hasPSAPatronage = false, .psaReference = u" x "_s,
-                                         .hasIAAPPatronage = true, .iaapReference = u"I"_s,
-                                         .iaapTypeValue = u"Club"_s, .hasGPUPatronage = true,
-                                         .gpuReference = u"G"_s, .hasBPEPatronage = false,
-                                         .bpeReference = u""_s, .hasUKICPGPatronage = true,
-                                         .ukicpgReference = u"U"_s, .notes = u"\u2014notes\u2026"_s});
-        auto scored = EntryModel::create({.id = u"E1"_s, .submittedTitle = u" Misty "_s,
-                                          .entryClassValue = u"Other"_s, .customEntryClass = u" Macro "_s,
-                                          .psaDivisionValue = u"PID"_s, .psaStarPathValue = u"PIDC"_s,
-                                          .score = -3, .statusValue = u"FIAP Gold Medal"_s,
-                                          .imageTypeValue = u"Pr"_s, .entryDate = moment, .notes = u"n"_s,
-                                          .image = image.get(), .salon = salon.get()});
-        auto loose = EntryModel::create({.id = u"E2"_s, .entryClassValue = u"Landscape"_s,
-                                         .statusValue = u""_s, .imageTypeValue = u""_s, .entryDate = moment});
+                                         .hasFIAPPatronage = true,
+                                         .fiapReference = u"2026/1"_s,
+                                         .hasPSAPatronage = false,
+                                         .psaReference = u" x "_s,
+                                         .hasIAAPPatronage = true,
+                                         .iaapReference = u"I"_s,
+                                         .iaapTypeValue = u"Club"_s,
+                                         .hasGPUPatronage = true,
+                                         .gpuReference = u"G"_s,
+                                         .hasBPEPatronage = false,
+                                         .bpeReference = u""_s,
+                                         .hasUKICPGPatronage = true,
+                                         .ukicpgReference = u"U"_s,
+                                         .notes = u"\u2014notes\u2026"_s});
+        auto scored = EntryModel::create({.id = u"E1"_s,
+                                          .submittedTitle = u" Misty "_s,
+                                          .entryClassValue = u"Other"_s,
+                                          .customEntryClass = u" Macro "_s,
+                                          .psaDivisionValue = u"PID"_s,
+                                          .psaStarPathValue = u"PIDC"_s,
+                                          .score = -3,
+                                          .statusValue = u"FIAP Gold Medal"_s,
+                                          .imageTypeValue = u"Pr"_s,
+                                          .entryDate = moment,
+                                          .notes = u"n"_s,
+                                          .image = image.get(),
+                                          .salon = salon.get()});
+        auto loose = EntryModel::create({.id = u"E2"_s,
+                                         .entryClassValue = u"Landscape"_s,
+                                         .statusValue = u""_s,
+                                         .imageTypeValue = u""_s,
+                                         .entryDate = moment});
         context.insert(image);
-        ASSERT_EQ(context.fetchEntries().size(), 1) << "inserting the image brings its linked entry and salon";
+        ASSERT_EQ(context.fetchEntries().size(), 1)
+            << "inserting the image brings its linked entry and salon";
         EXPECT_EQ(context.fetchSalons().size(), 1);
         context.insert(bare);
         context.insert(emptyThumb);
@@ -300,8 +332,11 @@ TEST_F(ModelContextTest, RollbackRestoresTheSavedFetchesLinksAndValues)
 
     // An insert, edits of values and links, and a delete with cascade.
     context.insert(ImageModel::create({.id = u"IMG-NEW"_s, .title = u"New"_s, .dateAdded = moment}));
-    auto fresh = EntryModel::create({.id = u"ENT-NEW"_s, .statusValue = u"Pending"_s, .entryDate = moment,
-                                     .image = career.dawn.get(), .salon = career.alpine.get()});
+    auto fresh = EntryModel::create({.id = u"ENT-NEW"_s,
+                                     .statusValue = u"Pending"_s,
+                                     .entryDate = moment,
+                                     .image = career.dawn.get(),
+                                     .salon = career.alpine.get()});
     career.e4->setScore(42);
     career.e4->setStatusValue(u"Trophy"_s);
     career.e4->setSalon(career.welsh.get());
@@ -371,8 +406,10 @@ TEST_F(ModelContextTest, LinkingANewEntryToAStoredSalonRegistersIt)
     entry->setSalon(career.alpine.get());
     ASSERT_EQ(context.save(), std::nullopt);
     SqlProbe probe(storePath());
-    EXPECT_EQ(probe.text("SELECT salon.id FROM entry JOIN salon ON salon.pk = entry.salon_pk WHERE entry.id = 'ENT-5'"),
-              u"SAL-2"_s);
+    EXPECT_EQ(
+        probe.text(
+            "SELECT salon.id FROM entry JOIN salon ON salon.pk = entry.salon_pk WHERE entry.id = 'ENT-5'"),
+        u"SAL-2"_s);
 }
 
 TEST_F(ModelContextTest, DuplicateIdFailsTheSaveAndChangesNothingInTheFile)

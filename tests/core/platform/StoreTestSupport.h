@@ -28,7 +28,8 @@ class SqlProbe
 public:
     explicit SqlProbe(const QString &path)
     {
-        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &m_handle, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
         sqlite3_busy_timeout(m_handle, 2000);
     }
     ~SqlProbe() { sqlite3_close(m_handle); }
@@ -45,7 +46,8 @@ public:
     QString text(const char *sql)
     {
         sqlite3_stmt *statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(m_handle);
+        EXPECT_EQ(sqlite3_prepare_v2(m_handle, sql, -1, &statement, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(m_handle);
         QString value;
         if (statement && sqlite3_step(statement) == SQLITE_ROW) {
             const auto *characters = static_cast<const char16_t *>(sqlite3_column_text16(statement, 0));
