@@ -110,11 +110,11 @@ bool SqliteStatement::isNull(int column) const
 
 QString SqliteStatement::text(int column) const
 {
-    const auto *characters = static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column));
-    if (!characters)
+    // The file holds UTF-8; Qt's decoder is faster than asking SQLite for UTF-16.
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!bytes)
         return QString();
-    return QString::fromUtf16(characters,
-                              sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t)));
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
 }
 
 qint64 SqliteStatement::integer(int column) const
