@@ -140,12 +140,12 @@ TEST(FIAPDossierGenerator, WritesADossierAndLeavesEveryOtherPartUnchanged)
     }
 
     const QByteArray pageA = written->read(u"xl/worksheets/sheet1.xml"_s, &error).value();
-    EXPECT_EQ(cell(pageA, u"B8"_s), u"<c r=\"B8\" s=\"3\" t=\"inlineStr\"><is><t>AFIAP</t></is></c>"_s);
-    EXPECT_EQ(cell(pageA, u"D8"_s), u"<c r=\"D8\" s=\"3\"><v>2026</v></c>"_s);
-    EXPECT_EQ(cell(pageA, u"F10"_s), u"<c r=\"F10\" s=\"3\"><v>46095</v></c>"_s);
-    EXPECT_EQ(cell(pageA, u"E12"_s), u"<c r=\"E12\" s=\"3\" t=\"inlineStr\"><is><t>826</t></is></c>"_s);
-    EXPECT_EQ(cell(pageA, u"F20"_s), u"<c r=\"F20\" s=\"3\" t=\"inlineStr\"><is><t></t></is></c>"_s);
-    EXPECT_EQ(cell(pageA, u"F21"_s), u"<c r=\"F21\" s=\"3\" t=\"inlineStr\"><is><t>Yes</t></is></c>"_s);
+    EXPECT_EQ(cell(pageA, u"B8"_s), u"<c r=\"B8\" s=\"4\" t=\"inlineStr\"><is><t>AFIAP</t></is></c>"_s);
+    EXPECT_EQ(cell(pageA, u"D8"_s), u"<c r=\"D8\" s=\"4\"><v>2026</v></c>"_s);
+    EXPECT_EQ(cell(pageA, u"F10"_s), u"<c r=\"F10\" s=\"4\"><v>46095</v></c>"_s);
+    EXPECT_EQ(cell(pageA, u"E12"_s), u"<c r=\"E12\" s=\"4\" t=\"inlineStr\"><is><t>826</t></is></c>"_s);
+    EXPECT_EQ(cell(pageA, u"F20"_s), u"<c r=\"F20\" s=\"5\" t=\"inlineStr\"><is><t></t></is></c>"_s);
+    EXPECT_EQ(cell(pageA, u"F21"_s), u"<c r=\"F21\" s=\"5\" t=\"inlineStr\"><is><t>Yes</t></is></c>"_s);
     EXPECT_TRUE(cell(pageA, u"B20"_s).contains(u"t=\"str\"><f>TRIM(E23&amp;\" \"&amp;B23)</f><v>Ana Maria Doe</v>"_s))
         << cell(pageA, u"B20"_s).toStdString();
     EXPECT_TRUE(cell(pageA, u"B27"_s).contains(u"<t>1 High Street</t>"_s));
@@ -245,7 +245,7 @@ TEST(FIAPDossierGenerator, FailuresWriteNothing)
     earlier.write("earlier");
     earlier.close();
     const QString withoutE12 = templateVariant(folder, u"xl/worksheets/sheet1.xml"_s, [](QByteArray part) {
-        return part.replace("<c r=\"E12\" s=\"3\"/>", "");
+        return part.replace("<c r=\"E12\" s=\"4\"/>", "");
     });
     EXPECT_EQ(generationError(snapshot, withoutE12, output), u"Velorine could not safely patch cell E12."_s);
     QFile check(output);
