@@ -135,7 +135,6 @@ RecordStore::RecordStore(const QString &path) : m_statements(std::make_unique<St
         createSchema();
     else
         m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
-    m_database->execute("PRAGMA foreign_keys = ON", openingOperation);
 }
 
 RecordStore::~RecordStore() = default;

@@ -25,6 +25,13 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode)
     }
     sqlite3_extended_result_codes(m_handle, 1);
     sqlite3_busy_timeout(m_handle, 5000);
+    // Every connection enforces the links between rows (and their cascades).
+    try {
+        execute("PRAGMA foreign_keys = ON", operation);
+    } catch (...) {
+        sqlite3_close_v2(m_handle);
+        throw;
+    }
 }
 
 SqliteDatabase::~SqliteDatabase()

@@ -13,7 +13,7 @@ class SqliteDatabase
 public:
     enum class Mode { readOnly, readWrite, readWriteCreate };
 
-    // Opens the file; only readWriteCreate creates a missing file.
+    // Opens the file, with foreign keys enforced; only readWriteCreate creates a missing file.
     SqliteDatabase(const QString &path, Mode mode);
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
