@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 #include "backup/BackupError.h"
@@ -19,6 +20,9 @@ struct ImageRecord {
     std::optional<QByteArray> thumbnailData{};
     QString notes{};
     QDateTime dateAdded{};
+    // True when the photograph is not held here but read through the document's
+    // deferredThumbnail while the document is encoded, one image at a time.
+    bool thumbnailDeferred = false;
 
     friend bool operator==(const ImageRecord &, const ImageRecord &) = default;
 };
@@ -77,8 +81,16 @@ struct BackupDocument {
     QList<ImageRecord> images{};
     QList<SalonRecord> salons{};
     QList<EntryRecord> entries{};
+    // Reads the photograph of the image at an index, for records whose thumbnailDeferred is set.
+    std::function<std::optional<QByteArray>(qsizetype imageIndex)> deferredThumbnail{};
 
-    friend bool operator==(const BackupDocument &, const BackupDocument &) = default;
+    friend bool operator==(const BackupDocument &a, const BackupDocument &b)
+    {
+        return a.formatVersion == b.formatVersion && a.backupID == b.backupID && a.createdAt == b.createdAt
+               && a.appName == b.appName && a.appVersion == b.appVersion && a.appBuild == b.appBuild
+               && a.systemVersion == b.systemVersion && a.images == b.images && a.salons == b.salons
+               && a.entries == b.entries;
+    }
 };
 
 // Checks a decoded document, in this order: the app name is exactly "Velorine", the format

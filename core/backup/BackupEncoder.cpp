@@ -37,16 +37,21 @@ void writeBool(JsonStreamWriter &json, QLatin1StringView key, bool value)
     json.boolValue(value);
 }
 
-void writeImage(JsonStreamWriter &json, DateWriter &dates, const ImageRecord &image, qsizetype index)
+void writeImage(JsonStreamWriter &json, DateWriter &dates, const BackupDocument &document, qsizetype index)
 {
+    const ImageRecord &image = document.images.at(index);
     json.beginObject();
     dates.write("dateAdded"_L1, image.dateAdded, u"image %1"_s.arg(index + 1));
     writeString(json, "id"_L1, image.id);
     writeString(json, "notes"_L1, image.notes);
     writeString(json, "originalFilename"_L1, image.originalFilename);
-    if (image.thumbnailData) {
+    // A deferred photograph is read here and released once written.
+    const std::optional<QByteArray> deferred = image.thumbnailDeferred && document.deferredThumbnail
+                                                   ? document.deferredThumbnail(index)
+                                                   : std::nullopt;
+    if (const std::optional<QByteArray> &photograph = image.thumbnailDeferred ? deferred : image.thumbnailData) {
         json.key("thumbnailData"_L1);
-        json.base64Value(*image.thumbnailData);
+        json.base64Value(*photograph);
     }
     writeString(json, "title"_L1, image.title);
     json.endObject();
@@ -143,7 +148,7 @@ std::optional<BackupError> BackupEncoder::encode(const BackupDocument &document,
     json.key("images"_L1);
     json.beginArray();
     for (qsizetype i = 0; i < document.images.size() && !dates.error && !json.hasError(); ++i)
-        writeImage(json, dates, document.images.at(i), i);
+        writeImage(json, dates, document, i);
     json.endArray();
     json.key("salons"_L1);
     json.beginArray();

@@ -90,12 +90,22 @@ BackupDocument SalonDatabaseBackupManager::makeBackupDocument(ModelContext &cont
     document.appBuild = currentAppBuild();
     document.systemVersion = QSysInfo::prettyProductName();
 
+    // Photographs not read from the store yet are read one at a time while the document is
+    // encoded, and not kept: a backup never pulls every photograph into memory at once.
     document.images.reserve(images.size());
     for (const ImageModel *image : images) {
+        const bool deferred = !image->isThumbnailLoaded() && image->tracker();
         document.images.append({.id = image->id(), .title = image->title(), .originalFilename = image->originalFilename(),
-                                .thumbnailData = image->thumbnailData(), .notes = image->notes(),
-                                .dateAdded = image->dateAdded()});
+                                .thumbnailData = deferred ? std::nullopt : image->thumbnailData(),
+                                .notes = image->notes(), .dateAdded = image->dateAdded(),
+                                .thumbnailDeferred = deferred});
     }
+    document.deferredThumbnail = [images](qsizetype index) -> std::optional<QByteArray> {
+        const ImageModel *image = images.at(index);
+        if (image->isThumbnailLoaded() || !image->tracker())
+            return image->thumbnailData();
+        return image->tracker()->loadThumbnail(image);
+    };
     document.salons.reserve(salons.size());
     for (const SalonModel *salon : salons) {
         document.salons.append({.id = salon->id(), .name = salon->name(), .countryValue = salon->countryValue(),

@@ -55,6 +55,8 @@ public:
 
     // A document of the whole store: every image, salon and entry in store order, their stored
     // values unchanged, with a new backup id, the current time and this build's versions.
+    // Photographs not yet read from the store are read while the document is encoded, so the
+    // document must be encoded while the context is unchanged.
     static BackupDocument makeBackupDocument(ModelContext &context);
     static BackupEncoder makeEncoder() { return {}; }
     // See validateBackupDocument.

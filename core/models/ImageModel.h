@@ -39,6 +39,8 @@ public:
     // The photograph's bytes; a stored record reads them from the store on first use.
     const std::optional<QByteArray> &thumbnailData() const;
     void setThumbnailData(const std::optional<QByteArray> &value);
+    // False while a stored record's photograph has not been read from the store yet.
+    bool isThumbnailLoaded() const { return m_thumbnailLoaded; }
     const QString &notes() const { return m_fields.notes; }
     void setNotes(const QString & value);
     const QDateTime &dateAdded() const { return m_fields.dateAdded; }

@@ -13,7 +13,7 @@ namespace {
 class BackupOperations : public BackupManagerTest
 {
 protected:
-    BackupDocument smallCareer() { return CareerGenerator::generate({.entries = 40, .photographs = 2, .photographBytes = 3000, .seed = 9}); }
+    BackupDocument smallCareer() { return CareerGenerator::generate({.entries = 40, .images = 4, .photographs = 2, .photographBytes = 3000, .seed = 9}); }
 
     // The records of a document, without the header that every backup makes anew.
     static BackupDocument recordsOf(BackupDocument document)
@@ -43,8 +43,34 @@ TEST_F(BackupOperations, SafetyBackupCreatesBothFoldersAndAVerifiedFileNamedByPr
 
     const auto written = decodeFile(*location);
     ASSERT_TRUE(written);
-    EXPECT_TRUE(recordsOf(*written) == recordsOf(SalonDatabaseBackupManager::makeBackupDocument(context())));
+    const auto again = BackupDecoder().decode(BackupEncoder().encoded(SalonDatabaseBackupManager::makeBackupDocument(context())), &error);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(recordsOf(*written) == recordsOf(*again));
     EXPECT_EQ(written->appName, u"Velorine"_s);
+}
+
+TEST_F(BackupOperations, PhotographsAreReadOneAtATimeAndNotKeptByTheRecords)
+{
+    const BackupDocument career = smallCareer();
+    fill(career);
+    container.reset();
+    container = openStore();
+    context().fetchImages().at(1)->thumbnailData(); // one photograph already read stays in use
+
+    BackupError error = BackupError::invalidBackup();
+    const auto location = SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error);
+    ASSERT_TRUE(location) << error.description().toStdString();
+    const QList<ImageModel *> images = context().fetchImages();
+    EXPECT_FALSE(images.at(0)->isThumbnailLoaded());
+    EXPECT_TRUE(images.at(1)->isThumbnailLoaded());
+    EXPECT_FALSE(images.at(2)->isThumbnailLoaded());
+
+    const auto written = decodeFile(*location);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->images.size(), career.images.size());
+    for (qsizetype i = 0; i < career.images.size(); ++i)
+        EXPECT_TRUE(written->images.at(i) == career.images.at(i)) << i;
+    EXPECT_TRUE(career.images.at(0).thumbnailData && career.images.at(1).thumbnailData);
 }
 
 TEST_F(BackupOperations, ASecondSafetyBackupInTheSameMinuteKeepsTheFirst)
