@@ -18,8 +18,8 @@ struct DateWriter {
         json.key(key);
         const auto text = BackupEncoder::dateText(date);
         if (!text && !error) {
-            error = BackupError::unreadable(
-                u"the date “%1” of %2 cannot be written in a backup."_s.arg(QLatin1StringView(key), where));
+            error = BackupError::unwritable(
+                u"the date “%1” of %2 is not a valid date between the years 1 and 9999."_s.arg(QLatin1StringView(key), where));
         }
         json.stringValue(text.value_or(QString()));
     }

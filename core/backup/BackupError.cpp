@@ -19,6 +19,11 @@ QString BackupError::description() const
     return m_context.isEmpty() ? text : m_context + u' ' + text;
 }
 
+BackupError BackupError::unwritable(const QString &detail)
+{
+    return BackupError(Kind::unwritable, QStringLiteral("The backup could not be written: %1").arg(detail));
+}
+
 QString BackupError::plainDescription() const
 {
     switch (m_kind) {
@@ -31,6 +36,7 @@ QString BackupError::plainDescription() const
     case Kind::restoreVerificationFailed:
         return QStringLiteral("Velorine restored the backup, but the final record counts did not match.");
     case Kind::unreadable:
+    case Kind::unwritable:
     case Kind::fileSystem:
     case Kind::store:
         break;

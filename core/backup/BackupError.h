@@ -15,6 +15,8 @@ public:
         restoreVerificationFailed,
         // The bytes are not a readable backup document (JSON, a key, a type, a date, Base64).
         unreadable,
+        // A record holds a value that a backup cannot write (a date outside the years 1 to 9999).
+        unwritable,
         // A file or folder could not be read, written, created, listed or removed.
         fileSystem,
         // The record store reported a failure.
@@ -26,6 +28,7 @@ public:
     static BackupError brokenRelationship() { return BackupError(Kind::brokenRelationship, {}); }
     static BackupError restoreVerificationFailed() { return BackupError(Kind::restoreVerificationFailed, {}); }
     static BackupError unreadable(const QString &detail);
+    static BackupError unwritable(const QString &detail);
     static BackupError fileSystem(const QString &description) { return BackupError(Kind::fileSystem, description); }
     static BackupError store(const QString &description) { return BackupError(Kind::store, description); }
 

@@ -186,7 +186,8 @@ TEST(BackupDocument, DatesAreWrittenInUtcToWholeSeconds)
     document.images[1].dateAdded = QDateTime();
     BackupError error = BackupError::invalidBackup();
     EXPECT_TRUE(BackupEncoder().encoded(document, &error).isEmpty());
-    EXPECT_TRUE(error.description().contains(u"dateAdded"_s));
+    EXPECT_EQ(error.description(), u"The backup could not be written: the date “dateAdded” of image 2 is not a valid "
+                                   u"date between the years 1 and 9999."_s);
 }
 
 TEST(BackupDocument, DateParsingAcceptsOnlyInternetDateTimesWithoutFractions)
