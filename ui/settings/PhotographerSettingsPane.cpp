@@ -254,7 +254,7 @@ void PhotographerSettingsPane::buildPSANote()
                                         TextStyles::color(TextColor::secondary, palette())));
     noteLayout->addWidget(icon, 0, Qt::AlignTop);
     auto *text = new QLabel(
-        QStringLiteral("PSA Star ratings remain part of Velorine\u2019s distinction records but are "
+        QStringLiteral("PSA Star ratings remain part of Velorine's distinction records but are "
                        "not added to the photographer name in this review version."));
     text->setWordWrap(true);
     TextStyles::apply(text, TextStyle::caption, TextColor::secondary);

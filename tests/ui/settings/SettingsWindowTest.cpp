@@ -115,6 +115,9 @@ TEST_F(SettingsWindowTest, NothingStoredShowsTheDefaultsAndWritesNothing)
     EXPECT_TRUE(control<QCheckBox>(ApplicationSettings::showWelcomeAtStartup)->isChecked());
     EXPECT_EQ(text(u"previewName"_s), u"Your Name"_s);
     EXPECT_EQ(text(u"calculatedDistinctions"_s), u"None currently recorded"_s);
+    // The note's apostrophe is the plain one (U+0027).
+    EXPECT_TRUE(labelShown(u"PSA Star ratings remain part of Velorine's distinction records but are not added "
+                           "to the photographer name in this review version."_s));
     EXPECT_EQ(storedKeys(), QStringList());
 }
 
