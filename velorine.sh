@@ -47,9 +47,14 @@ build() {
   if [[ ! -f "$dir/build.ninja" ]]; then
     cmake -S "$root" -B "$dir" -G Ninja "$@"
   fi
-  # CMake's moc step does not notice newly added headers on its own; dropping its stamps makes it
-  # rescan (it rewrites only what changed, so an unchanged tree still rebuilds nothing).
-  find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+  # CMake's moc step does not notice newly added headers on its own: when the list of source
+  # files has changed since the last build, its stamps are dropped so that it scans them again.
+  local sources
+  sources="$(cd "$root" && find core ui tests bench tools -name '*.h' -o -name '*.cpp' | LC_ALL=C sort | cksum)"
+  if [[ "$sources" != "$(cat "$dir/.velorine-sources" 2>/dev/null || true)" ]]; then
+    find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+    printf '%s\n' "$sources" > "$dir/.velorine-sources"
+  fi
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
