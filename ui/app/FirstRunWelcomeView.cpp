@@ -157,10 +157,17 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     m_import->setObjectName(QStringLiteral("importCard"));
     m_startUsing->setObjectName(QStringLiteral("startUsingCard"));
 
-    auto *stack = new QVBoxLayout(this);
+    // The content is exactly 570 wide whatever the font size: long texts wrap rather than widen
+    // it, and the sheet takes the content's height.
+    auto *content = new QWidget;
+    content->setFixedWidth(contentWidth);
+    auto *sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(0, 0, 0, 0);
+    sheet->setSizeConstraint(QLayout::SetFixedSize);
+    sheet->addWidget(content);
+    auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(22);
-    stack->setSizeConstraint(QLayout::SetFixedSize);
 
     // Header
     auto *header = new QHBoxLayout;
@@ -178,6 +185,7 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     greeting->setSpacing(6);
     auto *title = new QLabel(QStringLiteral("Welcome to Velorine"));
     title->setFont(TextStyles::scaledFont(27, QFont::Bold));
+    title->setWordWrap(true);
     greeting->addWidget(title);
     greeting->addWidget(
         text(QStringLiteral("Keep your photographs, salon entries, results and distinction progress "
@@ -226,7 +234,6 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     auto *choicesBox = new QWidget;
     choicesBox->setLayout(choices);
     choices->setContentsMargins(0, 0, 0, 0);
-    choicesBox->setFixedWidth(contentWidth - 48);
     stack->addWidget(choicesBox);
 
     stack->addWidget(divider());

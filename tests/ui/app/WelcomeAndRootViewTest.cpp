@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -81,6 +82,26 @@ TEST_F(WelcomeViewTest, CardsOnlyCallTheHostAndEscapeDoesNotClose)
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_TRUE(view.isVisible());
     EXPECT_EQ(view.result(), 0);
+}
+
+TEST(WelcomeViewWidth, Is570WideAtAnyFontSizeAndLongTextsWrap)
+{
+    const QFont original = QApplication::font();
+    for (qreal points : {9.0, 16.0}) {
+        SCOPED_TRACE(points);
+        QFont font = original;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        TestServices app;
+        FirstRunWelcomeView view(app.services(), {}, {});
+        view.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.width(), FirstRunWelcomeView::contentWidth);
+        view.importCard()->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.width(), FirstRunWelcomeView::contentWidth);
+    }
+    QApplication::setFont(original);
 }
 
 class RootViewTest : public ::testing::Test
