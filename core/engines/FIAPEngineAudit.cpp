@@ -255,9 +255,13 @@ std::optional<qint64> patronageYear(const QString &reference)
     const QString text = TextServices::trimmed(reference);
     if (text.isEmpty())
         return std::nullopt;
-    // Unicode properties make letters and digits of every script word characters, so a year
-    // glued to any letter ("É2026") is not a word of its own.
-    static const QRegularExpression yearPattern(QStringLiteral("\\b(19|20)\\d{2}\\b"),
+    // The year must stand as a word of its own. Word characters are the letters and digits of
+    // every script, combining marks, connector punctuation and the zero-width joiners, so a year
+    // glued to an accented letter is no year whether the accent is precomposed ("É2026") or a
+    // combining mark (E, U+0301, "2026"). A plain \b would take marks and connectors for
+    // separators.
+    static const QString wordCharacter = QStringLiteral("[\\p{L}\\p{Nl}\\p{M}\\p{Nd}\\p{Pc}\\x{200C}\\x{200D}]");
+    static const QRegularExpression yearPattern(QStringLiteral("(?<!%1)(19|20)\\d{2}(?!%1)").arg(wordCharacter),
                                                 QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch match = yearPattern.match(text);
     if (!match.hasMatch())

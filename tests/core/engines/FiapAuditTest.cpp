@@ -44,6 +44,12 @@ TEST(FiapAudit, PatronageYearIsAWordOfItsOwnFrom1900To2099)
         {u""_s, std::nullopt},
         {u"   "_s, std::nullopt},
         {u"\u00C92026"_s, std::nullopt},
+        // The same letter with its accent as a combining mark, and marks or connectors after
+        // the digits, are part of the word as well.
+        {u"E\u03012026/1"_s, std::nullopt},
+        {u"2026\u0301/1"_s, std::nullopt},
+        {u"2026\u203F1"_s, std::nullopt},
+        {u"E\u0301 2026/1"_s, 2026},
         {u"2026\u00E9"_s, std::nullopt},
         {u"\u0416 2025/3"_s, 2025},
         {u"20\u0662\u0666/1"_s, std::nullopt},
