@@ -82,7 +82,9 @@ struct BackupDocument {
     QList<SalonRecord> salons{};
     QList<EntryRecord> entries{};
     // Reads the photograph of the image at an index, for records whose thumbnailDeferred is set.
-    std::function<std::optional<QByteArray>(qsizetype imageIndex)> deferredThumbnail{};
+    // A photograph that cannot be read sets the error, and the encoding fails with it.
+    std::function<std::optional<QByteArray>(qsizetype imageIndex, std::optional<BackupError> &error)>
+        deferredThumbnail{};
 
     friend bool operator==(const BackupDocument &a, const BackupDocument &b)
     {

@@ -8,7 +8,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// Collects the first date that cannot be written while the document is streamed.
+// Collects the first value that cannot be written (a date, or a photograph that cannot be read)
+// while the document is streamed.
 struct DateWriter {
     JsonStreamWriter &json;
     std::optional<BackupError> error;
@@ -46,9 +47,12 @@ void writeImage(JsonStreamWriter &json, DateWriter &dates, const BackupDocument 
     writeString(json, "notes"_L1, image.notes);
     writeString(json, "originalFilename"_L1, image.originalFilename);
     // A deferred photograph is read here and released once written.
+    std::optional<BackupError> readError;
     const std::optional<QByteArray> deferred = image.thumbnailDeferred && document.deferredThumbnail
-                                                   ? document.deferredThumbnail(index)
+                                                   ? document.deferredThumbnail(index, readError)
                                                    : std::nullopt;
+    if (readError && !dates.error)
+        dates.error = readError;
     if (const std::optional<QByteArray> &photograph = image.thumbnailDeferred ? deferred : image.thumbnailData) {
         json.key("thumbnailData"_L1);
         json.base64Value(*photograph);

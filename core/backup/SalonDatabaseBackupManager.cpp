@@ -100,11 +100,17 @@ BackupDocument SalonDatabaseBackupManager::makeBackupDocument(ModelContext &cont
                                 .notes = image->notes(), .dateAdded = image->dateAdded(),
                                 .thumbnailDeferred = deferred});
     }
-    document.deferredThumbnail = [images](qsizetype index) -> std::optional<QByteArray> {
+    document.deferredThumbnail = [images, &context](qsizetype index,
+                                                    std::optional<BackupError> &error) -> std::optional<QByteArray> {
         const ImageModel *image = images.at(index);
         if (image->isThumbnailLoaded() || !image->tracker())
             return image->thumbnailData();
-        return image->tracker()->loadThumbnail(image);
+        std::optional<StoreError> failure;
+        std::optional<QByteArray> bytes = context.readThumbnail(image, failure);
+        if (failure)
+            error = BackupError::store(failure->description()).withContext(
+                u"The photograph of “%1” could not be read."_s.arg(image->title()));
+        return bytes;
     };
     document.salons.reserve(salons.size());
     for (const SalonModel *salon : salons) {

@@ -197,16 +197,25 @@ void ModelContext::recordWillChange(PersistentModel *record)
     m_snapshots.insert(record, std::move(snapshot));
 }
 
-std::optional<QByteArray> ModelContext::loadThumbnail(const ImageModel *image)
+std::optional<QByteArray> ModelContext::readThumbnail(const ImageModel *image, std::optional<StoreError> &error)
 {
     if (!image || image->m_tracker != this || image->m_storeRow == 0)
         return std::nullopt;
     try {
         return m_store.readThumbnail(image->m_storeRow);
-    } catch (const StoreError &error) {
-        qWarning().noquote() << "Velorine could not read a thumbnail:" << error.description();
+    } catch (const StoreError &failure) {
+        error = failure;
         return std::nullopt;
     }
+}
+
+std::optional<QByteArray> ModelContext::loadThumbnail(const ImageModel *image)
+{
+    std::optional<StoreError> error;
+    const std::optional<QByteArray> bytes = readThumbnail(image, error);
+    if (error)
+        qWarning().noquote() << "Velorine could not read a thumbnail:" << error->description();
+    return bytes;
 }
 
 void ModelContext::markDeleted(PersistentModel *record)

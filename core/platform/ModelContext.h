@@ -77,6 +77,11 @@ public:
     // True when anything was inserted, deleted or changed since the last save or rollback.
     bool hasChanges() const;
 
+    // The stored photograph of an image, read from the file without keeping it. Unlike the lazy
+    // read of ImageModel::thumbnailData(), a failure is reported: a backup must not mistake a
+    // photograph it could not read for an image without one.
+    std::optional<QByteArray> readThumbnail(const ImageModel *image, std::optional<StoreError> &error);
+
 Q_SIGNALS:
     void didChange();
 

@@ -5,6 +5,7 @@
 
 #include "BackupManagerTestSupport.h"
 #include "CareerGenerator.h"
+#include "platform/SqliteDatabase.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -242,6 +243,31 @@ TEST_F(BackupOperations, AFileNamedLikeTheAutomaticBackupsFolderIsNoFolder)
     QFile::remove(automaticBackups());
     QDir().mkpath(automaticBackups());
     EXPECT_EQ(SalonDatabaseBackupManager::existingAutomaticBackupsFolder(&error), automaticBackups());
+}
+
+} // namespace
+
+namespace {
+
+class UnreadablePhotograph : public BackupManagerTest
+{
+};
+
+TEST_F(UnreadablePhotograph, FailsTheBackupInsteadOfLeavingThePhotographOut)
+{
+    fill(CareerGenerator::generate({.entries = 10, .images = 3, .photographs = 3, .photographBytes = 2000, .seed = 4}));
+    container.reset();
+    container = openStore();
+    // The photographs become unreadable behind the open store's back.
+    {
+        SqliteDatabase other(storePath(), SqliteDatabase::Mode::readWrite);
+        other.execute("DROP TABLE image_thumbnail", QStringLiteral("test"));
+    }
+    BackupError error = BackupError::invalidBackup();
+    EXPECT_FALSE(SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error));
+    EXPECT_EQ(error.kind(), BackupError::Kind::store);
+    EXPECT_TRUE(error.description().startsWith(u"The photograph of \u201C"_s)) << error.description().toStdString();
+    EXPECT_TRUE(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 } // namespace
