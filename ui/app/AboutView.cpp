@@ -15,27 +15,10 @@
 
 namespace {
 
-QLabel *text(const QString &content, TextStyle style, TextColor level = TextColor::primary,
-             std::optional<QFont::Weight> weight = std::nullopt)
-{
-    auto *label = new QLabel(content);
-    TextStyles::apply(label, style, level, weight);
-    label->setWordWrap(true);
-    return label;
-}
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 // A value of a fact row: selectable secondary text.
 QLabel *factText(const QString &value)
 {
-    QLabel *label = text(value, TextStyle::subheadline, TextColor::secondary);
+    QLabel *label = TextStyles::label(value, TextStyle::subheadline, TextColor::secondary);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -46,7 +29,7 @@ QLabel *linkText(const QString &displayText, const std::optional<QUrl> &destinat
     if (!destination)
         return factText(displayText);
     QLabel *label =
-        text(QStringLiteral("<a href=\"%1\">%2</a>")
+        TextStyles::label(QStringLiteral("<a href=\"%1\">%2</a>")
                  .arg(destination->toString(QUrl::FullyEncoded).toHtmlEscaped(), displayText.toHtmlEscaped()),
              TextStyle::subheadline);
     label->setTextFormat(Qt::RichText);
@@ -59,7 +42,7 @@ QHBoxLayout *factRow(const QString &title, QLabel *value)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    QLabel *label = text(title, TextStyle::subheadline, TextColor::primary, QFont::DemiBold);
+    QLabel *label = TextStyles::label(title, TextStyle::subheadline, TextColor::primary, QFont::DemiBold);
     label->setWordWrap(false);
     label->setFixedWidth(72);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -73,8 +56,8 @@ QVBoxLayout *notice(const QString &heading, const QString &body)
 {
     auto *group = new QVBoxLayout;
     group->setSpacing(6);
-    group->addWidget(text(heading, TextStyle::headline));
-    group->addWidget(text(body, TextStyle::callout, TextColor::secondary));
+    group->addWidget(TextStyles::label(heading, TextStyle::headline));
+    group->addWidget(TextStyles::label(body, TextStyle::callout, TextColor::secondary));
     return group;
 }
 
@@ -109,20 +92,20 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL,
     auto *name = new QLabel(QStringLiteral("Velorine"));
     name->setFont(TextStyles::scaledFont(28, QFont::Bold));
     titles->addWidget(name);
-    titles->addWidget(text(QStringLiteral("Photographic salon and distinctions record manager"),
+    titles->addWidget(TextStyles::label(QStringLiteral("Photographic salon and distinctions record manager"),
                            TextStyle::subheadline, TextColor::secondary));
-    QLabel *version = text(AboutContent::versionText(), TextStyle::subheadline, TextColor::secondary);
+    QLabel *version = TextStyles::label(AboutContent::versionText(), TextStyle::subheadline, TextColor::secondary);
     version->setObjectName(QStringLiteral("versionText"));
     titles->addWidget(version);
     titles->addSpacing(4);
-    titles->addWidget(text(QStringLiteral("Developed by the Velorine project"), TextStyle::headline));
-    titles->addWidget(text(QStringLiteral("Designed to help photographers organise images, salon entries and "
+    titles->addWidget(TextStyles::label(QStringLiteral("Developed by the Velorine project"), TextStyle::headline));
+    titles->addWidget(TextStyles::label(QStringLiteral("Designed to help photographers organise images, salon entries and "
                                           "distinction progress."),
                            TextStyle::callout, TextColor::secondary));
     header->addLayout(titles, 1);
     stack->addLayout(header);
 
-    stack->addWidget(divider());
+    stack->addWidget(TextStyles::divider());
 
     // Facts
     auto *facts = new QVBoxLayout;
@@ -142,7 +125,7 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL,
     facts->addLayout(factRow(QStringLiteral("Website"), website));
     stack->addLayout(facts);
 
-    stack->addWidget(divider());
+    stack->addWidget(TextStyles::divider());
 
     // Notices
     auto *notices = new QVBoxLayout;
@@ -157,9 +140,9 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL,
                               "for maintaining suitable backups of their Velorine data.")));
     auto *supportGroup = new QVBoxLayout;
     supportGroup->setSpacing(8);
-    supportGroup->addWidget(text(QStringLiteral("Support Velorine"), TextStyle::headline));
+    supportGroup->addWidget(TextStyles::label(QStringLiteral("Support Velorine"), TextStyle::headline));
     supportGroup->addWidget(
-        text(QStringLiteral("If you find Velorine useful, you are welcome to make an optional £15 "
+        TextStyles::label(QStringLiteral("If you find Velorine useful, you are welcome to make an optional £15 "
                             "contribution — roughly the cost of entering one photographic salon."),
              TextStyle::callout, TextColor::secondary));
     if (const auto destination = AboutContent::contributionDestination(supportContributionURL)) {
@@ -181,7 +164,7 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL,
         auto *symbol = new QLabel;
         symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("cup.and.saucer"), QSize(14, 14), tertiary));
         row->addWidget(symbol);
-        QLabel *label = text(QStringLiteral("Optional contribution link to be added"), TextStyle::footnote,
+        QLabel *label = TextStyles::label(QStringLiteral("Optional contribution link to be added"), TextStyle::footnote,
                              TextColor::tertiary);
         label->setWordWrap(false);
         row->addWidget(label);
@@ -191,16 +174,16 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL,
     notices->addLayout(supportGroup);
     stack->addLayout(notices);
 
-    stack->addWidget(divider());
+    stack->addWidget(TextStyles::divider());
 
     // Footer
     auto *footer = new QVBoxLayout;
     footer->setSpacing(5);
-    QLabel *copyright = text(QStringLiteral("Copyright © 2026 The Velorine developers"), TextStyle::footnote,
+    QLabel *copyright = TextStyles::label(QStringLiteral("Copyright © 2026 The Velorine developers"), TextStyle::footnote,
                              TextColor::secondary);
     copyright->setAlignment(Qt::AlignCenter);
     footer->addWidget(copyright);
-    QLabel *builtFor = text(QStringLiteral("Built for practical photographic salon record keeping on Linux."),
+    QLabel *builtFor = TextStyles::label(QStringLiteral("Built for practical photographic salon record keeping on Linux."),
                             TextStyle::footnote, TextColor::tertiary);
     builtFor->setAlignment(Qt::AlignCenter);
     footer->addWidget(builtFor);

@@ -21,23 +21,6 @@
 
 namespace {
 
-QLabel *text(const QString &content, TextStyle style, TextColor level = TextColor::primary,
-             std::optional<QFont::Weight> weight = std::nullopt)
-{
-    auto *label = new QLabel(content);
-    TextStyles::apply(label, style, level, weight);
-    label->setWordWrap(true);
-    return label;
-}
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 // The rounded panel of the cards and the import choices: the text colour at a faint opacity
 // inside, the secondary colour at 0.2 for the border.
 void paintPanel(QPainter &painter, const QRectF &rect, qreal radius, const QPalette &palette)
@@ -86,10 +69,10 @@ WelcomeCard::WelcomeCard(const QString &symbolName, const QString &title, const 
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    QLabel *titleLabel = ::text(title, TextStyle::headline);
+    QLabel *titleLabel = TextStyles::label(title, TextStyle::headline);
     titleLabel->setObjectName(QStringLiteral("title"));
     texts->addWidget(titleLabel);
-    QLabel *subtitleLabel = ::text(subtitle, TextStyle::subheadline, TextColor::secondary);
+    QLabel *subtitleLabel = TextStyles::label(subtitle, TextStyle::subheadline, TextColor::secondary);
     subtitleLabel->setObjectName(QStringLiteral("subtitle"));
     texts->addWidget(subtitleLabel);
     row->addLayout(texts, 1);
@@ -188,14 +171,14 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     title->setWordWrap(true);
     greeting->addWidget(title);
     greeting->addWidget(
-        text(QStringLiteral("Keep your photographs, salon entries, results and distinction progress "
+        TextStyles::label(QStringLiteral("Keep your photographs, salon entries, results and distinction progress "
                             "together."),
              TextStyle::subheadline, TextColor::secondary));
     greeting->addStretch(1);
     header->addLayout(greeting, 1);
     stack->addLayout(header);
 
-    stack->addWidget(divider());
+    stack->addWidget(TextStyles::divider());
 
     // Choices
     auto *choices = new QVBoxLayout;
@@ -206,7 +189,7 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     auto *panel = new QVBoxLayout(m_importChoices);
     panel->setContentsMargins(14, 14, 14, 14);
     panel->setSpacing(8);
-    panel->addWidget(text(QStringLiteral("Choose the records you want to import"), TextStyle::subheadline,
+    panel->addWidget(TextStyles::label(QStringLiteral("Choose the records you want to import"), TextStyle::subheadline,
                           TextColor::primary, QFont::DemiBold));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -220,7 +203,7 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     buttons->addStretch(1);
     panel->addLayout(buttons);
     panel->addWidget(
-        text(QStringLiteral("Velorine analyses the file first. Nothing is imported until you have "
+        TextStyles::label(QStringLiteral("Velorine analyses the file first. Nothing is imported until you have "
                             "reviewed it."),
              TextStyle::caption, TextColor::secondary));
     m_importChoices->setObjectName(QStringLiteral("importChoices"));
@@ -236,15 +219,15 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     choices->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(choicesBox);
 
-    stack->addWidget(divider());
+    stack->addWidget(TextStyles::divider());
 
     // Preference
     m_dontShowAgain->setObjectName(QStringLiteral("dontShowAgain"));
     m_dontShowAgain->setChecked(WelcomePreferences::dontShowAgain(*m_services.defaults));
     stack->addWidget(m_dontShowAgain);
-    stack->addWidget(text(QStringLiteral("You can change this later in Velorine Settings."),
+    stack->addWidget(TextStyles::label(QStringLiteral("You can change this later in Velorine Settings."),
                           TextStyle::footnote, TextColor::secondary));
-    stack->addWidget(text(QStringLiteral("Your Velorine database is stored locally on this computer."),
+    stack->addWidget(TextStyles::label(QStringLiteral("Your Velorine database is stored locally on this computer."),
                           TextStyle::footnote, TextColor::secondary));
 
     connect(m_quickStart, &QAbstractButton::clicked, this, [this] {

@@ -1,6 +1,8 @@
 #include "platform/TextStyle.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QWidget>
 
 namespace TextStyles {
@@ -58,6 +60,22 @@ void apply(QWidget *widget, TextStyle style, TextColor level, std::optional<QFon
     palette.setColor(QPalette::Text, foreground);
     palette.setColor(QPalette::ButtonText, foreground);
     widget->setPalette(palette);
+}
+
+QLabel *label(const QString &content, TextStyle style, TextColor level, std::optional<QFont::Weight> weight)
+{
+    auto *text = new QLabel(content);
+    apply(text, style, level, weight);
+    text->setWordWrap(true);
+    return text;
+}
+
+QFrame *divider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
 }
 
 } // namespace TextStyles

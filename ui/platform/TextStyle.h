@@ -8,6 +8,9 @@
 #include <QPalette>
 #include <optional>
 
+class QFrame;
+class QLabel;
+class QString;
 class QWidget;
 
 enum class TextStyle { body, headline, subheadline, callout, footnote, caption };
@@ -26,5 +29,12 @@ QColor color(TextColor level, const QPalette &palette);
 // Sets a widget's font and foreground colour.
 void apply(QWidget *widget, TextStyle style, TextColor level = TextColor::primary,
            std::optional<QFont::Weight> weight = std::nullopt);
+
+// A word-wrapping label in a style.
+QLabel *label(const QString &content, TextStyle style, TextColor level = TextColor::primary,
+              std::optional<QFont::Weight> weight = std::nullopt);
+
+// A thin horizontal divider line.
+QFrame *divider();
 
 } // namespace TextStyles

@@ -64,10 +64,7 @@ QLabel *SettingsSection::addCaption(const QString &text)
 
 void SettingsSection::addDivider()
 {
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    m_rows->addRow(line);
+    m_rows->addRow(TextStyles::divider());
 }
 
 void SettingsSection::setFooter(const QString &footer)
