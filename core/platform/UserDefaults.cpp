@@ -111,7 +111,10 @@ qint64 UserDefaults::integer(const QString &key, qint64 fallback) const
     if (ok)
         return number;
     const auto real = toNumber(stored);
-    return real ? static_cast<qint64>(*real) : fallback;
+    // A number beyond the 64-bit range (only a hand-edited file holds one) is unreadable.
+    if (!real || std::abs(*real) >= 9.2e18)
+        return fallback;
+    return static_cast<qint64>(*real);
 }
 
 double UserDefaults::number(const QString &key, double fallback) const
@@ -194,6 +197,9 @@ std::optional<QDateTime> UserDefaults::dateFromReferenceSeconds(const QVariant &
 {
     const auto seconds = toNumber(stored);
     if (!seconds || *seconds == 0.0)
+        return std::nullopt;
+    // Beyond about 300,000 years either way a stored number is no date anyone recorded.
+    if (std::abs(*seconds) > 1e13)
         return std::nullopt;
     return referenceDate().addMSecs(static_cast<qint64>(std::llround(*seconds * 1000.0)));
 }

@@ -94,6 +94,17 @@ TEST_F(UserDefaultsTest, KeysWithSlashesAndDotsAreKeptExactlyAsSpelled)
     EXPECT_FALSE(reopened.contains(u"back/slash/"_s));
 }
 
+TEST_F(UserDefaultsTest, NumbersBeyondRangeAreUnreadable)
+{
+    UserDefaults defaults(path());
+    defaults.setString(u"width"_s, u"1e30"_s);
+    EXPECT_EQ(defaults.integer(u"width"_s, 280), 280);
+    defaults.setString(u"date"_s, u"-1e300"_s);
+    EXPECT_EQ(defaults.date(u"date"_s), std::nullopt);
+    defaults.setString(u"date"_s, u"1e12"_s);
+    EXPECT_TRUE(defaults.date(u"date"_s).has_value());
+}
+
 TEST_F(UserDefaultsTest, UnreadableListsFallBack)
 {
     UserDefaults defaults(path());
