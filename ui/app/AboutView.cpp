@@ -2,7 +2,6 @@
 
 #include <QDesktopServices>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -76,15 +75,8 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL,
     // Header
     auto *header = new QHBoxLayout;
     header->setSpacing(18);
-    auto *icon = new QLabel;
+    QLabel *icon = AppIcon::shadowedIconLabel(96, 20);
     icon->setObjectName(QStringLiteral("appIcon"));
-    icon->setPixmap(AppIcon::roundedPixmap(96, 20));
-    icon->setFixedSize(96, 96);
-    auto *shadow = new QGraphicsDropShadowEffect(icon);
-    shadow->setBlurRadius(6);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 84));
-    icon->setGraphicsEffect(shadow);
     header->addWidget(icon, 0, Qt::AlignTop);
 
     auto *titles = new QVBoxLayout;

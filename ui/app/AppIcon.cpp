@@ -1,5 +1,7 @@
 #include "app/AppIcon.h"
 
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -35,6 +37,19 @@ QPixmap roundedPixmap(int side, qreal cornerRadius, qreal devicePixelRatio)
     QSvgRenderer renderer(iconPath);
     renderer.render(&painter, QRectF(0, 0, side, side));
     return pixmap;
+}
+
+QLabel *shadowedIconLabel(int side, qreal cornerRadius)
+{
+    auto *icon = new QLabel;
+    icon->setPixmap(roundedPixmap(side, cornerRadius));
+    icon->setFixedSize(side, side);
+    auto *shadow = new QGraphicsDropShadowEffect(icon);
+    shadow->setBlurRadius(6);
+    shadow->setOffset(0, 1);
+    shadow->setColor(QColor(0, 0, 0, 84));
+    icon->setGraphicsEffect(shadow);
+    return icon;
 }
 
 } // namespace AppIcon

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -155,14 +154,7 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     // Header
     auto *header = new QHBoxLayout;
     header->setSpacing(18);
-    auto *icon = new QLabel;
-    icon->setPixmap(AppIcon::roundedPixmap(86, 18));
-    icon->setFixedSize(86, 86);
-    auto *shadow = new QGraphicsDropShadowEffect(icon);
-    shadow->setBlurRadius(6);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 84));
-    icon->setGraphicsEffect(shadow);
+    QLabel *icon = AppIcon::shadowedIconLabel(86, 18);
     header->addWidget(icon, 0, Qt::AlignTop);
     auto *greeting = new QVBoxLayout;
     greeting->setSpacing(6);
