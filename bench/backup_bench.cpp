@@ -18,7 +18,7 @@
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/AtomicFile.h"
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engines/IAAPEngine.h"
 #include "engines/PSAEngine.h"
 #include "engines/UKICPGEngine.h"
-#include "models/DistinctionLetters.h"
+#include "engines/DistinctionLetters.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"

@@ -7,8 +7,8 @@
 #include <QDateTime>
 
 #include "documents/GPUCrownWorkbookGenerator.h"
-#include "platform/XLSXWorkbookReader.h"
-#include "platform/ZipArchive.h"
+#include "formats/XLSXWorkbookReader.h"
+#include "formats/ZipArchive.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 
 namespace {
 

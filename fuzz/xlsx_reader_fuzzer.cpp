@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/XLSXWorkbookReader.h"
-#include "platform/ZipArchive.h"
+#include "formats/XLSXWorkbookReader.h"
+#include "formats/ZipArchive.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 
-#include "platform/JsonStreamWriter.h"
+#include "formats/JsonStreamWriter.h"
 
 namespace {
 

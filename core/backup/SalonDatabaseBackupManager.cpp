@@ -13,8 +13,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"
 #include "platform/FilePanelPresenter.h"
-#include "platform/ModelContainer.h"
-#include "platform/ModelContext.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
 
 namespace {
 

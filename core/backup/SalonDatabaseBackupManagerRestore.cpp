@@ -14,8 +14,8 @@
 #include "platform/AlertPresenter.h"
 #include "platform/AtomicFile.h"
 #include "platform/FilePanelPresenter.h"
-#include "platform/ModelContainer.h"
-#include "platform/ModelContext.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
 #include "platform/TextServices.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "documents/BPECrownApplicationPageDrawing.h"
 #include "platform/AtomicFile.h"
-#include "platform/PdfFormEditor.h"
-#include "platform/PdfPageWriter.h"
+#include "formats/PdfFormEditor.h"
+#include "formats/PdfPageWriter.h"
 
 QString BPECrownApplicationPDFError::description() const
 {

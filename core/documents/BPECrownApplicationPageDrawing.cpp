@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/PdfPageWriter.h"
+#include "formats/PdfPageWriter.h"
 
 namespace BPECrownApplicationPDFGenerator {
 

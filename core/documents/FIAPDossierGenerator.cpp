@@ -10,8 +10,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/StableSort.h"
 #include "platform/TextServices.h"
-#include "platform/ZipArchive.h"
-#include "documents/WorksheetCellPatching.h"
+#include "formats/ZipArchive.h"
+#include "formats/WorksheetCellPatching.h"
 
 namespace FIAPDossierGenerator {
 

@@ -11,8 +11,8 @@
 
 #include "documents/GPUCrownWorkbookGeneratorError.h"
 #include "documents/GPUCrownWorkbookSnapshot.h"
-#include "documents/WorkbookPackageWriter.h"
-#include "platform/ZipArchive.h"
+#include "formats/WorkbookPackageWriter.h"
+#include "formats/ZipArchive.h"
 
 namespace GPUCrownWorkbookGenerator {
 

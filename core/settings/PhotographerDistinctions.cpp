@@ -1,7 +1,7 @@
 #include "settings/PhotographerDistinctions.h"
 
 #include "documents/FIAPDossierSupport.h"
-#include "models/DistinctionLetters.h"
+#include "engines/DistinctionLetters.h"
 
 QStringList calculatedDistinctions(const QList<EntryModel *> &entries, const UserDefaults &defaults)
 {

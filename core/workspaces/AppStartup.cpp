@@ -1,7 +1,7 @@
 #include "workspaces/AppStartup.h"
 
 #include "backup/SalonDatabaseBackupManager.h"
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 
 namespace AppStartup {
 

@@ -10,8 +10,8 @@
 #include <QSaveFile>
 #include <cstdio>
 
-#include "platform/PdfFormEditor.h"
-#include "platform/PdfPageWriter.h"
+#include "formats/PdfFormEditor.h"
+#include "formats/PdfPageWriter.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QMap>
 #include <QTextStream>
 
-#include "documents/WorkbookPackageWriter.h"
+#include "formats/WorkbookPackageWriter.h"
 #include "platform/AtomicFile.h"
-#include "platform/ZipArchive.h"
+#include "formats/ZipArchive.h"
 
 namespace {
 

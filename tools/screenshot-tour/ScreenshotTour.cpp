@@ -24,7 +24,7 @@
 #include "app/VelorineApplication.h"
 #include "app/VelorineRootView.h"
 #include "backup/BackupEncoder.h"
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 #include "platform/WindowRegistry.h"
 #include "settings/VelorineSettingsView.h"
 #include "workspaces/AppNavigationState.h"

@@ -10,7 +10,7 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "backup/SalonDatabaseBackupManager.h"
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtAlertPresenter.h"
 #include "platform/QtFilePanelPresenter.h"

@@ -1,8 +1,8 @@
 #include "settings/SettingsWindow.h"
 
 #include "app/AppServices.h"
-#include "platform/ModelContainer.h"
-#include "platform/ModelContext.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
 #include "settings/VelorineSettingsView.h"
 
 namespace SettingsWindow {

@@ -12,7 +12,7 @@
 
 #include "backup/DatabaseResetNavigation.h"
 #include "backup/SalonDatabaseBackupManager.h"
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 #include "platform/ScriptedPresenters.h"
 #include "support/TestSupport.h"
 

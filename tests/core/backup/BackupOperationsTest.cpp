@@ -5,7 +5,7 @@
 
 #include "BackupManagerTestSupport.h"
 #include "CareerGenerator.h"
-#include "platform/SqliteDatabase.h"
+#include "store/SqliteDatabase.h"
 
 using namespace Qt::Literals::StringLiterals;
 

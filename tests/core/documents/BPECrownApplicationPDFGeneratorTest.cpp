@@ -9,8 +9,8 @@
 
 #include "documents/BPECrownApplicationPDFGenerator.h"
 #include "documents/BPECrownApplicationPageDrawing.h"
-#include "platform/PdfFormEditor.h"
-#include "platform/PdfPageWriter.h"
+#include "formats/PdfFormEditor.h"
+#include "formats/PdfPageWriter.h"
 #include "support/PdfInspection.h"
 #include "support/TestSupport.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/documents/FIAPDossierFixture.h"
 #include "documents/FIAPDossierGenerator.h"
-#include "documents/WorksheetCellPatching.h"
-#include "platform/ZipArchive.h"
+#include "formats/WorksheetCellPatching.h"
+#include "formats/ZipArchive.h"
 #include "support/LibreOfficeConversion.h"
 #include "support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <QTimeZone>
 
 #include "documents/GPUCrownWorkbookGenerator.h"
-#include "platform/XLSXWorkbookReader.h"
+#include "formats/XLSXWorkbookReader.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestSupport.h"
 #include "support/ZipTestSupport.h"

@@ -18,7 +18,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 

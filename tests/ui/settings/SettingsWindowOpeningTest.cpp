@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 #include "settings/PhotographerSettings.h"
 #include "settings/VelorineSettingsView.h"
 #include "support/TestSupport.h"

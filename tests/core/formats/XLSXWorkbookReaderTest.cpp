@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/XLSXWorkbookReader.h"
-#include "platform/ZipArchive.h"
+#include "formats/XLSXWorkbookReader.h"
+#include "formats/ZipArchive.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/FIAPDossierGeneratorError.h"
-#include "documents/WorksheetCellPatching.h"
+#include "formats/WorksheetCellPatching.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTimeZone>
 
-#include "documents/WorkbookPackageWriter.h"
+#include "formats/WorkbookPackageWriter.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;

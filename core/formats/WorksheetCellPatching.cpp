@@ -1,10 +1,10 @@
-#include "documents/WorksheetCellPatching.h"
+#include "formats/WorksheetCellPatching.h"
 
 #include <QRegularExpression>
 
 #include "documents/FIAPDossierGeneratorError.h"
 #include "platform/TextServices.h"
-#include "platform/XmlText.h"
+#include "formats/XmlText.h"
 
 namespace FIAPDossierGenerator {
 

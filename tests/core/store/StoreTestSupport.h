@@ -9,7 +9,7 @@
 #include <memory>
 #include <sqlite3.h>
 
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 
 // Lets GoogleTest print store errors in failure messages.
 inline void PrintTo(const StoreError &error, std::ostream *os)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/engines/FederationTestRecords.h"
-#include "models/DistinctionLetters.h"
+#include "engines/DistinctionLetters.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;

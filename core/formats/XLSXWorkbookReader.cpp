@@ -1,10 +1,10 @@
-#include "platform/XLSXWorkbookReader.h"
+#include "formats/XLSXWorkbookReader.h"
 
 #include <QUrl>
 #include <cstring>
 #include <pugixml.hpp>
 
-#include "platform/ZipArchive.h"
+#include "formats/ZipArchive.h"
 
 namespace {
 

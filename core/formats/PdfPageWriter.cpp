@@ -1,4 +1,4 @@
-#include "platform/PdfPageWriter.h"
+#include "formats/PdfPageWriter.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
-#include "documents/WorkbookPackageWriter.h"
+#include "formats/WorkbookPackageWriter.h"
 
 #include <QLocale>
 
-#include "platform/XmlText.h"
+#include "formats/XmlText.h"
 
 XLSXCell textCell(const QString &text, XLSXCellStyle style)
 {

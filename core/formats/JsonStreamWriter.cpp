@@ -1,4 +1,4 @@
-#include "platform/JsonStreamWriter.h"
+#include "formats/JsonStreamWriter.h"
 
 namespace {
 

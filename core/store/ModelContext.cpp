@@ -1,8 +1,8 @@
-#include "platform/ModelContext.h"
+#include "store/ModelContext.h"
 
 #include <QDebug>
 
-#include "platform/StoreTransaction.h"
+#include "store/StoreTransaction.h"
 
 template <typename T>
 QList<T *> ModelContext::liveRecords(const std::vector<std::shared_ptr<T>> &saved,

@@ -21,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/ZipError.h"
+#include "formats/ZipError.h"
 
 struct zip;
 struct zip_source;

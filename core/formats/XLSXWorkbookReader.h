@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/XLSXReaderError.h"
+#include "formats/XLSXReaderError.h"
 
 class ZipArchive;
 

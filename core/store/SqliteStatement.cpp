@@ -1,8 +1,8 @@
-#include "platform/SqliteStatement.h"
+#include "store/SqliteStatement.h"
 
 #include <sqlite3.h>
 
-#include "platform/StoreError.h"
+#include "store/StoreError.h"
 
 SqliteStatement::SqliteStatement(sqlite3 *database, const char *sql, QString operation)
     : m_database(database), m_operation(std::move(operation))

@@ -1,4 +1,4 @@
-#include "platform/PdfFormEditor.h"
+#include "formats/PdfFormEditor.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>

@@ -5,8 +5,8 @@
 #include <QString>
 #include <memory>
 
-#include "platform/ModelContext.h"
-#include "platform/StoreError.h"
+#include "store/ModelContext.h"
+#include "store/StoreError.h"
 
 class RecordStore;
 

@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "core/platform/StoreTestSupport.h"
+#include "core/store/StoreTestSupport.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;

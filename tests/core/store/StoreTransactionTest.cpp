@@ -2,9 +2,9 @@
 
 #include <QTemporaryDir>
 
-#include "platform/SqliteDatabase.h"
-#include "platform/StoreError.h"
-#include "platform/StoreTransaction.h"
+#include "store/SqliteDatabase.h"
+#include "store/StoreError.h"
+#include "store/StoreTransaction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

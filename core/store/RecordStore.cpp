@@ -1,13 +1,13 @@
-#include "platform/RecordStore.h"
+#include "store/RecordStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <sqlite3.h>
 
-#include "platform/SqliteDatabase.h"
-#include "platform/SqliteStatement.h"
-#include "platform/StoreError.h"
-#include "platform/StoreTransaction.h"
+#include "store/SqliteDatabase.h"
+#include "store/SqliteStatement.h"
+#include "store/StoreError.h"
+#include "store/StoreTransaction.h"
 
 const QString RecordStore::configurationName = QStringLiteral("VelorineV2");
 const QString RecordStore::schemaVersion = QStringLiteral("1.0.0");

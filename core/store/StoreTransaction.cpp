@@ -1,9 +1,9 @@
-#include "platform/StoreTransaction.h"
+#include "store/StoreTransaction.h"
 
 #include <sqlite3.h>
 
-#include "platform/SqliteDatabase.h"
-#include "platform/StoreError.h"
+#include "store/SqliteDatabase.h"
+#include "store/StoreError.h"
 
 StoreTransaction::StoreTransaction(SqliteDatabase &database, QString operation)
     : m_database(database), m_operation(std::move(operation))

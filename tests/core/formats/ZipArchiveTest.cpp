@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "platform/ZipArchive.h"
+#include "formats/ZipArchive.h"
 #include "support/TestSupport.h"
 #include "support/ZipTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/StoreError.h"
+#include "store/StoreError.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
-#include "platform/SqliteDatabase.h"
+#include "store/SqliteDatabase.h"
 
 #include <sqlite3.h>
 
-#include "platform/SqliteStatement.h"
-#include "platform/StoreError.h"
+#include "store/SqliteStatement.h"
+#include "store/StoreError.h"
 
 SqliteDatabase::SqliteDatabase(const QString &path, Mode mode)
 {

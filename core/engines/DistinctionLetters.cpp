@@ -1,4 +1,4 @@
-#include "models/DistinctionLetters.h"
+#include "engines/DistinctionLetters.h"
 
 #include "engines/BPEEngine.h"
 #include "engines/GPUEngine.h"

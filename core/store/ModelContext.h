@@ -33,8 +33,8 @@
 #include "models/ImageModel.h"
 #include "models/PersistentModel.h"
 #include "models/SalonModel.h"
-#include "platform/RecordStore.h"
-#include "platform/StoreError.h"
+#include "store/RecordStore.h"
+#include "store/StoreError.h"
 
 class ModelContext : public QObject, public RecordTracker
 {

@@ -1,4 +1,4 @@
-#include "platform/XmlText.h"
+#include "formats/XmlText.h"
 
 namespace XmlText {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <functional>
 
-#include "core/platform/StoreTestSupport.h"
+#include "core/store/StoreTestSupport.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;

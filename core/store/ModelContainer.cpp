@@ -1,9 +1,9 @@
-#include "platform/ModelContainer.h"
+#include "store/ModelContainer.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
-#include "platform/RecordStore.h"
+#include "store/RecordStore.h"
 
 QString ModelContainer::defaultStoreFolder()
 {
