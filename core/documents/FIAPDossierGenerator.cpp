@@ -12,8 +12,11 @@
 #include "platform/TextServices.h"
 #include "formats/ZipArchive.h"
 #include "formats/WorksheetCellPatching.h"
+#include "formats/WorksheetPatchError.h"
 
 namespace FIAPDossierGenerator {
+
+using namespace WorksheetCellPatching;
 
 namespace {
 
@@ -271,10 +274,15 @@ FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snap
     }
 
     QHash<QString, QByteArray> parts;
-    parts.insert(pageAPath, patchPageA(readPart(*source, pageAPath), snapshot));
-    parts.insert(pageCPath, patchPageC(readPart(*source, pageCPath), snapshot));
-    parts.insert(sheet2Path, patchApplicantNameSheet(readPart(*source, sheet2Path), sheet2Path, snapshot));
-    parts.insert(sheet3Path, patchApplicantNameSheet(readPart(*source, sheet3Path), sheet3Path, snapshot));
+    try {
+        parts.insert(pageAPath, patchPageA(readPart(*source, pageAPath), snapshot));
+        parts.insert(pageCPath, patchPageC(readPart(*source, pageCPath), snapshot));
+        parts.insert(sheet2Path, patchApplicantNameSheet(readPart(*source, sheet2Path), sheet2Path, snapshot));
+        parts.insert(sheet3Path, patchApplicantNameSheet(readPart(*source, sheet3Path), sheet3Path, snapshot));
+    } catch (const WorksheetPatchError &error) {
+        // The template lacks a cell the dossier fills in.
+        throw FIAPDossierGeneratorError::invalidWorksheetXML(QStringLiteral("cell ") + error.reference());
+    }
     parts.insert(workbookPath, forceFullRecalculation(readPart(*source, workbookPath)));
 
     writeOutput(*template_, outputPath, parts);

@@ -2,11 +2,11 @@
 
 #include <QRegularExpression>
 
-#include "documents/FIAPDossierGeneratorError.h"
+#include "formats/WorksheetPatchError.h"
 #include "platform/TextServices.h"
 #include "formats/XmlText.h"
 
-namespace FIAPDossierGenerator {
+namespace WorksheetCellPatching {
 
 namespace {
 
@@ -120,7 +120,7 @@ void WorksheetPatcher::replaceCell(const QString &reference, const CellBuilder &
         range = cellRange(reference, m_source, 0);
     }
     if (!range)
-        throw FIAPDossierGeneratorError::invalidWorksheetXML(QStringLiteral("cell ") + reference);
+        throw WorksheetPatchError(reference);
     const QStringView source(m_source);
     const QString oldCell = source.sliced(range->start, range->end - range->start).toString();
     const qsizetype tagEnd = oldCell.indexOf(QLatin1Char('>'));
@@ -164,4 +164,4 @@ void WorksheetPatcher::flush()
     m_cursor = 0;
 }
 
-} // namespace FIAPDossierGenerator
+} // namespace WorksheetCellPatching

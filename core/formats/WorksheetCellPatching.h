@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-namespace FIAPDossierGenerator {
+namespace WorksheetCellPatching {
 
 // Position of a cell element in a worksheet text: [start, end).
 struct CellRange {
@@ -24,9 +24,8 @@ using CellBuilder = std::function<QString(const QString &openingTag, const QStri
 // the reference or the element's boundaries cannot be found.
 std::optional<CellRange> cellRange(const QString &reference, const QString &text, qsizetype from = 0);
 
-// Replaces the cell element by what the builder makes of it. Throws
-// FIAPDossierGeneratorError::invalidWorksheetXML("cell " + reference) when the cell cannot be
-// located, leaving the text unchanged.
+// Replaces the cell element by what the builder makes of it. Throws WorksheetPatchError naming the
+// reference when the cell cannot be located, leaving the text unchanged.
 void replaceCell(const QString &reference, QString &text, const CellBuilder &build);
 // The same with the formula-keeping text cell as builder.
 void replaceCellKeepingFormula(const QString &reference, QString &text, const QString &value);
@@ -68,4 +67,4 @@ private:
     qsizetype m_cursor = 0; // everything of m_source before this is already in m_output
 };
 
-} // namespace FIAPDossierGenerator
+} // namespace WorksheetCellPatching

@@ -37,7 +37,7 @@ QByteArray entry(const QString &archivePath, const QString &entryPath)
 QString cell(const QByteArray &part, const QString &reference)
 {
     const QString text = QString::fromUtf8(part);
-    const auto range = cellRange(reference, text);
+    const auto range = WorksheetCellPatching::cellRange(reference, text);
     return range ? text.mid(range->start, range->end - range->start) : QString();
 }
 

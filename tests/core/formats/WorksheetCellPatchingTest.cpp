@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "documents/FIAPDossierGeneratorError.h"
 #include "formats/WorksheetCellPatching.h"
+#include "formats/WorksheetPatchError.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
-using namespace FIAPDossierGenerator;
+using namespace WorksheetCellPatching;
 
 namespace {
 
@@ -64,8 +64,8 @@ TEST(WorksheetCellPatching, MissingCellFailsAndLeavesTheTextUnchanged)
     try {
         replaceCellKeepingFormula(u"C7"_s, sheet, u"x"_s);
         FAIL() << "expected an error";
-    } catch (const FIAPDossierGeneratorError &error) {
-        EXPECT_EQ(error.description(), u"Velorine could not safely patch cell C7."_s);
+    } catch (const WorksheetPatchError &error) {
+        EXPECT_EQ(error.reference(), u"C7"_s);
     }
     EXPECT_EQ(sheet, u"<c r=\"C70\"><v>1</v></c>"_s);
 }
