@@ -2,6 +2,7 @@
 # Velorine's two commands:
 #   ./velorine.sh        installs what is missing, builds a release build and starts Velorine
 #   ./velorine.sh test   installs what is missing, builds the test build (sanitizers) and runs every test
+#                        (further arguments go to ctest, e.g. -R Salon; VELORINE_JOBS limits parallel jobs)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -55,7 +56,7 @@ build() {
     find "$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
     printf '%s\n' "$sources" > "$dir/.velorine-sources"
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${VELORINE_JOBS:-$(nproc)}"
 }
 
 case "$mode" in
@@ -81,7 +82,7 @@ case "$mode" in
     export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
     export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime"
     export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    ctest --test-dir "$root/build/test" --output-on-failure --parallel "$(nproc)" --timeout 600
+    ctest --test-dir "$root/build/test" --output-on-failure --parallel "${VELORINE_JOBS:-$(nproc)}" --timeout 600 "${@:2}"
     ;;
   *)
     echo "usage: ./velorine.sh [test]" >&2

@@ -1,59 +1,31 @@
-// Usage: velorine_screenshot_tour OUTPUT_FOLDER
+// Usage: velorine_screenshot_tour [--point-size N] OUTPUT_FOLDER
 //
 // Starts Velorine the way a user would, but with its data and settings in temporary folders and a
-// generated career staged as a pending restore (so start-up restores it), and saves a PNG of the
-// main window in each section, the About window, the Welcome sheet and the Settings window's tabs
-// into the output folder. Runs offscreen when there is no display; under Xvfb it shows real
-// windows.
+// generated career staged as a pending restore (so start-up restores it), saves the Welcome sheet,
+// then runs every registered tour step (TourSteps.h), each saving PNGs of its windows into the
+// output folder. Runs offscreen when there is no display; under Xvfb it shows real windows.
+// Look at both sizes: once with the default font and once with --point-size 12.
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTabWidget>
+#include <QFont>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <cstdio>
 
 #include "CareerGenerator.h"
+#include "TourSteps.h"
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
 #include "app/VelorineApplication.h"
 #include "app/VelorineRootView.h"
 #include "backup/BackupEncoder.h"
 #include "store/ModelContainer.h"
-#include "platform/WindowRegistry.h"
-#include "settings/VelorineSettingsView.h"
-#include "workspaces/AppNavigationState.h"
-
-namespace {
-
-void settle(int milliseconds = 150)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool save(QWidget *widget, const QDir &folder, const QString &name)
-{
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    const bool saved = widget && widget->grab().save(path);
-    QTextStream(stdout) << (saved ? "saved " : "FAILED ") << path << Qt::endl;
-    return saved;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
-        return 2;
-    }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -67,6 +39,30 @@ int main(int argc, char *argv[])
     QDir().mkpath(scratch.filePath(QStringLiteral("config")));
 
     QApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Starts Velorine on temporary folders with a generated career and saves a PNG of each window state."));
+    parser.addHelpOption();
+    const QCommandLineOption pointSize(QStringLiteral("point-size"),
+                                       QStringLiteral("Application font size in points (default: the system's)."),
+                                       QStringLiteral("points"));
+    parser.addOption(pointSize);
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Folder the PNG files are saved in."));
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    if (parser.isSet(pointSize)) {
+        bool valid = false;
+        const int points = parser.value(pointSize).toInt(&valid);
+        if (!valid || points < 4 || points > 72) {
+            std::fprintf(stderr, "--point-size takes a whole number from 4 to 72\n");
+            return 2;
+        }
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
 
     // A career of 600 entries, staged where the application looks for a restore at start-up.
     const QString applicationFolder = scratch.filePath(QStringLiteral("data/Velorine"));
@@ -83,73 +79,28 @@ int main(int argc, char *argv[])
     }
     pending.close();
 
-    const QDir output(QString::fromLocal8Bit(argv[1]));
+    const QDir output(parser.positionalArguments().constFirst());
     QDir().mkpath(output.absolutePath());
 
     VelorineApplication velorine(VelorineApplication::Options{.forceWelcomeForTesting = true});
     if (!velorine.start())
         return 1;
-    MainWindow *window = velorine.mainWindow();
-    AppNavigationState &navigation = *velorine.services().navigation;
-    settle(400);
+    TourContext tour{velorine, velorine.mainWindow(), *velorine.services().navigation, output};
+    tour.settle(400);
 
     const qint64 restoredEntries = velorine.services().container->mainContext().fetchEntries().size();
     QTextStream(stdout) << "restored entries: " << restoredEntries << Qt::endl;
-    bool ok = restoredEntries == career.entries;
-    FirstRunWelcomeView *welcome = window->rootView()->welcomeSheet();
-    ok &= save(welcome, output, QStringLiteral("welcome-sheet"));
+    tour.ok &= restoredEntries == career.entries;
+    FirstRunWelcomeView *welcome = tour.window->rootView()->welcomeSheet();
+    tour.save(welcome, QStringLiteral("welcome-sheet"));
     if (welcome) {
         welcome->importCard()->click();
-        settle();
-        ok &= save(welcome, output, QStringLiteral("welcome-sheet-import-choices"));
+        tour.settle();
+        tour.save(welcome, QStringLiteral("welcome-sheet-import-choices"));
         welcome->startUsingCard()->click();
-        settle();
+        tour.settle();
     }
 
-    for (AppSection section : allCases<AppSection>()) {
-        navigation.setSelectedSection(section);
-        settle();
-        ok &= save(window, output, QStringLiteral("main-") + rawValue(section).toLower());
-    }
-
-    navigation.setIsEditingSalonDraft(true);
-    settle();
-    ok &= save(window, output, QStringLiteral("main-locked-by-draft"));
-    navigation.setIsEditingSalonDraft(false);
-
-    navigation.beginDatabaseReset();
-    settle();
-    ok &= save(window, output, QStringLiteral("main-starting-new-database"));
-    navigation.endDatabaseReset();
-
-    QWidget *about = velorine.services().windows->openWindow(WindowIdentifiers::about);
-    settle();
-    ok &= save(about, output, QStringLiteral("about"));
-
-    // The Settings window, every tab at its one size; the Photographer tab also scrolled to its
-    // award sections and to its name preview.
-    auto *settings = qobject_cast<VelorineSettingsView *>(
-        velorine.services().windows->openWindow(WindowIdentifiers::settings));
-    ok &= settings != nullptr;
-    if (settings) {
-        settle();
-        ok &= save(settings, output, QStringLiteral("settings-photographer"));
-        if (auto *scroll = settings->photographerPane()->findChild<QScrollArea *>()) {
-            QScrollBar *bar = scroll->verticalScrollBar();
-            bar->setValue(bar->maximum() / 2);
-            settle();
-            ok &= save(settings, output, QStringLiteral("settings-photographer-awards"));
-            bar->setValue(bar->maximum());
-            settle();
-            ok &= save(settings, output, QStringLiteral("settings-photographer-preview"));
-        }
-        settings->tabs()->setCurrentIndex(1);
-        settle();
-        ok &= save(settings, output, QStringLiteral("settings-import-export"));
-        settings->tabs()->setCurrentIndex(2);
-        settle();
-        ok &= save(settings, output, QStringLiteral("settings-application"));
-    }
-
-    return ok ? 0 : 1;
+    TourSteps::runAll(tour);
+    return tour.ok ? 0 : 1;
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+// The screenshot tour's steps. Each area adds its own file with a step registered by
+//   static const bool registered = TourSteps::add(30, u"salons"_s, &salonsTour);
+// so that no area edits another's. Steps run in ascending order after start-up; each saves its
+// PNGs through the context and leaves the main window as it found it (section, sheets closed).
+
+#include <QDir>
+#include <QString>
+#include <functional>
+
+class AppNavigationState;
+class MainWindow;
+class QWidget;
+class VelorineApplication;
+
+struct TourContext {
+    VelorineApplication &velorine;
+    MainWindow *window = nullptr;
+    AppNavigationState &navigation;
+    QDir output;
+    bool ok = true;
+
+    // Runs the event loop for a while, so that layouts, timers and paints settle.
+    void settle(int milliseconds = 150);
+    // Saves a PNG of the widget as "<name>.png" in the output folder; a failure makes the tour fail.
+    bool save(QWidget *widget, const QString &name);
+};
+
+namespace TourSteps {
+
+using Step = std::function<void(TourContext &)>;
+
+bool add(int order, const QString &name, Step step);
+// Every registered step, in ascending order (registration order among equals).
+void runAll(TourContext &context);
+
+} // namespace TourSteps
