@@ -16,17 +16,6 @@ void fill(QWidget *workspace, QWidget *content)
 
 } // namespace
 
-SalonsPlaceholderWorkspace::SalonsPlaceholderWorkspace(AppNavigationState &navigation,
-                                                       DraftFlagBinding draftFlag, QWidget *parent)
-    : QWidget(parent), m_draftFlag(std::move(draftFlag))
-{
-    setObjectName(QStringLiteral("salonsWorkspace"));
-    navigation.setHasSelectedSalon(false);
-    fill(this,
-         new ContentUnavailableView(QStringLiteral("No Salons"), QStringLiteral("building.columns"),
-                                    QStringLiteral("The salon list is not available in this build."), this));
-}
-
 ImagesPlaceholderWorkspace::ImagesPlaceholderWorkspace(AppNavigationState &navigation,
                                                        DraftFlagBinding draftFlag, QWidget *parent)
     : QWidget(parent), m_draftFlag(std::move(draftFlag))

@@ -12,18 +12,6 @@
 class AppNavigationState;
 class ContentUnavailableView;
 
-class SalonsPlaceholderWorkspace : public QWidget
-{
-    Q_OBJECT
-
-public:
-    SalonsPlaceholderWorkspace(AppNavigationState &navigation, DraftFlagBinding draftFlag,
-                               QWidget *parent = nullptr);
-
-private:
-    DraftFlagBinding m_draftFlag;
-};
-
 class ImagesPlaceholderWorkspace : public QWidget
 {
     Q_OBJECT
