@@ -34,7 +34,7 @@ const PatronageCell cells[] = {
 QLabel *trailingLabel(const QString &text, int width)
 {
     auto *label = new QLabel(text);
-    label->setFixedWidth(width);
+    label->setMinimumWidth(width);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
@@ -98,6 +98,12 @@ QWidget *SalonDetailsForm::makeGeneralRow()
         Q_EMIT edited();
     });
     layout->addWidget(m_scope);
+    layout->addStretch(1);
+    // The closing date has a row of its own: with the desktop's fonts the row would not fit the
+    // main column's narrowest width.
+    auto *dateRow = new QHBoxLayout;
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(10);
     m_closingKnown = new QCheckBox(QStringLiteral("Closing date known"));
     m_closingKnown->setObjectName(QStringLiteral("closingDateKnown"));
     connect(m_closingKnown, &QCheckBox::toggled, this, [this](bool on) {
@@ -111,7 +117,8 @@ QWidget *SalonDetailsForm::makeGeneralRow()
         refresh();
         Q_EMIT edited();
     });
-    layout->addWidget(m_closingKnown);
+    dateRow->addSpacing(70);
+    dateRow->addWidget(m_closingKnown);
     m_closingDate = new QDateEdit;
     m_closingDate->setObjectName(QStringLiteral("closingDateField"));
     m_closingDate->setCalendarPopup(true);
@@ -125,9 +132,15 @@ QWidget *SalonDetailsForm::makeGeneralRow()
         m_state.fields().closingDate = local.toUTC();
         Q_EMIT edited();
     });
-    layout->addWidget(m_closingDate);
-    layout->addStretch(1);
-    return row;
+    dateRow->addWidget(m_closingDate);
+    dateRow->addStretch(1);
+    auto *rows = new QWidget;
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(8);
+    rowsLayout->addWidget(row);
+    rowsLayout->addLayout(dateRow);
+    return rows;
 }
 
 QWidget *SalonDetailsForm::makePatronageGrid()

@@ -40,11 +40,16 @@ SalonEntriesSection::SalonEntriesSection(SalonDetailState &state, UserDefaults &
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     auto *header = new QHBoxLayout;
-    header->addWidget(TextStyles::label(copied ? QStringLiteral("Copied Salon Entries") : QStringLiteral("Salon Entries"),
-                                        TextStyle::headline));
-    if (copied)
-        header->addWidget(TextStyles::label(QStringLiteral("Remove any that are not required."), TextStyle::caption,
-                                            TextColor::secondary));
+    auto *title = TextStyles::label(copied ? QStringLiteral("Copied Salon Entries") : QStringLiteral("Salon Entries"),
+                                    TextStyle::headline);
+    title->setWordWrap(false);
+    header->addWidget(title);
+    if (copied) {
+        auto *subtitle = TextStyles::label(QStringLiteral("Remove any that are not required."), TextStyle::caption,
+                                           TextColor::secondary);
+        subtitle->setWordWrap(false);
+        header->addWidget(subtitle);
+    }
     header->addStretch(1);
     if (!creating) {
         m_enterResults = headerButton(QStringLiteral("list.bullet.clipboard"), QStringLiteral("Enter Results"),

@@ -230,13 +230,13 @@ SalonEntryEditorView::SalonEntryEditorView(const AppServices &services, SalonDet
     cancel->setAutoDefault(false);
     actions->addWidget(cancel);
     if (m_state->isAdding()) {
-        m_saveAndAdd = new QPushButton(QStringLiteral("Save & Add Another"));
+        m_saveAndAdd = new QPushButton(QStringLiteral("Save && Add Another"));
         m_saveAndAdd->setToolTip(QStringLiteral("Save this entry and keep the window open for the next image"));
         m_saveAndAdd->setAutoDefault(false);
         actions->addWidget(m_saveAndAdd);
         connect(m_saveAndAdd, &QPushButton::clicked, this, &SalonEntryEditorView::saveAndAddAnother);
     }
-    m_saveAndClose = new QPushButton(QStringLiteral("Save & Close"));
+    m_saveAndClose = new QPushButton(QStringLiteral("Save && Close"));
     m_saveAndClose->setToolTip(QStringLiteral("Save this entry and return to the salon"));
     m_saveAndClose->setDefault(true);
     actions->addWidget(m_saveAndClose);

@@ -5,11 +5,34 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+
+namespace {
+
+// A one-line label that draws its text elided to the width it is given.
+class ElidedNameLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(40, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+
+} // namespace
 
 SalonNameHeader::SalonNameHeader(bool creating, QWidget *parent) : QWidget(parent), m_creating(creating)
 {
@@ -35,14 +58,15 @@ SalonNameHeader::SalonNameHeader(bool creating, QWidget *parent) : QWidget(paren
     auto *nameLayout = new QHBoxLayout(m_nameRow);
     nameLayout->setContentsMargins(0, 0, 0, 0);
     nameLayout->setSpacing(8);
-    m_name = new QLabel;
+    m_name = new ElidedNameLabel;
     m_name->setObjectName(QStringLiteral("salonNameLabel"));
     m_name->setFont(TextStyles::scaledFont(22, QFont::Bold));
     m_name->setTextFormat(Qt::PlainText);
+    m_name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_pencil = new QLabel;
     m_pencil->setPixmap(SymbolIcons::pixmap(QStringLiteral("pencil"), QSize(16, 16),
                                             TextStyles::color(TextColor::secondary, palette())));
-    nameLayout->addWidget(m_name);
+    nameLayout->addWidget(m_name, 1);
     nameLayout->addWidget(m_pencil);
     nameLayout->addStretch(1);
     m_nameRow->installEventFilter(this);
@@ -87,8 +111,10 @@ void SalonNameHeader::update(const QString &name, bool unsaved, bool canSave)
         m_field->setText(name);
     if (m_creating)
         return;
-    m_name->setText(name);
+    m_fullName = name;
+    m_name->setToolTip(name);
     m_unsavedRow->setVisible(unsaved);
+    elideName();
     m_save->setEnabled(canSave);
 }
 
@@ -96,7 +122,7 @@ void SalonNameHeader::beginEditingName()
 {
     if (!m_stack)
         return;
-    m_field->setText(m_name->text());
+    m_field->setText(m_fullName);
     m_stack->setCurrentWidget(m_field);
     m_field->setFocus(Qt::OtherFocusReason);
 }
@@ -116,4 +142,10 @@ bool SalonNameHeader::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SalonNameHeader::elideName()
+{
+    if (m_name)
+        m_name->setText(m_fullName);
 }

@@ -39,7 +39,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Shows the stored name; the label elides it to its width.
+    void elideName();
+
     bool m_creating;
+    QString m_fullName;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_nameRow = nullptr;
     QLabel *m_name = nullptr;
