@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <sqlite3.h>
+
+#include "salons/SalonDetailView.h"
+#include "salons/SalonEntryEditorView.h"
+#include "ui/salons/SalonsUiTestSupport.h"
+#include "workspaces/salons/SalonsSection.h"
+
+namespace {
+
+class SalonEntryEditorViewTest : public SalonsViewTest
+{
+protected:
+    SalonEntryEditorView *openEditor(SalonModel *salon, EntryModel *entry = nullptr)
+    {
+        SalonsView &salons = show();
+        salons.section().select(salon->id());
+        SalonDetailView *detail = salons.detailView();
+        if (entry) {
+            detail->state().selectEntry(entry->id());
+            detail->editSelectedEntry();
+        } else {
+            detail->addEntry();
+        }
+        for (SalonEntryEditorView *editor : detail->findChildren<SalonEntryEditorView *>()) {
+            if (editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    }
+
+    void failEntryWrites()
+    {
+        sqlite3 *handle = nullptr;
+        sqlite3_open(app.folder.filePath(QStringLiteral("salons.store")).toUtf8().constData(), &handle);
+        sqlite3_exec(handle,
+                     "CREATE TRIGGER fail_entry BEFORE INSERT ON entry BEGIN SELECT RAISE(ABORT, 'injected'); END;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(handle);
+    }
+};
+
+TEST_F(SalonEntryEditorViewTest, AddingInAPSASalonStartsWithOpenColourAndFocusesTheSearch)
+{
+    addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga"), .hasPSAPatronage = true});
+    save();
+    SalonEntryEditorView *editor = openEditor(salon);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Add Entry \u2014 Riga"));
+    EXPECT_GE(editor->minimumWidth(), 740);
+    EXPECT_EQ(editor->classPicker()->currentText(), QStringLiteral("Open Colour"));
+    EXPECT_EQ(editor->starPathPicker()->currentText(), QStringLiteral("PID Colour"));
+    EXPECT_EQ(editor->state().psaDivision, PSADivision::pid);
+    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget() : editor->focusWidget(), editor->searchField());
+    EXPECT_FALSE(editor->saveAndCloseButton()->isEnabled());
+}
+
+TEST_F(SalonEntryEditorViewTest, SaveAndAddAnotherStoresAndClearsForTheNextImage)
+{
+    ImageModel *dawn = addImage(QStringLiteral("Dawn"));
+    addImage(QStringLiteral("Dusk"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    save();
+    SalonEntryEditorView *editor = openEditor(salon);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->imageList()->count(), 2);
+    Q_EMIT editor->imageList()->itemClicked(editor->imageList()->item(0));
+    EXPECT_EQ(editor->titleField()->text(), QStringLiteral("Dawn"));
+    editor->classPicker()->setCurrentIndex(1);
+    Q_EMIT editor->classPicker()->activated(1);
+    QTest::keyClicks(editor->scoreField(), "12.5");
+    EXPECT_EQ(editor->scoreMessageLine()->accessibleName(), QStringLiteral("Score must be a whole number."));
+    editor->scoreField()->clear();
+    Q_EMIT editor->scoreField()->textEdited(QString());
+    editor->saveAndAddAnother();
+
+    ASSERT_EQ(salon->entries().size(), 1);
+    EXPECT_EQ(salon->entries().first()->image(), dawn);
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_EQ(editor->imageList()->count(), 1);
+    EXPECT_EQ(editor->classPicker()->currentText(), QStringLiteral("Open Mono"));
+    EXPECT_EQ(editor->statusPicker()->currentText(), QStringLiteral("Pending"));
+    EXPECT_TRUE(editor->titleField()->text().isEmpty());
+    EXPECT_EQ(editor->titleMessageLine()->text(), QStringLiteral(" "));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->searchField()->hasFocus() || editor->focusWidget() == editor->searchField());
+}
+
+TEST_F(SalonEntryEditorViewTest, AFailedSaveShowsItsAlertAndKeepsTheSheet)
+{
+    addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    save();
+    failEntryWrites();
+    SalonEntryEditorView *editor = openEditor(salon);
+    ASSERT_TRUE(editor);
+    Q_EMIT editor->imageList()->itemClicked(editor->imageList()->item(0));
+    editor->saveAndClose();
+    ASSERT_EQ(app.alerts.requests.size(), 1);
+    EXPECT_EQ(app.alerts.requests.first().message, QStringLiteral("Entry Could Not Be Saved"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->titleField()->text(), QStringLiteral("Dawn"));
+    EXPECT_TRUE(context().fetchEntries().isEmpty());
+    EXPECT_FALSE(context().hasChanges());
+}
+
+TEST_F(SalonEntryEditorViewTest, EscapeWritesNothingAndAnEntryWithoutImageCannotBeSaved)
+{
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    EntryModel *lost = addEntry(salon, nullptr, QStringLiteral("Pending"), std::nullopt, QStringLiteral("Lost"));
+    save();
+    SalonEntryEditorView *editor = openEditor(salon, lost);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit Entry \u2014 Riga"));
+    EXPECT_EQ(editor->chooserEmptyTitle(), QStringLiteral("Missing Master Image"));
+    EXPECT_FALSE(editor->saveAndCloseButton()->isEnabled());
+    EXPECT_EQ(editor->saveAndAddButton(), nullptr);
+    QTest::keyClicks(editor->titleField(), " changed");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(lost->submittedTitle(), QStringLiteral("Lost"));
+    EXPECT_FALSE(context().hasChanges());
+}
+
+TEST_F(SalonEntryEditorViewTest, SavingAnEditRunsTheResetAndKeepsTheUnsavedName)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga"), .hasFIAPPatronage = true});
+    EntryModel *gold = addEntry(salon, image, QStringLiteral("FIAP Gold Medal"), 12, QStringLiteral("Gold"));
+    EntryModel *other = addEntry(salon, image, QStringLiteral("Acceptance"), 10, QStringLiteral("Other"));
+    save();
+    SalonsView &salons = show();
+    SalonDetailView *detail = salons.detailView();
+    detail->state().fields().name = QStringLiteral("Unsaved");
+    removeResultPatronage(detail->state().fields(), ResultPatronage::fiap);
+    detail->state().selectEntry(other->id());
+    detail->editSelectedEntry();
+    SalonEntryEditorView *editor = detail->findChild<SalonEntryEditorView *>();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->notesField(), "framed");
+    editor->saveAndClose();
+    EXPECT_EQ(other->notes(), QStringLiteral("framed"));
+    EXPECT_EQ(salon->name(), QStringLiteral("Riga"));
+    // FIAP is still stored: the gold medal stays until the salon's edit is saved.
+    EXPECT_EQ(gold->statusValue(), QStringLiteral("FIAP Gold Medal"));
+    EXPECT_FALSE(context().hasChanges());
+}
+
+} // namespace
