@@ -1,6 +1,7 @@
 #include "workspaces/salons/SalonEntrySortColumn.h"
 
 #include <QCollatorSortKey>
+#include <QHash>
 #include <vector>
 
 #include "platform/StableSort.h"
@@ -148,12 +149,20 @@ void sortEntryRows(QList<SalonEntryRow> &rows, SalonEntrySortColumn column, bool
     std::vector<Keyed> keyed;
     keyed.reserve(static_cast<std::size_t>(rows.size()));
     // The Image column's key is the title, and the Score column compares numbers: their rows need
-    // one collation key only.
+    // one collation key only. Texts repeat (classes, statuses), so each distinct text gets its key
+    // once.
     const bool titleIsKey = column == SalonEntrySortColumn::image || column == SalonEntrySortColumn::score;
+    QHash<QString, QCollatorSortKey> keys;
+    const auto keyOf = [&keys](const QString &text) {
+        auto found = keys.constFind(text);
+        if (found == keys.constEnd())
+            found = keys.insert(text, TextServices::localizedCaseInsensitiveSortKey(text));
+        return *found;
+    };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const SalonEntryRow &row = rows.at(i);
-        QCollatorSortKey title = TextServices::localizedCaseInsensitiveSortKey(row.title);
-        QCollatorSortKey key = titleIsKey ? title : TextServices::localizedCaseInsensitiveSortKey(textKey(column, row));
+        QCollatorSortKey title = keyOf(row.title);
+        QCollatorSortKey key = titleIsKey ? title : keyOf(textKey(column, row));
         keyed.push_back({i, std::move(key), std::move(title)});
     }
     stableSortInPlace(keyed, [&](const Keyed &a, const Keyed &b) {
