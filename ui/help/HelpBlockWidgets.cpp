@@ -24,10 +24,10 @@ QFont styleFont(TextStyle style, std::optional<QFont::Weight> weight = std::null
     return TextStyles::font(style, weight);
 }
 
-// The pixel size a symbol takes at a font: about the height of its capitals and ascenders.
+// The pixel size a symbol takes at a font: a line of that font, as a system symbol is drawn.
 int symbolSide(const QFont &font)
 {
-    return qMax(4, qRound(QFontMetricsF(font).ascent() * 1.05));
+    return qMax(4, qRound(QFontMetricsF(font).height()));
 }
 
 // A symbol centred in a frame of the given size (the symbol's own size when the frame is empty).

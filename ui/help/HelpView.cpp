@@ -31,6 +31,7 @@ HelpView::HelpView(QWidget *parent)
     m_noResults->setObjectName(QStringLiteral("noHelpTopics"));
     m_sidebarStack->addWidget(m_list);
     m_sidebarStack->addWidget(m_noResults);
+    m_sidebarStack->setContentsMargins(6, 0, 6, 6);
     sidebarLayout->addWidget(m_sidebarStack, 1);
 
     m_splitter->setChildrenCollapsible(false);

@@ -27,6 +27,7 @@ QuickStartView::QuickStartView(QWidget *parent)
     title->setObjectName(QStringLiteral("sidebarTitle"));
     title->setContentsMargins(14, 12, 14, 0);
     sidebarLayout->addWidget(title);
+    m_list->setContentsMargins(6, 0, 6, 6);
     sidebarLayout->addWidget(m_list, 1);
 
     QList<HelpSidebarList::Row> rows;
