@@ -132,9 +132,12 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
 
     // Help; "About Velorine" goes last here, as Linux has no application menu.
     QMenu *help = addMenu(menuBar, QStringLiteral("&Help"));
-    connect(add(help, QStringLiteral("help.help"), QStringLiteral("Velorine Help"),
-                QKeySequence(Qt::CTRL | Qt::Key_Question)),
-            &QAction::triggered, this, [this] { m_services.windows->openWindow(WindowIdentifiers::help); });
+    QAction *helpWindow = add(help, QStringLiteral("help.help"), QStringLiteral("Velorine Help"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Question));
+    // F1 as well: Ctrl+? needs Shift on most keyboards, and F1 is where Linux users look for help.
+    helpWindow->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
+    connect(helpWindow, &QAction::triggered, this,
+            [this] { m_services.windows->openWindow(WindowIdentifiers::help); });
     connect(add(help, QStringLiteral("help.quickStart"), QStringLiteral("Velorine Quick Start")),
             &QAction::triggered, this,
             [this] { m_services.windows->openWindow(WindowIdentifiers::quickStart); });
