@@ -27,17 +27,6 @@ SalonsPlaceholderWorkspace::SalonsPlaceholderWorkspace(AppNavigationState &navig
                                     QStringLiteral("The salon list is not available in this build."), this));
 }
 
-ImagesPlaceholderWorkspace::ImagesPlaceholderWorkspace(AppNavigationState &navigation,
-                                                       DraftFlagBinding draftFlag, QWidget *parent)
-    : QWidget(parent), m_draftFlag(std::move(draftFlag))
-{
-    setObjectName(QStringLiteral("imagesWorkspace"));
-    navigation.setHasSelectedImage(false);
-    fill(this, new ContentUnavailableView(
-                   QStringLiteral("No Master Images"), QStringLiteral("photo.on.rectangle"),
-                   QStringLiteral("The image library is not available in this build."), this));
-}
-
 DistinctionsPlaceholderWorkspace::DistinctionsPlaceholderWorkspace(AppNavigationState &navigation,
                                                                    QWidget *parent)
     : QWidget(parent), m_navigation(navigation)

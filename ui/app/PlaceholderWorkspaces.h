@@ -24,18 +24,6 @@ private:
     DraftFlagBinding m_draftFlag;
 };
 
-class ImagesPlaceholderWorkspace : public QWidget
-{
-    Q_OBJECT
-
-public:
-    ImagesPlaceholderWorkspace(AppNavigationState &navigation, DraftFlagBinding draftFlag,
-                               QWidget *parent = nullptr);
-
-private:
-    DraftFlagBinding m_draftFlag;
-};
-
 class DistinctionsPlaceholderWorkspace : public QWidget
 {
     Q_OBJECT
