@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/AppActions.h"
+#include "platform/ControlTitle.h"
 #include "platform/WindowRegistry.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/VelorineCommandRules.h"
@@ -153,7 +154,7 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
 
 QMenu *VelorineCommands::addMenu(QMenuBar *menuBar, const QString &title)
 {
-    QMenu *menu = menuBar->addMenu(title);
+    QMenu *menu = menuBar->addMenu(ControlTitle::literal(title));
     m_menus.append(menu);
     return menu;
 }
@@ -161,7 +162,7 @@ QMenu *VelorineCommands::addMenu(QMenuBar *menuBar, const QString &title)
 QAction *VelorineCommands::add(QMenu *menu, const QString &name, const QString &title,
                                const QKeySequence &shortcut)
 {
-    QAction *action = menu->addAction(title);
+    QAction *action = menu->addAction(ControlTitle::literal(title));
     action->setObjectName(name);
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
