@@ -46,39 +46,59 @@ QList<SalonEntryRow> SalonEntryRow::rowsOf(const QList<EntryModel *> &entries, c
 SalonEntryColumnWidths SalonEntryColumnWidths::fitted(const QList<EntryModel *> &allEntries,
                                                       const RecordTableTextMeasurer &measure)
 {
-    QSet<QString> classes;
-    QSet<QString> divisions;
+    // The stored texts repeat a great deal: each distinct stored text is turned into its cell
+    // text, and each distinct cell text measured, once.
+    QSet<std::pair<QString, QString>> classFields;
+    QSet<QString> divisionValues;
+    QSet<QString> statusValues;
+    QSet<QString> typeValues;
     QSet<qint64> scores;
-    QSet<int> statuses;
-    QSet<QString> types;
     bool anyAbsentScore = false;
     for (const EntryModel *entry : allEntries) {
-        classes.insert(entry->entryClassDisplayName());
-        divisions.insert(divisionCellText(*entry));
+        const bool other = entry->entryClassValue() == u"Other";
+        classFields.insert({entry->entryClassValue(), other ? entry->customEntryClass() : QString()});
+        divisionValues.insert(entry->psaDivisionValue());
+        statusValues.insert(entry->statusValue());
+        typeValues.insert(entry->imageTypeValue());
         if (entry->score())
             scores.insert(*entry->score());
         else
             anyAbsentScore = true;
-        statuses.insert(static_cast<int>(entry->status()));
-        types.insert(typeCellText(*entry));
     }
-    QStringList scoreTexts;
+    QSet<QString> classes;
+    for (const auto &[value, custom] : classFields) {
+        const auto record = EntryModel::create({.entryClassValue = value, .customEntryClass = custom});
+        classes.insert(record->entryClassDisplayName());
+    }
+    QSet<QString> divisions;
+    QSet<QString> statuses;
+    QSet<QString> types;
+    for (const QString &value : divisionValues) {
+        const auto record = EntryModel::create({.psaDivisionValue = value});
+        divisions.insert(divisionCellText(*record));
+    }
+    for (const QString &value : statusValues) {
+        const auto record = EntryModel::create({.statusValue = value});
+        statuses.insert(rawValue(record->status()));
+    }
+    for (const QString &value : typeValues) {
+        const auto record = EntryModel::create({.imageTypeValue = value});
+        types.insert(typeCellText(*record));
+    }
+    QSet<QString> scoreTexts;
     if (anyAbsentScore)
-        scoreTexts.append(scoreText(std::nullopt));
+        scoreTexts.insert(scoreText(std::nullopt));
     for (qint64 score : scores)
-        scoreTexts.append(QString::number(score));
-    QStringList statusTexts;
-    for (int status : statuses)
-        statusTexts.append(rawValue(static_cast<EntryStatus>(status)));
-    const auto column = [&measure](const char *title, const QSet<QString> &values, double maximum) {
-        return std::min(maximum, recordTableColumnWidth(QString::fromLatin1(title), QStringList(values.begin(), values.end()), measure));
+        scoreTexts.insert(QString::number(score));
+    const auto column = [&measure](const QString &title, const QSet<QString> &values, double maximum) {
+        return std::min(maximum, recordTableColumnWidth(title, QStringList(values.begin(), values.end()), measure));
     };
     SalonEntryColumnWidths widths;
-    widths.entryClass = column("Class", classes, 190);
-    widths.psaDivision = column("PSA Division", divisions, 190);
-    widths.score = std::min(90.0, recordTableColumnWidth(QStringLiteral("Score"), scoreTexts, measure));
-    widths.status = std::min(170.0, recordTableColumnWidth(QStringLiteral("Status"), statusTexts, measure));
-    widths.imageType = column("Type", types, 100);
+    widths.entryClass = column(QStringLiteral("Class"), classes, 190);
+    widths.psaDivision = column(QStringLiteral("PSA Division"), divisions, 190);
+    widths.score = column(QStringLiteral("Score"), scoreTexts, 90);
+    widths.status = column(QStringLiteral("Status"), statuses, 170);
+    widths.imageType = column(QStringLiteral("Type"), types, 100);
     return widths;
 }
 

@@ -147,16 +147,24 @@ void sortEntryRows(QList<SalonEntryRow> &rows, SalonEntrySortColumn column, bool
     };
     std::vector<Keyed> keyed;
     keyed.reserve(static_cast<std::size_t>(rows.size()));
+    // The Image column's key is the title, and the Score column compares numbers: their rows need
+    // one collation key only.
+    const bool titleIsKey = column == SalonEntrySortColumn::image || column == SalonEntrySortColumn::score;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const SalonEntryRow &row = rows.at(i);
-        keyed.push_back({i, TextServices::localizedCaseInsensitiveSortKey(textKey(column, row)),
-                         TextServices::localizedCaseInsensitiveSortKey(row.title)});
+        QCollatorSortKey title = TextServices::localizedCaseInsensitiveSortKey(row.title);
+        QCollatorSortKey key = titleIsKey ? title : TextServices::localizedCaseInsensitiveSortKey(textKey(column, row));
+        keyed.push_back({i, std::move(key), std::move(title)});
     }
     stableSortInPlace(keyed, [&](const Keyed &a, const Keyed &b) {
         const SalonEntryRow &rowA = rows.at(a.index);
         const SalonEntryRow &rowB = rows.at(b.index);
-        const int keyOrder = column == SalonEntrySortColumn::score ? 0 : a.key.compare(b.key);
-        return precedesBy(column, rowA.score, rowB.score, keyOrder, a.title.compare(b.title), ascending);
+        if (column == SalonEntrySortColumn::score)
+            return precedesBy(column, rowA.score, rowB.score, 0,
+                              rowA.score == rowB.score ? a.title.compare(b.title) : 0, ascending);
+        const int keyOrder = a.key.compare(b.key);
+        return precedesBy(column, rowA.score, rowB.score, keyOrder, keyOrder == 0 ? a.title.compare(b.title) : 0,
+                          ascending);
     });
     QList<SalonEntryRow> sorted;
     sorted.reserve(rows.size());
