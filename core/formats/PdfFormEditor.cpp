@@ -174,8 +174,10 @@ void PdfFormEditor::Private::installAppearances()
     }
 
     // Every drawn value uses the one embedded font, which is also the font a viewer types with.
-    if (fontName.empty())
-        fontName = addFormFont(standardFont(pdf), standardFontName);
+    if (fontName.empty()) {
+        fontName = formFonts().hasKey(standardFontName) ? std::string(standardFontName)
+                                                        : addFormFont(standardFont(pdf), standardFontName);
+    }
     for (AddedField &added : addedFields)
         added.widget.replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, added.field.fontSize)));
     acroForm().replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, 0)));
