@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/PlaceholderWorkspaces.h"
+#include "images/ImageLibraryView.h"
 #include "platform/ContentUnavailableView.h"
 #include "salons/SalonsView.h"
 #include "workspaces/AppNavigationState.h"
@@ -22,7 +23,7 @@ QWidget *makeSalons(const AppServices &services, DraftFlagBinding draftFlag, QWi
 
 QWidget *makeImages(const AppServices &services, DraftFlagBinding draftFlag, QWidget *parent)
 {
-    return new ImagesPlaceholderWorkspace(*services.navigation, std::move(draftFlag), parent);
+    return new ImageLibraryView(services, std::move(draftFlag), parent);
 }
 
 QWidget *makeDistinctions(const AppServices &services, QWidget *parent)

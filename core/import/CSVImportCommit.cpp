@@ -1,0 +1,381 @@
+#include "import/CSVImportCommit.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include "backup/SalonDatabaseBackupManager.h"
+#include "import/CSVImportAnalysis.h"
+#include "platform/AlertPresenter.h"
+#include "platform/TextServices.h"
+#include "store/ModelContext.h"
+
+QString CSVImportCommitError::description() const
+{
+    if (m_kind == Kind::unresolvedProposal)
+        return QStringLiteral("Velorine could not resolve one of the reviewed CSV proposals.");
+    return m_detail;
+}
+
+namespace VelorineCSVImport {
+
+namespace {
+
+QString duplicateKey(const QString &imageID, const QString &salonID, EntryClass entryClass, ImageType type)
+{
+    return imageID + u'|' + salonID + u'|' + rawValue(entryClass) + u'|' + csvImageTypeCode(type);
+}
+
+// The key under which a salon proposal looks for a salon that arrived since the analysis: its own
+// new-salon key, or, for a matched salon that has gone, the key a new salon would have.
+QString arrivalKey(const CSVSalonProposal &proposal)
+{
+    if (proposal.proposalID.startsWith(QStringLiteral("new-salon-")))
+        return proposal.proposalID;
+    QList<std::pair<CSVPatronageKind, QString>> references;
+    for (CSVPatronageKind kind : allCases<CSVPatronageKind>())
+        references.append({kind, proposal.reference(kind)});
+    return newSalonProposalKey(proposal.sourceName, proposal.closingDate, references);
+}
+
+// Every key a stored salon answers to: one per given reference, and its name with its day.
+QStringList salonKeys(const SalonModel &salon)
+{
+    QStringList keys;
+    const QString references[] = {salon.fiapReference(), salon.psaReference(), salon.iaapReference(),
+                                  salon.gpuReference(),  salon.bpeReference(), salon.ukicpgReference()};
+    for (CSVPatronageKind kind : allCases<CSVPatronageKind>()) {
+        const QString &reference = references[int(kind)];
+        if (csvReferenceGiven(kind, reference))
+            keys.append(QStringLiteral("new-salon-") + rawValue(kind) + u':' + csvReferenceKey(kind, reference));
+    }
+    keys.append(csvNewSalonNameKey(salon.name(), salon.closingDate()));
+    return keys;
+}
+
+std::shared_ptr<SalonModel> newSalon(const CSVSalonProposal &proposal)
+{
+    SalonModel::Fields fields;
+    fields.id = TextServices::newUUIDString();
+    fields.name = proposal.sourceName;
+    fields.countryValue = proposal.country ? proposal.country->rawValue() : QString();
+    fields.closingDate = proposal.closingDate;
+    fields.hasFIAPPatronage = !proposal.fiapReference.isEmpty();
+    fields.fiapReference = proposal.fiapReference;
+    fields.hasPSAPatronage = !proposal.psaReference.isEmpty();
+    fields.psaReference = proposal.psaReference;
+    fields.hasIAAPPatronage = !proposal.iaapReference.isEmpty();
+    fields.iaapReference = proposal.iaapReference;
+    fields.iaapTypeValue = rawValue(IAAPEventType::international);
+    fields.hasGPUPatronage = !proposal.gpuReference.isEmpty();
+    fields.gpuReference = proposal.gpuReference;
+    fields.hasBPEPatronage = !proposal.bpeReference.isEmpty();
+    fields.bpeReference = proposal.bpeReference;
+    fields.hasUKICPGPatronage = !proposal.ukicpgReference.isEmpty();
+    fields.ukicpgReference = proposal.ukicpgReference;
+    return SalonModel::create(std::move(fields));
+}
+
+} // namespace
+
+QString csvSafetyBackupPrefix()
+{
+    return QStringLiteral("Velorine Before CSV Import");
+}
+
+CSVReadyRows readyRows(const CSVImportAnalysisResult &result)
+{
+    CSVReadyRows ready;
+    ready.duplicateEntries = result.summary.duplicateEntries;
+    ready.recordsNeedingReview = result.summary.recordsNeedingReview;
+    for (const CSVImportRow &row : result.rows) {
+        const bool importable = row.state == CSVImportState::ready || row.state == CSVImportState::matched
+                                || row.state == CSVImportState::newRecord;
+        if (!importable || !row.issues.isEmpty() || !row.salon || !row.image || !row.entry)
+            continue;
+        if (row.entry->isDuplicate || !row.entry->entryClass || !row.entry->imageType || !row.entry->status)
+            continue;
+        ready.rows.append(row);
+    }
+    return ready;
+}
+
+qint64 newSalonCount(const QList<CSVImportRow> &rows)
+{
+    QSet<QString> keys;
+    for (const CSVImportRow &row : rows) {
+        if (row.salon && row.salon->isNew)
+            keys.insert(row.salon->proposalID);
+    }
+    return keys.size();
+}
+
+qint64 newImageCount(const QList<CSVImportRow> &rows)
+{
+    QSet<QString> keys;
+    for (const CSVImportRow &row : rows) {
+        if (row.image && row.image->isNew)
+            keys.insert(row.image->proposalID);
+    }
+    return keys.size();
+}
+
+QList<CSVSalonProposal> salonProposals(const QList<CSVImportRow> &rows)
+{
+    QList<CSVSalonProposal> proposals;
+    QSet<QString> seen;
+    for (const CSVImportRow &row : rows) {
+        if (row.salon && !seen.contains(row.salon->proposalID)) {
+            seen.insert(row.salon->proposalID);
+            proposals.append(*row.salon);
+        }
+    }
+    return proposals;
+}
+
+QList<CSVImageProposal> imageProposals(const QList<CSVImportRow> &rows)
+{
+    QList<CSVImageProposal> proposals;
+    QSet<QString> seen;
+    for (const CSVImportRow &row : rows) {
+        if (row.image && !seen.contains(row.image->proposalID)) {
+            seen.insert(row.image->proposalID);
+            proposals.append(*row.image);
+        }
+    }
+    return proposals;
+}
+
+QString confirmationText(const QList<CSVImportRow> &readyRows, qint64 duplicateEntries, qint64 recordsNeedingReview)
+{
+    return QStringLiteral("Velorine is about to add:\n\n%1 new salons\n%2 new master images\n%3 new entries\n\n"
+                          "It will skip:\n\n%4 duplicate entries\n%5 records still needing review\n\n"
+                          "A verified safety backup will be created before any records are added.")
+        .arg(newSalonCount(readyRows))
+        .arg(newImageCount(readyRows))
+        .arg(qint64(readyRows.size()))
+        .arg(duplicateEntries)
+        .arg(recordsNeedingReview);
+}
+
+bool confirmImport(const QList<CSVImportRow> &readyRows, qint64 duplicateEntries, qint64 recordsNeedingReview,
+                   AlertPresenter &alerts)
+{
+    AlertRequest request;
+    request.style = AlertStyle::warning;
+    request.message = QStringLiteral("IMPORT VELORINE CSV RECORDS?");
+    request.informativeText = confirmationText(readyRows, duplicateEntries, recordsNeedingReview);
+    request.buttons = {AlertButton{QStringLiteral("Back Up & Import"), AlertButton::Role::normal},
+                       AlertButton{QStringLiteral("Cancel"), AlertButton::Role::cancel}};
+    return alerts.runModal(request) == 0;
+}
+
+std::optional<CSVImportCommitSummary> commit(const CSVImportAnalysisResult &result, const CSVReadyRows &ready,
+                                             ModelContext &context, const QString &safetyBackupPath,
+                                             CSVImportCommitError *error)
+{
+    const QList<SalonModel *> salons = context.fetchSalons();
+    const QList<ImageModel *> images = context.fetchImages();
+    const QList<EntryModel *> entries = context.fetchEntries();
+
+    QSet<QString> analysedSalonIDs, analysedImageIDs;
+    for (const CSVSalonCandidate &salon : result.existingSalons)
+        analysedSalonIDs.insert(salon.id);
+    for (const CSVImageCandidate &image : result.existingImages)
+        analysedImageIDs.insert(image.id);
+
+    QHash<QString, SalonModel *> salonByID, arrivedSalonByKey;
+    for (SalonModel *salon : salons) {
+        if (!salonByID.contains(salon->id()))
+            salonByID.insert(salon->id(), salon);
+        if (analysedSalonIDs.contains(salon->id()))
+            continue;
+        for (const QString &key : salonKeys(*salon)) {
+            if (!arrivedSalonByKey.contains(key))
+                arrivedSalonByKey.insert(key, salon);
+        }
+    }
+    QHash<QString, ImageModel *> imageByID, arrivedImageByTitle;
+    for (ImageModel *image : images) {
+        if (!imageByID.contains(image->id()))
+            imageByID.insert(image->id(), image);
+        const QString key = csvMatchingKey(image->title());
+        if (!analysedImageIDs.contains(image->id()) && !arrivedImageByTitle.contains(key))
+            arrivedImageByTitle.insert(key, image);
+    }
+
+    CSVImportCommitSummary summary;
+    summary.skippedNeedsReview = ready.recordsNeedingReview;
+    summary.safetyBackupURL = safetyBackupPath;
+
+    QHash<QString, SalonModel *> salonForProposal;
+    for (const CSVSalonProposal &proposal : salonProposals(ready.rows)) {
+        if (proposal.matchedSalonID) {
+            if (SalonModel *salon = salonByID.value(*proposal.matchedSalonID)) {
+                salonForProposal.insert(proposal.proposalID, salon);
+                continue;
+            }
+        }
+        if (SalonModel *arrived = arrivedSalonByKey.value(arrivalKey(proposal))) {
+            salonForProposal.insert(proposal.proposalID, arrived);
+            continue;
+        }
+        const auto salon = newSalon(proposal);
+        context.insert(salon);
+        salonForProposal.insert(proposal.proposalID, salon.get());
+        ++summary.addedSalons;
+    }
+
+    QHash<QString, ImageModel *> imageForProposal;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const CSVImageProposal &proposal : imageProposals(ready.rows)) {
+        if (proposal.matchedImageID) {
+            if (ImageModel *image = imageByID.value(*proposal.matchedImageID)) {
+                imageForProposal.insert(proposal.proposalID, image);
+                continue;
+            }
+        }
+        if (ImageModel *arrived = arrivedImageByTitle.value(csvMatchingKey(proposal.sourceTitle))) {
+            imageForProposal.insert(proposal.proposalID, arrived);
+            continue;
+        }
+        ImageModel::Fields fields;
+        fields.id = TextServices::newUUIDString();
+        fields.title = proposal.sourceTitle;
+        fields.dateAdded = now;
+        const auto image = ImageModel::create(std::move(fields));
+        context.insert(image);
+        imageForProposal.insert(proposal.proposalID, image.get());
+        ++summary.addedImages;
+    }
+
+    QSet<QString> storedEntries;
+    for (const EntryModel *entry : entries) {
+        if (entry->image() && entry->salon())
+            storedEntries.insert(duplicateKey(entry->image()->id(), entry->salon()->id(), entry->entryClass(),
+                                              entry->imageType()));
+    }
+
+    qint64 skippedByCommit = 0;
+    for (const CSVImportRow &row : ready.rows) {
+        if (!row.salon || !row.image || !row.entry || !row.entry->entryClass || !row.entry->imageType
+            || !row.entry->status) {
+            if (error)
+                *error = CSVImportCommitError::unresolvedProposal();
+            return std::nullopt;
+        }
+        SalonModel *salon = salonForProposal.value(row.salon->proposalID);
+        ImageModel *image = imageForProposal.value(row.image->proposalID);
+        if (!salon || !image) {
+            if (error)
+                *error = CSVImportCommitError::unresolvedProposal();
+            return std::nullopt;
+        }
+        const CSVEntryProposal &proposal = *row.entry;
+        const QString key = duplicateKey(image->id(), salon->id(), *proposal.entryClass, *proposal.imageType);
+        if (storedEntries.contains(key)) {
+            ++skippedByCommit;
+            continue;
+        }
+        QString submittedTitle = row.image->sourceTitle.trimmed();
+        if (submittedTitle.isEmpty())
+            submittedTitle = image->title().trimmed();
+        // As the entry editor does: a star path counts towards its division only in a salon under
+        // PSA patronage.
+        QString division;
+        if (proposal.psaStarPath && salon->hasPSAPatronage()) {
+            if (const auto pathDivision = ::division(*proposal.psaStarPath))
+                division = rawValue(*pathDivision);
+        }
+        EntryModel::Fields fields;
+        fields.id = TextServices::newUUIDString();
+        fields.submittedTitle = submittedTitle;
+        fields.entryClassValue = rawValue(*proposal.entryClass);
+        fields.psaDivisionValue = division;
+        fields.psaStarPathValue = proposal.psaStarPath ? rawValue(*proposal.psaStarPath) : QString();
+        fields.score = proposal.score;
+        fields.statusValue = rawValue(*proposal.status);
+        fields.imageTypeValue = csvImageTypeCode(*proposal.imageType);
+        fields.entryDate = QDateTime::currentDateTimeUtc();
+        fields.notes = proposal.notes;
+        fields.image = image;
+        fields.salon = salon;
+        context.insert(EntryModel::create(std::move(fields)));
+        storedEntries.insert(key);
+        ++summary.addedEntries;
+    }
+
+    if (const auto saveError = context.save()) {
+        if (error)
+            *error = CSVImportCommitError::store(saveError->description());
+        return std::nullopt;
+    }
+    summary.skippedDuplicates = ready.duplicateEntries + skippedByCommit;
+    return summary;
+}
+
+QString completionText(const CSVImportCommitSummary &summary)
+{
+    return QStringLiteral("Added:\n\n%1 salons\n%2 master images\n%3 entries\n\nSkipped:\n\n%4 duplicate entries\n"
+                          "%5 unresolved rows\n\nSafety backup:\n%6")
+        .arg(summary.addedSalons)
+        .arg(summary.addedImages)
+        .arg(summary.addedEntries)
+        .arg(summary.skippedDuplicates)
+        .arg(summary.skippedNeedsReview)
+        .arg(QFileInfo(summary.safetyBackupURL).fileName());
+}
+
+void showCompletion(const CSVImportCommitSummary &summary, AlertPresenter &alerts)
+{
+    alerts.showInformationalAlert(QStringLiteral("Velorine CSV Import Complete"), completionText(summary));
+}
+
+bool importReadyRecords(const CSVImportAnalysisResult &result, ModelContext &context, AlertPresenter &alerts)
+{
+    const CSVReadyRows ready = readyRows(result);
+    if (ready.rows.isEmpty()) {
+        alerts.showInformationalAlert(QStringLiteral("No Ready Records to Import"),
+                                      QStringLiteral("This preview does not contain any records that can be "
+                                                     "imported safely yet."));
+        return false;
+    }
+    if (!confirmImport(ready.rows, ready.duplicateEntries, ready.recordsNeedingReview, alerts))
+        return false;
+
+    const auto notStarted = [&alerts](const QString &description) {
+        alerts.showCriticalAlert(QStringLiteral("CSV Import Was Not Started"),
+                                 QStringLiteral("Velorine could not create and verify the required safety backup.\n\n"
+                                                "No Velorine records were changed.\n\n") +
+                                     description);
+    };
+    if (const auto saveError = context.save()) {
+        notStarted(saveError->description());
+        return false;
+    }
+    BackupError backupError = BackupError::invalidBackup();
+    const auto backupPath =
+        SalonDatabaseBackupManager::createSafetyBackup(context, csvSafetyBackupPrefix(), &backupError);
+    if (!backupPath) {
+        notStarted(backupError.description());
+        return false;
+    }
+
+    CSVImportCommitError commitError;
+    const auto summary = commit(result, ready, context, *backupPath, &commitError);
+    if (!summary) {
+        context.rollback();
+        alerts.showCriticalAlert(
+            QStringLiteral("CSV Import Failed"),
+            QStringLiteral("Velorine could not complete the import.\n\n"
+                           "Unsaved import changes were rolled back where the database allowed.\n"
+                           "If any records were persisted before the failure, restore the verified safety backup:"
+                           "\n\n") +
+                *backupPath + QStringLiteral("\n\n") + commitError.description());
+        return false;
+    }
+    showCompletion(*summary, alerts);
+    return true;
+}
+
+} // namespace VelorineCSVImport

@@ -1,0 +1,57 @@
+#pragma once
+
+// Reading a CSV file into source rows: UTF-8 decoding, the tokenizer, the heading line and the
+// rows that are kept. Every function is pure apart from readCSV reading its file.
+//
+// The format: fields separated by commas, records ended by CR, LF or CR LF; a field may be quoted,
+// and inside quotes commas and line breaks are text and a doubled quote is one quote. The first
+// record holds the headings, matched ignoring letter case and surrounding white space.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+#include "import/CSVImportRecords.h"
+#include "import/VelorineCSVImportError.h"
+
+// One record of the tokenizer: the line on which it begins (from 1) and its fields.
+struct CSVRecord {
+    qint64 rowNumber = 0;
+    QStringList values;
+};
+
+// For each heading, the column it was found in (the first, when it stands in several), or -1.
+using CSVHeadingColumns = std::array<qsizetype, csvHeadingCount>;
+
+struct CSVReadingResult {
+    qint64 rowsRead = 0;
+    qint64 rowsIgnored = 0;
+    QList<CSVSourceRow> sourceRows;
+    QStringList ignoredColumnHeadings;
+};
+
+namespace VelorineCSVImport {
+
+// Files above this size are refused without being read.
+inline constexpr qint64 maximumFileSize = 64LL * 1024 * 1024;
+
+// Reads the file at path: size check, UTF-8 decoding, then readCSVData.
+std::optional<CSVReadingResult> readCSV(const QString &path, VelorineCSVImportError *error);
+
+// Decodes the bytes as UTF-8 (a leading byte-order mark is dropped; any invalid sequence makes
+// the file unreadable) and reads the text.
+std::optional<CSVReadingResult> readCSVData(const QByteArray &bytes, VelorineCSVImportError *error);
+
+// Splits the text into headings and source rows.
+std::optional<CSVReadingResult> readCSVText(const QString &text, VelorineCSVImportError *error);
+
+// The tokenizer: the records of the text in order. Fails with malformedCSV or emptyFile.
+std::optional<QList<CSVRecord>> parseRecords(const QString &text, VelorineCSVImportError *error);
+
+// The sixteen values of a record: the field of each mapped column (unchanged), "" otherwise.
+CSVRowValues rowValues(const QStringList &values, const CSVHeadingColumns &headingColumns);
+
+} // namespace VelorineCSVImport

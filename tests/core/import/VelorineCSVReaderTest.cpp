@@ -1,0 +1,196 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "CSVImportTestSupport.h"
+#include "settings/CSVFieldGuide.h"
+
+using namespace VelorineCSVImport;
+
+namespace {
+
+std::optional<VelorineCSVImportError> readingError(const QByteArray &bytes)
+{
+    VelorineCSVImportError error;
+    if (readCSVData(bytes, &error))
+        return std::nullopt;
+    return error;
+}
+
+QList<CSVRecord> records(const QString &text)
+{
+    VelorineCSVImportError error;
+    const auto parsed = parseRecords(text, &error);
+    EXPECT_TRUE(parsed) << error.description().toStdString();
+    return parsed.value_or(QList<CSVRecord>{});
+}
+
+} // namespace
+
+TEST(VelorineCSVReader, ReadsTheSettingsExampleFile)
+{
+    const CSVReadingResult result = readText(QString::fromUtf8(CSVFieldGuide::exampleCSV()));
+    ASSERT_EQ(result.sourceRows.size(), 2);
+    EXPECT_EQ(result.rowsRead, 2);
+    EXPECT_EQ(result.rowsIgnored, 0);
+    EXPECT_TRUE(result.ignoredColumnHeadings.isEmpty());
+    EXPECT_EQ(result.sourceRows[0].rowNumber, 2);
+    EXPECT_EQ(result.sourceRows[1].rowNumber, 3);
+    EXPECT_EQ(result.sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("Morning Tide"));
+    EXPECT_EQ(result.sourceRows[1].rawValue(CSVHeading::notes), QStringLiteral("Second example row"));
+}
+
+TEST(VelorineCSVReader, TokenizerFieldsFollowTheQuotingRules)
+{
+    struct Case {
+        QString text;
+        QStringList fields;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("\"Dawn, Mist\",Bristol International"),
+         {QStringLiteral("Dawn, Mist"), QStringLiteral("Bristol International")}},
+        {QStringLiteral("\"He said \"\"yes\"\"\""), {QStringLiteral("He said \"yes\"")}},
+        {QStringLiteral("  \"a\""), {QStringLiteral("  a")}},
+        {QStringLiteral("\"abc\"def"), {QStringLiteral("abcdef")}},
+        {QStringLiteral("\"\" \"x\""), {QStringLiteral(" x")}},
+        {QStringLiteral("\"a\" ,b"), {QStringLiteral("a "), QStringLiteral("b")}},
+        {QStringLiteral(",,"), {QString(), QString(), QString()}},
+        // A non-breaking space counts as white space before an opening quote.
+        {QStringLiteral("\u00A0\"q\""), {QStringLiteral("\u00A0q")}},
+    };
+    for (const Case &testCase : cases) {
+        const auto parsed = records(testCase.text);
+        ASSERT_EQ(parsed.size(), 1) << testCase.text.toStdString();
+        EXPECT_EQ(parsed[0].values, testCase.fields) << testCase.text.toStdString();
+    }
+}
+
+TEST(VelorineCSVReader, LinesAreCountedAcrossEveryLineBreakInsideAndOutsideQuotes)
+{
+    for (const QString &lineBreak : {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+        const QString text = QStringLiteral("h") + lineBreak + QStringLiteral("\"a") + lineBreak +
+                             QStringLiteral("b\",c") + lineBreak + QStringLiteral("d");
+        const auto parsed = records(text);
+        ASSERT_EQ(parsed.size(), 3);
+        EXPECT_EQ(parsed[0].rowNumber, 1);
+        EXPECT_EQ(parsed[1].rowNumber, 2);
+        EXPECT_EQ(parsed[1].values[0], QStringLiteral("a") + lineBreak + QStringLiteral("b"));
+        EXPECT_EQ(parsed[2].rowNumber, 4);
+    }
+}
+
+TEST(VelorineCSVReader, MalformedQuotesNameTheLine)
+{
+    struct Case {
+        QString text;
+        qint64 row;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("Image Title,Salon Name\na,b\nc,d\ne,f\nabc\"def,x"), 5},
+        {QStringLiteral("h\nx\n\"open\nmore\nmore"), 5},
+        {QStringLiteral("\"a\"b\"c"), 1},
+    };
+    for (const Case &testCase : cases) {
+        const auto error = readingError(testCase.text.toUtf8());
+        ASSERT_TRUE(error) << testCase.text.toStdString();
+        EXPECT_EQ(error->kind(), VelorineCSVImportError::Kind::malformedCSV);
+        EXPECT_EQ(error->row(), testCase.row) << testCase.text.toStdString();
+    }
+    EXPECT_EQ(VelorineCSVImportError::malformedCSV(7).description(),
+              QStringLiteral("The CSV file contains a malformed quoted field near row 7."));
+}
+
+TEST(VelorineCSVReader, FilesThatCannotBeReadFailWithTheirTexts)
+{
+    struct Case {
+        QByteArray bytes;
+        QString description;
+    };
+    const QString missingBoth =
+        QStringLiteral("The CSV file is missing required column headings:\nImage Title, Salon Name");
+    const QList<Case> cases{
+        {QByteArray(), QStringLiteral("The selected CSV file is empty.")},
+        {QByteArray("\n"), missingBoth},
+        {QByteArray("\n\n\n"), missingBoth},
+        {QByteArray("Image Title,Judge\nx,y"),
+         QStringLiteral("The CSV file is missing required column headings:\nSalon Name")},
+        {QByteArray("Image Title,Salon Name\n\xff\xfe,x"), QStringLiteral("Velorine could not read this file as UTF-8 CSV.")},
+        {QByteArray("Image Title,Salon Name\nCaf\xc3"), QStringLiteral("Velorine could not read this file as UTF-8 CSV.")},
+        // An encoded surrogate is not UTF-8.
+        {QByteArray("Image Title,Salon Name\n\xed\xa0\x80"), QStringLiteral("Velorine could not read this file as UTF-8 CSV.")},
+    };
+    for (const Case &testCase : cases) {
+        const auto error = readingError(testCase.bytes);
+        ASSERT_TRUE(error) << testCase.bytes.toStdString();
+        EXPECT_EQ(error->description(), testCase.description) << testCase.bytes.toStdString();
+    }
+}
+
+TEST(VelorineCSVReader, AFileAboveTheLimitIsRefusedUnread)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Image Title,Salon Name\n");
+    ASSERT_TRUE(file.resize(65LL * 1024 * 1024));
+    file.close();
+    VelorineCSVImportError error;
+    EXPECT_FALSE(readCSV(path, &error));
+    EXPECT_EQ(error.description(), QStringLiteral("The CSV file is too large to import (the limit is 64 MB)."));
+
+    VelorineCSVImportError missing;
+    EXPECT_FALSE(readCSV(folder.filePath(QStringLiteral("absent.csv")), &missing));
+    EXPECT_EQ(missing.kind(), VelorineCSVImportError::Kind::unreadableCSV);
+}
+
+TEST(VelorineCSVReader, AByteOrderMarkIsDroppedBeforeTheHeadings)
+{
+    VelorineCSVImportError error;
+    const auto result = readCSVData(QByteArray("\xef\xbb\xbfImage Title,Salon Name\nDawn,Bristol"), &error);
+    ASSERT_TRUE(result) << error.description().toStdString();
+    ASSERT_EQ(result->sourceRows.size(), 1);
+    EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("Dawn"));
+}
+
+TEST(VelorineCSVReader, HeadingsMatchIgnoringCaseAndEndsAndTheRestAreIgnored)
+{
+    const CSVReadingResult result = readText(QStringLiteral(
+        " image title ,SALON NAME,Judge,ImageTitle,Image  Title,,Score,score\nDawn,Bristol,J,x,y,z,12,13"));
+    EXPECT_EQ(result.ignoredColumnHeadings,
+              (QStringList{QStringLiteral("Judge"), QStringLiteral("ImageTitle"), QStringLiteral("Image  Title")}));
+    ASSERT_EQ(result.sourceRows.size(), 1);
+    const CSVSourceRow &row = result.sourceRows[0];
+    EXPECT_EQ(row.rawValue(CSVHeading::imageTitle), QStringLiteral("Dawn"));
+    EXPECT_EQ(row.rawValue(CSVHeading::salonName), QStringLiteral("Bristol"));
+    // A heading in several columns takes its first column.
+    EXPECT_EQ(row.rawValue(CSVHeading::score), QStringLiteral("12"));
+    EXPECT_EQ(row.rawValue(CSVHeading::notes), QString());
+}
+
+TEST(VelorineCSVReader, BlankRecordsAreIgnoredAndCounted)
+{
+    struct Case {
+        QString text;
+        qint64 read;
+        qint64 ignored;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("Image Title,Salon Name"), 0, 0},
+        {QStringLiteral("Image Title,Salon Name\n"), 0, 0},
+        {QStringLiteral("Image Title,Salon Name\n\n"), 0, 1},
+        {QStringLiteral("Image Title,Salon Name,Judge\n,,\n,,only judge\n"), 0, 2},
+        {QStringLiteral("Image Title,Salon Name,Notes\n,,a note\n,Bristol,\n  ,  ,\n"), 1, 2},
+    };
+    for (const Case &testCase : cases) {
+        const CSVReadingResult result = readText(testCase.text);
+        EXPECT_EQ(result.rowsRead, testCase.read) << testCase.text.toStdString();
+        EXPECT_EQ(result.rowsIgnored, testCase.ignored) << testCase.text.toStdString();
+        EXPECT_EQ(result.sourceRows.size(), testCase.read);
+    }
+    // Cells are kept exactly as read; short records leave the rest empty.
+    const CSVReadingResult kept = readText(QStringLiteral("Image Title,Salon Name,Notes\n  Dawn ,Bristol"));
+    ASSERT_EQ(kept.sourceRows.size(), 1);
+    EXPECT_EQ(kept.sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("  Dawn "));
+    EXPECT_EQ(kept.sourceRows[0].rawValue(CSVHeading::notes), QString());
+}
