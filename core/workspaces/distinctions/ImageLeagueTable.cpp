@@ -13,6 +13,30 @@
 #include "workspaces/distinctions/EntryFigures.h"
 #include "workspaces/distinctions/EntryHistoryOrder.h"
 
+namespace {
+
+// The four figures of a row, reading each entry's result once; the same values as
+// qualifyingResultCount, awardResultCount and acceptanceRate of the row's entries.
+void fillFigures(ImageLeagueTableRow &row)
+{
+    qint64 judged = 0;
+    for (const EntryModel *entry : row.qualifyingEntries) {
+        const std::optional<EntryStatus> status = knownStatus(*entry);
+        if (!status || *status == EntryStatus::pending)
+            continue;
+        ++judged;
+        if (*status == EntryStatus::rejected)
+            continue;
+        ++row.accepted;
+        if (*status != EntryStatus::acceptance)
+            ++row.awards;
+    }
+    row.entryCount = row.qualifyingEntries.size();
+    row.acceptanceRate = judged == 0 ? 0.0 : double(row.accepted) / double(judged);
+}
+
+} // namespace
+
 LeaguePatronageFilter leagueFilter(const QString &filterRawValue)
 {
     return fromRawValue<LeaguePatronageFilter>(filterRawValue).value_or(LeaguePatronageFilter::all);
@@ -85,10 +109,7 @@ QList<ImageLeagueTableRow> rankedRows(const QList<ImageModel *> &images, const Q
         ImageLeagueTableRow row;
         row.image = images.at(i);
         row.qualifyingEntries = std::move(list);
-        row.entryCount = row.qualifyingEntries.size();
-        row.accepted = qualifyingResultCount(row.qualifyingEntries);
-        row.awards = awardResultCount(row.qualifyingEntries);
-        row.acceptanceRate = acceptanceRate(row.qualifyingEntries);
+        fillFigures(row);
         const qsizetype slot = ranks.add(row.image->title());
         unranked.emplace_back(std::move(row), slot);
     }
