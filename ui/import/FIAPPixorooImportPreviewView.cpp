@@ -76,8 +76,8 @@ FIAPPixorooImportPreviewView::FIAPPixorooImportPreviewView(ImportAnalysisResult 
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setMinimumSectionSize(FIAPPixorooImportPreviewState::minimumColumnWidth(Column::row));
     m_table->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < FIAPPixorooImportPreviewState::columnCount; ++column)
-        m_table->setColumnWidth(column, FIAPPixorooImportPreviewState::idealColumnWidth(Column(column)));
+    // The table has no selection: no current cell is drawn either.
+    m_table->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_table, 1);
     layout->addWidget(TextStyles::divider());
 
@@ -122,6 +122,41 @@ void FIAPPixorooImportPreviewView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void FIAPPixorooImportPreviewView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void FIAPPixorooImportPreviewView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitColumns();
+}
+
+void FIAPPixorooImportPreviewView::fitColumns()
+{
+    constexpr int count = FIAPPixorooImportPreviewState::columnCount;
+    // The widths are given for the usual desktop font of 10 points and grow with a larger one.
+    const double scale = std::max(1.0, m_table->font().pointSizeF() / 10.0);
+    const auto low = [scale](int column) {
+        return int(FIAPPixorooImportPreviewState::minimumColumnWidth(Column(column)) * scale);
+    };
+    const auto high = [scale](int column) {
+        return int(FIAPPixorooImportPreviewState::idealColumnWidth(Column(column)) * scale);
+    };
+    int minimum = 0;
+    int ideal = 0;
+    for (int column = 0; column < count; ++column) {
+        minimum += low(column);
+        ideal += high(column);
+    }
+    const int available = m_table->viewport()->width();
+    const double share = ideal == minimum ? 1.0 : std::clamp(double(available - minimum) / (ideal - minimum), 0.0, 1.0);
+    for (int column = 0; column < count; ++column)
+        m_table->setColumnWidth(column, low(column) + int((high(column) - low(column)) * share));
 }
 
 void FIAPPixorooImportPreviewView::reviewChanged()

@@ -36,9 +36,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void reviewChanged();
+    // Columns take their ideal widths when the table has room, shrink evenly towards their
+    // minimum widths when it has less, and scroll sideways below that.
+    void fitColumns();
 
     FIAPPixorooImportPreviewState m_state;
     CloseAction m_closeAction;
