@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "import/FIAPPixorooImportCoordinator.h"
 #include "platform/AlertPresenter.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/VelorineCommandRules.h"
@@ -23,7 +24,11 @@ void importNotAvailable(const AppServices &services, const QString &title)
 
 void startWorkbookImport(const AppServices &services)
 {
-    importNotAvailable(services, QStringLiteral("Import from FIAP App / Pixoroo"));
+    // Once its review window is open the window owns the coordinator; otherwise it ends here.
+    auto *coordinator = new FIAPPixorooImportCoordinator(*services.container, *services.backupManager,
+                                                         *services.alerts, *services.filePanels);
+    if (!coordinator->start())
+        delete coordinator;
 }
 
 void startCSVImport(const AppServices &services)

@@ -9,6 +9,8 @@
 #include "app/FirstRunWelcomeView.h"
 #include "app/MainWindow.h"
 #include "app/VelorineRootView.h"
+#include "backup/SalonDatabaseBackupManager.h"
+#include "store/ModelContainer.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 #include "workspaces/RootViewState.h"
@@ -21,9 +23,20 @@ class WelcomeViewTest : public ::testing::Test
 {
 protected:
     TestServices app;
+    // The importers read the store and back it up: the sheet gets both.
+    std::unique_ptr<ModelContainer> store = ModelContainer::open(app.folder.filePath(u"store/VelorineV2.store"_s), nullptr);
+    SalonDatabaseBackupManager backups{app.alerts, app.filePanels, [] {}};
     int quickStarts = 0;
     int startUsings = 0;
-    FirstRunWelcomeView view{app.services(), [this] { ++quickStarts; }, [this] { ++startUsings; }};
+    FirstRunWelcomeView view{servicesWithStore(), [this] { ++quickStarts; }, [this] { ++startUsings; }};
+
+    AppServices servicesWithStore()
+    {
+        AppServices services = app.services();
+        services.container = store.get();
+        services.backupManager = &backups;
+        return services;
+    }
 };
 
 TEST_F(WelcomeViewTest, CheckboxWritesThePreferenceNegatedAtOnce)
@@ -64,7 +77,10 @@ TEST_F(WelcomeViewTest, EachImportClickStartsItsOwnImporterAndTheSheetStays)
     view.workbookButton()->click();
     view.workbookButton()->click();
     view.csvButton()->click();
-    EXPECT_EQ(app.alerts.requests.size(), 3);
+    // Each workbook click asks for a workbook (the scripted panel cancels); the CSV import asks
+    // or explains itself.
+    EXPECT_EQ(app.filePanels.openRequests.size() + app.alerts.requests.size(), 3);
+    EXPECT_EQ(app.filePanels.openRequests.value(0).title, u"Import from FIAP App / Pixoroo"_s);
     EXPECT_TRUE(view.isVisible());
     EXPECT_TRUE(view.showsImportChoices());
 }

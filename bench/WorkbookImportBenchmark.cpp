@@ -1,0 +1,189 @@
+// Time of the workbook import at a large career: reading and analysing a generated 10,000-row
+// Pixoroo workbook against 2,000 salons, 5,000 images and 50,000 entries (with the process's peak
+// memory), re-deriving the review window after one choice, and committing 5,000 ready rows
+// (the safety backup aside).
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+#include "PixorooWorkbookGenerator.h"
+#include "import/FIAPPixorooImportAnalysis.h"
+#include "import/FIAPPixorooImportCommit.h"
+#include "store/ModelContainer.h"
+#include "workspaces/import/FIAPPixorooImportPreviewState.h"
+
+namespace {
+
+constexpr int salonCount = 2000;
+constexpr int imageCount = 5000;
+constexpr int entryCount = 50000;
+constexpr int workbookRows = 10000;
+constexpr int committedRows = 5000;
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// A store of the career the generated workbook refers to, and the workbook file, made once.
+class Career
+{
+public:
+    Career()
+    {
+        StoreError error;
+        m_container = ModelContainer::open(m_folder.filePath(QStringLiteral("VelorineV2.store")), &error);
+        if (!m_container) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.description()));
+            std::abort();
+        }
+        ModelContext &context = m_container->mainContext();
+        QRandomGenerator random(2026);
+        const QDateTime added(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+        QList<SalonModel *> salons;
+        QList<ImageModel *> images;
+        for (int i = 1; i <= salonCount; ++i) {
+            auto salon = SalonModel::create({.id = QStringLiteral("SALON-%1").arg(i),
+                                             .name = QStringLiteral("Salon %1").arg(i),
+                                             .hasFIAPPatronage = true,
+                                             .fiapReference = QStringLiteral("2025/%1").arg(i),
+                                             .iaapTypeValue = QStringLiteral("International")});
+            context.insert(salon);
+            salons.append(salon.get());
+        }
+        for (int i = 1; i <= imageCount; ++i) {
+            auto image = ImageModel::create({.id = QStringLiteral("IMAGE-%1").arg(i),
+                                             .title = QStringLiteral("Image %1").arg(i),
+                                             .dateAdded = added});
+            context.insert(image);
+            images.append(image.get());
+        }
+        static const QStringList classes = {QStringLiteral("Open Colour"), QStringLiteral("Nature"),
+                                            QStringLiteral("Open Mono"), QStringLiteral("Scapes")};
+        for (int i = 0; i < entryCount; ++i) {
+            context.insert(EntryModel::create({.id = QStringLiteral("ENTRY-%1").arg(i),
+                                               .entryClassValue = classes[random.bounded(int(classes.size()))],
+                                               .statusValue = QStringLiteral("Acceptance"),
+                                               .imageTypeValue = QStringLiteral("PI"),
+                                               .entryDate = added,
+                                               .image = images[random.bounded(imageCount)],
+                                               .salon = salons[random.bounded(salonCount)]}));
+        }
+        if (const auto saveError = context.save()) {
+            std::fprintf(stderr, "%s\n", qPrintable(saveError->description()));
+            std::abort();
+        }
+        m_workbookPath = m_folder.filePath(QStringLiteral("results.xlsx"));
+        QFile file(m_workbookPath);
+        if (!file.open(QIODevice::WriteOnly))
+            std::abort();
+        file.write(PixorooWorkbookGenerator::package({PixorooWorkbookGenerator::pixorooSheet(
+            QStringLiteral("FIAP Results"),
+            PixorooWorkbookGenerator::exportRows({workbookRows, salonCount, imageCount, 7}))}));
+    }
+
+    ModelContext &context() { return m_container->mainContext(); }
+    const QString &workbookPath() const { return m_workbookPath; }
+
+    ImportAnalysisResult readAndAnalyse()
+    {
+        FIAPPixorooWorkbookReadFailure failure;
+        const auto reading = FIAPPixorooImport::readWorkbook(m_workbookPath, &failure);
+        if (!reading) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure.description()));
+            std::abort();
+        }
+        return FIAPPixorooImport::analyse(m_workbookPath, *reading, context().fetchSalons(), context().fetchImages(),
+                                          context().fetchEntries());
+    }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<ModelContainer> m_container;
+    QString m_workbookPath;
+};
+
+Career &career()
+{
+    static Career instance;
+    return instance;
+}
+
+void ReadAndAnalyseWorkbook(benchmark::State &state)
+{
+    career();
+    for (auto _ : state) {
+        ImportAnalysisResult result = career().readAndAnalyse();
+        benchmark::DoNotOptimize(result.rows.size());
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(ReadAndAnalyseWorkbook)->Unit(benchmark::kMillisecond);
+
+void ReviewChoiceRederives(benchmark::State &state)
+{
+    FIAPPixorooImportPreviewState preview(career().readAndAnalyse());
+    qsizetype row = 0;
+    while (row < preview.rowCount() && !preview.hasEntryClassPicker(row))
+        ++row;
+    bool nature = false;
+    for (auto _ : state) {
+        nature = !nature;
+        preview.setEntryClass(row, nature ? EntryClass::nature : EntryClass::street);
+        benchmark::DoNotOptimize(preview.canImport());
+    }
+}
+BENCHMARK(ReviewChoiceRederives)->Unit(benchmark::kMillisecond);
+
+void CommitReadyRows(benchmark::State &state)
+{
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Rows for salons not yet stored, so that every run adds its entries.
+        FIAPPixorooWorkbookReading reading;
+        for (int i = 0; i < committedRows; ++i) {
+            ImportSourceRow row;
+            row.id = QUuid::createUuid();
+            row.rowNumber = quint64(i + 2);
+            row.value(PixorooHeading::patronage) = QStringLiteral("2030/%1%2").arg(run).arg(i % 200);
+            row.value(PixorooHeading::salonName) = QStringLiteral("Bench Salon %1-%2").arg(run).arg(i % 200);
+            row.value(PixorooHeading::sectionName) = QStringLiteral("Nature");
+            row.value(PixorooHeading::imageName) = QStringLiteral("Image %1").arg(1 + i);
+            row.value(PixorooHeading::accepted) = QStringLiteral("YES");
+            reading.rows.append(row);
+        }
+        ModelContext &context = career().context();
+        const ImportReadyRecords records = FIAPPixorooImport::readyRecords(FIAPPixorooImport::analyse(
+            QString(), reading, context.fetchSalons(), context.fetchImages(), context.fetchEntries()));
+        ++run;
+        state.ResumeTiming();
+        QString failure;
+        const auto summary = FIAPPixorooImport::commit(records, context, QStringLiteral("backup"), &failure);
+        if (!summary) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
+        benchmark::DoNotOptimize(summary->addedEntries);
+    }
+}
+BENCHMARK(CommitReadyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

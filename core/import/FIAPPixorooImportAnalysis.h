@@ -1,0 +1,130 @@
+#pragma once
+
+// The analysis of a read Pixoroo/FIAP workbook against the stored records: for every source row
+// the salon and master image it belongs to (existing, ambiguous or new), its entry class and
+// result, whether the entry already exists, the issues to review and the row's state. It works
+// on snapshots taken once from the fetched records, writes nothing and never fails.
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+#include "import/FIAPPixorooWorkbookReading.h"
+#include "import/ImportAnalysisResult.h"
+
+class EntryModel;
+class ImageModel;
+class SalonModel;
+
+struct SalonSnapshot {
+    QString id;
+    QString name;
+    QString normalizedName;          // trimmed, canonically composed, lower-cased
+    QString normalizedFIAPReference; // the key of the stored reference, patronage on or off
+};
+
+struct ImageSnapshot {
+    QString id;
+    QString title;
+    QString normalizedTitle;
+};
+
+struct EntrySnapshot {
+    std::optional<QString> salonID;
+    std::optional<QString> imageID;
+    EntryClass entryClass = EntryClass::openColour;
+    ImageType imageType = ImageType::projectedImage;
+};
+
+// The snapshots with the look-ups the matching needs, built once per analysis. "First" always
+// means first in fetch order.
+class FIAPPixorooImportSnapshots
+{
+public:
+    FIAPPixorooImportSnapshots(QList<SalonSnapshot> salons, QList<ImageSnapshot> images, QList<EntrySnapshot> entries);
+    static FIAPPixorooImportSnapshots fromRecords(const QList<SalonModel *> &salons, const QList<ImageModel *> &images,
+                                                  const QList<EntryModel *> &entries);
+
+    const QList<SalonSnapshot> &salons() const { return m_salons; }
+    const QList<ImageSnapshot> &images() const { return m_images; }
+    // The identities of the entries with both a salon and an image, in fetch order.
+    const QList<ImportEntryIdentity> &entryIdentities() const { return m_entryIdentities; }
+    const QSet<ImportEntryIdentity> &entryIdentitySet() const { return m_entryIdentitySet; }
+
+    // Indexes of the salons with this reference key (non-empty) or name key, in fetch order.
+    QList<qsizetype> salonsWithReference(const QString &referenceKey) const { return m_salonsByReference.value(referenceKey); }
+    QList<qsizetype> salonsWithName(const QString &nameKey) const { return m_salonsByName.value(nameKey); }
+    // The first image with this title key.
+    std::optional<qsizetype> firstImageWithTitle(const QString &titleKey) const;
+    // The first image whose title's word set contains, or is contained in, the given non-empty set.
+    std::optional<qsizetype> firstImageSharingWords(const QSet<QString> &words) const;
+
+private:
+    QList<SalonSnapshot> m_salons;
+    QList<ImageSnapshot> m_images;
+    QList<ImportEntryIdentity> m_entryIdentities;
+    QSet<ImportEntryIdentity> m_entryIdentitySet;
+    QHash<QString, QList<qsizetype>> m_salonsByReference;
+    QHash<QString, QList<qsizetype>> m_salonsByName;
+    QHash<QString, qsizetype> m_firstImageByTitle;
+    // Each stored title's word set, built once, and the images in which each word occurs.
+    QList<QSet<QString>> m_imageWords;
+    QHash<QString, QList<qsizetype>> m_imagesByWord;
+};
+
+struct FIAPPixorooSalonMatch {
+    QString proposalID;
+    std::optional<QString> matchedSalonID;
+    std::optional<QString> matchedSalonName;
+    bool isNew = false;
+    std::optional<QString> issue; // "Ambiguous FIAP reference match" or "Ambiguous salon name match"
+};
+
+struct FIAPPixorooImageMatch {
+    QString proposalID;
+    std::optional<QString> matchedImageID;
+    std::optional<QString> matchedImageTitle;
+    std::optional<QString> possibleMatchID;
+    std::optional<QString> possibleMatchTitle;
+    bool isNew = false;
+};
+
+template <typename Value>
+struct FIAPPixorooReading {
+    std::optional<Value> value;
+    std::optional<QString> issue;
+};
+
+namespace FIAPPixorooImport {
+
+// The key under which names and titles are matched: trimmed, canonically composed, lower-cased.
+QString matchingName(const QString &text);
+
+ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkbookReading &reading,
+                             const QList<SalonModel *> &salons, const QList<ImageModel *> &images,
+                             const QList<EntryModel *> &entries);
+ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkbookReading &reading,
+                             const FIAPPixorooImportSnapshots &snapshots);
+
+ImportProposalRow analyseRow(const ImportSourceRow &row, const FIAPPixorooImportSnapshots &snapshots);
+
+// By reference key first (one salon: it; several: ambiguous, no name matching), then by name
+// among the salons where the workbook's or the stored reference key is empty, so that yearly
+// editions of one salon stay apart; else a new salon.
+FIAPPixorooSalonMatch matchSalon(const QString &name, const QString &reference,
+                                 const FIAPPixorooImportSnapshots &snapshots);
+// "new-salon-fiap:" + the reference key, or "new-salon-name:" + the name key without one.
+QString newSalonProposalID(const QString &name, const QString &normalizedReference);
+
+FIAPPixorooImageMatch matchImage(const QString &title, const FIAPPixorooImportSnapshots &snapshots);
+// The lower-cased runs of letters and numbers of a title.
+QSet<QString> titleWordSet(const QString &title);
+
+// The class of a SectionName keyword; an issue for a blank or unknown value.
+FIAPPixorooReading<EntryClass> entryClass(const QString &sectionName);
+// The result of the Accepted and Award values; an issue when they give none.
+FIAPPixorooReading<EntryStatus> result(const QString &accepted, const QString &award);
+
+} // namespace FIAPPixorooImport

@@ -1,0 +1,14 @@
+#include "import/FIAPPixorooImportError.h"
+
+QString errorDescription(FIAPPixorooImportError error)
+{
+    switch (error) {
+    case FIAPPixorooImportError::unreadableWorkbook:
+        return QStringLiteral("Velorine could not read this workbook as an .xlsx file.");
+    case FIAPPixorooImportError::pixorooHeadingsNotFound:
+        return QStringLiteral("This workbook does not contain the required Pixoroo/FIAP headings:\n"
+                              "Patronage, SalonName, SectionName, ImageName, Accepted, Award, AccScore, Score, "
+                              "Distinction.");
+    }
+    return {};
+}

@@ -1,0 +1,183 @@
+#include "import/FIAPPixorooWorkbookReading.h"
+
+#include "formats/ZipArchive.h"
+#include "platform/TextServices.h"
+
+QString FIAPPixorooWorkbookReadFailure::description() const
+{
+    return importError ? errorDescription(*importError) : readerError.description();
+}
+
+namespace FIAPPixorooImport {
+
+namespace {
+
+std::optional<FIAPPixorooWorkbookReading> fail(FIAPPixorooWorkbookReadFailure *failure, FIAPPixorooImportError error)
+{
+    if (failure)
+        *failure = {error, {}};
+    return std::nullopt;
+}
+
+std::optional<FIAPPixorooWorkbookReading> fail(FIAPPixorooWorkbookReadFailure *failure, const XLSXReaderError &error)
+{
+    if (failure)
+        *failure = {std::nullopt, error};
+    return std::nullopt;
+}
+
+// A decimal integer with an optional sign, as a shared-string index is written.
+bool isDecimalInteger(const QString &text)
+{
+    qsizetype start = text.startsWith(u'+') || text.startsWith(u'-') ? 1 : 0;
+    if (start >= text.size())
+        return false;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool isTotals(const QString &value)
+{
+    const QString trimmed = TextServices::trimmed(value);
+    return !trimmed.isEmpty() && TextServices::localizedCaseInsensitiveCompare(trimmed, QStringLiteral("TOTALS")) == 0;
+}
+
+} // namespace
+
+QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings)
+{
+    if (cell.type == u"s" && cell.value && isDecimalInteger(*cell.value)) {
+        if (!sharedStrings)
+            return QString();
+        return XLSXWorkbookReader::sharedStringText(cell, *sharedStrings).value_or(QString());
+    }
+    if (sharedStrings && cell.value)
+        return *cell.value;
+    if (cell.inlineString)
+        return *cell.inlineString;
+    return cell.value.value_or(QString());
+}
+
+std::optional<QHash<QString, PixorooHeading>> headingColumns(const XLSXWorksheetRow &row,
+                                                             const std::optional<QStringList> &sharedStrings)
+{
+    const QStringList &headings = pixorooRequiredHeadings();
+    QHash<QString, PixorooHeading> columns;
+    for (const XLSXWorksheetCell &cell : row.cells) {
+        const qsizetype index = headings.indexOf(TextServices::trimmed(cellText(cell, sharedStrings)));
+        if (index >= 0)
+            columns.insert(cell.column, PixorooHeading(index));
+    }
+    QList<bool> present(pixorooHeadingCount, false);
+    for (PixorooHeading heading : std::as_const(columns))
+        present[qsizetype(heading)] = true;
+    if (present.contains(false))
+        return std::nullopt;
+    return columns;
+}
+
+std::array<QString, pixorooHeadingCount> rowValues(const XLSXWorksheetRow &row,
+                                                   const QHash<QString, PixorooHeading> &headingColumns,
+                                                   const std::optional<QStringList> &sharedStrings)
+{
+    std::array<QString, pixorooHeadingCount> values;
+    for (const XLSXWorksheetCell &cell : row.cells) {
+        const auto found = headingColumns.constFind(cell.column);
+        if (found != headingColumns.constEnd())
+            values[size_t(*found)] = cellText(cell, sharedStrings);
+    }
+    return values;
+}
+
+bool isTotalsRow(const std::array<QString, pixorooHeadingCount> &values)
+{
+    if (isTotals(values[size_t(PixorooHeading::salonName)]) || isTotals(values[size_t(PixorooHeading::imageName)]))
+        return true;
+    for (const QString &value : values) {
+        if (!TextServices::trimmed(value).isEmpty())
+            return isTotals(value);
+    }
+    return false;
+}
+
+std::optional<FIAPPixorooWorkbookReading> sourceRows(const XLSXWorksheet &worksheet,
+                                                    const std::optional<QStringList> &sharedStrings,
+                                                    const std::optional<QString> &worksheetName)
+{
+    qsizetype headerIndex = -1;
+    std::optional<QHash<QString, PixorooHeading>> columns;
+    for (qsizetype index = 0; index < worksheet.rows.size() && !columns; ++index) {
+        columns = headingColumns(worksheet.rows[index], sharedStrings);
+        headerIndex = index;
+    }
+    if (!columns)
+        return std::nullopt;
+
+    FIAPPixorooWorkbookReading reading;
+    reading.worksheetName = worksheetName;
+    for (qsizetype index = headerIndex + 1; index < worksheet.rows.size(); ++index) {
+        const XLSXWorksheetRow &row = worksheet.rows[index];
+        ImportSourceRow source;
+        source.rawValues = rowValues(row, *columns, sharedStrings);
+        bool blank = true;
+        for (const QString &value : source.rawValues)
+            blank = blank && TextServices::trimmed(value).isEmpty();
+        if (blank || isTotalsRow(source.rawValues)) {
+            ++reading.rowsIgnored;
+            continue;
+        }
+        ++reading.rowsRead;
+        if (TextServices::trimmed(source.value(PixorooHeading::patronage)).isEmpty()
+            || TextServices::trimmed(source.value(PixorooHeading::salonName)).isEmpty()
+            || TextServices::trimmed(source.value(PixorooHeading::imageName)).isEmpty()) {
+            ++reading.rowsIgnored;
+            continue;
+        }
+        source.id = QUuid::createUuid();
+        source.rowNumber = quint64(row.number);
+        reading.rows.append(std::move(source));
+    }
+    return reading;
+}
+
+std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader &reader,
+                                                      FIAPPixorooWorkbookReadFailure *failure)
+{
+    XLSXReaderError error;
+    std::optional<QStringList> sharedStrings;
+    if (!reader.readSharedStrings(&sharedStrings, &error))
+        return fail(failure, error);
+    for (const QString &workbookPath : reader.workbookPaths()) {
+        const auto worksheets = reader.worksheets(workbookPath, &error);
+        if (!worksheets)
+            return fail(failure, error);
+        for (const XLSXWorksheetReference &reference : *worksheets) {
+            const auto worksheet = reader.parseWorksheet(reference.partPath, &error);
+            if (!worksheet)
+                return fail(failure, error);
+            if (auto reading = sourceRows(*worksheet, sharedStrings, reference.name))
+                return reading;
+        }
+    }
+    return fail(failure, FIAPPixorooImportError::pixorooHeadingsNotFound);
+}
+
+std::optional<FIAPPixorooWorkbookReading> readWorkbook(const QString &path, FIAPPixorooWorkbookReadFailure *failure)
+{
+    XLSXReaderError error;
+    const auto reader = XLSXWorkbookReader::open(path, &error);
+    if (!reader) {
+        // A ZIP package that opens but holds no workbook part has no headings to offer; anything
+        // that is no readable package at all is not an .xlsx file.
+        ZipError zipError;
+        const bool isPackage = ZipArchive::openForReading(path, &zipError) != nullptr;
+        return fail(failure, isPackage ? FIAPPixorooImportError::pixorooHeadingsNotFound
+                                       : FIAPPixorooImportError::unreadableWorkbook);
+    }
+    return readWorkbook(*reader, failure);
+}
+
+} // namespace FIAPPixorooImport

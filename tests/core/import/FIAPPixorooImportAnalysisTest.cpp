@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "core/import/WorkbookImportTestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ImportAnalysis : public WorkbookImportTest
+{
+protected:
+    SalonModel *northern = nullptr;
+    SalonModel *coastal = nullptr;
+    SalonModel *coastalB = nullptr;
+    ImageModel *misty = nullptr;
+
+    void SetUp() override
+    {
+        WorkbookImportTest::SetUp();
+        northern = addSalon(u"Northern Lights Salon"_s, u"2025/123"_s);
+        coastal = addSalon(u"Coastal Circuit"_s, u"2025/200"_s);
+        coastalB = addSalon(u"Coastal Circuit B"_s, u"2025-200"_s);
+        addSalon(u"Alpine Salon"_s);
+        addSalon(u"alpine salon "_s);
+        misty = addImage(u"Misty Harbour"_s);
+        addImage(u"Harbour Lights at Dawn"_s);
+        save();
+    }
+};
+
+} // namespace
+
+TEST_F(ImportAnalysis, SalonsMatchByReferenceKeyThenByNameWithoutMixingEditions)
+{
+    struct Case {
+        QString reference;
+        QString name;
+        QString key;
+        QString issue;
+    };
+    const QString northernKey = u"existing-salon:"_s + northern->id();
+    const QList<Case> cases = {
+        {u"2025 123"_s, u"Another Name"_s, northernKey, {}},
+        {u"2025123"_s, u"x"_s, northernKey, {}},
+        {u"2025/200"_s, u"Coastal Circuit"_s, u"ambiguous-salon-fiap:2025200"_s, u"Ambiguous FIAP reference match"_s},
+        {u"-"_s, u"Alpine Salon"_s, u"ambiguous-salon-name:alpine salon"_s, u"Ambiguous salon name match"_s},
+        // The same salon's other year is another salon.
+        {u"2026/001"_s, u"Northern Lights Salon"_s, u"new-salon-fiap:2026001"_s, {}},
+        // Without a workbook reference a stored salon's name still matches.
+        {u"-"_s, u" NORTHERN lights salon"_s, northernKey, {}},
+        {u"?"_s, u"Stra\u00DFe Salon"_s, u"new-salon-name:stra\u00DFe salon"_s, {}},
+        {u"stra\u00DFe 1"_s, u"Somewhere"_s, u"new-salon-fiap:STRASSE1"_s, {}},
+    };
+    for (const Case &c : cases) {
+        const auto match = FIAPPixorooImport::matchSalon(c.name, c.reference,
+                                                         FIAPPixorooImportSnapshots::fromRecords(
+                                                             context().fetchSalons(), {}, {}));
+        EXPECT_EQ(match.proposalID, c.key) << c.reference.toStdString();
+        EXPECT_EQ(match.issue.value_or(QString()), c.issue) << c.reference.toStdString();
+        EXPECT_EQ(match.isNew, c.key.startsWith(u"new-"_s)) << c.reference.toStdString();
+    }
+}
+
+TEST_F(ImportAnalysis, ANumberCellReferenceMatchesThroughTheWholeAnalysis)
+{
+    const auto result = analyseRows({{u"2025123"_s, u"Northern Lights"_s, u"OPEN COLOR"_s, u"Misty Harbour"_s, u"YES"_s}});
+    const ImportProposalRow &row = result.rows.first();
+    EXPECT_EQ(row.salon->matchedSalonID, northern->id());
+    EXPECT_EQ(row.displaySalonName(), u"Northern Lights Salon"_s);
+    EXPECT_EQ(row.image->matchedImageID, misty->id());
+    EXPECT_EQ(row.entry->entryClass, EntryClass::openColour);
+    EXPECT_EQ(row.entry->result, EntryStatus::acceptance);
+    EXPECT_EQ(row.state, ImportMatchState::ready);
+}
+
+TEST_F(ImportAnalysis, ClassesResultsAndIssuesFollowTheWorkbookValues)
+{
+    struct Case {
+        QString section;
+        QString accepted;
+        QString award;
+        std::optional<EntryClass> entryClass;
+        std::optional<EntryStatus> result;
+        QStringList issues;
+    };
+    const QList<Case> cases = {
+        {u"OPEN COLOR"_s, u"YES"_s, {}, EntryClass::openColour, EntryStatus::acceptance, {}},
+        {u" landscape "_s, u"yes"_s, {}, EntryClass::scapes, EntryStatus::acceptance, {}},
+        {u"Colour"_s, u"YES"_s, {}, std::nullopt, EntryStatus::acceptance, {u"Unrecognised Entry Class: Colour"_s}},
+        {u"16"_s, u"YES"_s, {}, std::nullopt, EntryStatus::acceptance, {u"Entry Class not supplied by Pixoroo"_s}},
+        {u""_s, u"YES"_s, {}, std::nullopt, EntryStatus::acceptance, {u"Entry Class not supplied by Pixoroo"_s}},
+        {u"Nature"_s, u"no"_s, u"FIAP Silver Medal"_s, EntryClass::nature, EntryStatus::rejected, {}},
+        {u"Nature"_s, u"YES"_s, u"FIAP Ribbon"_s, EntryClass::nature, std::nullopt, {u"Award: FIAP Ribbon"_s}},
+        {u"Nature"_s, u"YES"_s, u"Salon Diploma"_s, EntryClass::nature, EntryStatus::diploma, {}},
+        {u"Nature"_s, u"YES"_s, u"Salon DIPL\u00D4MA and gold medal"_s, EntryClass::nature, EntryStatus::diploma, {}},
+        {u"Nature"_s, u"YES"_s, u"IAAP and FIAP Gold Medal"_s, EntryClass::nature, EntryStatus::fiapGoldMedal, {}},
+        {u"Nature"_s, u"YES"_s, u"Gold Medal"_s, EntryClass::nature, std::nullopt, {u"Award: Gold Medal"_s}},
+        {u"Nature"_s, u"YES"_s, u" 16 "_s, EntryClass::nature, EntryStatus::acceptance, {}},
+        {u"Nature"_s, u""_s, u""_s, EntryClass::nature, std::nullopt, {u"Accepted value not recognised: "_s}},
+        {u"Nature"_s, u"maybe"_s, u""_s, EntryClass::nature, std::nullopt, {u"Accepted value not recognised: maybe"_s}},
+        {u"Monochrome"_s, u"YES"_s, u"PSA trophy"_s, EntryClass::openMono, EntryStatus::trophy, {}},
+    };
+    for (const Case &c : cases) {
+        const auto result = analyseRows({{u"2025/123"_s, u"N"_s, c.section, u"Misty Harbour"_s, c.accepted, c.award}});
+        const ImportProposalRow &row = result.rows.first();
+        const std::string what = (c.section + u" / "_s + c.accepted + u" / "_s + c.award).toStdString();
+        EXPECT_EQ(row.entry->entryClass, c.entryClass) << what;
+        EXPECT_EQ(row.entry->result, c.result) << what;
+        EXPECT_EQ(issueMessages(row), c.issues) << what;
+        EXPECT_EQ(row.state, c.issues.isEmpty() ? ImportMatchState::ready : ImportMatchState::needsReview) << what;
+        EXPECT_EQ(row.entry->rawAward, c.award) << what;
+    }
+}
+
+TEST_F(ImportAnalysis, ImagesMatchExactlyOrProposeTheFirstWordMatch)
+{
+    const auto result = analyseRows({
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"  misty HARBOUR "_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Entry Class"_s, u"YES"_s},
+    });
+    EXPECT_EQ(result.rows[0].image->matchedImageID, misty->id());
+    const ImportProposalRow &word = result.rows[1];
+    EXPECT_TRUE(word.image->isNew);
+    EXPECT_EQ(word.image->proposalID, u"new-image:harbour"_s);
+    EXPECT_EQ(word.image->possibleMatchID, misty->id());
+    EXPECT_EQ(issueMessages(word), QStringList{u"Possible image match: Misty Harbour"_s});
+    EXPECT_EQ(word.issues.first().kind, ImportIssueKind::imageMatch);
+    EXPECT_EQ(word.displayImageTitle(), u"Harbour"_s);
+    EXPECT_EQ(word.state, ImportMatchState::needsReview);
+    EXPECT_EQ(result.rows[2].state, ImportMatchState::new_);
+}
+
+TEST_F(ImportAnalysis, DuplicatesAreStoredProjectedImagesOnly)
+{
+    addEntry(misty, northern, u"Nature"_s, u"PI"_s);
+    addEntry(misty, coastal, u"Nature"_s, u"Pr"_s);
+    save();
+    const auto result = analyseRows({
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s, u"Odd award"_s},
+        {u"-"_s, u"Coastal Circuit"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s},
+    });
+    EXPECT_EQ(result.rows[0].state, ImportMatchState::duplicateSkip);
+    EXPECT_EQ(issueMessages(result.rows[0]), QStringList{u"Award: Odd award"_s}); // the issue stays
+    EXPECT_EQ(result.rows[1].state, ImportMatchState::ready);                    // the stored one is a print
+    EXPECT_EQ(result.rows[2].state, ImportMatchState::duplicateSkip);
+    EXPECT_EQ(result.summary.duplicateEntries, 3);
+    EXPECT_EQ(result.existingEntryKeys.size(), 2);
+}
+
+TEST_F(ImportAnalysis, TheSummaryCountsDistinctProposals)
+{
+    const auto result = analyseRows({
+        {u"2026/001"_s, u"New Salon"_s, u"Nature"_s, u"Fresh"_s, u"YES"_s},
+        {u"2026-001"_s, u"New Salon (renamed)"_s, u"Street"_s, u"Fresh"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"YES"_s},
+    });
+    const ImportAnalysisSummary &s = result.summary;
+    EXPECT_EQ(s.proposedNewSalons, 1);
+    EXPECT_EQ(s.proposedNewImages, 1);
+    EXPECT_EQ(s.existingSalonsMatched, 1);
+    EXPECT_EQ(s.existingImagesMatched, 1);
+    EXPECT_EQ(s.proposedNewEntries, 3);
+    EXPECT_EQ(s.recordsNeedingReview, 1);
+    EXPECT_EQ(s.duplicateEntries, 0);
+    EXPECT_EQ(result.rows[0].issueText(), QString());
+    EXPECT_EQ(result.rows[0].displayFIAPReference(), u"2026/001"_s);
+}
+
+TEST(ImportAnalysisWords, TitleWordSetsAreLowerCasedRunsOfLettersAndNumbers)
+{
+    EXPECT_EQ(FIAPPixorooImport::titleWordSet(u"Harbour, at DAWN (2) harbour"_s),
+              (QSet<QString>{u"harbour"_s, u"at"_s, u"dawn"_s, u"2"_s}));
+    EXPECT_TRUE(FIAPPixorooImport::titleWordSet(u" -- "_s).isEmpty());
+    EXPECT_EQ(FIAPPixorooImport::titleWordSet(u"Cafe\u0301 \u00E9t\u00E9"_s),
+              (QSet<QString>{u"caf\u00E9"_s, u"\u00E9t\u00E9"_s}));
+}

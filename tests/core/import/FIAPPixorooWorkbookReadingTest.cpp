@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "core/import/WorkbookImportTestSupport.h"
+#include "formats/ZipArchive.h"
+#include "import/FIAPPixorooWorkbookReading.h"
+
+using namespace Qt::Literals::StringLiterals;
+using Kind = WorkbookCellSpec::Kind;
+
+namespace {
+
+class WorkbookReading : public WorkbookImportTest
+{
+protected:
+    std::optional<FIAPPixorooWorkbookReading> read(const QList<WorksheetSpec> &sheets,
+                                                   FIAPPixorooWorkbookReadFailure *failure = nullptr)
+    {
+        return FIAPPixorooImport::readWorkbook(writeWorkbook(PixorooWorkbookGenerator::package(sheets)), failure);
+    }
+};
+
+} // namespace
+
+TEST_F(WorkbookReading, HeadingsUnderATitleBlockInAnyFormAndOrderAreFoundAndDataKeepsSheetRowNumbers)
+{
+    // The headings on row 4, shuffled, as shared, inline and rich-text strings, padded, with extra
+    // columns between them; the first sheet has no headings.
+    WorksheetSpec cover{u"Cover"_s, {PixorooWorkbookGenerator::textRow(1, {u"Patronage"_s, u"SalonName"_s})}};
+    WorksheetSpec results{u"FIAP Results"_s, {}};
+    results.rows.append(PixorooWorkbookGenerator::textRow(1, {u"Pixoroo export"_s}));
+    results.rows.append({4,
+                         {{u"A"_s, u"Notes"_s, Kind::sharedString},
+                          {u"B"_s, u"ImageName"_s, Kind::inlineString},
+                          {u"C"_s, u" SalonName "_s, Kind::sharedString},
+                          {u"D"_s, u"Patro|nage"_s, Kind::richSharedString},
+                          {u"E"_s, u"SectionName"_s, Kind::sharedString},
+                          {u"F"_s, u"Accepted"_s, Kind::sharedString},
+                          {u"G"_s, u"Award"_s, Kind::sharedString},
+                          {u"H"_s, u"AccScore"_s, Kind::sharedString},
+                          {u"I"_s, u"Extra"_s, Kind::sharedString},
+                          {u"J"_s, u"Score"_s, Kind::sharedString},
+                          {u"K"_s, u"Distinction"_s, Kind::sharedString}}});
+    results.rows.append({5,
+                         {{u"A"_s, u"ignored"_s, Kind::sharedString},
+                          {u"B"_s, u"Misty Harbour"_s, Kind::sharedString},
+                          {u"C"_s, u"Northern Lights Salon"_s, Kind::inlineString},
+                          {u"D"_s, u"2025123"_s, Kind::number},
+                          {u"E"_s, u"Nature"_s, Kind::sharedString},
+                          {u"F"_s, u" YES "_s, Kind::sharedString},
+                          {u"I"_s, u"extra"_s, Kind::sharedString}}});
+    results.rows.append({9, {{u"B"_s, u"Dawn"_s, Kind::sharedString}, {u"C"_s, u"Coastal"_s, Kind::sharedString},
+                             {u"D"_s, u"2025/200"_s, Kind::sharedString}}});
+
+    const auto reading = read({cover, results});
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->worksheetName, u"FIAP Results"_s);
+    EXPECT_EQ(reading->rowsRead, 2);
+    EXPECT_EQ(reading->rowsIgnored, 0);
+    ASSERT_EQ(reading->rows.size(), 2);
+    const ImportSourceRow &first = reading->rows[0];
+    EXPECT_EQ(first.rowNumber, 5u);
+    EXPECT_EQ(first.value(PixorooHeading::patronage), u"2025123"_s);
+    EXPECT_EQ(first.value(PixorooHeading::salonName), u"Northern Lights Salon"_s);
+    EXPECT_EQ(first.value(PixorooHeading::imageName), u"Misty Harbour"_s);
+    EXPECT_EQ(first.value(PixorooHeading::accepted), u" YES "_s); // kept untrimmed
+    EXPECT_EQ(first.value(PixorooHeading::award), QString());
+    EXPECT_EQ(reading->rows[1].rowNumber, 9u);
+    EXPECT_NE(reading->rows[0].id, reading->rows[1].id);
+}
+
+TEST_F(WorkbookReading, BlankTotalsAndIncompleteRowsAreCountedAsTheyShouldBe)
+{
+    WorksheetSpec sheet = PixorooWorkbookGenerator::pixorooSheet(
+        u"Sheet1"_s, {
+                         {u"2025/1"_s, u"Totals"_s, u"Nature"_s, u"x"_s},            // ignored, not read
+                         {u"2025/1"_s, u"Salon"_s, u""_s, u"TOTALS"_s},               // ignored, not read
+                         {u"   "_s, u" "_s, u"  "_s, u" "_s, u" "_s},                  // blank
+                         {u"2025/1"_s, u"Salon"_s, u"Nature"_s, u""_s, u"YES"_s},       // read and ignored
+                         {u"totals"_s, u""_s, u""_s, u""_s},                          // first value is TOTALS
+                         {u"2025/1"_s, u"Salon"_s, u"Nature"_s, u"Kept"_s, u"YES"_s},
+                         {u"2025/1"_s, u"Salon"_s, u"Nature"_s, u"Kept"_s, u"YES"_s}, // duplicates stay
+                     });
+    sheet.rows.append({20, {{u"A"_s, {}, Kind::styledEmpty}, {u"B"_s, {}, Kind::styledEmpty}}});
+    const auto reading = read({sheet});
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->rowsRead, 3);
+    EXPECT_EQ(reading->rowsIgnored, 6);
+    EXPECT_EQ(reading->rows.size(), 2);
+}
+
+TEST_F(WorkbookReading, AHeaderAloneIsAResultWithNothingRead)
+{
+    const auto reading = read({PixorooWorkbookGenerator::pixorooSheet(u"Only headings"_s, {})});
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->rowsRead, 0);
+    EXPECT_EQ(reading->rowsIgnored, 0);
+    EXPECT_TRUE(reading->rows.isEmpty());
+}
+
+TEST_F(WorkbookReading, CellTextsFollowTheirOrderOfPreference)
+{
+    const QStringList table = {u"Alpine Salon"_s, u"Rich run"_s};
+    struct Case {
+        XLSXWorksheetCell cell;
+        std::optional<QStringList> table;
+        QString expected;
+    };
+    const auto cell = [](QString type, std::optional<QString> value, std::optional<QString> inlineText = {}) {
+        XLSXWorksheetCell c;
+        c.column = u"A"_s;
+        c.type = type;
+        c.value = value;
+        c.inlineString = inlineText;
+        return c;
+    };
+    const QList<Case> cases = {
+        {cell(u"s"_s, u"0"_s), table, u"Alpine Salon"_s},
+        {cell(u"s"_s, u"+1"_s), table, u"Rich run"_s},
+        {cell(u"s"_s, u"7"_s), table, QString()},        // outside the table: never the digits
+        {cell(u"s"_s, u"-1"_s), table, QString()},
+        {cell(u"s"_s, u"7"_s), std::nullopt, QString()}, // no table at all
+        {cell(u"s"_s, u"x7"_s), table, u"x7"_s},          // not an index: its stored value
+        {cell(u"inlineStr"_s, std::nullopt, u"Inline"_s), table, u"Inline"_s},
+        {cell(u"inlineStr"_s, std::nullopt, u"Inline"_s), std::nullopt, u"Inline"_s},
+        {cell(u"n"_s, u"2025123"_s), std::nullopt, u"2025123"_s},
+        {cell(u"n"_s, std::nullopt), table, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FIAPPixorooImport::cellText(c.cell, c.table), c.expected) << c.cell.value.value_or(u"-"_s).toStdString();
+}
+
+TEST_F(WorkbookReading, FailuresNameTheirCause)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        std::optional<FIAPPixorooImportError> expected;
+    };
+    WorksheetSpec lowerCase{u"Sheet1"_s, {PixorooWorkbookGenerator::textRow(1, {u"patronage"_s, u"salonname"_s,
+                                                                                u"sectionname"_s, u"imagename"_s,
+                                                                                u"accepted"_s, u"award"_s,
+                                                                                u"accscore"_s, u"score"_s,
+                                                                                u"distinction"_s})}};
+    ZipError zipError;
+    const QByteArray noWorkbook =
+        *ZipArchive::createArchiveData({{u"docProps/app.xml"_s, QByteArrayLiteral("<Properties/>")}}, &zipError);
+    const QList<Case> cases = {
+        {"a renamed text file", QByteArrayLiteral("Patronage,SalonName\n2025/1,Alpine\n"),
+         FIAPPixorooImportError::unreadableWorkbook},
+        {"headings in lower case", PixorooWorkbookGenerator::package({lowerCase}),
+         FIAPPixorooImportError::pixorooHeadingsNotFound},
+        {"a package without a workbook part", noWorkbook, FIAPPixorooImportError::pixorooHeadingsNotFound},
+    };
+    for (const Case &c : cases) {
+        FIAPPixorooWorkbookReadFailure failure;
+        EXPECT_FALSE(FIAPPixorooImport::readWorkbook(writeWorkbook(c.bytes), &failure)) << c.what;
+        EXPECT_EQ(failure.importError, c.expected) << c.what;
+    }
+    FIAPPixorooWorkbookReadFailure failure{FIAPPixorooImportError::pixorooHeadingsNotFound, {}};
+    EXPECT_EQ(failure.description(),
+              u"This workbook does not contain the required Pixoroo/FIAP headings:\nPatronage, SalonName, SectionName, "
+              "ImageName, Accepted, Award, AccScore, Score, Distinction."_s);
+    failure.importError = FIAPPixorooImportError::unreadableWorkbook;
+    EXPECT_EQ(failure.description(), u"Velorine could not read this workbook as an .xlsx file."_s);
+}
+
+TEST_F(WorkbookReading, AWorksheetThatCannotBeParsedStopsTheReadWithTheReadersError)
+{
+    const QByteArray package = PixorooWorkbookGenerator::package(
+        {PixorooWorkbookGenerator::pixorooSheet(u"A"_s, {})},
+        {{u"xl/worksheets/sheet1.xml"_s, QByteArrayLiteral("<worksheet><sheetData>")}});
+    FIAPPixorooWorkbookReadFailure failure;
+    EXPECT_FALSE(FIAPPixorooImport::readWorkbook(writeWorkbook(package), &failure));
+    EXPECT_FALSE(failure.importError);
+    EXPECT_TRUE(failure.description().contains(u"sheet1.xml"_s)) << failure.description().toStdString();
+}

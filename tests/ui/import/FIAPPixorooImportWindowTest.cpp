@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "PixorooWorkbookGenerator.h"
+#include "backup/SalonDatabaseBackupManager.h"
+#include "import/FIAPPixorooImportCellDelegate.h"
+#include "import/FIAPPixorooImportCoordinator.h"
+#include "import/FIAPPixorooImportPreviewView.h"
+#include "import/FIAPPixorooImportTableModel.h"
+#include "import/ImportSummarySection.h"
+#include "models/ImageModel.h"
+#include "models/SalonModel.h"
+#include "platform/ScriptedPresenters.h"
+#include "platform/TextServices.h"
+#include "store/ModelContainer.h"
+
+using namespace Qt::Literals::StringLiterals;
+using Column = FIAPPixorooImportPreviewState::Column;
+
+namespace {
+
+class WorkbookImportWindow : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    ScriptedAlertPresenter alerts;
+    ScriptedFilePanelPresenter panels;
+    SalonDatabaseBackupManager backupManager{alerts, panels, [] {}};
+    std::unique_ptr<ModelContainer> container;
+
+    void SetUp() override
+    {
+        StoreError error(StoreError::Kind::other, {});
+        container = ModelContainer::open(folder.filePath(u"store/VelorineV2.store"_s), &error);
+        ASSERT_TRUE(container);
+        SalonModel::Fields salon;
+        salon.id = TextServices::newUUIDString();
+        salon.name = u"Northern Lights Salon"_s;
+        salon.fiapReference = u"2025/123"_s;
+        container->mainContext().insert(SalonModel::create(salon));
+        ImageModel::Fields image;
+        image.id = TextServices::newUUIDString();
+        image.title = u"Misty Harbour"_s;
+        image.dateAdded = QDateTime::currentDateTimeUtc();
+        container->mainContext().insert(ImageModel::create(image));
+        ASSERT_FALSE(container->mainContext().save());
+    }
+
+    void TearDown() override
+    {
+        for (const QPointer<QWidget> &window : FIAPPixorooImportCoordinator::openPreviewWindows())
+            delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString writeWorkbook(const QList<QStringList> &rows, const QString &name = u"results.xlsx"_s)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PixorooWorkbookGenerator::package({PixorooWorkbookGenerator::pixorooSheet(u"FIAP Results"_s, rows)}));
+        return path;
+    }
+
+    // Runs the import as the File menu does; the review window that opened, if any.
+    FIAPPixorooImportPreviewView *startImport(const std::optional<QString> &path)
+    {
+        panels.openAnswers = {path};
+        auto *coordinator = new FIAPPixorooImportCoordinator(*container, backupManager, alerts, panels);
+        if (!coordinator->start()) {
+            delete coordinator;
+            return nullptr;
+        }
+        return static_cast<FIAPPixorooImportPreviewView *>(
+            FIAPPixorooImportCoordinator::openPreviewWindows().last().data());
+    }
+
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    static QRect cellRect(FIAPPixorooImportPreviewView *view, int row, Column column)
+    {
+        return view->table()->visualRect(view->model()->index(row, int(column)));
+    }
+};
+
+} // namespace
+
+TEST_F(WorkbookImportWindow, CancellingThePanelOrAnUnreadableFileOpensNoWindow)
+{
+    EXPECT_EQ(startImport(std::nullopt), nullptr);
+    EXPECT_TRUE(alerts.requests.isEmpty());
+    ASSERT_EQ(panels.openRequests.size(), 1);
+    EXPECT_EQ(panels.openRequests[0].title, u"Import from FIAP App / Pixoroo"_s);
+    EXPECT_EQ(panels.openRequests[0].prompt, u"Analyse Workbook"_s);
+    EXPECT_EQ(panels.openRequests[0].allowedExtensions, QStringList{u"xlsx"_s});
+
+    const QString text = folder.filePath(u"renamed.xlsx"_s);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Patronage,SalonName\n");
+    file.close();
+    EXPECT_EQ(startImport(text), nullptr);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].style, AlertStyle::critical);
+    EXPECT_EQ(alerts.requests[0].message, u"FIAP/Pixoroo Workbook Could Not Be Analysed"_s);
+    EXPECT_EQ(alerts.requests[0].informativeText, u"Velorine could not read this workbook as an .xlsx file."_s);
+    EXPECT_TRUE(FIAPPixorooImportCoordinator::openPreviewWindows().isEmpty());
+    EXPECT_FALSE(container->mainContext().hasChanges());
+}
+
+TEST_F(WorkbookImportWindow, TwoImportsOpenTwoWindowsAndClosingOneKeepsTheOther)
+{
+    const QString path = writeWorkbook({{u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s}});
+    FIAPPixorooImportPreviewView *first = startImport(path);
+    FIAPPixorooImportPreviewView *second = startImport(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->windowTitle(), u"FIAP/Pixoroo Import Preview"_s);
+    EXPECT_EQ(first->size(), QSize(1180, 720));
+    EXPECT_EQ(first->minimumSize(), QSize(980, 600));
+    EXPECT_EQ(FIAPPixorooImportCoordinator::openPreviewWindows().size(), 2);
+
+    QPointer<QWidget> closed(first);
+    QTest::keyClick(first, Qt::Key_Escape); // Escape acts as "Close"
+    settle();
+    EXPECT_TRUE(closed.isNull());
+    ASSERT_EQ(FIAPPixorooImportCoordinator::openPreviewWindows().size(), 1);
+    EXPECT_EQ(FIAPPixorooImportCoordinator::openPreviewWindows().first().data(), second);
+    second->closeButton()->click();
+    settle();
+    EXPECT_TRUE(FIAPPixorooImportCoordinator::openPreviewWindows().isEmpty());
+    EXPECT_EQ(container->mainContext().fetchEntries().size(), 0);
+}
+
+TEST_F(WorkbookImportWindow, AChoiceUpdatesTheBadgeTilesAndButtonAtOnce)
+{
+    FIAPPixorooImportPreviewView *view = startImport(writeWorkbook({
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"NO"_s},
+    }));
+    ASSERT_TRUE(view);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    EXPECT_FALSE(view->importButton()->isEnabled());
+    EXPECT_EQ(view->summary()->countLabel(u"Needs review"_s)->text(), u"2"_s);
+
+    // Clicking the bulk checkbox spreads "Open Colour" to both rows.
+    const QModelIndex review = view->model()->index(0, int(Column::review));
+    const QRect box = view->delegate()->checkboxRect(review, cellRect(view, 0, Column::review));
+    ASSERT_FALSE(box.isEmpty());
+    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_TRUE(view->importButton()->isEnabled());
+    EXPECT_EQ(view->summary()->countLabel(u"Needs review"_s)->text(), u"0"_s);
+    EXPECT_EQ(view->summary()->countLabel(u"New entries"_s)->text(), u"2"_s);
+    EXPECT_EQ(view->state().stateIndex(1), 0);
+
+    // A picker opens only when clicked, and a choice is stored on activation.
+    const QRect picker = view->delegate()->pickerRect(view->model()->index(1, int(Column::entryClass)),
+                                                      cellRect(view, 1, Column::entryClass));
+    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, picker.center());
+    auto *combo = view->table()->viewport()->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), u"Open Colour"_s);
+    combo->hidePopup();
+    combo->setCurrentIndex(combo->findText(u"Nature"_s));
+    Q_EMIT combo->activated(combo->currentIndex());
+    EXPECT_EQ(view->state().cellText(0, Column::entryClass), u"Nature"_s);
+    EXPECT_EQ(view->state().cellText(1, Column::entryClass), u"Nature"_s);
+}
+
+TEST_F(WorkbookImportWindow, ACompletedImportClosesItsWindow)
+{
+    FIAPPixorooImportPreviewView *view =
+        startImport(writeWorkbook({{u"2026002"_s, u"Fjord Salon"_s, u"Nature"_s, u"Ice"_s, u"YES"_s}}));
+    ASSERT_TRUE(view);
+    QPointer<QWidget> guard(view);
+    alerts.answers = {1}; // Cancel: the window stays
+    view->importButton()->click();
+    settle();
+    ASSERT_FALSE(guard.isNull());
+    alerts.answers = {0, 0};
+    view->importButton()->click();
+    settle();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(FIAPPixorooImportCoordinator::openPreviewWindows().isEmpty());
+    EXPECT_EQ(alerts.requests.last().message, u"FIAP/Pixoroo Import Complete"_s)
+        << alerts.requests.last().informativeText.toStdString();
+    EXPECT_EQ(container->mainContext().fetchSalons().size(), 2);
+}

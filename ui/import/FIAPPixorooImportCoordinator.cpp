@@ -1,0 +1,89 @@
+#include "import/FIAPPixorooImportCoordinator.h"
+
+#include <QTimer>
+
+#include "import/FIAPPixorooImportAnalysis.h"
+#include "import/FIAPPixorooImportCommit.h"
+#include "import/FIAPPixorooImportPreviewView.h"
+#include "import/FIAPPixorooWorkbookReading.h"
+#include "platform/AlertPresenter.h"
+#include "platform/FilePanelPresenter.h"
+#include "store/ModelContainer.h"
+
+FIAPPixorooImportCoordinator::FIAPPixorooImportCoordinator(ModelContainer &container,
+                                                           SalonDatabaseBackupManager &backupManager,
+                                                           AlertPresenter &alerts, FilePanelPresenter &filePanels)
+    : m_container(container), m_backupManager(backupManager), m_alerts(alerts), m_filePanels(filePanels)
+{
+}
+
+FIAPPixorooImportCoordinator::~FIAPPixorooImportCoordinator() = default;
+
+QList<QPointer<QWidget>> &FIAPPixorooImportCoordinator::openPreviewWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+bool FIAPPixorooImportCoordinator::start()
+{
+    OpenPanelRequest request;
+    request.title = QStringLiteral("Import from FIAP App / Pixoroo");
+    request.prompt = QStringLiteral("Analyse Workbook");
+    request.allowedExtensions = {QStringLiteral("xlsx")};
+    const auto path = m_filePanels.runOpenPanel(request);
+    if (!path || path->isEmpty())
+        return false;
+
+    ModelContext &context = m_container.mainContext();
+    const QList<SalonModel *> salons = context.fetchSalons();
+    const QList<ImageModel *> images = context.fetchImages();
+    const QList<EntryModel *> entries = context.fetchEntries();
+    FIAPPixorooWorkbookReadFailure failure;
+    const auto reading = FIAPPixorooImport::readWorkbook(*path, &failure);
+    if (!reading) {
+        showAnalysisFailure(failure.description());
+        return false;
+    }
+    presentPreview(FIAPPixorooImport::analyse(*path, *reading, salons, images, entries));
+    return true;
+}
+
+FIAPPixorooImportPreviewView *FIAPPixorooImportCoordinator::presentPreview(ImportAnalysisResult result)
+{
+    // The window's two actions act on their own window only, through this guarded holder.
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto *window = new FIAPPixorooImportPreviewView(
+        std::move(result),
+        [holder] {
+            if (*holder)
+                (*holder)->close();
+        },
+        [this, holder](const ImportAnalysisResult &reviewed) {
+            if (importReadyRecords(reviewed) && *holder)
+                (*holder)->close();
+        });
+    *holder = window;
+    setParent(window);
+
+    QList<QPointer<QWidget>> &windows = openPreviewWindows();
+    windows.append(window);
+    connect(window, &QObject::destroyed, [window] {
+        QList<QPointer<QWidget>> &open = openPreviewWindows();
+        open.removeIf([window](const QPointer<QWidget> &entry) { return entry.isNull() || entry.data() == window; });
+    });
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void FIAPPixorooImportCoordinator::showAnalysisFailure(const QString &description)
+{
+    m_alerts.showCriticalAlert(QStringLiteral("FIAP/Pixoroo Workbook Could Not Be Analysed"), description);
+}
+
+bool FIAPPixorooImportCoordinator::importReadyRecords(const ImportAnalysisResult &result)
+{
+    return FIAPPixorooImport::importReadyRecords(result, m_container.mainContext(), m_alerts);
+}

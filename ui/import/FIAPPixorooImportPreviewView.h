@@ -1,0 +1,57 @@
+#pragma once
+
+// The review window of a workbook import: the header, the summary counts, the table of analysed
+// rows with their review controls, and the footer with "Import Ready Records…" and "Close". It
+// never touches the record store: closing it changes nothing, and importing hands the reviewed
+// result to the import action. The window deletes itself when it closes.
+
+#include <QWidget>
+#include <functional>
+
+#include "workspaces/import/FIAPPixorooImportPreviewState.h"
+
+class FIAPPixorooImportCellDelegate;
+class FIAPPixorooImportTableModel;
+class ImportSummarySection;
+class QPushButton;
+class QTableView;
+
+class FIAPPixorooImportPreviewView : public QWidget
+{
+public:
+    using CloseAction = std::function<void()>;
+    using ImportAction = std::function<void(const ImportAnalysisResult &)>;
+
+    FIAPPixorooImportPreviewView(ImportAnalysisResult result, CloseAction closeAction, ImportAction importAction,
+                                 QWidget *parent = nullptr);
+    ~FIAPPixorooImportPreviewView() override;
+
+    const FIAPPixorooImportPreviewState &state() const { return m_state; }
+    QTableView *table() const { return m_table; }
+    FIAPPixorooImportTableModel *model() const { return m_model; }
+    FIAPPixorooImportCellDelegate *delegate() const { return m_delegate; }
+    ImportSummarySection *summary() const { return m_summary; }
+    QPushButton *importButton() const { return m_importButton; }
+    QPushButton *closeButton() const { return m_closeButton; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void reviewChanged();
+    // Columns take their ideal widths when the table has room, shrink evenly towards their
+    // minimum widths when it has less, and scroll sideways below that.
+    void fitColumns();
+
+    FIAPPixorooImportPreviewState m_state;
+    CloseAction m_closeAction;
+    ImportAction m_importAction;
+    ImportSummarySection *m_summary = nullptr;
+    QTableView *m_table = nullptr;
+    FIAPPixorooImportTableModel *m_model = nullptr;
+    FIAPPixorooImportCellDelegate *m_delegate = nullptr;
+    QPushButton *m_importButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+};
