@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "import/VelorineCSVImportCoordinator.h"
 #include "platform/AlertPresenter.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/VelorineCommandRules.h"
@@ -28,7 +29,7 @@ void startWorkbookImport(const AppServices &services)
 
 void startCSVImport(const AppServices &services)
 {
-    importNotAvailable(services, QStringLiteral("Import Velorine CSV"));
+    VelorineCSVImportCoordinator(*services.container, *services.alerts, *services.filePanels).start();
 }
 
 void backUpDatabase(const AppServices &services)
