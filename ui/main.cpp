@@ -7,6 +7,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     VelorineApplication velorine;
     if (!velorine.start())
-        return 1;
+        return velorine.exitCode();
     return QApplication::exec();
 }

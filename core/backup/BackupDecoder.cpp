@@ -6,7 +6,12 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -347,14 +352,29 @@ std::optional<BackupDocument> BackupDecoder::decode(const QByteArray &json, Back
 
 std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, BackupError *error) const
 {
-    QFile file(path);
+    QFile file;
     const auto fail = [&](const QString &description) -> std::optional<BackupDocument> {
         if (error)
             *error = BackupError::fileSystem(description);
         return std::nullopt;
     };
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read. The file is opened without waiting and checked before any
+    // read: a named pipe or a device would otherwise block the application for good.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return fail(u"The file “%1” could not be read: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        if (error)
+            *error = BackupError::invalidBackup();
+        return std::nullopt;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return fail(u"The file “%1” could not be read: %2"_s.arg(path, file.errorString()));
+    }
     const qint64 size = file.size();
     if (size > maximumFileSize)
         return fail(u"The file “%1” is too large to be a Velorine backup."_s.arg(path));

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include "platform/AlertPresenter.h"
@@ -49,9 +51,14 @@ std::optional<BackupError> makeFolder(const QString &path)
 }
 
 // Writes what is buffered to disk before the file is renamed into place.
-bool syncToDisk(QFileDevice &file)
+// Flushes the file to the disk; the system's reason when that failed.
+std::optional<QString> syncToDisk(QFileDevice &file)
 {
-    return file.flush() && ::fsync(file.handle()) == 0;
+    if (!file.flush())
+        return file.errorString();
+    if (::fsync(file.handle()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return std::nullopt;
 }
 
 } // namespace
@@ -90,11 +97,13 @@ BackupDocument SalonDatabaseBackupManager::makeBackupDocument(ModelContext &cont
     document.appBuild = currentAppBuild();
     document.systemVersion = QSysInfo::prettyProductName();
 
-    // Photographs not read from the store yet are read one at a time while the document is
-    // encoded, and not kept: a backup never pulls every photograph into memory at once.
+    // Stored photographs are read from the file one at a time while the document is encoded, and
+    // not kept: a backup never pulls every photograph into memory at once. Each is checked
+    // against the checksum stored with it, so that a photograph damaged on disk fails the backup
+    // instead of being copied into it.
     document.images.reserve(images.size());
     for (const ImageModel *image : images) {
-        const bool deferred = !image->isThumbnailLoaded() && image->tracker();
+        const bool deferred = context.hasStoredThumbnail(image);
         document.images.append({.id = image->id(), .title = image->title(), .originalFilename = image->originalFilename(),
                                 .thumbnailData = deferred ? std::nullopt : image->thumbnailData(),
                                 .notes = image->notes(), .dateAdded = image->dateAdded(),
@@ -103,10 +112,10 @@ BackupDocument SalonDatabaseBackupManager::makeBackupDocument(ModelContext &cont
     document.deferredThumbnail = [images, &context](qsizetype index,
                                                     std::optional<BackupError> &error) -> std::optional<QByteArray> {
         const ImageModel *image = images.at(index);
-        if (image->isThumbnailLoaded() || !image->tracker())
+        if (!context.hasStoredThumbnail(image))
             return image->thumbnailData();
         std::optional<StoreError> failure;
-        std::optional<QByteArray> bytes = context.readThumbnail(image, failure);
+        std::optional<QByteArray> bytes = context.readVerifiedThumbnail(image, failure);
         if (failure)
             error = BackupError::store(failure->description()).withContext(
                 u"The photograph of “%1” could not be read."_s.arg(image->title()));
@@ -173,8 +182,8 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFi
             u"Velorine could not create a file in “%1”: %2"_s.arg(QDir::toNativeSeparators(folder), file->errorString())));
     if (const auto failure = makeEncoder().encode(document, *file))
         return fail(*failure);
-    if (!syncToDisk(*file))
-        return fail(BackupError::fileSystem(u"Velorine could not write the backup: %1"_s.arg(file->errorString())));
+    if (const auto reason = syncToDisk(*file))
+        return fail(BackupError::fileSystem(u"Velorine could not write the backup: %1"_s.arg(*reason)));
 
     // The bytes on disk are decoded back and validated before anyone relies on them.
     BackupError readError = BackupError::invalidBackup();
@@ -375,7 +384,7 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
         }
     }
 
-    if (const auto writeError = AtomicFile::copy(verified->fileName(), target)) {
+    if (const auto writeError = AtomicFile::copy(verified->fileName(), target, AtomicFile::Visibility::privateToUser)) {
         showErrorAlert(failedTitle, BackupError::fileSystem(writeError->description()));
         return;
     }

@@ -227,7 +227,7 @@ std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QStr
     if (!folder)
         return error;
     // The chosen file's bytes, unchanged; an earlier pending restore is replaced.
-    if (const auto writeError = AtomicFile::copy(path, pendingRestorePath(*folder)))
+    if (const auto writeError = AtomicFile::copy(path, pendingRestorePath(*folder), AtomicFile::Visibility::privateToUser))
         return BackupError::fileSystem(writeError->description());
 
     AlertRequest ready;

@@ -216,6 +216,8 @@ std::optional<BPECrownApplicationPDFGenerationResult> generate(const BPECrownApp
     // The writer rounds page sizes to whole points; every page gets the template's exact box.
     for (int i = 0; i < document->pageCount(); ++i)
         document->setMediaBox(i, pdfTemplate->mediaBox);
+    // The document carries no information beyond what the form itself shows.
+    document->removeDocumentInformation();
 
     addFormFields(*document, snapshot, pdfTemplate->mediaBox);
 

@@ -49,7 +49,8 @@ struct SheetLayout {
     std::optional<int> frozenRows;
 };
 
-const SheetLayout checkListLayout{{14, 30, 18, 16, 14, 14, 14, 14},
+// Column A is wide enough for the longest label, "NOT-GPU HM / Special prize / Certificate", in bold.
+const SheetLayout checkListLayout{{44, 30, 18, 16, 14, 14, 14, 14},
                                   {QStringLiteral("A1:H1"), QStringLiteral("E3:G3"), QStringLiteral("E4:G4"),
                                    QStringLiteral("E5:G5"), QStringLiteral("E6:G6")},
                                   std::nullopt};
@@ -154,7 +155,7 @@ QList<XLSXRow> checkListSheet(const GPUCrownWorkbookSnapshot &snapshot)
         row(12, {textCell(QStringLiteral("Evidence rules"), Style::sectionHeading)}),
         row(13, {textCell(QStringLiteral("International salons with GPU patronage are listed on GPU."))}),
         row(14, {textCell(QStringLiteral("International salons without GPU patronage are listed on NOT-GPU."))}),
-        row(15, {textCell(QStringLiteral("Each qualifying accepted EntryModel appears as one evidence row, sorted by "
+        row(15, {textCell(QStringLiteral("Each qualifying accepted salon entry appears as one evidence row, sorted by "
                                          "year, salon and image title."))}),
         row(18, {textCell(QStringLiteral("Scoring"), Style::sectionHeading)}),
         labelled(19, QStringLiteral("NOT-GPU ordinary acceptance"), numberCell(1, Style::fieldCentered)),
@@ -241,8 +242,10 @@ QList<XLSXRow> scoreSheet()
         row(3, {heading("Category"), heading("NOT-GPU"), heading("Points"), blankCell(), heading("Category"),
                 heading("GPU"), heading("Points")}),
         row(5, {label("Crown requested"), counted("'page A'!F9")}),
-        row(8, {label("Full name"), formulaCell(QStringLiteral("'page A'!B21"), Style::field), blankCell(), blankCell(),
-                label("Country"), formulaCell(QStringLiteral("'page A'!B27"), Style::field)}),
+        // A reference to an empty cell computes as 0; an empty name or country shows as empty.
+        row(8, {label("Full name"), formulaCell(QStringLiteral("IF('page A'!B21=\"\",\"\",'page A'!B21)"), Style::field),
+                blankCell(), blankCell(), label("Country"),
+                formulaCell(QStringLiteral("IF('page A'!B27=\"\",\"\",'page A'!B27)"), Style::field)}),
         row(28, {label("Ordinary acceptances"),
                  counted("COUNTA('NOT-GPU'!A17:A15000)-COUNTIF('NOT-GPU'!F17:F15000,\"?*\")"
                          "-COUNTIF('NOT-GPU'!G17:G15000,\"?*\")"),
@@ -281,25 +284,38 @@ QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &snapshot)
     QStringList gpuHeaders = evidenceHeaders;
     gpuHeaders[4] = QStringLiteral("NUMBER GPU Patronage");
 
-    return {
+    const struct {
+        QList<XLSXRow> rows;
+        const SheetLayout &layout;
+    } sheets[] = {
+        {checkListSheet(snapshot), checkListLayout},
+        {pageASheet(snapshot), pageALayout},
+        {evidenceSheet(QStringLiteral("NON GPU Patronage salons"), notGPUHeaders, snapshot.notGPURecords),
+         evidenceLayout},
+        {evidenceSheet(QStringLiteral("GPU Patronage salons"), gpuHeaders, snapshot.gpuRecords), evidenceLayout},
+        {scoreSheet(), scoreLayout},
+        {vipSheet(), vipLayout},
+    };
+    // Each sheet prints everything written on it, however many evidence rows it holds.
+    QStringList printRanges;
+    for (const auto &sheet : sheets)
+        printRanges.append(printRange(sheet.rows, sheet.layout.columnWidths.size()));
+
+    QList<ZipEntryData> parts{
         {QStringLiteral("[Content_Types].xml"), contentTypesXML()},
         {QStringLiteral("_rels/.rels"), packageRelationshipsXML()},
         {QStringLiteral("docProps/core.xml"), corePropertiesXML()},
         {QStringLiteral("docProps/app.xml"), appPropertiesXML()},
-        {QStringLiteral("xl/workbook.xml"), workbookXML()},
+        {QStringLiteral("xl/workbook.xml"), workbookXML(printRanges)},
         {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationshipsXML()},
         {QStringLiteral("xl/styles.xml"), stylesXML()},
-        {QStringLiteral("xl/worksheets/sheet1.xml"), worksheetPart(checkListSheet(snapshot), checkListLayout)},
-        {QStringLiteral("xl/worksheets/sheet2.xml"), worksheetPart(pageASheet(snapshot), pageALayout)},
-        {QStringLiteral("xl/worksheets/sheet3.xml"),
-         worksheetPart(evidenceSheet(QStringLiteral("NON GPU Patronage salons"), notGPUHeaders, snapshot.notGPURecords),
-                       evidenceLayout)},
-        {QStringLiteral("xl/worksheets/sheet4.xml"),
-         worksheetPart(evidenceSheet(QStringLiteral("GPU Patronage salons"), gpuHeaders, snapshot.gpuRecords),
-                       evidenceLayout)},
-        {QStringLiteral("xl/worksheets/sheet5.xml"), worksheetPart(scoreSheet(), scoreLayout)},
-        {QStringLiteral("xl/worksheets/sheet6.xml"), worksheetPart(vipSheet(), vipLayout)},
     };
+    int number = 1;
+    for (const auto &sheet : sheets) {
+        parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(number++),
+                      worksheetPart(sheet.rows, sheet.layout)});
+    }
+    return parts;
 }
 
 std::optional<GPUCrownWorkbookGeneratorError> generate(const GPUCrownWorkbookSnapshot &snapshot, const QString &path)

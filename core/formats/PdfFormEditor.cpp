@@ -3,20 +3,27 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
-#include <qpdf/QPDFAnnotationObjectHelper.hh>
-#include <qpdf/QPDFFormFieldObjectHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <qpdf/QUtil.hh>
 
+#include <QFont>
+#include <QSizeF>
 #include <exception>
+#include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "formats/PdfPageWriter.h"
 
 namespace {
 
-// The resource name of the form's font in /DR and in every field's /DA.
-const char *const formFontName = "/Helv";
+// The resource name of the standard font the form falls back to when no field has a value to
+// draw, so that no font needs embedding.
+const char *const standardFontName = "/Helv";
+// Inner margin of a field's text, in points, as viewers draw single-line fields.
+const double textPadding = 2;
 
 QPDFObjectHandle realNumber(double value)
 {
@@ -33,18 +40,43 @@ QPDFObjectHandle rectangleArray(const QRectF &rect)
     return array;
 }
 
-std::string defaultAppearance(double fontSize)
+std::string defaultAppearance(const std::string &fontName, double fontSize)
 {
-    return std::string(formFontName) + " " + QUtil::double_to_string(fontSize, 2) + " Tf 0 g";
+    return fontName + " " + QUtil::double_to_string(fontSize, 2) + " Tf 0 g";
+}
+
+QPDFObjectHandle standardFont(QPDF &pdf)
+{
+    QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
+    font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+    font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
+    font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
+    return pdf.makeIndirectObject(font);
+}
+
+// A resource name for an embedded font: its base font without the subset tag ("ABCDEF+").
+std::string fontResourceName(QPDFObjectHandle font)
+{
+    std::string name = font.getKey("/BaseFont").isName() ? font.getKey("/BaseFont").getName() : "/F";
+    const size_t plus = name.find('+');
+    if (plus == 7 && name.size() > 8)
+        name = "/" + name.substr(8);
+    return name;
 }
 
 } // namespace
 
 struct PdfFormEditor::Private {
+    struct AddedField {
+        QPDFObjectHandle widget;
+        PdfTextField field;
+    };
+
     QByteArray bytes; // qpdf reads from this buffer for as long as the document is open
     QPDF pdf;
     std::vector<QPDFPageObjectHelper> pages;
-    std::vector<QPDFObjectHandle> addedFields;
+    std::vector<AddedField> addedFields;
 
     QPDFObjectHandle acroForm()
     {
@@ -56,9 +88,13 @@ struct PdfFormEditor::Private {
         }
         if (!form.getKey("/Fields").isArray())
             form.replaceKey("/Fields", QPDFObjectHandle::newArray());
-        if (!form.getKey("/DA").isString())
-            form.replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(0)));
+        return form;
+    }
 
+    // The form's font resources, made when missing.
+    QPDFObjectHandle formFonts()
+    {
+        QPDFObjectHandle form = acroForm();
         QPDFObjectHandle resources = form.getKey("/DR");
         if (!resources.isDictionary()) {
             resources = QPDFObjectHandle::newDictionary();
@@ -69,17 +105,83 @@ struct PdfFormEditor::Private {
             fonts = QPDFObjectHandle::newDictionary();
             resources.replaceKey("/Font", fonts);
         }
-        if (!fonts.getKey(formFontName).isDictionary()) {
-            QPDFObjectHandle font = QPDFObjectHandle::newDictionary();
-            font.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-            font.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
-            font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
-            font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
-            fonts.replaceKey(formFontName, pdf.makeIndirectObject(font));
-        }
-        return form;
+        return fonts;
     }
+
+    // Puts the font into the form's resources and gives the name it stands under there.
+    std::string addFormFont(QPDFObjectHandle font, const std::string &preferredName)
+    {
+        QPDFObjectHandle fonts = formFonts();
+        std::string name = preferredName;
+        for (int suffix = 2; fonts.hasKey(name) && !fonts.getKey(name).isSameObjectAs(font); ++suffix)
+            name = preferredName + std::to_string(suffix);
+        fonts.replaceKey(name, font);
+        return name;
+    }
+
+    // Draws every added field's value into a small PDF of its own, one page per field, and gives
+    // each widget the content of its page as its normal appearance.
+    void installAppearances();
 };
+
+void PdfFormEditor::Private::installAppearances()
+{
+    QSizeF largest(1, 1);
+    for (const AddedField &added : addedFields)
+        largest = largest.expandedTo(added.field.rect.size());
+    PdfPageWriter writer(QRectF(QPointF(0, 0), largest));
+    for (const AddedField &added : addedFields) {
+        writer.beginPage();
+        const QFont font = PdfPageWriter::font(added.field.fontSize);
+        const QSizeF size = added.field.rect.size();
+        const double lineHeight = writer.lineHeight(font);
+        writer.drawText(PdfPageWriter::drawableText(added.field.value, font),
+                        QRectF(textPadding, (size.height() - lineHeight) / 2, size.width() - 2 * textPadding,
+                               lineHeight),
+                        font, Qt::black);
+    }
+    const QByteArray drawn = writer.finish();
+    if (drawn.isEmpty())
+        throw std::runtime_error("the field appearances could not be drawn");
+
+    QPDF appearances;
+    appearances.setSuppressWarnings(true);
+    // The copies take their stream data now, as this document is gone by the time it is written.
+    appearances.setImmediateCopyFrom(true);
+    appearances.processMemoryFile("appearances", drawn.constData(), size_t(drawn.size()));
+    std::vector<QPDFPageObjectHelper> appearancePages = QPDFPageDocumentHelper(appearances).getAllPages();
+    if (appearancePages.size() != addedFields.size())
+        throw std::runtime_error("the field appearances could not be drawn");
+
+    std::string fontName;
+    for (size_t i = 0; i < addedFields.size(); ++i) {
+        const QSizeF size = addedFields[i].field.rect.size();
+        QPDFObjectHandle appearance = pdf.copyForeignObject(appearancePages[i].getFormXObjectForPage());
+        appearance.getDict().replaceKey("/BBox", rectangleArray(QRectF(QPointF(0, 0), size)));
+        appearance.getDict().removeKey("/Matrix");
+
+        QPDFObjectHandle fonts = appearance.getDict().getKey("/Resources").getKey("/Font");
+        if (fontName.empty() && fonts.isDictionary()) {
+            for (const std::string &key : fonts.getKeys()) {
+                fontName = addFormFont(fonts.getKey(key), fontResourceName(fonts.getKey(key)));
+                break;
+            }
+        }
+
+        QPDFObjectHandle appearanceDictionary = QPDFObjectHandle::newDictionary();
+        appearanceDictionary.replaceKey("/N", appearance);
+        addedFields[i].widget.replaceKey("/AP", appearanceDictionary);
+    }
+
+    // Every drawn value uses the one embedded font, which is also the font a viewer types with.
+    if (fontName.empty()) {
+        fontName = formFonts().hasKey(standardFontName) ? std::string(standardFontName)
+                                                        : addFormFont(standardFont(pdf), standardFontName);
+    }
+    for (AddedField &added : addedFields)
+        added.widget.replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, added.field.fontSize)));
+    acroForm().replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, 0)));
+}
 
 PdfFormEditor::PdfFormEditor() : d(std::make_unique<Private>())
 {
@@ -148,7 +250,6 @@ bool PdfFormEditor::addTextField(int pageIndex, const PdfTextField &field)
     widget.replaceKey("/FT", QPDFObjectHandle::newName("/Tx"));
     widget.replaceKey("/T", QPDFObjectHandle::newUnicodeString(field.name.toStdString()));
     widget.replaceKey("/V", QPDFObjectHandle::newUnicodeString(field.value.toStdString()));
-    widget.replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(field.fontSize)));
     widget.replaceKey("/Rect", rectangleArray(field.rect));
     widget.replaceKey("/P", page);
     widget.replaceKey("/F", QPDFObjectHandle::newInteger(4)); // printed with the page
@@ -163,28 +264,23 @@ bool PdfFormEditor::addTextField(int pageIndex, const PdfTextField &field)
     }
     annotations.appendItem(widget);
     d->acroForm().getKey("/Fields").appendItem(widget);
-    d->addedFields.push_back(widget);
+    d->addedFields.push_back({widget, field});
     return true;
+}
+
+void PdfFormEditor::removeDocumentInformation()
+{
+    d->pdf.getTrailer().removeKey("/Info");
+    d->pdf.getRoot().removeKey("/Metadata");
 }
 
 std::optional<QByteArray> PdfFormEditor::save(QString *error)
 {
     try {
         if (!d->addedFields.empty()) {
-            // The helper reads the form's fields when it is made, so it is made only now that
-            // every field is in place.
-            QPDFAcroFormDocumentHelper form(d->pdf);
-            for (QPDFObjectHandle &fieldObject : d->addedFields) {
-                QPDFFormFieldObjectHelper field(fieldObject);
-                std::string encoded;
-                // A value the font's encoding cannot hold is left to the viewer, which draws it
-                // with a font of its own because /NeedAppearances stays true.
-                if (!QUtil::utf8_to_win_ansi(field.getValueAsString(), encoded))
-                    continue;
-                QPDFAnnotationObjectHelper annotation(fieldObject);
-                field.generateAppearance(annotation);
-            }
-            form.setNeedAppearances(true);
+            d->installAppearances();
+            // Viewers draw the appearances written here rather than their own.
+            QPDFAcroFormDocumentHelper(d->pdf).setNeedAppearances(false);
         }
         QPDFWriter writer(d->pdf);
         writer.setOutputMemory();

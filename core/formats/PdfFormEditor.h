@@ -5,9 +5,10 @@
 //
 // Rectangles are in a page's default user space, in points: (x, y) is the lower left corner,
 // y grows upwards. Field values keep their exact text in any script (/V is a Unicode string).
-// The form asks viewers to draw field appearances themselves (/NeedAppearances true); where the
-// standard Helvetica font can show a value, an appearance is written as well, so that viewers
-// that ignore the flag still show it.
+// Every field gets an appearance that draws its value in the embedded typeface of drawn
+// documents (PdfPageWriter::font), so that every viewer shows it as written, whatever the
+// script; that font is also the form's default resource, so the fields stay editable. A
+// character cluster the typeface cannot draw shows as a replacement mark.
 
 #include <QByteArray>
 #include <QRectF>
@@ -40,9 +41,13 @@ public:
     // Gives the page exactly this media box.
     void setMediaBox(int pageIndex, const QRectF &box);
 
-    // Adds a text-field widget to the page: no border, clear background, Helvetica at the given
-    // size in black. False when the page does not exist.
+    // Adds a text-field widget to the page: no border, clear background, the value on one line,
+    // vertically centred, in black at the given size. False when the page does not exist.
     bool addTextField(int pageIndex, const PdfTextField &field);
+
+    // Removes the document information dictionary and the XMP metadata stream, so that the
+    // document names no producer or creator.
+    void removeDocumentInformation();
 
     // The edited document's bytes; nothing (with the reason in `error`) when it cannot be written.
     std::optional<QByteArray> save(QString *error = nullptr);

@@ -6,6 +6,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QTextBoundaryFinder>
 
 struct PdfPageWriter::Private {
     QRectF mediaBox;
@@ -26,7 +28,6 @@ PdfPageWriter::PdfPageWriter(const QRectF &mediaBox) : d(std::make_unique<Privat
         return;
     d->writer = std::make_unique<QPdfWriter>(&d->buffer);
     d->writer->setResolution(72);
-    d->writer->setCreator(QStringLiteral("Velorine"));
     const QPageSize pageSize(mediaBox.size(), QPageSize::Point, QString(), QPageSize::ExactMatch);
     d->writer->setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Point, QMarginsF(0, 0, 0, 0)));
@@ -105,6 +106,42 @@ QString PdfPageWriter::fittedText(const QString &text, const QFont &font, double
     }
     const QFontMetricsF metrics(font, d->writer ? static_cast<QPaintDevice *>(d->writer.get()) : nullptr);
     return metrics.elidedText(line, Qt::ElideRight, width);
+}
+
+double PdfPageWriter::lineHeight(const QFont &font) const
+{
+    const QFontMetricsF metrics(font, d->writer ? static_cast<QPaintDevice *>(d->writer.get()) : nullptr);
+    return metrics.ascent() + metrics.descent();
+}
+
+QString PdfPageWriter::drawableText(const QString &text, const QFont &font)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    // Spaces, joiners, direction marks and variation selectors draw no glyph of their own.
+    const auto needsGlyph = [](char32_t c) {
+        const QChar::Category category = QChar::category(c);
+        return !(QChar::isSpace(c) || category == QChar::Other_Format || category == QChar::Other_Control ||
+                 (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF));
+    };
+    const auto supported = [&](char32_t c) { return !needsGlyph(c) || raw.supportsCharacter(c); };
+    const QString mark = raw.supportsCharacter(char32_t(0xFFFD)) ? QString(QChar(0xFFFD)) : QStringLiteral("?");
+
+    QString drawable;
+    drawable.reserve(text.size());
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = clusters.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        const QString cluster = text.mid(start, end - start);
+        bool drawn = true;
+        for (char32_t c : cluster.toUcs4())
+            drawn = drawn && supported(c);
+        drawable += drawn ? cluster : mark;
+        start = end;
+    }
+    return drawable;
 }
 
 void PdfPageWriter::drawText(const QString &text, const QRectF &rect, const QFont &font, const QColor &color,

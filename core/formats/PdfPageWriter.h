@@ -47,6 +47,13 @@ public:
 
     // The text as drawText would show it in `width` points: cut with "…" when wider.
     QString fittedText(const QString &text, const QFont &font, double width) const;
+    // The height of one line of text in the font, in points: ascent plus descent.
+    double lineHeight(const QFont &font) const;
+
+    // The text with every character cluster that the font has no glyph for replaced by one
+    // replacement mark (U+FFFD, or "?" where the font has none), so that nothing the font cannot
+    // draw vanishes silently or is drawn with another font.
+    static QString drawableText(const QString &text, const QFont &font);
 
     // Ends painting and gives the document's bytes; empty when painting failed.
     QByteArray finish();

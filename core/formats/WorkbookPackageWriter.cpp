@@ -1,6 +1,7 @@
 #include "formats/WorkbookPackageWriter.h"
 
 #include <QLocale>
+#include <algorithm>
 
 #include "formats/XmlText.h"
 
@@ -125,6 +126,8 @@ QString worksheetXML(const QList<XLSXRow> &rows, const QList<double> &columnWidt
     QString xml = QString::fromLatin1(declaration);
     xml += QStringLiteral("<worksheet xmlns=\"%1\" xmlns:r=\"%2\">\n  ")
                .arg(QLatin1String(spreadsheetNamespace), QLatin1String(officeRelationshipsNamespace));
+    // Without this flag spreadsheet programs ignore the fitting asked for in the page set-up.
+    xml += QStringLiteral("<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>\n  ");
     if (frozenRows) {
         xml += QStringLiteral("<sheetViews><sheetView workbookViewId=\"0\"><pane ySplit=\"%1\" topLeftCell=\"A%2\" "
                               "activePane=\"bottomLeft\" state=\"frozen\"/></sheetView></sheetViews>")
@@ -158,26 +161,27 @@ QString worksheetXML(const QList<XLSXRow> &rows, const QList<double> &columnWidt
     xml += QStringLiteral("\n  <printOptions horizontalCentered=\"1\"/>"
                           "\n  <pageMargins left=\"0.25\" right=\"0.25\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" "
                           "footer=\"0.3\"/>"
-                          "\n  <pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"1\"/>"
+                          "\n  <pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/>"
                           "\n</worksheet>");
     return xml;
 }
 
 namespace {
 
-// The six sheets in workbook order: name as written in XML, and print area.
+// The six sheets in workbook order: name as written in XML, and the sheet as a formula names it
+// (in apostrophes where the name holds a space, an ampersand or a hyphen).
 struct SheetEntry {
     const char *writtenName;
-    const char *printArea;
+    const char *reference;
 };
 
 const SheetEntry sheets[] = {
-    {"Check-List &amp; rules", "'Check-List &amp; rules'!$A$1:$H$32"},
-    {"page A", "'page A'!$A$1:$F$39"},
-    {"NOT-GPU", "'NOT-GPU'!$A$1:$G$24"},
-    {"GPU", "GPU!$A$1:$G$24"},
-    {"SCORE", "SCORE!$A$1:$F$34"},
-    {"VIP", "VIP!$A$1:$G$21"},
+    {"Check-List &amp; rules", "'Check-List &amp; rules'!"},
+    {"page A", "'page A'!"},
+    {"NOT-GPU", "'NOT-GPU'!"},
+    {"GPU", "GPU!"},
+    {"SCORE", "SCORE!"},
+    {"VIP", "VIP!"},
 };
 
 QByteArray lines(const QByteArray &rootStart, const QList<QByteArray> &children, const QByteArray &rootEnd)
@@ -259,7 +263,22 @@ QByteArray appPropertiesXML()
                  "</Properties>");
 }
 
-QByteArray workbookXML()
+QString printRange(const QList<XLSXRow> &rows, qsizetype columnWidthCount)
+{
+    qint64 lastRow = 1;
+    qint64 lastColumn = std::max<qint64>(1, columnWidthCount);
+    for (const XLSXRow &row : rows) {
+        lastRow = std::max(lastRow, row.index);
+        // Omitted cells at a row's end write nothing, so they do not widen the range.
+        qint64 written = row.cells.size();
+        while (written > 0 && row.cells.at(written - 1).kind == XLSXCellKind::omitted)
+            --written;
+        lastColumn = std::max(lastColumn, written);
+    }
+    return QStringLiteral("$A$1:$%1$%2").arg(columnName(lastColumn)).arg(lastRow);
+}
+
+QByteArray workbookXML(const QStringList &printRanges)
 {
     QList<QByteArray> children{"<sheets>"};
     int number = 1;
@@ -273,7 +292,8 @@ QByteArray workbookXML()
     int localSheetID = 0;
     for (const SheetEntry &sheet : sheets) {
         children.append("  <definedName name=\"_xlnm.Print_Area\" localSheetId=\"" + QByteArray::number(localSheetID)
-                        + "\">" + sheet.printArea + "</definedName>");
+                        + "\">" + sheet.reference + printRanges.value(localSheetID).toLatin1()
+                        + "</definedName>");
         ++localSheetID;
     }
     children.append("</definedNames>");

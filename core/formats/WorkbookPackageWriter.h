@@ -69,9 +69,14 @@ QString cellXML(const XLSXCell &cell, const QString &reference);
 // One row element; the k-th cell is referenced in column k.
 QString rowXML(const XLSXRow &row);
 // One worksheet part: frozen rows (with a frozen pane), column widths in character units from
-// column A, the rows, merged ranges such as "A1:H1", and an A4 landscape page set-up.
+// column A, the rows, merged ranges such as "A1:H1", and an A4 landscape page set-up that prints
+// the sheet one page wide and as many pages tall as its rows need.
 QString worksheetXML(const QList<XLSXRow> &rows, const QList<double> &columnWidths, std::optional<int> frozenRows,
                      const QStringList &merges);
+
+// The range that a sheet's print area covers, such as "$A$1:$G$256": from A1 to the last row
+// written and the last column that a row or a column width reaches (at least A1).
+QString printRange(const QList<XLSXRow> &rows, qsizetype columnWidthCount);
 
 // The fixed parts of the package.
 QByteArray contentTypesXML();
@@ -80,7 +85,8 @@ QByteArray packageRelationshipsXML();
 QByteArray corePropertiesXML();
 QByteArray corePropertiesXML(const QDateTime &time);
 QByteArray appPropertiesXML();
-QByteArray workbookXML();
+// The workbook part; `printRanges` are the print ranges of the six sheets in sheet order.
+QByteArray workbookXML(const QStringList &printRanges);
 QByteArray workbookRelationshipsXML();
 QByteArray stylesXML();
 

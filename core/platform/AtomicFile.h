@@ -14,12 +14,19 @@
 
 namespace AtomicFile {
 
-// Replaces (or creates) the file at `path` with `bytes`. Nothing when it succeeded.
-std::optional<FileError> write(const QString &path, const QByteArray &bytes);
+// Who may read the written file: a document the user shares (the permissions the user's own
+// file-creation mask gives), or a file for the user alone (600: backups).
+enum class Visibility { document, privateToUser };
+
+// Replaces (or creates) the file at `path` with `bytes`. Nothing when it succeeded; a failure
+// carries the system's own reason ("No space left on device").
+std::optional<FileError> write(const QString &path, const QByteArray &bytes,
+                               Visibility visibility = Visibility::document);
 
 // Replaces (or creates) the file at `path` with a copy of the file at `sourcePath`, streamed in
 // pieces so that a large file is never held in memory.
-std::optional<FileError> copy(const QString &sourcePath, const QString &path);
+std::optional<FileError> copy(const QString &sourcePath, const QString &path,
+                              Visibility visibility = Visibility::document);
 
 // Creates `folderPath` with any missing intermediate folders when nothing exists there yet.
 // Something already at that path (a folder or not) is left alone and is no error here.

@@ -209,6 +209,24 @@ std::optional<QByteArray> ModelContext::readThumbnail(const ImageModel *image, s
     }
 }
 
+std::optional<QByteArray> ModelContext::readVerifiedThumbnail(const ImageModel *image, std::optional<StoreError> &error)
+{
+    if (!image || image->m_tracker != this || image->m_storeRow == 0)
+        return std::nullopt;
+    try {
+        return m_store.readThumbnail(image->m_storeRow, true);
+    } catch (const StoreError &failure) {
+        error = failure;
+        return std::nullopt;
+    }
+}
+
+bool ModelContext::hasStoredThumbnail(const ImageModel *image) const
+{
+    return image && image->m_tracker == this && image->m_storeRow != 0 && !image->m_deleted &&
+           !image->m_thumbnailChanged;
+}
+
 std::optional<QByteArray> ModelContext::loadThumbnail(const ImageModel *image)
 {
     std::optional<StoreError> error;
@@ -319,22 +337,22 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
         if (!it.key()->m_deleted)
             continue;
         if (it->entry)
-            m_store.deleteEntry(it.key()->m_storeRow);
+            m_store.deleteEntry(it.key()->m_storeRow, it->entry->id);
         else
             deletesImageOrSalon = true;
     }
     if (deletesImageOrSalon) {
         for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
             if (it->entry && !it.key()->m_deleted)
-                m_store.detachEntry(it.key()->m_storeRow);
+                m_store.detachEntry(it.key()->m_storeRow, it->entry->id);
         }
         for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
             if (!it.key()->m_deleted)
                 continue;
             if (it->image)
-                m_store.deleteImage(it.key()->m_storeRow);
+                m_store.deleteImage(it.key()->m_storeRow, it->image->id);
             else if (it->salon)
-                m_store.deleteSalon(it.key()->m_storeRow);
+                m_store.deleteSalon(it.key()->m_storeRow, it->salon->id);
         }
     }
 

@@ -81,6 +81,12 @@ public:
     // read of ImageModel::thumbnailData(), a failure is reported: a backup must not mistake a
     // photograph it could not read for an image without one.
     std::optional<QByteArray> readThumbnail(const ImageModel *image, std::optional<StoreError> &error);
+    // The same, checked against the checksum stored with the bytes: a damaged photograph is an
+    // error (a corrupt store) instead of bytes. Backups read photographs this way.
+    std::optional<QByteArray> readVerifiedThumbnail(const ImageModel *image, std::optional<StoreError> &error);
+    // Whether the image's photograph is the one stored for it: the image is saved here and its
+    // photograph was not replaced since. Such a photograph is best read from the file.
+    bool hasStoredThumbnail(const ImageModel *image) const;
 
 Q_SIGNALS:
     void didChange();

@@ -1,7 +1,11 @@
 #include "store/RecordStore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 
 #include "store/SqliteDatabase.h"
@@ -10,7 +14,12 @@
 #include "store/StoreTransaction.h"
 
 const QString RecordStore::configurationName = QStringLiteral("VelorineV2");
-const QString RecordStore::schemaVersion = QStringLiteral("1.0.0");
+const QString RecordStore::schemaVersion = QStringLiteral("1.1.0");
+
+namespace {
+// The version before each photograph carried its checksum; such a store is migrated on opening.
+const QString photographChecksumsMissingVersion = QStringLiteral("1.0.0");
+} // namespace
 
 namespace {
 
@@ -18,9 +27,10 @@ const QString openingOperation = QStringLiteral("opening the database");
 const QString readingOperation = QStringLiteral("reading the records");
 const QString writingOperation = QStringLiteral("saving the records");
 
-// The schema, version 1.0.0. Each record table keeps its rows in insertion order through the
+// The schema, version 1.1.0. Each record table keeps its rows in insertion order through the
 // integer primary key; the id texts are unique per class. Thumbnails live in their own table so
-// that loading the records never reads them.
+// that loading the records never reads them, each with the SHA-256 of its bytes, so that a
+// photograph damaged on disk is noticed before a backup copies it.
 const char *const schemaSql = R"sql(
 CREATE TABLE store_metadata (
     key TEXT PRIMARY KEY NOT NULL,
@@ -36,7 +46,8 @@ CREATE TABLE image (
 );
 CREATE TABLE image_thumbnail (
     image_pk INTEGER PRIMARY KEY REFERENCES image(pk) ON DELETE CASCADE,
-    data BLOB NOT NULL
+    data BLOB NOT NULL,
+    sha256 BLOB
 );
 CREATE TABLE salon (
     pk INTEGER PRIMARY KEY,
@@ -81,7 +92,8 @@ CREATE INDEX entry_image ON entry(image_pk);
 CREATE INDEX entry_salon ON entry(salon_pk);
 )sql";
 
-// An update that finds no row would lose the change silently: report it instead.
+// A write that finds no row would lose the change silently, or mean that the row now holds
+// another record: report it instead.
 void requireUpdatedRow(sqlite3 *database)
 {
     if (sqlite3_changes(database) != 1)
@@ -118,48 +130,89 @@ RecordStore::RecordStore(const QString &path) : m_statements(std::make_unique<St
                          QStringLiteral("its folder could not be created"));
 
     // Identify an existing file through a read-only connection first: nothing may be written to
-    // a file that is not ours, not even by a checkpoint when the connection closes.
+    // a file that is not ours, not even by a checkpoint when the connection closes. A file that
+    // holds no table at all (an empty file, or one left by a first start that was interrupted
+    // before its schema was written) holds no records and is set up anew.
     bool isNew = !existed;
+    QString version = schemaVersion;
     if (existed) {
         SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
         const qint64 tables =
             reader.queryText("SELECT count(*) FROM sqlite_schema", openingOperation).toLongLong();
-        isNew = tables == 0 && QFileInfo(path).size() == 0;
+        isNew = tables == 0;
         if (!isNew)
-            verifyExistingStore(reader);
+            version = verifyExistingStore(reader);
     }
 
-    m_database = std::make_unique<SqliteDatabase>(path, existed ? SqliteDatabase::Mode::readWrite
-                                                                : SqliteDatabase::Mode::readWriteCreate);
     if (isNew)
-        createSchema();
-    else
-        m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
+        createStoreFile(path);
+    m_database = std::make_unique<SqliteDatabase>(path, SqliteDatabase::Mode::readWrite);
+    m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
+    if (version == photographChecksumsMissingVersion)
+        addPhotographChecksums();
+}
+
+void RecordStore::addPhotographChecksums()
+{
+    const QString operation = QStringLiteral("updating the database to this version");
+    StoreTransaction transaction(*m_database, operation);
+    m_database->execute("ALTER TABLE image_thumbnail ADD COLUMN sha256 BLOB", operation);
+    SqliteStatement read(m_database->handle(), "SELECT image_pk, data FROM image_thumbnail", operation);
+    SqliteStatement write(m_database->handle(), "UPDATE image_thumbnail SET sha256 = ?2 WHERE image_pk = ?1",
+                          operation);
+    // One photograph in memory at a time.
+    while (read.step()) {
+        write.bind(1, read.integer(0));
+        write.bindBlob(2, QCryptographicHash::hash(read.blob(1), QCryptographicHash::Sha256));
+        write.run();
+    }
+    SqliteStatement version(m_database->handle(), "UPDATE store_metadata SET value = ?1 WHERE key = 'schemaVersion'",
+                            operation);
+    version.bind(1, schemaVersion);
+    version.run();
+    transaction.commit();
 }
 
 RecordStore::~RecordStore() = default;
 
-void RecordStore::createSchema()
+void RecordStore::createStoreFile(const QString &path)
 {
-    m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
-    StoreTransaction transaction(*m_database, QStringLiteral("creating the database"));
-    m_database->execute(schemaSql, QStringLiteral("creating the database"));
-    SqliteStatement metadata(m_database->handle(), "INSERT INTO store_metadata (key, value) VALUES (?1, ?2)",
-                             QStringLiteral("creating the database"));
-    const std::pair<QString, QString> values[] = {
-        {QStringLiteral("configurationName"), configurationName},
-        {QStringLiteral("schemaVersion"), schemaVersion},
-        {QStringLiteral("entityTypes"), QStringLiteral("ImageModel,SalonModel,EntryModel")},
-    };
-    for (const auto &[key, value] : values) {
-        metadata.bind(1, key);
-        metadata.bind(2, value);
-        metadata.run();
+    // The new store is built under a temporary name and renamed into place once its schema is
+    // complete, so that a start interrupted half-way never leaves a file that later starts refuse.
+    const QString operation = QStringLiteral("creating the database");
+    const QString building = path + QStringLiteral(".new");
+    for (const QString &leftover : {building, building + QStringLiteral("-wal"), building + QStringLiteral("-shm"),
+                                    building + QStringLiteral("-journal")})
+        QFile::remove(leftover);
+    {
+        SqliteDatabase database(building, SqliteDatabase::Mode::readWriteCreate);
+        StoreTransaction transaction(database, operation);
+        database.execute(schemaSql, operation);
+        SqliteStatement metadata(database.handle(), "INSERT INTO store_metadata (key, value) VALUES (?1, ?2)",
+                                 operation);
+        const std::pair<QString, QString> values[] = {
+            {QStringLiteral("configurationName"), configurationName},
+            {QStringLiteral("schemaVersion"), schemaVersion},
+            {QStringLiteral("entityTypes"), QStringLiteral("ImageModel,SalonModel,EntryModel")},
+        };
+        for (const auto &[key, value] : values) {
+            metadata.bind(1, key);
+            metadata.bind(2, value);
+            metadata.run();
+        }
+        transaction.commit();
     }
-    transaction.commit();
+    // A table-less file being replaced may have journal files of its own; they describe nothing.
+    for (const QString &leftover : {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        QFile::remove(leftover);
+    if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(building);
+        throw StoreError(StoreError::Kind::cannotOpen, operation, reason);
+    }
 }
 
-void RecordStore::verifyExistingStore(SqliteDatabase &database)
+QString RecordStore::verifyExistingStore(SqliteDatabase &database)
 {
     const QString hasMetadata = database.queryText(
         "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'store_metadata'",
@@ -177,7 +230,7 @@ void RecordStore::verifyExistingStore(SqliteDatabase &database)
     read.bind(1, QStringLiteral("schemaVersion"));
     const QString version = read.step() ? read.text(0) : QString();
     read.reset();
-    if (version != schemaVersion)
+    if (version != schemaVersion && version != photographChecksumsMissingVersion)
         throw StoreError(StoreError::Kind::unsupportedVersion, openingOperation,
                          version.isEmpty() ? QStringLiteral("(none)") : version);
 
@@ -190,6 +243,7 @@ void RecordStore::verifyExistingStore(SqliteDatabase &database)
     }
     if (!problems.isEmpty())
         throw StoreError(StoreError::Kind::integrityCheckFailed, openingOperation, problems.join(u"; "));
+    return version;
 }
 
 SqliteStatement &RecordStore::statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,
@@ -273,16 +327,24 @@ void RecordStore::loadEntries(
     }
 }
 
-std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow)
+std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verify)
 {
-    SqliteStatement &query =
-        statement(m_statements->readThumbnail, "SELECT data FROM image_thumbnail WHERE image_pk = ?1",
-                  QStringLiteral("reading a thumbnail"));
+    SqliteStatement &query = statement(m_statements->readThumbnail,
+                                       "SELECT data, sha256 FROM image_thumbnail WHERE image_pk = ?1",
+                                       QStringLiteral("reading a photograph"));
     query.bind(1, imageRow);
     std::optional<QByteArray> bytes;
-    if (query.step())
+    QByteArray checksum;
+    if (query.step()) {
         bytes = query.blob(0);
+        if (verify && !query.isNull(1))
+            checksum = query.blob(1);
+    }
     query.reset();
+    if (bytes && verify && !checksum.isEmpty() &&
+        QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256) != checksum)
+        throw StoreError(StoreError::Kind::corrupt, QStringLiteral("reading a photograph"),
+                         QStringLiteral("its bytes no longer match the checksum stored with them"));
     return bytes;
 }
 
@@ -309,7 +371,7 @@ void RecordStore::updateImage(qint64 row, const ImageModel &image)
     SqliteStatement &update =
         statement(m_statements->updateImage,
                   "UPDATE image SET id = ?2, title = ?3, originalFilename = ?4, notes = ?5, "
-                  "dateAdded = ?6 WHERE pk = ?1",
+                  "dateAdded = ?6 WHERE pk = ?1 AND id = ?2",
                   writingOperation);
     update.bind(1, row);
     update.bind(2, image.id());
@@ -333,9 +395,10 @@ void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray
     }
     SqliteStatement &write = statement(
         m_statements->writeThumbnail,
-        "INSERT OR REPLACE INTO image_thumbnail (image_pk, data) VALUES (?1, ?2)", writingOperation);
+        "INSERT OR REPLACE INTO image_thumbnail (image_pk, data, sha256) VALUES (?1, ?2, ?3)", writingOperation);
     write.bind(1, imageRow);
     write.bindBlob(2, *bytes);
+    write.bindBlob(3, QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256));
     write.run();
 }
 
@@ -412,7 +475,7 @@ void RecordStore::updateSalon(qint64 row, const SalonModel &salon)
         "?11, "
         "hasIAAPPatronage = ?12, iaapReference = ?13, iaapTypeValue = ?14, hasGPUPatronage = ?15, "
         "gpuReference = ?16, hasBPEPatronage = ?17, bpeReference = ?18, hasUKICPGPatronage = ?19, "
-        "ukicpgReference = ?20, notes = ?21 WHERE pk = ?1",
+        "ukicpgReference = ?20, notes = ?21 WHERE pk = ?1 AND id = ?2",
         writingOperation);
     update.bind(1, row);
     bindSalon(update, salon);
@@ -440,7 +503,7 @@ void RecordStore::updateEntry(qint64 row, const EntryModel &entry, qint64 imageR
         m_statements->updateEntry,
         "UPDATE entry SET id = ?2, submittedTitle = ?3, entryClassValue = ?4, customEntryClass = ?5, "
         "psaDivisionValue = ?6, psaStarPathValue = ?7, score = ?8, statusValue = ?9, imageTypeValue = ?10, "
-        "entryDate = ?11, notes = ?12, image_pk = ?13, salon_pk = ?14 WHERE pk = ?1",
+        "entryDate = ?11, notes = ?12, image_pk = ?13, salon_pk = ?14 WHERE pk = ?1 AND id = ?2",
         writingOperation);
     update.bind(1, row);
     bindEntry(update, entry, imageRow, salonRow);
@@ -448,37 +511,45 @@ void RecordStore::updateEntry(qint64 row, const EntryModel &entry, qint64 imageR
     requireUpdatedRow(m_database->handle());
 }
 
-void RecordStore::detachEntry(qint64 row)
+void RecordStore::detachEntry(qint64 row, const QString &id)
 {
-    SqliteStatement &detach =
-        statement(m_statements->detachEntry,
-                  "UPDATE entry SET image_pk = NULL, salon_pk = NULL WHERE pk = ?1", writingOperation);
+    SqliteStatement &detach = statement(m_statements->detachEntry,
+                                        "UPDATE entry SET image_pk = NULL, salon_pk = NULL WHERE pk = ?1 AND id = ?2",
+                                        writingOperation);
     detach.bind(1, row);
+    detach.bind(2, id);
     detach.run();
+    requireUpdatedRow(m_database->handle());
 }
 
-void RecordStore::deleteImage(qint64 row)
+void RecordStore::deleteImage(qint64 row, const QString &id)
 {
     SqliteStatement &remove =
-        statement(m_statements->deleteImage, "DELETE FROM image WHERE pk = ?1", writingOperation);
+        statement(m_statements->deleteImage, "DELETE FROM image WHERE pk = ?1 AND id = ?2", writingOperation);
     remove.bind(1, row);
+    remove.bind(2, id);
     remove.run();
+    requireUpdatedRow(m_database->handle());
 }
 
-void RecordStore::deleteSalon(qint64 row)
+void RecordStore::deleteSalon(qint64 row, const QString &id)
 {
     SqliteStatement &remove =
-        statement(m_statements->deleteSalon, "DELETE FROM salon WHERE pk = ?1", writingOperation);
+        statement(m_statements->deleteSalon, "DELETE FROM salon WHERE pk = ?1 AND id = ?2", writingOperation);
     remove.bind(1, row);
+    remove.bind(2, id);
     remove.run();
+    requireUpdatedRow(m_database->handle());
 }
 
-void RecordStore::deleteEntry(qint64 row)
+void RecordStore::deleteEntry(qint64 row, const QString &id)
 {
     SqliteStatement &remove =
-        statement(m_statements->deleteEntry, "DELETE FROM entry WHERE pk = ?1", writingOperation);
+        statement(m_statements->deleteEntry, "DELETE FROM entry WHERE pk = ?1 AND id = ?2", writingOperation);
     remove.bind(1, row);
+    remove.bind(2, id);
     remove.run();
+    requireUpdatedRow(m_database->handle());
 }
 
 StoreCounts RecordStore::counts()

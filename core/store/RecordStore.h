@@ -33,8 +33,8 @@ public:
     static const QString configurationName;
     static const QString schemaVersion;
 
-    // Opens the store file at path. A missing file (or an empty one) is created as an empty
-    // store; an existing file must be a Velorine store of this schema version that passes
+    // Opens the store file at path. A missing file, or one holding no table at all, is created as
+    // an empty store (built under a temporary name and renamed into place); an existing file must be a Velorine store of this schema version that passes
     // SQLite's integrity check. Nothing is written to a file that fails these checks.
     explicit RecordStore(const QString &path);
     ~RecordStore();
@@ -48,11 +48,16 @@ public:
     void loadEntries(const std::function<void(qint64 row, EntryModel::Fields &&fields, qint64 imageRow,
                                               qint64 salonRow)> &receive);
 
-    // The thumbnail bytes of an image row; absent when the image has none.
-    std::optional<QByteArray> readThumbnail(qint64 imageRow);
+    // The thumbnail bytes of an image row; absent when the image has none. With `verify`, bytes
+    // that no longer match the checksum stored with them fail as a corrupt store.
+    std::optional<QByteArray> readThumbnail(qint64 imageRow, bool verify = false);
 
     // Writing; call inside a StoreTransaction. Inserts return the new row. A row of 0 for an
     // entry's image or salon stores no link. Deleting an image or a salon deletes its entries.
+    // Updates, detaching and deletions address a row by its number and its record's id together:
+    // SQLite reuses the numbers of deleted rows, so a row number alone could name another record
+    // (written by another copy of the application since this one loaded). A row that does not
+    // match both fails the operation.
     qint64 insertImage(const ImageModel &image);
     void updateImage(qint64 row, const ImageModel &image);
     void writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes);
@@ -61,18 +66,20 @@ public:
     qint64 insertEntry(const EntryModel &entry, qint64 imageRow, qint64 salonRow);
     void updateEntry(qint64 row, const EntryModel &entry, qint64 imageRow, qint64 salonRow);
     // Clears an entry row's links, so deleting its former image or salon row cannot take it along.
-    void detachEntry(qint64 row);
-    void deleteImage(qint64 row);
-    void deleteSalon(qint64 row);
-    void deleteEntry(qint64 row);
+    void detachEntry(qint64 row, const QString &id);
+    void deleteImage(qint64 row, const QString &id);
+    void deleteSalon(qint64 row, const QString &id);
+    void deleteEntry(qint64 row, const QString &id);
 
     StoreCounts counts();
 
 private:
     struct Statements;
 
-    void createSchema();
-    static void verifyExistingStore(SqliteDatabase &database);
+    static void createStoreFile(const QString &path);
+    // The file's schema version after checking that it is a sound store this build can open.
+    static QString verifyExistingStore(SqliteDatabase &database);
+    void addPhotographChecksums();
     SqliteStatement &statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,
                                const QString &operation);
 

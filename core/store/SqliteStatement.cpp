@@ -25,8 +25,11 @@ void SqliteStatement::check(int result) const
 
 void SqliteStatement::bind(int index, const QString &text)
 {
-    check(sqlite3_bind_text16(m_statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
-                              SQLITE_TRANSIENT));
+    // Qt encodes the text as UTF-8 itself: SQLite's own UTF-16 conversion would join an unpaired
+    // surrogate with the character after it.
+    const QByteArray bytes = text.toUtf8();
+    check(sqlite3_bind_text64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT,
+                              SQLITE_UTF8));
 }
 
 void SqliteStatement::bind(int index, qint64 value)

@@ -1,6 +1,11 @@
 #include "workspaces/AppStartup.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
+
 #include "backup/SalonDatabaseBackupManager.h"
+#include "platform/FilePermissions.h"
 #include "store/ModelContainer.h"
 
 namespace AppStartup {
@@ -17,10 +22,59 @@ QString fatalMessage(const QString &storePath, const QString &errorDescription)
            QStringLiteral("\n\nThe database has not been automatically deleted.");
 }
 
+std::optional<QString> prepareApplicationFolder(const QString &storePath)
+{
+    const QString folder = QFileInfo(storePath).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(folder));
+    QDir directory(folder);
+    // A backup is written to a hidden temporary file first; one that is still here was
+    // interrupted (the application was killed or the computer stopped) and is of no use.
+    for (const QFileInfo &leftover :
+         directory.entryInfoList({QStringLiteral(".velorine-backup-*")}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(leftover.filePath());
+
+    // Files of earlier versions may have been made readable by everyone; only Velorine's own
+    // files are touched.
+    FilePermissions::makePrivate(folder);
+    for (const QString &path : {storePath, storePath + QStringLiteral("-wal"), storePath + QStringLiteral("-shm"),
+                                SalonDatabaseBackupManager::pendingRestorePath(folder)})
+        FilePermissions::makePrivate(path);
+    const QString automatic = directory.filePath(QStringLiteral("Automatic Backups"));
+    if (QFileInfo(automatic).isDir()) {
+        FilePermissions::makePrivate(automatic);
+        for (const QFileInfo &item : QDir(automatic).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (item.suffix().compare(QLatin1String("velorinebackup"), Qt::CaseInsensitive) == 0)
+                FilePermissions::makePrivate(item.filePath());
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> writabilityProblem(const QString &storePath)
+{
+    const QFileInfo store(storePath);
+    const QString folder = store.absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("The folder “%1” cannot be written, so no change could be saved.")
+            .arg(QDir::toNativeSeparators(folder));
+    for (const QString &path : {storePath, storePath + QStringLiteral("-wal"), storePath + QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(path) && ::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0)
+            return QStringLiteral("The file “%1” cannot be written, so no change could be saved.")
+                .arg(QDir::toNativeSeparators(path));
+    }
+    return std::nullopt;
+}
+
 Result openStore(const QString &storePath, QTextStream &output)
 {
     output << storeLocationLines(storePath);
     output.flush();
+
+    if (const auto problem = prepareApplicationFolder(storePath))
+        return Result{nullptr, fatalMessage(storePath, *problem)};
+    if (const auto problem = writabilityProblem(storePath))
+        return Result{nullptr, fatalMessage(storePath, *problem)};
 
     StoreError storeError;
     std::unique_ptr<ModelContainer> container = ModelContainer::open(storePath, &storeError);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTextStream>
 #include <memory>
+#include <optional>
 
 class ModelContainer;
 
@@ -25,6 +26,19 @@ struct Result {
     QString fatalMessage;
 };
 
+// Prints the location, prepares the store's folder (see below), refuses a store or folder that
+// cannot be written, opens the container and applies a staged restore. Call it only while this
+// process holds the application folder's lock: it removes files an interrupted backup left.
 Result openStore(const QString &storePath, QTextStream &output);
+
+// Creates the store's folder if needed, makes the folder and the files Velorine keeps there (the
+// store and its journals, the pending restore, the automatic backups) private to the user, and
+// removes the hidden temporary files of backups that were interrupted. The failure's sentence
+// when the folder could not be created.
+std::optional<QString> prepareApplicationFolder(const QString &storePath);
+
+// Why the store could not be saved to: its folder or its file (or a journal beside it) cannot be
+// written. None when both can.
+std::optional<QString> writabilityProblem(const QString &storePath);
 
 } // namespace AppStartup

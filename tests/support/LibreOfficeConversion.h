@@ -1,8 +1,8 @@
 #pragma once
 
 // Reads a workbook back through LibreOffice Calc (headless): every sheet is converted to its own
-// UTF-8 CSV file "<workbook base name>-<sheet>.csv". Tests that use it skip where LibreOffice is
-// not installed.
+// UTF-8 CSV file "<workbook base name>-<sheet>.csv", or the workbook is printed to a PDF file as
+// its print areas and page set-up say. Tests that use it skip where LibreOffice is not installed.
 
 #include <QDir>
 #include <QFile>
@@ -18,22 +18,38 @@ inline QString sofficePath()
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-// Converts the workbook into CSV files in csvFolder, with a private LibreOffice profile in
-// profileFolder. Returns LibreOffice's output when the conversion failed, else an empty text.
-inline QString convertSheetsToCSV(const QString &workbook, const QString &csvFolder, const QString &profileFolder)
+// Runs LibreOffice's conversion of the workbook with the given filter into outputFolder, with a
+// private LibreOffice profile in profileFolder. Returns LibreOffice's output when the conversion
+// failed, else an empty text.
+inline QString convert(const QString &workbook, const QString &filter, const QString &outputFolder,
+                       const QString &profileFolder)
 {
-    // Comma-separated, double quotes, UTF-8, every sheet to its own file.
-    const QString filter =
-        QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1");
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(sofficePath(),
                   {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder).toString(),
                    QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
-                   QStringLiteral("--outdir"), csvFolder, workbook});
+                   QStringLiteral("--outdir"), outputFolder, workbook});
     if (!process.waitForFinished(180000) || process.exitCode() != 0)
         return QStringLiteral("LibreOffice failed: ") + QString::fromUtf8(process.readAll());
     return {};
+}
+
+// Converts the workbook into CSV files in csvFolder. Cells hold their values as stored (a date is
+// its serial number) unless `asShown`, where they hold the text their number format shows.
+inline QString convertSheetsToCSV(const QString &workbook, const QString &csvFolder, const QString &profileFolder,
+                                  bool asShown = false)
+{
+    // Comma-separated, double quotes, UTF-8, every sheet to its own file.
+    const QString filter = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,%1,false,false,-1")
+                               .arg(asShown ? QStringLiteral("true") : QStringLiteral("false"));
+    return convert(workbook, filter, csvFolder, profileFolder);
+}
+
+// Prints the workbook to "<workbook base name>.pdf" in pdfFolder.
+inline QString convertToPDF(const QString &workbook, const QString &pdfFolder, const QString &profileFolder)
+{
+    return convert(workbook, QStringLiteral("pdf"), pdfFolder, profileFolder);
 }
 
 // The CSV text of one sheet, or a note naming the files that are there.

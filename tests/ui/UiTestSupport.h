@@ -4,6 +4,7 @@
 // and a private window registry and notification centre.
 
 #include <QTemporaryDir>
+#include <memory>
 
 #include "app/AppServices.h"
 #include "app/AppWindows.h"
@@ -11,6 +12,7 @@
 #include "platform/ScriptedPresenters.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowRegistry.h"
+#include "store/ModelContainer.h"
 #include "workspaces/AppNavigationState.h"
 
 struct TestServices {
@@ -21,6 +23,9 @@ struct TestServices {
     ScriptedFilePanelPresenter filePanels;
     WindowRegistry windows;
     NotificationCenter notifications;
+    // An empty record store of its own, for the workspaces.
+    std::unique_ptr<ModelContainer> container =
+        ModelContainer::open(folder.filePath(QStringLiteral("VelorineV2.store")), nullptr);
 
     TestServices() { AppWindows::registerAll(windows, services()); }
 
@@ -28,6 +33,7 @@ struct TestServices {
     {
         AppServices result;
         result.navigation = &navigation;
+        result.container = container.get();
         result.alerts = &alerts;
         result.filePanels = &filePanels;
         result.windows = &windows;

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <QTextStream>
+#include <pugixml.hpp>
+#include <sstream>
 
 #include "formats/WorkbookPackageWriter.h"
 #include "platform/AtomicFile.h"
@@ -16,6 +18,12 @@
 namespace {
 
 using Style = XLSXCellStyle;
+
+// The cell format that the template's styles part adds after the workbook writer's nine: a field
+// that shows its serial day number as a date, "dd/mm/yyyy".
+const auto dateField = static_cast<XLSXCellStyle>(9);
+const char *const dateFormatID = "164";
+const char *const dateFormatCode = "dd/mm/yyyy";
 
 // One worksheet under construction: cells by row and column, merged ranges and column widths.
 class Sheet
@@ -83,7 +91,7 @@ QByteArray pageA()
     sheet.field(QStringLiteral("B10"));
     sheet.merge(QStringLiteral("B10:D10"));
     sheet.label(QStringLiteral("E10"), QStringLiteral("Date of application"));
-    sheet.field(QStringLiteral("F10"));
+    sheet.field(QStringLiteral("F10"), dateField);
     sheet.label(QStringLiteral("D12"), QStringLiteral("UN country code"));
     sheet.field(QStringLiteral("E12"));
 
@@ -182,6 +190,34 @@ QByteArray pageC()
     return sheet.part(12);
 }
 
+// The workbook writer's styles with the date field format added.
+QByteArray styles()
+{
+    const QByteArray base = GPUCrownWorkbookGenerator::stylesXML();
+    pugi::xml_document document;
+    if (!document.load_buffer(base.constData(), size_t(base.size()), pugi::parse_default | pugi::parse_declaration))
+        return {};
+    pugi::xml_node styleSheet = document.child("styleSheet");
+    pugi::xml_node formats = styleSheet.prepend_child("numFmts");
+    formats.append_attribute("count") = "1";
+    pugi::xml_node format = formats.append_child("numFmt");
+    format.append_attribute("numFmtId") = dateFormatID;
+    format.append_attribute("formatCode") = dateFormatCode;
+
+    pugi::xml_node cellFormats = styleSheet.child("cellXfs");
+    pugi::xml_node fieldFormat = cellFormats.child("xf");
+    for (int i = 0; i < int(Style::field); ++i)
+        fieldFormat = fieldFormat.next_sibling("xf");
+    pugi::xml_node date = cellFormats.append_copy(fieldFormat);
+    date.attribute("numFmtId").set_value(dateFormatID);
+    date.insert_attribute_before("applyNumberFormat", date.attribute("applyBorder")) = "1";
+    cellFormats.attribute("count").set_value(int(dateField) + 1);
+
+    std::ostringstream written;
+    document.save(written, "  ", pugi::format_default, pugi::encoding_utf8);
+    return QByteArray::fromStdString(written.str());
+}
+
 const char *worksheetType = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 
 QByteArray contentTypes()
@@ -257,7 +293,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("docProps/core.xml"), GPUCrownWorkbookGenerator::corePropertiesXML()},
         {QStringLiteral("xl/workbook.xml"), workbook()},
         {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationships()},
-        {QStringLiteral("xl/styles.xml"), GPUCrownWorkbookGenerator::stylesXML()},
+        {QStringLiteral("xl/styles.xml"), styles()},
         {QStringLiteral("xl/worksheets/sheet1.xml"), pageA()},
         {QStringLiteral("xl/worksheets/sheet2.xml"),
          declarationSheet(QStringLiteral("Page B: declaration of authorship"),

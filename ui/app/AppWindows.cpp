@@ -4,28 +4,13 @@
 
 #include "app/AboutView.h"
 #include "app/AppServices.h"
-#include "platform/ContentUnavailableView.h"
+#include "help/HelpView.h"
+#include "help/QuickStartView.h"
 #include "platform/WindowRegistry.h"
 #include "settings/SettingsWindow.h"
 #include "workspaces/AboutContent.h"
 
 namespace AppWindows {
-
-namespace {
-
-// A window for a part of the application that is not built yet.
-QWidget *placeholderWindow(const QString &title, const QSize &size, const QString &symbol)
-{
-    auto *window = new QWidget;
-    window->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(window);
-    layout->addWidget(new ContentUnavailableView(
-        title, symbol, QStringLiteral("This part of Velorine is not available in this build."), window));
-    window->resize(size);
-    return window;
-}
-
-} // namespace
 
 void registerAll(WindowRegistry &registry, const AppServices &services)
 {
@@ -41,12 +26,16 @@ void registerAll(WindowRegistry &registry, const AppServices &services)
         return window;
     });
     registry.registerWindow(WindowIdentifiers::quickStart, [] {
-        return placeholderWindow(QStringLiteral("Velorine Quick Start"), QSize(920, 660),
-                                 QStringLiteral("book"));
+        auto *window = new QuickStartView;
+        window->setWindowTitle(QStringLiteral("Velorine Quick Start"));
+        window->resize(920, 660);
+        return window;
     });
     registry.registerWindow(WindowIdentifiers::help, [] {
-        return placeholderWindow(QStringLiteral("Velorine Help"), QSize(960, 700),
-                                 QStringLiteral("questionmark.circle"));
+        auto *window = new HelpView;
+        window->setWindowTitle(QStringLiteral("Velorine Help"));
+        window->resize(960, 700);
+        return window;
     });
     registry.registerWindow(WindowIdentifiers::settings,
                             [services] { return SettingsWindow::create(services); });

@@ -79,6 +79,11 @@ ContentView::ContentView(const AppServices &services, QWidget *parent)
     refresh();
 }
 
+ContentView::~ContentView()
+{
+    m_services.navigation->disconnect(this);
+}
+
 QList<QAbstractButton *> ContentView::sectionButtons() const
 {
     return m_segments->buttons();

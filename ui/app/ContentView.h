@@ -19,6 +19,9 @@ class ContentView : public QWidget
 
 public:
     explicit ContentView(const AppServices &services, QWidget *parent = nullptr);
+    // Stops listening before the workspace goes: a workspace closing with a draft open lowers its
+    // draft flag, which must not reach a half-destroyed view.
+    ~ContentView() override;
 
     // The picker's segment buttons, in section order (for tests and the screenshot tour).
     QList<QAbstractButton *> sectionButtons() const;

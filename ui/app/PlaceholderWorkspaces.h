@@ -1,40 +1,13 @@
 #pragma once
 
-// Stand-ins for the section workspaces that are not built yet. Each keeps the navigation
-// contract of its section: it publishes no selection, leaves the commands it cannot perform
-// pending, and shows an empty state; the Distinctions stand-in applies and clears its requests.
+// The stand-in for the Distinctions workspace until its windows are built: it keeps the
+// section's navigation contract, applying and clearing its requests, and shows an empty state.
 
 #include <QWidget>
 #include <optional>
 
-#include "workspaces/DraftFlagBinding.h"
-
 class AppNavigationState;
 class ContentUnavailableView;
-
-class SalonsPlaceholderWorkspace : public QWidget
-{
-    Q_OBJECT
-
-public:
-    SalonsPlaceholderWorkspace(AppNavigationState &navigation, DraftFlagBinding draftFlag,
-                               QWidget *parent = nullptr);
-
-private:
-    DraftFlagBinding m_draftFlag;
-};
-
-class ImagesPlaceholderWorkspace : public QWidget
-{
-    Q_OBJECT
-
-public:
-    ImagesPlaceholderWorkspace(AppNavigationState &navigation, DraftFlagBinding draftFlag,
-                               QWidget *parent = nullptr);
-
-private:
-    DraftFlagBinding m_draftFlag;
-};
 
 class DistinctionsPlaceholderWorkspace : public QWidget
 {

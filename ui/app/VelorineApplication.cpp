@@ -1,6 +1,7 @@
 #include "app/VelorineApplication.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTextStream>
@@ -9,8 +10,10 @@
 #include "app/AppIcon.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
+#include "app/SingleInstanceGuard.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "store/ModelContainer.h"
+#include "platform/FilePermissions.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtAlertPresenter.h"
 #include "platform/QtFilePanelPresenter.h"
@@ -29,9 +32,10 @@ VelorineApplication::VelorineApplication(Options options) : m_options(options)
 
 VelorineApplication::~VelorineApplication()
 {
-    // Windows go before the services they borrow.
+    // Windows go before the services they borrow; the lock goes last.
     m_mainWindow.reset();
     m_windows.reset();
+    m_container.reset();
 }
 
 namespace {
@@ -60,14 +64,41 @@ bool VelorineApplication::start()
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
 
-    QTextStream output(stdout);
-    AppStartup::Result opened = AppStartup::openStore(ModelContainer::defaultStorePath(), output);
-    if (!opened.container) {
-        QTextStream(stderr) << opened.fatalMessage << Qt::endl;
+    // The store, the settings and the backups are the photographer's alone.
+    FilePermissions::makeNewFilesPrivate();
+
+    const QString storePath = ModelContainer::defaultStorePath();
+    const auto reportFatal = [this](const QString &message) {
+        QTextStream(stderr) << message << Qt::endl;
         if (hasDisplay())
-            QMessageBox::critical(nullptr, QStringLiteral("Velorine"), opened.fatalMessage);
+            QMessageBox::critical(nullptr, QStringLiteral("Velorine"), message);
+        m_exitCode = 1;
         return false;
+    };
+    m_instanceGuard = std::make_unique<SingleInstanceGuard>(ModelContainer::defaultStoreFolder());
+    switch (m_instanceGuard->acquire()) {
+    case SingleInstanceGuard::Outcome::acquired:
+        break;
+    case SingleInstanceGuard::Outcome::runningCopyActivated:
+        m_exitCode = 0;
+        return false;
+    case SingleInstanceGuard::Outcome::runningCopyUnreachable:
+        QTextStream(stderr) << SingleInstanceGuard::alreadyRunningMessage() << Qt::endl;
+        if (hasDisplay())
+            QMessageBox::information(nullptr, QStringLiteral("Velorine"), SingleInstanceGuard::alreadyRunningMessage());
+        m_exitCode = 0;
+        return false;
+    case SingleInstanceGuard::Outcome::lockUnavailable:
+        QTextStream(stdout) << AppStartup::storeLocationLines(storePath);
+        return reportFatal(AppStartup::fatalMessage(
+            storePath, QStringLiteral("The folder “%1” cannot be written, so no change could be saved.")
+                           .arg(QDir::toNativeSeparators(ModelContainer::defaultStoreFolder()))));
     }
+
+    QTextStream output(stdout);
+    AppStartup::Result opened = AppStartup::openStore(storePath, output);
+    if (!opened.container)
+        return reportFatal(opened.fatalMessage);
     m_container = std::move(opened.container);
 
     m_windows = std::make_unique<WindowRegistry>();
@@ -83,5 +114,10 @@ bool VelorineApplication::start()
     AppWindows::registerAll(*m_windows, m_services);
     m_mainWindow = std::make_unique<MainWindow>(m_services, m_options.forceWelcomeForTesting);
     m_mainWindow->show();
+    QObject::connect(m_instanceGuard.get(), &SingleInstanceGuard::activationRequested, m_mainWindow.get(), [this] {
+        m_mainWindow->showNormal();
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    });
     return true;
 }

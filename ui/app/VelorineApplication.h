@@ -13,6 +13,7 @@ class ModelContainer;
 class QtAlertPresenter;
 class SalonDatabaseBackupManager;
 class QtFilePanelPresenter;
+class SingleInstanceGuard;
 
 class VelorineApplication
 {
@@ -26,17 +27,25 @@ public:
     explicit VelorineApplication(Options options);
     ~VelorineApplication();
 
-    // Runs the start-up in order and shows the main window: prints the store's location, opens
-    // the store, applies a staged restore, then builds the windows. On a store that cannot be
-    // opened or restored it writes the report to standard error (and shows it in an alert when
-    // there is a display) and returns false; the caller then exits with a failure status.
+    // Runs the start-up in order and shows the main window: makes new files private, takes the
+    // application folder's lock (a second copy asks the running one to come to the front and
+    // stops), prints the store's location, opens the store, applies a staged restore, then builds
+    // the windows. On a store that cannot be opened or restored it writes the report to standard
+    // error (and shows it in an alert when there is a display) and returns false. After false the
+    // caller exits with exitCode().
     bool start();
+
+    // The status to exit with after start() returned false: 0 when another copy is running (it
+    // was asked to come to the front), 1 after a fatal error.
+    int exitCode() const { return m_exitCode; }
 
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     const AppServices &services() const { return m_services; }
 
 private:
     Options m_options;
+    int m_exitCode = 1;
+    std::unique_ptr<SingleInstanceGuard> m_instanceGuard;
     AppServices m_services;
     std::unique_ptr<AppNavigationState> m_navigation;
     std::unique_ptr<QtAlertPresenter> m_alerts;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/AppActions.h"
+#include "platform/ControlTitle.h"
 #include "platform/WindowRegistry.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/VelorineCommandRules.h"
@@ -132,9 +133,12 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
 
     // Help; "About Velorine" goes last here, as Linux has no application menu.
     QMenu *help = addMenu(menuBar, QStringLiteral("&Help"));
-    connect(add(help, QStringLiteral("help.help"), QStringLiteral("Velorine Help"),
-                QKeySequence(Qt::CTRL | Qt::Key_Question)),
-            &QAction::triggered, this, [this] { m_services.windows->openWindow(WindowIdentifiers::help); });
+    QAction *helpWindow = add(help, QStringLiteral("help.help"), QStringLiteral("Velorine Help"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Question));
+    // F1 as well: Ctrl+? needs Shift on most keyboards, and F1 is where Linux users look for help.
+    helpWindow->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)});
+    connect(helpWindow, &QAction::triggered, this,
+            [this] { m_services.windows->openWindow(WindowIdentifiers::help); });
     connect(add(help, QStringLiteral("help.quickStart"), QStringLiteral("Velorine Quick Start")),
             &QAction::triggered, this,
             [this] { m_services.windows->openWindow(WindowIdentifiers::quickStart); });
@@ -150,7 +154,7 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
 
 QMenu *VelorineCommands::addMenu(QMenuBar *menuBar, const QString &title)
 {
-    QMenu *menu = menuBar->addMenu(title);
+    QMenu *menu = menuBar->addMenu(ControlTitle::literal(title));
     m_menus.append(menu);
     return menu;
 }
@@ -158,7 +162,7 @@ QMenu *VelorineCommands::addMenu(QMenuBar *menuBar, const QString &title)
 QAction *VelorineCommands::add(QMenu *menu, const QString &name, const QString &title,
                                const QKeySequence &shortcut)
 {
-    QAction *action = menu->addAction(title);
+    QAction *action = menu->addAction(ControlTitle::literal(title));
     action->setObjectName(name);
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);

@@ -2,17 +2,28 @@
 
 #include "app/AppServices.h"
 #include "app/PlaceholderWorkspaces.h"
+#include "images/ImageLibraryView.h"
+#include "platform/ContentUnavailableView.h"
+#include "salons/SalonsView.h"
+#include "workspaces/AppNavigationState.h"
 
 namespace Workspaces {
 
 QWidget *makeSalons(const AppServices &services, DraftFlagBinding draftFlag, QWidget *parent)
 {
-    return new SalonsPlaceholderWorkspace(*services.navigation, std::move(draftFlag), parent);
+    if (services.container)
+        return new SalonsView(services, std::move(draftFlag), parent);
+    // Without a record store (a window built for a test of the shell) there is nothing to list.
+    services.navigation->setHasSelectedSalon(false);
+    auto *empty = new ContentUnavailableView(QStringLiteral("No Salon Selected"), QStringLiteral("building.2"),
+                                             QStringLiteral("Create a salon or select one from the list."), parent);
+    empty->setObjectName(QStringLiteral("salonsWorkspace"));
+    return empty;
 }
 
 QWidget *makeImages(const AppServices &services, DraftFlagBinding draftFlag, QWidget *parent)
 {
-    return new ImagesPlaceholderWorkspace(*services.navigation, std::move(draftFlag), parent);
+    return new ImageLibraryView(services, std::move(draftFlag), parent);
 }
 
 QWidget *makeDistinctions(const AppServices &services, QWidget *parent)

@@ -1,8 +1,11 @@
 #include "platform/QtAlertPresenter.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "platform/ControlTitle.h"
 
 int QtAlertPresenter::runModal(const AlertRequest &request)
 {
@@ -13,8 +16,12 @@ int QtAlertPresenter::runModal(const AlertRequest &request)
     case AlertStyle::critical: box.setIcon(QMessageBox::Critical); break;
     }
     box.setWindowTitle(QApplication::applicationDisplayName());
+    // Alert texts carry file paths and workbook values: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.message);
     box.setInformativeText(request.informativeText);
+    for (QLabel *label : box.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     const QList<AlertButton> buttons =
@@ -26,7 +33,7 @@ int QtAlertPresenter::runModal(const AlertRequest &request)
             role = QMessageBox::DestructiveRole;
         else if (button.role == AlertButton::Role::cancel)
             role = QMessageBox::RejectRole;
-        QPushButton *pushButton = box.addButton(button.title, role);
+        QPushButton *pushButton = box.addButton(ControlTitle::literal(button.title), role);
         created.append(pushButton);
         if (button.role == AlertButton::Role::cancel)
             box.setEscapeButton(pushButton);

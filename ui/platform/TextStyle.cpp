@@ -19,6 +19,8 @@ qreal relativeSize(TextStyle style)
     case TextStyle::callout: return 12;
     case TextStyle::footnote: return 10;
     case TextStyle::caption: return 10;
+    case TextStyle::title2: return 17;
+    case TextStyle::title3: return 15;
     }
     return 13;
 }

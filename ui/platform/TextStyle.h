@@ -13,7 +13,7 @@ class QLabel;
 class QString;
 class QWidget;
 
-enum class TextStyle { body, headline, subheadline, callout, footnote, caption };
+enum class TextStyle { body, headline, subheadline, callout, footnote, caption, title2, title3 };
 
 enum class TextColor { primary, secondary, tertiary };
 

@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/ControlTitle.h"
 #include "platform/SymbolIcons.h"
 #include "settings/ApplicationSettingsPane.h"
 #include "settings/ImportExportSettingsPane.h"
@@ -25,12 +26,11 @@ VelorineSettingsView::VelorineSettingsView(UserDefaults &defaults,
     m_application = new ApplicationSettingsPane(defaults);
     const QColor symbolColour = palette().color(QPalette::WindowText);
     m_tabs->addTab(m_photographer, SymbolIcons::icon(QStringLiteral("person.crop.circle"), symbolColour),
-                   QStringLiteral("Photographer"));
-    // "&&" shows one ampersand: a single one would mark a keyboard mnemonic.
+                   ControlTitle::literal(QStringLiteral("Photographer")));
     m_tabs->addTab(m_importExport, SymbolIcons::icon(QStringLiteral("arrow.left.arrow.right"), symbolColour),
-                   QStringLiteral("Import && Export"));
+                   ControlTitle::literal(QStringLiteral("Import & Export")));
     m_tabs->addTab(m_application, SymbolIcons::icon(QStringLiteral("gearshape"), symbolColour),
-                   QStringLiteral("Application"));
+                   ControlTitle::literal(QStringLiteral("Application")));
     layout->addWidget(m_tabs);
 }
 

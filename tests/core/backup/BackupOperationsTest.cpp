@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <sqlite3.h>
 
 #include "BackupManagerTestSupport.h"
 #include "CareerGenerator.h"
@@ -271,3 +272,31 @@ TEST_F(UnreadablePhotograph, FailsTheBackupInsteadOfLeavingThePhotographOut)
 }
 
 } // namespace
+
+TEST_F(BackupOperations, APhotographDamagedOnDiskFailsTheBackupNamingItsImage)
+{
+    const BackupDocument career = smallCareer();
+    fill(career);
+    const QString title = context().fetchImages().at(0)->title();
+    context().fetchImages().at(0)->thumbnailData(); // even a photograph read before is checked
+    container.reset();
+    {
+        // One byte of the stored photograph changes behind the store's back.
+        sqlite3 *handle = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(storePath()).constData(), &handle), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(handle,
+                               "UPDATE image_thumbnail SET data = CAST(substr(data, 1, 10) || X'FF' || "
+                               "substr(data, 12) AS BLOB) WHERE image_pk = (SELECT min(pk) FROM image)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(handle);
+    }
+    container = openStore();
+
+    BackupError error = BackupError::invalidBackup();
+    const auto location = SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error);
+    EXPECT_FALSE(location);
+    EXPECT_TRUE(error.description().contains(u"The photograph of “%1” could not be read."_s.arg(title)))
+        << error.description().toStdString();
+    EXPECT_TRUE(QDir(automaticBackups()).entryList(QDir::Files).isEmpty());
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include "BackupManagerTestSupport.h"
@@ -389,3 +391,24 @@ TEST_F(RestoreAndNewDatabase, ClearingFailureAfterTheResetBeganKeepsTheRecordsAn
 }
 
 } // namespace
+
+TEST_F(RestoreAndNewDatabase, ANamedPipeIsRefusedAtOnceAsAChosenBackupAndAsThePendingFile)
+{
+    // Reading a pipe would wait for a writer that never comes.
+    const QString chosen = folder.filePath(u"pipe.velorinebackup"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+    panels.openAnswers = {chosen};
+    manager.restoreDatabase(std::nullopt, false);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].message, u"Restore Could Not Be Prepared"_s);
+    EXPECT_EQ(alerts.requests[0].informativeText, BackupError::invalidBackup().description());
+    EXPECT_EQ(terminations, 0);
+
+    fill(CareerGenerator::generate({.entries = 10, .seed = 4}));
+    QDir().mkpath(applicationFolder());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pendingPath()).constData(), 0600), 0);
+    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->description().contains(pendingPath()));
+    EXPECT_EQ(counts().entries, 10);
+}

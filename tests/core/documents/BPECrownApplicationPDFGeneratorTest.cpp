@@ -97,6 +97,19 @@ void expectInside(const QRectF &inner, const QRectF &box, const char *what)
         << box.height() << ")";
 }
 
+// The dark pixels inside a rectangle of page points (less a pixel at each edge), on a page image
+// rendered at 144 dpi.
+int inkInside(const QImage &page, const QRectF &rect)
+{
+    const double height = page.height() / 2.0;
+    int ink = 0;
+    for (int y = int((height - rect.bottom()) * 2) + 1; y < int((height - rect.top()) * 2) - 1; ++y) {
+        for (int x = int(rect.left() * 2) + 1; x < int(rect.right() * 2) - 1; ++x)
+            ink += page.pixelColor(x, y).value() < 100 ? 1 : 0;
+    }
+    return ink;
+}
+
 class BPECrownApplicationPDFGeneratorTest : public ::testing::Test
 {
 protected:
@@ -189,14 +202,21 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, WithoutRowsOnePageCarriesHeadersAndA
     EXPECT_TRUE(phraseBox(words, u"PREVIEW"_s).isNull());
     EXPECT_TRUE(phraseBox(words, u"Velorine has populated"_s).isNull()) << "one page has no footer note";
 
-    // Every drawn text is in the one embedded typeface; only the form fields use Helvetica.
+    // Every drawn text, the form fields' values included, is in the one embedded typeface.
     const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, {outputPath()}).output);
+    EXPECT_GE(fonts.split(u'\n', Qt::SkipEmptyParts).size(), 3) << fonts.toStdString();
     for (const QString &line : fonts.split(u'\n').mid(2)) {
-        if (line.trimmed().isEmpty() || line.startsWith(u"Helvetica"_s))
+        if (line.trimmed().isEmpty())
             continue;
         EXPECT_TRUE(line.startsWith(u"DejaVuSansCondensed"_s)) << line.toStdString();
         EXPECT_TRUE(line.contains(u" yes "_s)) << "embedded: " << line.toStdString();
     }
+
+    // No document information: no producer, no creator.
+    const QString information = QString::fromUtf8(runTool(u"pdfinfo"_s, {outputPath()}).output);
+    EXPECT_FALSE(information.contains(u"Producer:"_s)) << information.toStdString();
+    EXPECT_FALSE(information.contains(u"Creator:"_s)) << information.toStdString();
+    EXPECT_FALSE(information.contains(u"Metadata Stream: yes"_s)) << information.toStdString();
 }
 
 TEST_F(BPECrownApplicationPDFGeneratorTest, AddsTheSevenTextFieldsWithExactValues)
@@ -221,7 +241,7 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, AddsTheSevenTextFieldsWithExactValue
 
         const QJsonObject json = qpdfJson(outputPath());
         const QJsonObject form = json.value(u"acroform"_s).toObject();
-        EXPECT_TRUE(form.value(u"needappearances"_s).toBool());
+        EXPECT_FALSE(form.value(u"needappearances"_s).toBool()) << "viewers draw the written appearances";
         const QJsonArray fields = form.value(u"fields"_s).toArray();
         ASSERT_EQ(fields.size(), 7);
 
@@ -253,14 +273,102 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, AddsTheSevenTextFieldsWithExactValue
             EXPECT_NEAR(rect.y(), expected[i].rect.y(), 0.01) << expected[i].name.toStdString();
             EXPECT_NEAR(rect.width(), expected[i].rect.width(), 0.01) << expected[i].name.toStdString();
             EXPECT_NEAR(rect.height(), expected[i].rect.height(), 0.01) << expected[i].name.toStdString();
-            EXPECT_EQ(widget.value(u"/DA"_s).toString(), u"u:/Helv 8.5 Tf 0 g"_s);
+            EXPECT_EQ(widget.value(u"/DA"_s).toString(), u"u:/DejaVuSansCondensed 8.5 Tf 0 g"_s);
             EXPECT_EQ(widget.value(u"/BS"_s).toObject().value(u"/W"_s).toInt(-1), 0) << "no border";
             EXPECT_FALSE(widget.value(u"/MK"_s).toObject().contains(u"/BG"_s)) << "clear background";
-
-            // Helvetica shows "Zürich" but not "Łódź": that value is left to the viewer.
-            const bool helveticaCanShow = !expected[i].value.contains(u'Ł');
-            EXPECT_EQ(widget.contains(u"/AP"_s), helveticaCanShow) << expected[i].name.toStdString();
+            EXPECT_TRUE(widget.value(u"/AP"_s).toObject().contains(u"/N"_s)) << expected[i].name.toStdString();
         }
+    }
+}
+
+// Values in any script show in every viewer: each field has its own appearance in the embedded
+// typeface, rendered here by poppler, while /V keeps the exact text and the field stays editable.
+TEST_F(BPECrownApplicationPDFGeneratorTest, FieldsInAnyScriptShowTheirValuesAndStayEditable)
+{
+    const QRectF fieldRects[] = {
+        QRectF(79.37008, 754.0157, 189.92122, 13.6063),  QRectF(428.0315, 754.0157, 127.5591, 13.6063),
+        QRectF(90.70866, 736.1575, 464.88194, 13.6063),  QRectF(39.68504, 718.2992, 306.14176, 13.6063),
+        QRectF(39.68504, 700.4409, 306.14176, 13.6063),  QRectF(93.54331, 682.5827, 104.88189, 13.6063),
+        QRectF(257.9528, 682.5827, 297.6378, 13.6063),
+    };
+    const QString mark = u"\uFFFD"_s;
+    BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(3);
+    snapshot.applicantName = u"Иванова ЕФИАП"_s;
+    snapshot.photographicQualifications = u"Παπαδοπούλου"_s;
+    snapshot.addressLines = {u"山田 花子 東京都"_s, u"\U0001F4F7 Studio \U0001F600"_s, u"Ελλάδα"_s};
+    snapshot.postcode = u"101-0021"_s;
+    snapshot.email = u"анна@пример.рф"_s;
+    const QString values[] = {snapshot.applicantName, snapshot.photographicQualifications, snapshot.addressLines[0],
+                              snapshot.addressLines[1], snapshot.addressLines[2], snapshot.postcode, snapshot.email};
+    // What each field shows as text: the marks stand where the typeface has no glyph (the drawn
+    // grinning face has no text that poppler extracts, its ink is counted below).
+    const QString shown[] = {values[0], values[1], mark + mark + u" "_s + mark + mark + u" "_s + mark + mark + mark,
+                             mark + u" Studio"_s, values[4], values[5], values[6]};
+    generate(snapshot);
+    EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, outputPath()}).exitCode, 0);
+
+    const QJsonObject json = qpdfJson(outputPath());
+    const QJsonObject form = json.value(u"acroform"_s).toObject();
+    const QJsonArray fields = form.value(u"fields"_s).toArray();
+    ASSERT_EQ(fields.size(), 7);
+    const QJsonObject catalog = jsonObject(json, json.value(u"qpdf"_s).toArray()[1].toObject()
+                                                     .value(u"trailer"_s).toObject().value(u"value"_s).toObject()
+                                                     .value(u"/Root"_s).toString());
+    const QJsonObject formFonts = jsonObject(json, catalog.value(u"/AcroForm"_s).toString())
+                                      .value(u"/DR"_s).toObject().value(u"/Font"_s).toObject();
+    ASSERT_TRUE(formFonts.contains(u"/DejaVuSansCondensed"_s)) << "the form's fonts hold the embedded typeface";
+    const QJsonObject formFont = jsonObject(json, formFonts.value(u"/DejaVuSansCondensed"_s).toString());
+    EXPECT_EQ(formFont.value(u"/Subtype"_s).toString(), u"/Type0"_s);
+    EXPECT_EQ(formFont.value(u"/Encoding"_s).toString(), u"/Identity-H"_s);
+    EXPECT_TRUE(formFont.contains(u"/ToUnicode"_s));
+
+    const QList<Word> words = pageWords(outputPath()).value(0);
+    const QImage page = renderPage(outputPath(), 1, 144);
+    ASSERT_FALSE(page.isNull());
+    for (qsizetype i = 0; i < 7; ++i) {
+        const QJsonObject field = fields[i].toObject();
+        const std::string name = field.value(u"fullname"_s).toString().toStdString();
+        EXPECT_EQ(field.value(u"value"_s).toString(), u"u:"_s + values[i]) << name;
+        const QJsonObject widget = jsonObject(json, field.value(u"object"_s).toString());
+        EXPECT_EQ(widget.value(u"/FT"_s).toString(), u"/Tx"_s) << name;
+        EXPECT_EQ(widget.value(u"/Ff"_s).toInt() & 1, 0) << name << " is not read-only";
+
+        // The value's words stand inside the field and its ink is there.
+        expectInside(phraseBox(words, shown[i]), fieldRects[i], name.c_str());
+        EXPECT_GT(inkInside(page, fieldRects[i]), 20) << name;
+    }
+
+    // /V is stored byte for byte as UTF-16 with its byte order mark.
+    const QByteArray raw = runTool(u"qpdf"_s, {u"--qdf"_s, u"--object-streams=disable"_s, outputPath(), u"-"_s}).output;
+    const QString cyrillic = values[0];
+    QByteArray utf16("\xFE\xFF");
+    for (QChar c : cyrillic)
+        utf16 += char(c.unicode() >> 8), utf16 += char(c.unicode() & 0xFF);
+    EXPECT_TRUE(raw.contains("/V <" + utf16.toHex() + ">")) << "the applicant's name as written";
+}
+
+// Empty fields draw nothing: the ink that the test above finds comes from the values.
+TEST_F(BPECrownApplicationPDFGeneratorTest, EmptyFieldsLeaveTheirRectanglesClear)
+{
+    BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(3);
+    snapshot.applicantName.clear();
+    generate(snapshot);
+    EXPECT_EQ(inkInside(renderPage(outputPath(), 1, 144), QRectF(79.37008, 754.0157, 189.92122, 13.6063)), 0);
+
+    // With nothing to draw no font is embedded for the fields: they name the standard Helvetica.
+    snapshot.photographicQualifications.clear();
+    snapshot.addressLines.clear();
+    snapshot.postcode.clear();
+    snapshot.email.clear();
+    generate(snapshot);
+    EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, outputPath()}).exitCode, 0);
+    const QJsonObject json = qpdfJson(outputPath());
+    const QJsonArray fields = json.value(u"acroform"_s).toObject().value(u"fields"_s).toArray();
+    ASSERT_EQ(fields.size(), 7);
+    for (const QJsonValue &field : fields) {
+        const QJsonObject widget = jsonObject(json, field.toObject().value(u"object"_s).toString());
+        EXPECT_EQ(widget.value(u"/DA"_s).toString(), u"u:/Helv 8.5 Tf 0 g"_s);
+        EXPECT_TRUE(widget.value(u"/AP"_s).toObject().contains(u"/N"_s));
     }
 }
 

@@ -142,7 +142,7 @@ TEST(FIAPDossierGenerator, WritesADossierAndLeavesEveryOtherPartUnchanged)
     const QByteArray pageA = written->read(u"xl/worksheets/sheet1.xml"_s, &error).value();
     EXPECT_EQ(cell(pageA, u"B8"_s), u"<c r=\"B8\" s=\"4\" t=\"inlineStr\"><is><t>AFIAP</t></is></c>"_s);
     EXPECT_EQ(cell(pageA, u"D8"_s), u"<c r=\"D8\" s=\"4\"><v>2026</v></c>"_s);
-    EXPECT_EQ(cell(pageA, u"F10"_s), u"<c r=\"F10\" s=\"4\"><v>46095</v></c>"_s);
+    EXPECT_EQ(cell(pageA, u"F10"_s), u"<c r=\"F10\" s=\"9\"><v>46095</v></c>"_s);
     EXPECT_EQ(cell(pageA, u"E12"_s), u"<c r=\"E12\" s=\"4\" t=\"inlineStr\"><is><t>826</t></is></c>"_s);
     EXPECT_EQ(cell(pageA, u"F20"_s), u"<c r=\"F20\" s=\"5\" t=\"inlineStr\"><is><t></t></is></c>"_s);
     EXPECT_EQ(cell(pageA, u"F21"_s), u"<c r=\"F21\" s=\"5\" t=\"inlineStr\"><is><t>Yes</t></is></c>"_s);
@@ -272,9 +272,9 @@ TEST(FIAPDossierGenerator, FifteenHundredEvidenceRowsFillPageC)
 
 namespace {
 
-// The dossier read back through LibreOffice Calc: the patched cells show, the formulas that carry
-// the applicant's name recalculate, and Page C holds the records in order. Skipped where
-// LibreOffice is not installed.
+// The dossier read back through LibreOffice Calc as its cells show: the patched cells show, the
+// date of application as a date, the formulas that carry the applicant's name recalculate, and
+// Page C holds the records in order. Skipped where LibreOffice is not installed.
 TEST(FIAPDossierGenerator, CalcReadsTheDossier)
 {
     if (LibreOfficeConversion::sofficePath().isEmpty())
@@ -290,10 +290,10 @@ TEST(FIAPDossierGenerator, CalcReadsTheDossier)
     generate(snapshot, dossier);
 
     const QString csv = folder.filePath(u"csv"_s);
-    ASSERT_EQ(LibreOfficeConversion::convertSheetsToCSV(dossier, csv, folder.filePath(u"profile"_s)), QString());
+    ASSERT_EQ(LibreOfficeConversion::convertSheetsToCSV(dossier, csv, folder.filePath(u"profile"_s), true), QString());
     const QString pageA = LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page A"_s);
     EXPECT_TRUE(pageA.contains(u"Distinction applied for,AFIAP,Year,1970,Country,England"_s)) << pageA.toStdString();
-    EXPECT_TRUE(pageA.contains(u"Date of application,25569"_s)) << pageA.toStdString();
+    EXPECT_TRUE(pageA.contains(u"Date of application,01/01/1970"_s)) << pageA.toStdString();
     EXPECT_TRUE(pageA.contains(u"Name,Ana Maria Doe,,,Male,Yes"_s)) << pageA.toStdString();
     EXPECT_TRUE(pageA.contains(u"Work 4,,,,2025/012,England"_s)) << pageA.toStdString();
     EXPECT_TRUE(LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page B"_s).contains(u"Applicant,,Ana Maria Doe"_s));

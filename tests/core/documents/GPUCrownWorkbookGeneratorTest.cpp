@@ -195,6 +195,8 @@ TEST(GPUCrownWorkbookGeneratorTest, CheckListAndPageAShowTheApplicant)
         {"B9", u"GPU Crown 3, awarded 09/07/2024"_s},
         {"B21", u"4"_s},
         {"B24", u"8"_s},
+        {"A15", u"Each qualifying accepted salon entry appears as one evidence row, sorted by year, salon and image "
+                u"title."_s},
         {"A26", u"Generated"_s},
         {"B26", u"01/03/2026"_s},
     };

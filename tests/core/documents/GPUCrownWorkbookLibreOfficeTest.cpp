@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <optional>
 
 #include "documents/GPUCrownWorkbookGenerator.h"
 #include "support/LibreOfficeConversion.h"
+#include "support/PdfInspection.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace PdfInspection;
 
 // Opens a generated workbook in LibreOffice Calc (headless) and reads every sheet back as CSV:
 // the sheets must be there, texts must survive escaping, and the score formulas must compute.
@@ -67,6 +70,107 @@ TEST(GPUCrownWorkbookLibreOfficeTest, CalcOpensTheWorkbookAndComputesTheScore)
     EXPECT_EQ(lines[30], u"HM / Special prize / Certificate,1,2,,HM / Special prize / Certificate,0,0"_s);
     EXPECT_EQ(lines[33], u"Medal / Trophy / Best Work,1,4,,Medal / Trophy / Best Work,0,0"_s);
     EXPECT_EQ(lines[36], u"Total GPU Crown points,,,,,Total,13"_s);
+}
+
+// The workbook as LibreOffice prints it: every evidence row of a long career, the score with its
+// total, the applicant's date of birth and membership, and the check-list's labels in full.
+TEST(GPUCrownWorkbookLibreOfficeTest, APrintedWorkbookShowsEverythingItHolds)
+{
+    if (LibreOfficeConversion::sofficePath().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+
+    GPUCrownWorkbookSnapshot snapshot;
+    // No full name and no country: the score sheet shows empty cells for them.
+    snapshot.applicant.dateOfBirth = u"12/03/1980"_s;
+    snapshot.applicant.isGPUMember = true;
+    snapshot.applicant.gpuMemberID = u"GPU-40417"_s;
+    snapshot.applicant.gpuMembershipValidThrough = QDateTime(QDate(2027, 6, 30), QTime(12, 0), Qt::UTC);
+    snapshot.requestedCrown = GPULevel::crown3;
+    snapshot.applicationDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    qint64 total = 0;
+    for (int i = 1; i <= 240; ++i) {
+        const QString lower = i % 10 == 0 ? u"HM"_s : QString();
+        const QString top = i % 25 == 3 ? u"Gold"_s : QString();
+        snapshot.notGPURecords.append(record(u"Frame N%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"Salon %1"_s.arg(i % 17),
+                                             u"NOT GPU"_s, lower, top));
+        total += !lower.isEmpty() ? 2 : !top.isEmpty() ? 4 : 1;
+    }
+    for (int i = 1; i <= 140; ++i) {
+        const QString top = i % 20 == 0 ? u"Medal"_s : QString();
+        snapshot.gpuRecords.append(record(u"Frame G%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"Circuit %1"_s.arg(i % 11),
+                                          u"L2025/%1"_s.arg(i), QString(), top));
+        total += top.isEmpty() ? 2 : 8;
+    }
+
+    QTemporaryDir folder;
+    const QString workbook = folder.filePath(u"GPU.xlsx"_s);
+    ASSERT_EQ(GPUCrownWorkbookGenerator::generate(snapshot, workbook), std::nullopt);
+    ASSERT_EQ(LibreOfficeConversion::convertToPDF(workbook, folder.path(), folder.filePath(u"profile"_s)), QString());
+    const QList<QList<Word>> pages = pageWords(folder.filePath(u"GPU.pdf"_s));
+    ASSERT_FALSE(pages.isEmpty());
+
+    // Finds the phrase on any page; the words of that page come along.
+    const auto find = [&](const QString &phrase, QList<Word> *onPage = nullptr) {
+        for (const QList<Word> &words : pages) {
+            const QRectF box = phraseBox(words, phrase);
+            if (!box.isNull()) {
+                if (onPage)
+                    *onPage = words;
+                return box;
+            }
+        }
+        return QRectF();
+    };
+
+    QStringList missing;
+    for (const auto *records : {&snapshot.notGPURecords, &snapshot.gpuRecords}) {
+        for (const GPUCrownEvidenceRecord &r : *records) {
+            if (find(r.title).isNull())
+                missing.append(r.title);
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "not printed: " << missing.join(u", "_s).toStdString();
+    EXPECT_FALSE(find(u"Total GPU Crown points"_s).isNull());
+    EXPECT_FALSE(find(u"Total "_s + QString::number(total)).isNull()) << "the total " << total;
+    // Page A prints its last column (the date of birth) and its last rows (the membership).
+    QList<Word> pageA;
+    ASSERT_FALSE(find(u"FEE PAID by"_s, &pageA).isNull());
+    for (const QString &value : {u"12/03/1980"_s, u"GPU-40417"_s, u"30/06/2027"_s})
+        EXPECT_FALSE(phraseBox(pageA, value).isNull()) << value.toStdString();
+    // An empty full name and country show as empty cells, not as 0.
+    EXPECT_FALSE(find(u"Full name Country"_s).isNull());
+
+    // Each check-list label ends before the value in column B begins.
+    const struct {
+        QString label;
+        QString value;
+    } labels[] = {
+        {u"Membership valid through"_s, u"30/06/2027"_s},
+        {u"Requested Crown"_s, u"3"_s},
+        {u"Current formal Crown held"_s, u"None"_s},
+        {u"NOT-GPU HM / Special prize / Certificate"_s, u"2"_s},
+        {u"NOT-GPU Medal / Trophy / Best Work"_s, u"4"_s},
+        {u"GPU HM / Special prize / Certificate"_s, u"4"_s},
+    };
+    for (const auto &l : labels) {
+        QList<Word> words;
+        const QRectF label = find(l.label, &words);
+        ASSERT_FALSE(label.isNull()) << l.label.toStdString();
+        // The value is the nearest word on the label's line that starts to the right of the
+        // label's first letter.
+        std::optional<QRectF> value;
+        for (const Word &word : words) {
+            const bool sameLine = word.box.center().y() > label.top() && word.box.center().y() < label.bottom();
+            if (word.text == l.value && sameLine && word.box.left() > label.left() &&
+                (!value || word.box.left() < value->left()))
+                value = word.box;
+        }
+        ASSERT_TRUE(value) << l.label.toStdString();
+        EXPECT_LT(label.right(), value->left()) << l.label.toStdString() << " runs into its value";
+    }
+    EXPECT_FALSE(find(u"Each qualifying accepted salon entry appears as one evidence row, sorted by year, salon and "
+                      u"image title."_s)
+                     .isNull());
 }
 
 } // namespace

@@ -83,6 +83,30 @@ TEST(WorkbookPackageWriterTest, WorksheetsMatchTheirGoldenText)
     EXPECT_EQ(worksheetXML({}, {}, std::nullopt, {}).toUtf8(), golden(u"worksheet-plain.xml"_s));
 }
 
+// A print area reaches the last row written and the furthest column that a written cell or a
+// column width reaches.
+TEST(WorkbookPackageWriterTest, PrintRangesCoverEveryRowAndColumnWritten)
+{
+    const QList<XLSXCell> sevenCells(7, blankCell());
+    QList<XLSXCell> trailingOmitted(3, blankCell());
+    trailingOmitted << omittedCell() << omittedCell();
+    const struct {
+        QList<XLSXRow> rows;
+        qsizetype columnWidths;
+        QString range;
+    } cases[] = {
+        {{}, 0, u"$A$1:$A$1"_s},
+        {{}, 7, u"$A$1:$G$1"_s},
+        {{{1, {blankCell()}, 24}, {256, sevenCells, 18}}, 0, u"$A$1:$G$256"_s},
+        {{{1, {blankCell()}, 24}, {37, sevenCells, std::nullopt}}, 8, u"$A$1:$H$37"_s},
+        {{{3, trailingOmitted, std::nullopt}}, 2, u"$A$1:$C$3"_s},
+        {{{2, QList<XLSXCell>(28, blankCell()), std::nullopt}, {15017, {blankCell()}, std::nullopt}}, 7,
+         u"$A$1:$AB$15017"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(printRange(c.rows, c.columnWidths), c.range) << c.range.toStdString();
+}
+
 TEST(WorkbookPackageWriterTest, FixedPartsMatchTheirGoldenText)
 {
     EXPECT_EQ(contentTypesXML(), golden(u"content-types.xml"_s));
@@ -90,7 +114,9 @@ TEST(WorkbookPackageWriterTest, FixedPartsMatchTheirGoldenText)
     EXPECT_EQ(corePropertiesXML(QDateTime(QDate(2026, 3, 1), QTime(15, 5, 9), QTimeZone(3600))),
               golden(u"core-2026-03-01T14-05-09Z.xml"_s));
     EXPECT_EQ(appPropertiesXML(), golden(u"app.xml"_s));
-    EXPECT_EQ(workbookXML(), golden(u"workbook.xml"_s));
+    EXPECT_EQ(workbookXML({u"$A$1:$H$26"_s, u"$A$1:$G$40"_s, u"$A$1:$G$21"_s, u"$A$1:$G$18"_s, u"$A$1:$G$37"_s,
+                           u"$A$1:$G$3"_s}),
+              golden(u"workbook.xml"_s));
     EXPECT_EQ(workbookRelationshipsXML(), golden(u"workbook-rels.xml"_s));
     EXPECT_EQ(stylesXML(), golden(u"styles.xml"_s));
 }

@@ -4,7 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QFileInfo>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/AtomicFile.h"
+#include "platform/FilePermissions.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestSupport.h"
 
@@ -86,3 +92,77 @@ TEST(AtomicFileTest, CopyReplacesTheTargetWithTheSourceBytesAndAMissingSourceLea
 }
 
 } // namespace
+
+namespace {
+
+// A 64 KiB file system of its own, where the superuser may mount one; empty otherwise.
+class TinyFileSystem
+{
+public:
+    TinyFileSystem()
+    {
+        if (::geteuid() != 0 || !m_folder.isValid())
+            return;
+        const QByteArray target = QFile::encodeName(m_folder.path());
+        m_mounted = ::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~TinyFileSystem()
+    {
+        if (m_mounted)
+            ::umount(QFile::encodeName(m_folder.path()).constData());
+    }
+    bool isMounted() const { return m_mounted; }
+    QString filePath(const QString &name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+TEST(AtomicFileTest, AFullDiskGivesTheSystemsReasonAndKeepsTheEarlierFile)
+{
+    TinyFileSystem disk;
+    if (!disk.isMounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const QString path = disk.filePath(u"Crown.xlsx"_s);
+    ASSERT_FALSE(AtomicFile::write(path, "earlier").has_value());
+
+    const QByteArray tooLarge(200 * 1024, 'x');
+    const auto written = AtomicFile::write(path, tooLarge);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(written->description().contains(u"No space left on device"_s)) << written->description().toStdString();
+
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath(u"large.velorinebackup"_s);
+    ASSERT_FALSE(AtomicFile::write(source, tooLarge).has_value());
+    const auto copied = AtomicFile::copy(source, path);
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_TRUE(copied->description().contains(u"No space left on device"_s)) << copied->description().toStdString();
+
+    EXPECT_EQ(contentOf(path), "earlier");
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Crown.xlsx"_s});
+}
+
+TEST(AtomicFileTest, DocumentsFollowTheUsersMaskAndPrivateFilesAreTheUsersAlone)
+{
+    const mode_t previous = ::umask(022);
+    FilePermissions::makeNewFilesPrivate();
+    QTemporaryDir folder;
+    const QString document = folder.filePath(u"Application.pdf"_s);
+    const QString backup = folder.filePath(u"Velorine Backup.velorinebackup"_s);
+    EXPECT_FALSE(AtomicFile::write(document, "pdf").has_value());
+    EXPECT_FALSE(AtomicFile::copy(document, backup, AtomicFile::Visibility::privateToUser).has_value());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(document).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    // A folder made now is the user's alone.
+    const QString made = folder.filePath(u"made"_s);
+    ASSERT_TRUE(QDir().mkpath(made));
+    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    ::umask(previous);
+}

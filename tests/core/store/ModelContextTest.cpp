@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include "core/store/StoreTestSupport.h"
@@ -92,7 +95,7 @@ TEST_F(ModelContextTest, MissingStoreIsCreatedEmptyWithItsConfiguration)
     SqlProbe probe(storePath());
     EXPECT_EQ(probe.text("SELECT value FROM store_metadata WHERE key = 'configurationName'"),
               u"VelorineV2"_s);
-    EXPECT_EQ(probe.text("SELECT value FROM store_metadata WHERE key = 'schemaVersion'"), u"1.0.0"_s);
+    EXPECT_EQ(probe.text("SELECT value FROM store_metadata WHERE key = 'schemaVersion'"), u"1.1.0"_s);
     EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
 }
 
@@ -527,3 +530,112 @@ TEST_F(ModelContextTest, RecordsHeldElsewhereOutliveTheContainer)
 }
 
 } // namespace
+
+TEST_F(ModelContextTest, AStaleWriteToAReusedRowNumberFailsAndLeavesTheOtherRecord)
+{
+    // Two containers on one file, as two copies of the application would be. The second deletes
+    // the last image and inserts another, which SQLite gives the freed row number.
+    auto first = openStore();
+    ModelContext &stale = first->mainContext();
+    stale.insert(ImageModel::create({.id = u"IMG-OLD"_s, .title = u"Old"_s, .dateAdded = moment}));
+    stale.insert(SalonModel::create({.id = u"SAL-OLD"_s, .name = u"Old Salon"_s}));
+    ASSERT_EQ(stale.save(), std::nullopt);
+
+    auto second = openStore();
+    ModelContext &fresh = second->mainContext();
+    fresh.remove(fresh.fetchImages().constFirst());
+    fresh.remove(fresh.fetchSalons().constFirst());
+    ASSERT_EQ(fresh.save(), std::nullopt);
+    fresh.insert(ImageModel::create({.id = u"IMG-NEW"_s, .title = u"New"_s, .dateAdded = moment}));
+    fresh.insert(SalonModel::create({.id = u"SAL-NEW"_s, .name = u"New Salon"_s}));
+    ASSERT_EQ(fresh.save(), std::nullopt);
+
+    SqlProbe probe(storePath());
+    ASSERT_EQ(probe.integer("SELECT pk FROM image WHERE id = 'IMG-NEW'"), 1);
+
+    // An update and a deletion through the stale rows fail instead of changing the new records.
+    stale.fetchImages().constFirst()->setTitle(u"Overwritten"_s);
+    auto error = stale.save();
+    ASSERT_TRUE(error.has_value());
+    stale.rollback();
+    stale.remove(stale.fetchSalons().constFirst());
+    error = stale.save();
+    ASSERT_TRUE(error.has_value());
+
+    EXPECT_EQ(probe.text("SELECT title FROM image WHERE pk = 1"), u"New"_s);
+    EXPECT_EQ(probe.text("SELECT id FROM image WHERE pk = 1"), u"IMG-NEW"_s);
+    EXPECT_EQ(probe.text("SELECT name FROM salon WHERE id = 'SAL-NEW'"), u"New Salon"_s);
+}
+
+TEST_F(ModelContextTest, TextsReachTheFileAsTheirExactUtf8)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    const QString texts[] = {u"Tu\u0308rkiye"_s, u"Łódź 😀"_s, u"a\u0000b"_s, u"\u200B"_s};
+    int number = 0;
+    for (const QString &text : texts)
+        context.insert(ImageModel::create({.id = u"IMG-%1"_s.arg(++number), .title = text, .dateAdded = moment}));
+    ASSERT_EQ(context.save(), std::nullopt);
+
+    SqlProbe probe(storePath());
+    number = 0;
+    for (const QString &text : texts) {
+        const QByteArray sql = "SELECT hex(title) FROM image WHERE id = 'IMG-" + QByteArray::number(++number) + "'";
+        EXPECT_EQ(probe.text(sql.constData()), QString::fromLatin1(text.toUtf8().toHex().toUpper()));
+    }
+    container.reset();
+    auto reopened = openStore();
+    QStringList titles;
+    for (ImageModel *image : reopened->mainContext().fetchImages())
+        titles << image->title();
+    EXPECT_EQ(titles, QStringList(std::begin(texts), std::end(texts)));
+}
+
+TEST_F(ModelContextTest, AFileWithNoTableIsSetUpAsANewStore)
+{
+    // What an interrupted first start used to leave: a database file without any table.
+    QDir().mkpath(QFileInfo(storePath()).absolutePath());
+    sqlite3 *handle = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(storePath()).constData(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle, "CREATE TABLE t(x); DROP TABLE t;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
+    ASSERT_GT(QFileInfo(storePath()).size(), 0);
+
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    container->mainContext().insert(ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .dateAdded = moment}));
+    ASSERT_EQ(container->mainContext().save(), std::nullopt);
+    container.reset();
+    auto reopened = openStore();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->mainContext().fetchImages().size(), 1);
+    // The new store was built beside the file and renamed over it: no building file is left.
+    EXPECT_FALSE(QFileInfo::exists(storePath() + u".new"_s));
+}
+
+TEST_F(ModelContextTest, AStoreOfTheEarlierVersionGainsPhotographChecksumsWhenOpened)
+{
+    const QByteArray photograph = QByteArray("\xFF\xD8 photograph bytes", 20);
+    {
+        auto container = openStore();
+        container->mainContext().insert(ImageModel::create(
+            {.id = u"IMG-1"_s, .title = u"Dawn"_s, .thumbnailData = photograph, .dateAdded = moment}));
+        ASSERT_EQ(container->mainContext().save(), std::nullopt);
+    }
+    {
+        // The earlier version's schema: photographs without checksums.
+        SqlProbe probe(storePath());
+        probe.execute("ALTER TABLE image_thumbnail DROP COLUMN sha256");
+        probe.execute("UPDATE store_metadata SET value = '1.0.0' WHERE key = 'schemaVersion'");
+    }
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.text("SELECT value FROM store_metadata WHERE key = 'schemaVersion'"), u"1.1.0"_s);
+    EXPECT_EQ(probe.text("SELECT hex(sha256) FROM image_thumbnail"),
+              QString::fromLatin1(QCryptographicHash::hash(photograph, QCryptographicHash::Sha256).toHex().toUpper()));
+    std::optional<StoreError> error;
+    EXPECT_EQ(container->mainContext().readVerifiedThumbnail(container->mainContext().fetchImages().constFirst(), error),
+              photograph);
+    EXPECT_FALSE(error.has_value());
+}

@@ -119,10 +119,17 @@ TEST_F(ContentViewTest, DistinctionsWorkspaceAppliesAndClearsItsRequests)
 TEST_F(ContentViewTest, PlaceholderWorkspacesLeaveCommandsPending)
 {
     app.navigation.issue(AppCommand::newSalon, AppSection::salons);
-    app.navigation.issue(AppCommand::newImage, AppSection::images);
     QCoreApplication::processEvents();
     ASSERT_TRUE(app.navigation.commandRequest());
-    EXPECT_EQ(app.navigation.commandRequest()->command, AppCommand::newImage);
+    EXPECT_EQ(app.navigation.commandRequest()->command, AppCommand::newSalon);
+}
+
+TEST_F(ContentViewTest, ImagesWorkspacePerformsTheNewImageCommand)
+{
+    app.navigation.issue(AppCommand::newImage, AppSection::images);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.navigation.commandRequest());
+    EXPECT_TRUE(app.navigation.isEditingImageDraft());
     EXPECT_FALSE(app.navigation.hasSelectedImage());
 }
 

@@ -186,7 +186,8 @@ protected:
         window->show();
         app.navigation.setSelectedSection(AppSection::images);
         app.navigation.setHasSelectedImage(true);
-        app.navigation.setRequestedImageID(u"IMG-1"_s);
+        // A request for an image that does not exist stays pending in the Images section.
+        app.navigation.setRequestedImageID(u"IMG-404"_s);
     }
 
     void TearDown() override { window.reset(); }
@@ -253,7 +254,7 @@ TEST_F(NewDatabaseMenuTest, FailedSafetyBackupChangesNothing)
     EXPECT_EQ(entryCount(), 1);
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
     EXPECT_TRUE(app.navigation.hasSelectedImage());
-    EXPECT_EQ(app.navigation.requestedImageID(), u"IMG-1"_s);
+    EXPECT_EQ(app.navigation.requestedImageID(), u"IMG-404"_s);
 }
 
 TEST_F(NewDatabaseMenuTest, BackUpItemRunsTheManualBackupAfterTheMenuCloses)

@@ -1,0 +1,104 @@
+// Time of the Distinctions section's logic over a generated career of 50,000 entries and 5,000
+// master images: the image record groups of a records browser, the league ranking under every
+// patronage filter, the FIAP records review and the summary shared by the sidebar and inspector.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "CareerGenerator.h"
+#include "backup/SalonDatabaseBackupManager.h"
+#include "engines/FIAPEngine.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "workspaces/distinctions/DistinctionsSummary.h"
+#include "workspaces/distinctions/FIAPRecordsReviewModel.h"
+#include "workspaces/distinctions/ImageLeagueTable.h"
+#include "workspaces/distinctions/ImageRecordGroup.h"
+
+namespace {
+
+struct Career {
+    QTemporaryDir folder;
+    std::unique_ptr<ModelContainer> container;
+    QList<ImageModel *> images;
+    QList<SalonModel *> salons;
+    QList<EntryModel *> entries;
+
+    Career()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
+        const BackupDocument document = CareerGenerator::generate({.entries = 50000, .images = 5000, .seed = 2026});
+        container = ModelContainer::open(folder.filePath(QStringLiteral("VelorineV2.store")), nullptr);
+        SalonDatabaseBackupManager::restore(document, container->mainContext());
+        images = container->mainContext().fetchImages();
+        salons = container->mainContext().fetchSalons();
+        entries = container->mainContext().fetchEntries();
+    }
+};
+
+Career &career()
+{
+    static Career instance;
+    return instance;
+}
+
+void MakeImageRecordGroups(benchmark::State &state)
+{
+    const Career &c = career();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(makeImageRecordGroups(c.entries));
+    state.counters["entries"] = double(c.entries.size());
+}
+BENCHMARK(MakeImageRecordGroups)->Unit(benchmark::kMillisecond);
+
+void LeagueRanking(benchmark::State &state)
+{
+    const Career &c = career();
+    const LeaguePatronageFilter filter = allCases<LeaguePatronageFilter>().at(state.range(0));
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const QList<ImageLeagueTableRow> ranked = rankedRows(c.images, c.entries, filter);
+        rows = ranked.size();
+        benchmark::DoNotOptimize(ranked);
+    }
+    state.SetLabel(rawValue(filter).toStdString());
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(LeagueRanking)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void DistinctionsSummaryOfAllRecords(benchmark::State &state)
+{
+    const Career &c = career();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DistinctionsSummary::make({.imageCount = c.images.size(),
+                                                            .salons = c.salons,
+                                                            .entries = c.entries,
+                                                            .awardedFIAPDistinctionRawValue = QStringLiteral("No Distinction"),
+                                                            .firstFIAPApplicationTargetRawValue = QStringLiteral("Novice FIAP (NFIAP)")}));
+}
+BENCHMARK(DistinctionsSummaryOfAllRecords)->Unit(benchmark::kMillisecond);
+
+void FIAPRecordsReview(benchmark::State &state)
+{
+    const Career &c = career();
+    const FIAPStatus status = FIAPEngine::status(c.entries, FIAPDistinction::nfiap);
+    const FIAPAudit audit = FIAPEngine::audit(c.entries);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FIAPRecordsReviewModel(status.records, audit));
+}
+BENCHMARK(FIAPRecordsReview)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The values the progress cards hand to the Distinctions window to open a review sheet. Each is
+// made with a new identifier, so a sheet is presented afresh even for an equal request.
+
+#include <QString>
+#include <QUuid>
+#include <functional>
+
+#include "documents/BPECrownApplicationPDFGenerator.h"
+#include "engines/GPUEngine.h"
+#include "models/Vocabulary.h"
+#include "workspaces/distinctions/FIAPApplicationPreflightPresentation.h"
+
+// What the GPU review sheet shows; the GPU card fills it from its engine and settings.
+struct GPUCrownApplicationReviewSnapshot {
+    GPUStatus status;
+};
+
+struct GPUApplicationReviewPresentation {
+    QUuid id = QUuid::createUuid();
+    GPUCrownApplicationReviewSnapshot snapshot;
+    // Opens the save panel and writes the workbook; run after the sheet has closed.
+    std::function<void()> generateWorkbook;
+};
+
+struct BPEApplicationReviewPresentation {
+    QUuid id = QUuid::createUuid();
+    BPECrownApplicationPDFSnapshot snapshot;
+    QString givenNames;
+    QString surname;
+};
+
+struct PSAApplicationReviewPresentation {
+    QUuid id = QUuid::createUuid();
+    // The first applicable path, PID Colour.
+    PSAStarPath initialPath = PSAStarPath::pidColour;
+};

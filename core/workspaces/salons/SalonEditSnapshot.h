@@ -1,0 +1,67 @@
+#pragma once
+
+// The last saved state of a salon being edited: the compared fields, and each entry's result.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "models/Country.h"
+#include "models/Vocabulary.h"
+#include "workspaces/salons/SalonFields.h"
+
+class SalonModel;
+
+struct SalonEntryResultSnapshot {
+    QString entryID;
+    // A stored text that names no result is recorded as pending.
+    EntryStatus status = EntryStatus::pending;
+    std::optional<qint64> score;
+    friend bool operator==(const SalonEntryResultSnapshot &, const SalonEntryResultSnapshot &) = default;
+};
+
+class SalonEditSnapshot
+{
+public:
+    // The salon's values now, its entries' results sorted by identifier.
+    explicit SalonEditSnapshot(const SalonModel &salon);
+    // The compared values of a working copy; entry results are left empty.
+    static SalonEditSnapshot ofFields(const SalonFields &fields);
+
+    // Writes the compared fields back into a working copy: the country as its canonical name (or
+    // "" without one), the scope as its raw value (or "" when it names none).
+    void apply(SalonFields &fields) const;
+
+    const QString &name() const { return m_name; }
+    const std::optional<Country> &country() const { return m_country; }
+    const std::optional<IAAPEventType> &iaapType() const { return m_iaapType; }
+    const QList<SalonEntryResultSnapshot> &entryResults() const { return m_entryResults; }
+
+    // Equal when the seventeen compared fields are equal; entry results take no part.
+    friend bool operator==(const SalonEditSnapshot &a, const SalonEditSnapshot &b);
+    friend bool operator!=(const SalonEditSnapshot &a, const SalonEditSnapshot &b) { return !(a == b); }
+
+private:
+    SalonEditSnapshot() = default;
+    void readFields(const SalonFields &fields);
+
+    QString m_name;
+    std::optional<Country> m_country;
+    std::optional<QDateTime> m_closingDate;
+    bool m_hasFIAPPatronage = false;
+    QString m_fiapReference;
+    bool m_hasPSAPatronage = false;
+    QString m_psaReference;
+    bool m_hasIAAPPatronage = false;
+    QString m_iaapReference;
+    std::optional<IAAPEventType> m_iaapType;
+    bool m_hasGPUPatronage = false;
+    QString m_gpuReference;
+    bool m_hasBPEPatronage = false;
+    QString m_bpeReference;
+    bool m_hasUKICPGPatronage = false;
+    QString m_ukicpgReference;
+    QString m_notes;
+    QList<SalonEntryResultSnapshot> m_entryResults;
+};

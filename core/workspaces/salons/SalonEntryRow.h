@@ -1,0 +1,54 @@
+#pragma once
+
+// One row of a salon's entries table: the entry and the texts its cells show.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+#include "workspaces/RecordTableColumnWidth.h"
+
+class EntryModel;
+
+struct SalonEntryRow {
+    EntryModel *entry = nullptr;
+    QString id;
+    // The display title (Image column).
+    QString title;
+    // The class as tables show it.
+    QString classText;
+    // The PSA division code, or an em dash.
+    QString divisionText;
+    std::optional<qint64> score;
+    // The result's raw value; a text that names no result reads as "Pending".
+    QString statusText;
+    // "Pr" for a print, "PI" otherwise.
+    QString typeText;
+
+    // The row of an entry; a result reset held by an unsaved edit shows as "Pending" without a
+    // score.
+    static SalonEntryRow of(EntryModel &entry, bool resultReset = false);
+    // The rows of a salon's entries, in relationship order, with the given resets.
+    static QList<SalonEntryRow> rowsOf(const QList<EntryModel *> &entries, const QSet<QString> &resetEntryIDs = {});
+};
+
+// The widths of the five fitted columns of the entries table, measured over every entry of the
+// store so that they stay the same from salon to salon.
+struct SalonEntryColumnWidths {
+    double entryClass = 0;
+    double psaDivision = 0;
+    double score = 0;
+    double status = 0;
+    double imageType = 0;
+
+    double fittedTotal() const { return entryClass + psaDivision + score + status + imageType; }
+    // The heading's width and the widest cell text of each column, plus 24, capped at 190, 190,
+    // 90, 170 and 100 points. Each distinct text is measured once.
+    static SalonEntryColumnWidths fitted(const QList<EntryModel *> &allEntries,
+                                         const RecordTableTextMeasurer &measure = systemFontTextMeasurer());
+};
+
+// The Image column's width: what the fitted columns and the five 12-point gaps leave of the
+// available width, at least 90 points.
+double imageColumnWidth(double availableWidth, const SalonEntryColumnWidths &widths);

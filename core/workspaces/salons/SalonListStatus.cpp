@@ -1,0 +1,62 @@
+#include "workspaces/salons/SalonListStatus.h"
+
+#include "models/EntryModel.h"
+#include "models/SalonModel.h"
+#include "models/Vocabulary.h"
+
+SalonListStatus salonListStatus(const SalonModel &salon, const QDate &today)
+{
+    if (!salon.closingDate())
+        return SalonListStatus::closingDateUnknown;
+    if (salon.entries().isEmpty())
+        return SalonListStatus::noEntries;
+    const QDate closingDay = salon.closingDate()->toLocalTime().date();
+    if (!closingDay.isValid() || !today.isValid())
+        return SalonListStatus::closingSoon;
+    if (closingDay >= today)
+        return today.daysTo(closingDay) < 8 ? SalonListStatus::closingSoon : SalonListStatus::open;
+    for (const EntryModel *entry : salon.entries()) {
+        const auto status = fromRawValue<EntryStatus>(entry->statusValue());
+        if (!status || *status == EntryStatus::pending)
+            return SalonListStatus::awaitingResults;
+    }
+    return SalonListStatus::resultsEntered;
+}
+
+QString salonListStatusLabel(SalonListStatus status)
+{
+    switch (status) {
+    case SalonListStatus::open:
+        return QStringLiteral("Open");
+    case SalonListStatus::closingSoon:
+        return QStringLiteral("Closing within 7 days");
+    case SalonListStatus::awaitingResults:
+        return QStringLiteral("Closed \u2014 awaiting results");
+    case SalonListStatus::resultsEntered:
+        return QStringLiteral("Results entered");
+    case SalonListStatus::noEntries:
+        return QStringLiteral("No entries");
+    case SalonListStatus::closingDateUnknown:
+        return QStringLiteral("Closing date unknown");
+    }
+    return {};
+}
+
+QString salonListStatusSymbol(SalonListStatus status)
+{
+    switch (status) {
+    case SalonListStatus::open:
+        return QStringLiteral("circle.fill");
+    case SalonListStatus::closingSoon:
+        return QStringLiteral("exclamationmark.circle.fill");
+    case SalonListStatus::awaitingResults:
+        return QStringLiteral("clock.fill");
+    case SalonListStatus::resultsEntered:
+        return QStringLiteral("checkmark.circle.fill");
+    case SalonListStatus::noEntries:
+        return QStringLiteral("circle");
+    case SalonListStatus::closingDateUnknown:
+        return QStringLiteral("questionmark.circle");
+    }
+    return {};
+}

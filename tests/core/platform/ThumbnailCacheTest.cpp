@@ -1,0 +1,132 @@
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include "platform/ThumbnailCache.h"
+#include "platform/ThumbnailDecoder.h"
+
+namespace {
+
+using ThumbnailDecoder::Fit;
+
+// A picture whose left half is red and right half blue, encoded in the format, with an optional
+// EXIF orientation.
+QByteArray encoded(const QSize &size, const char *format,
+                   QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QPainter(&picture).fillRect(QRect(0, 0, size.width() / 2, size.height()), Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setTransformation(transformation);
+    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+bool isRed(const QColor &colour)
+{
+    return colour.red() > 200 && colour.blue() < 60;
+}
+
+TEST(ThumbnailDecoderTest, LargeJpegIsDecodedNoLargerThanTheTargetAndCachedAfterwards)
+{
+    const QByteArray jpeg = encoded(QSize(4000, 3000), "jpeg");
+    ThumbnailCache cache;
+    int loads = 0;
+    const auto load = [&] {
+        ++loads;
+        return std::optional<QByteArray>(jpeg);
+    };
+    const QSize target = QSize(58, 52) * 2;
+    bool hadBytes = false;
+    const QImage first = cache.thumbnail(QStringLiteral("image-1"), target, Fit::fit, load, &hadBytes);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(hadBytes);
+    EXPECT_LE(first.width(), target.width());
+    EXPECT_LE(first.height(), target.height());
+    EXPECT_EQ(first.size(), QSize(116, 87));
+
+    const QImage second = cache.thumbnail(QStringLiteral("image-1"), target, Fit::fit, load);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(cache.decodeCount(), 1);
+    EXPECT_EQ(second.cacheKey(), first.cacheKey());
+    ASSERT_TRUE(cache.cached(QStringLiteral("image-1"), target, Fit::fit).has_value());
+
+    // Another size is another thumbnail; removing the key forgets both.
+    cache.thumbnail(QStringLiteral("image-1"), QSize(40, 40), Fit::fit, load);
+    EXPECT_EQ(loads, 2);
+    cache.remove(QStringLiteral("image-1"));
+    EXPECT_FALSE(cache.cached(QStringLiteral("image-1"), target, Fit::fit).has_value());
+    EXPECT_FALSE(cache.cached(QStringLiteral("image-1"), QSize(40, 40), Fit::fit).has_value());
+}
+
+TEST(ThumbnailDecoderTest, ExifOrientationTurnsThePictureUpright)
+{
+    // Stored landscape with "rotate 90° clockwise": upright it is portrait, the red half on top.
+    const QByteArray jpeg = encoded(QSize(400, 200), "jpeg", QImageIOHandler::TransformationRotate90);
+    const QImage upright = ThumbnailDecoder::decode(jpeg, QSize(100, 100));
+    ASSERT_FALSE(upright.isNull());
+    EXPECT_EQ(upright.size(), QSize(50, 100));
+    EXPECT_TRUE(isRed(upright.pixelColor(25, 10)));
+    EXPECT_FALSE(isRed(upright.pixelColor(25, 90)));
+}
+
+TEST(ThumbnailDecoderTest, FitFillAndSmallPictures)
+{
+    const QByteArray png = encoded(QSize(400, 200), "png");
+    EXPECT_EQ(ThumbnailDecoder::decode(png, QSize(100, 100), Fit::fit).size(), QSize(100, 50));
+    EXPECT_EQ(ThumbnailDecoder::decode(png, QSize(100, 100), Fit::fill).size(), QSize(200, 100));
+    // Never scaled up.
+    EXPECT_EQ(ThumbnailDecoder::decode(encoded(QSize(20, 10), "png"), QSize(200, 200)).size(), QSize(20, 10));
+}
+
+TEST(ThumbnailDecoderTest, BytesThatAreNotAPictureGiveANullImage)
+{
+    ThumbnailCache cache;
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("not a photograph at all"),
+                                    encoded(QSize(64, 64), "jpeg").left(40)}) {
+        bool hadBytes = false;
+        EXPECT_TRUE(cache.thumbnail(std::optional<QByteArray>(bytes), QSize(50, 50), Fit::fit, &hadBytes).isNull());
+        EXPECT_TRUE(hadBytes);
+    }
+    bool hadBytes = true;
+    EXPECT_TRUE(cache.thumbnail(std::optional<QByteArray>(), QSize(50, 50), Fit::fit, &hadBytes).isNull());
+    EXPECT_FALSE(hadBytes);
+    // A failed decode is remembered, not tried again.
+    const qint64 decodes = cache.decodeCount();
+    cache.thumbnail(std::optional<QByteArray>(QByteArray("not a photograph at all")), QSize(50, 50), Fit::fit);
+    EXPECT_EQ(cache.decodeCount(), decodes);
+}
+
+TEST(ThumbnailDecoderTest, PictureBeyondTheAllocationLimitIsRefused)
+{
+    const QByteArray png = encoded(QSize(1200, 1000), "png");
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(2);
+    const QImage refused = ThumbnailDecoder::decode(png, QSize(100, 100));
+    QImageReader::setAllocationLimit(limit);
+    EXPECT_TRUE(refused.isNull());
+    EXPECT_FALSE(ThumbnailDecoder::decode(png, QSize(100, 100)).isNull());
+}
+
+TEST(ThumbnailCacheTest, HeldPicturesStayWithinTheBudget)
+{
+    const qint64 budget = 200 * 1024;
+    ThumbnailCache cache(budget);
+    const QByteArray png = encoded(QSize(300, 300), "png");
+    for (int i = 0; i < 40; ++i) {
+        cache.thumbnail(QStringLiteral("image-%1").arg(i), QSize(100, 100), Fit::fit,
+                        [&] { return std::optional<QByteArray>(png); });
+        EXPECT_LE(cache.costBytes(), budget);
+    }
+    // The most recent is still there; the oldest went first.
+    EXPECT_TRUE(cache.cached(QStringLiteral("image-39"), QSize(100, 100), Fit::fit).has_value());
+    EXPECT_FALSE(cache.cached(QStringLiteral("image-0"), QSize(100, 100), Fit::fit).has_value());
+}
+
+} // namespace

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "ImagesTestStore.h"
+#include "settings/ImagesSettings.h"
+#include "workspaces/images/ImageLibraryController.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ImageLibraryControllerTest : public ::testing::Test
+{
+protected:
+    ImagesTestStore store;
+    std::unique_ptr<ImageLibraryController> library;
+
+    void open()
+    {
+        store.navigation.setSelectedSection(AppSection::images);
+        library = std::make_unique<ImageLibraryController>(store.context(), store.navigation, store.defaults,
+                                                           store.alerts,
+                                                           DraftFlagBinding::imageDraft(store.navigation));
+        library->show();
+    }
+
+    QStringList titles(const QList<ImageModel *> &images) const
+    {
+        QStringList result;
+        for (const ImageModel *image : images)
+            result.append(image->title());
+        return result;
+    }
+};
+
+TEST_F(ImageLibraryControllerTest, ListsByCodePointTitleOrderStableOnStoreOrder)
+{
+    ImageModel *firstSame = store.addImage(QStringLiteral("Same"));
+    store.addImage(QStringLiteral("apple"));
+    store.addImage(QStringLiteral("Zebra"));
+    ImageModel *secondSame = store.addImage(QStringLiteral("Same"));
+    store.addImage(QStringLiteral("Étude"));
+    open();
+    EXPECT_EQ(titles(library->images()),
+              (QStringList{u"Same"_s, u"Same"_s, u"Zebra"_s, u"apple"_s, u"Étude"_s}));
+    EXPECT_EQ(library->images().at(0), firstSame);
+    EXPECT_EQ(library->images().at(1), secondSame);
+}
+
+TEST_F(ImageLibraryControllerTest, SearchIgnoresCaseButNotAccents)
+{
+    store.addImage(QStringLiteral("apple"));
+    store.addImage(QStringLiteral("Étude"));
+    store.addImage(QStringLiteral("Pineapple"));
+    open();
+    const struct {
+        QString search;
+        QStringList found;
+    } cases[] = {
+        {QStringLiteral("   "), {u"Pineapple"_s, u"apple"_s, u"Étude"_s}},
+        {QStringLiteral("APP"), {u"Pineapple"_s, u"apple"_s}},
+        {QStringLiteral(" apple\n"), {u"Pineapple"_s, u"apple"_s}},
+        {QStringLiteral("etude"), {}},
+        {QStringLiteral("étude"), {u"Étude"_s}},
+        // A decomposed é finds the precomposed one.
+        {QStringLiteral("e\u0301tude"), {u"Étude"_s}},
+    };
+    for (const auto &test : cases) {
+        library->setSearchText(test.search);
+        EXPECT_EQ(titles(library->filteredImages()), test.found) << test.search.toStdString();
+    }
+}
+
+TEST_F(ImageLibraryControllerTest, EmptyLibraryHasNoCurrentImageAndKeepsRequestsPending)
+{
+    open();
+    EXPECT_EQ(library->selectedImage(), nullptr);
+    EXPECT_FALSE(store.navigation.hasSelectedImage());
+    for (AppCommand command : {AppCommand::renameImage, AppCommand::deleteImage}) {
+        store.navigation.issue(command, AppSection::images);
+        ASSERT_TRUE(store.navigation.commandRequest());
+        EXPECT_EQ(store.navigation.commandRequest()->command, command);
+    }
+    store.navigation.issue(AppCommand::newImage, AppSection::images);
+    EXPECT_FALSE(store.navigation.commandRequest());
+    EXPECT_TRUE(library->isCreating());
+    EXPECT_TRUE(store.navigation.isEditingImageDraft());
+}
+
+TEST_F(ImageLibraryControllerTest, WithoutSelectionTheFirstListedImageIsCurrent)
+{
+    store.addImage(QStringLiteral("Beta"));
+    store.addImage(QStringLiteral("Alpha"));
+    open();
+    library->setSelectedImageID(std::nullopt);
+    EXPECT_EQ(library->selectedImage()->title(), u"Alpha"_s);
+    library->setSearchText(QStringLiteral("et"));
+    EXPECT_EQ(library->selectedImage()->title(), u"Beta"_s);
+    library->setSearchText(QStringLiteral("nothing matches"));
+    EXPECT_EQ(library->selectedImage(), nullptr);
+    EXPECT_FALSE(store.navigation.hasSelectedImage());
+}
+
+TEST_F(ImageLibraryControllerTest, SelectionIsRememberedAndRestored)
+{
+    store.addImage(QStringLiteral("Alpha"));
+    ImageModel *beta = store.addImage(QStringLiteral("Beta"));
+    open();
+    EXPECT_EQ(library->selectedImageID(), store.context().fetchImages().at(0)->id()) << "the first image at first";
+    library->setSelectedImageID(beta->id());
+    EXPECT_EQ(ImagesSettings::lastSelectedImageID.read(store.defaults), beta->id());
+    library->setSelectedImageID(std::nullopt);
+    EXPECT_EQ(ImagesSettings::lastSelectedImageID.read(store.defaults), beta->id()) << "clearing keeps it";
+
+    open();
+    EXPECT_EQ(library->selectedImageID(), beta->id());
+    ImagesSettings::lastSelectedImageID.write(store.defaults, QStringLiteral("gone"));
+    open();
+    EXPECT_EQ(library->selectedImage()->title(), u"Alpha"_s);
+}
+
+TEST_F(ImageLibraryControllerTest, RequestedImageIsSelectedEvenWhenHiddenByTheSearch)
+{
+    store.addImage(QStringLiteral("Alpha"));
+    ImageModel *beta = store.addImage(QStringLiteral("Beta"));
+    open();
+    library->setSearchText(QStringLiteral("Alpha"));
+    store.navigation.setRequestedImageID(QStringLiteral("no such image"));
+    EXPECT_EQ(store.navigation.requestedImageID(), u"no such image"_s);
+    EXPECT_EQ(library->selectedImage()->title(), u"Alpha"_s);
+
+    store.navigation.setRequestedImageID(beta->id());
+    EXPECT_FALSE(store.navigation.requestedImageID());
+    EXPECT_EQ(library->selectedImage(), beta);
+    EXPECT_EQ(ImagesSettings::lastSelectedImageID.read(store.defaults), beta->id());
+}
+
+TEST_F(ImageLibraryControllerTest, CommandsWaitWhileLockedAndAreNotRetriedWhenTheLockEnds)
+{
+    store.addImage(QStringLiteral("Alpha"));
+    open();
+    library->setSelectedImageHasUnsavedChanges(true);
+    EXPECT_TRUE(store.navigation.isEditingImageDraft());
+    store.navigation.setCommandRequest(AppCommandRequest::make(AppCommand::newImage));
+    EXPECT_TRUE(store.navigation.commandRequest());
+    library->setSelectedImageHasUnsavedChanges(false);
+    EXPECT_TRUE(store.navigation.commandRequest());
+    EXPECT_FALSE(library->isCreating());
+    library->show();
+    EXPECT_FALSE(store.navigation.commandRequest());
+    EXPECT_TRUE(library->isCreating());
+
+    // Salon commands, and commands while another section is shown, are left alone.
+    library->cancelCreating();
+    store.navigation.setCommandRequest(AppCommandRequest::make(AppCommand::newSalon));
+    EXPECT_TRUE(store.navigation.commandRequest());
+    store.navigation.setSelectedSection(AppSection::salons);
+    store.navigation.setCommandRequest(AppCommandRequest::make(AppCommand::deleteImage));
+    EXPECT_TRUE(store.navigation.commandRequest());
+    EXPECT_EQ(library->imageDeletionRequest(), nullptr);
+}
+
+TEST_F(ImageLibraryControllerTest, RenameAndDeleteCommandsActOnTheCurrentImage)
+{
+    store.addImage(QStringLiteral("Alpha"));
+    open();
+    int renames = 0;
+    int deletions = 0;
+    QObject::connect(library.get(), &ImageLibraryController::renameRequested, [&] { ++renames; });
+    QObject::connect(library.get(), &ImageLibraryController::deletionRequested, [&] { ++deletions; });
+    store.navigation.issue(AppCommand::renameImage, AppSection::images);
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(library->imageBeingRenamed(), library->selectedImage());
+    EXPECT_FALSE(store.navigation.commandRequest());
+    store.navigation.issue(AppCommand::deleteImage, AppSection::images);
+    EXPECT_EQ(deletions, 1);
+    EXPECT_EQ(library->deletionTitle(), u"Delete “Alpha”?"_s);
+    library->cancelDeletion();
+    EXPECT_EQ(library->deletionTitle(), u"Delete Image?"_s);
+}
+
+TEST_F(ImageLibraryControllerTest, DeletingAnotherRowSelectsTheFirstRemainingImageAndRemovesItsEntries)
+{
+    store.addImage(QStringLiteral("A"));
+    ImageModel *second = store.addImage(QStringLiteral("B"));
+    ImageModel *third = store.addImage(QStringLiteral("C"));
+    SalonModel *salon = store.addSalon(QStringLiteral("Salon"), QDate(2025, 2, 1));
+    store.addEntry(third, salon, QStringLiteral("Acceptance"));
+    open();
+    library->setSelectedImageID(second->id());
+    EXPECT_EQ(ImageLibraryController::deletionMessage(third),
+              u"This image is used by 1 salon entry.\n\nDeleting it will also remove those linked salon "
+              "entries and their recorded results."_s);
+    library->requestDeletion(third);
+    ASSERT_TRUE(library->confirmDeletion());
+    EXPECT_EQ(library->selectedImage()->title(), u"A"_s);
+    EXPECT_EQ(store.context().fetchEntries().size(), 0);
+    EXPECT_EQ(store.context().fetchImages().size(), 2);
+}
+
+TEST_F(ImageLibraryControllerTest, DeletionMessagesAndCounts)
+{
+    EXPECT_EQ(ImageLibraryController::deletionMessage(nullptr),
+              u"This removes the master image from the Images library."_s);
+    ImageModel *image = store.addImage(QStringLiteral("A"));
+    SalonModel *salon = store.addSalon(QStringLiteral("Salon"), QDate(2025, 2, 1));
+    store.addEntry(image, salon, QStringLiteral("Acceptance"));
+    store.addEntry(image, salon, QStringLiteral("Rejected"));
+    EXPECT_TRUE(ImageLibraryController::deletionMessage(image).startsWith(u"This image is used by 2 salon entries.\n\n"_s));
+    EXPECT_EQ(ImageLibraryController::entryCountText(0), u"0 entries"_s);
+    EXPECT_EQ(ImageLibraryController::entryCountText(1), u"1 entry"_s);
+    EXPECT_EQ(ImageLibraryController::entryCountText(2), u"2 entries"_s);
+}
+
+TEST_F(ImageLibraryControllerTest, DeletingTheOnlyImageLeavesNothingCurrent)
+{
+    store.addImage(QStringLiteral("Only"));
+    open();
+    EXPECT_TRUE(store.navigation.hasSelectedImage());
+    ASSERT_TRUE(library->deleteImage(library->selectedImage()));
+    EXPECT_EQ(library->selectedImage(), nullptr);
+    EXPECT_FALSE(library->selectedImageID());
+    EXPECT_FALSE(store.navigation.hasSelectedImage());
+}
+
+TEST_F(ImageLibraryControllerTest, FailedDeleteRollsBackAndAlerts)
+{
+    store.addImage(QStringLiteral("Keep"));
+    open();
+    store.failWrites(QStringLiteral("DELETE"), QStringLiteral("image"));
+    EXPECT_FALSE(library->deleteImage(library->selectedImage()));
+    EXPECT_EQ(store.context().fetchImages().size(), 1);
+    EXPECT_FALSE(store.context().hasChanges());
+    ASSERT_EQ(store.alerts.requests.size(), 1);
+    EXPECT_EQ(store.alerts.requests.at(0).message, u"Image Not Deleted"_s);
+    EXPECT_FALSE(store.alerts.requests.at(0).informativeText.isEmpty());
+}
+
+TEST_F(ImageLibraryControllerTest, CreatingSelectsTheNewImageAndClosesOrKeepsTheEditor)
+{
+    open();
+    library->beginCreating();
+    ASSERT_TRUE(library->createImageAndAddAnother(QStringLiteral("First"), QStringLiteral(" notes "),
+                                                  QStringLiteral("first.jpg"), QByteArray("bytes")));
+    EXPECT_TRUE(library->isCreating());
+    EXPECT_TRUE(store.navigation.isEditingImageDraft());
+    EXPECT_EQ(library->selectedImage()->title(), u"First"_s);
+    EXPECT_EQ(library->selectedImage()->notes(), u" notes "_s);
+
+    ASSERT_TRUE(library->createImage(QStringLiteral("Second"), {}, QStringLiteral("second.jpg"), QByteArray("b")));
+    EXPECT_FALSE(library->isCreating());
+    EXPECT_FALSE(store.navigation.isEditingImageDraft());
+    EXPECT_EQ(library->selectedImage()->title(), u"Second"_s);
+    EXPECT_TRUE(store.navigation.hasSelectedImage());
+    EXPECT_EQ(library->images().size(), 2);
+}
+
+TEST_F(ImageLibraryControllerTest, FailedCreateKeepsTheEditorOpenAndAlerts)
+{
+    open();
+    library->beginCreating();
+    store.failWrites(QStringLiteral("INSERT"), QStringLiteral("image"));
+    EXPECT_FALSE(library->createImageAndAddAnother(QStringLiteral("T"), {}, QStringLiteral("t.jpg"), QByteArray("b")));
+    EXPECT_FALSE(library->createImage(QStringLiteral("T"), {}, QStringLiteral("t.jpg"), QByteArray("b")));
+    EXPECT_TRUE(library->isCreating());
+    EXPECT_TRUE(library->images().isEmpty());
+    EXPECT_FALSE(store.context().hasChanges());
+    ASSERT_EQ(store.alerts.requests.size(), 2);
+    EXPECT_EQ(store.alerts.requests.at(0).message, u"Image Not Created"_s);
+}
+
+TEST_F(ImageLibraryControllerTest, ASelectedImageThatGoesIsReplaced)
+{
+    ImageModel *alpha = store.addImage(QStringLiteral("Alpha"));
+    ImageModel *beta = store.addImage(QStringLiteral("Beta"));
+    open();
+    library->setSelectedImageID(beta->id());
+    store.context().remove(beta);
+    EXPECT_FALSE(store.context().save());
+    EXPECT_EQ(library->selectedImage(), alpha);
+    EXPECT_TRUE(store.navigation.hasSelectedImage());
+}
+
+} // namespace

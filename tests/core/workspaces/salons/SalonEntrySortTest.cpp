@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <limits>
+
+#include "core/workspaces/salons/SalonsTestStore.h"
+#include "platform/UserDefaults.h"
+#include "workspaces/salons/SalonEntryRow.h"
+#include "workspaces/salons/SalonEntrySortColumn.h"
+
+namespace {
+
+SalonEntryRow row(const char *id, const char *title, std::optional<qint64> score = std::nullopt,
+                  const char *status = "Pending", const char *type = "PI", const char *entryClass = "Open Colour")
+{
+    SalonEntryRow result;
+    result.id = QString::fromUtf8(id);
+    result.title = QString::fromUtf8(title);
+    result.score = score;
+    result.statusText = QString::fromUtf8(status);
+    result.typeText = QString::fromUtf8(type);
+    result.classText = QString::fromUtf8(entryClass);
+    result.divisionText = QStringLiteral("\u2014");
+    return result;
+}
+
+QString order(const QList<SalonEntryRow> &rows)
+{
+    QStringList ids;
+    for (const SalonEntryRow &r : rows)
+        ids.append(r.id);
+    return ids.join(u' ');
+}
+
+QString sorted(QList<SalonEntryRow> rows, SalonEntrySortColumn column, bool ascending)
+{
+    sortEntryRows(rows, column, ascending);
+    return order(rows);
+}
+
+TEST(SalonEntrySort, ScoreOrderPutsAbsentScoresOutsideEveryNumber)
+{
+    const QList<SalonEntryRow> rows{
+        row("b12", "Bravo", 12), row("none-z", "Zulu"), row("a12", "alpha", 12),
+        row("min", "Min", std::numeric_limits<qint64>::min()), row("none-a", "Able"), row("c40", "Charlie", 40),
+    };
+    EXPECT_EQ(sorted(rows, SalonEntrySortColumn::score, true), QStringLiteral("none-a none-z min a12 b12 c40"));
+    EXPECT_EQ(sorted(rows, SalonEntrySortColumn::score, false), QStringLiteral("c40 b12 a12 min none-z none-a"));
+}
+
+TEST(SalonEntrySort, TextColumnsBreakTiesByTitleAToZInBothDirections)
+{
+    const QList<SalonEntryRow> rows{
+        row("1", "Delta", 1, "Trophy"), row("2", "charlie", 1, "Acceptance"), row("3", "Bravo", 1, "Pending"),
+        row("4", "alpha", 1, "Acceptance"), row("5", "Echo", 1, "IAAP Gold Medal"), row("6", "Foxtrot", 1, "Certificate"),
+    };
+    EXPECT_EQ(sorted(rows, SalonEntrySortColumn::status, true), QStringLiteral("4 2 6 5 3 1"));
+    EXPECT_EQ(sorted(rows, SalonEntrySortColumn::status, false), QStringLiteral("1 3 5 6 4 2"));
+    EXPECT_EQ(sorted(rows, SalonEntrySortColumn::image, true), QStringLiteral("4 3 2 1 5 6"));
+}
+
+TEST(SalonEntrySort, EqualTitlesKeepRelationshipOrderBothWays)
+{
+    const QList<SalonEntryRow> rows{row("first", "Same"), row("second", "same"), row("third", "Same")};
+    EXPECT_EQ(sorted(rows, SalonEntrySortColumn::image, true), QStringLiteral("first second third"));
+    EXPECT_EQ(sorted(rows, SalonEntrySortColumn::image, false), QStringLiteral("first second third"));
+    EXPECT_EQ(sorted(rows, SalonEntrySortColumn::score, false), QStringLiteral("first second third"));
+}
+
+TEST(SalonEntrySort, TypeDescendingListsPrintsFirst)
+{
+    const QList<SalonEntryRow> rows{row("pi", "A", {}, "Pending", "PI"), row("pr", "B", {}, "Pending", "Pr")};
+    EXPECT_EQ(sorted(rows, SalonEntrySortColumn::imageType, false), QStringLiteral("pr pi"));
+    EXPECT_TRUE(precedes(SalonEntrySortColumn::imageType, rows[1], rows[0], false));
+    EXPECT_FALSE(precedes(SalonEntrySortColumn::imageType, rows[0], rows[1], false));
+}
+
+TEST(SalonEntrySort, ToggleSortStoresColumnAndDirection)
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.conf")));
+    EXPECT_EQ(currentSortColumn(defaults), SalonEntrySortColumn::image);
+    EXPECT_TRUE(currentSortAscending(defaults));
+    EXPECT_EQ(sortHelpText(SalonEntrySortColumn::image, SalonEntrySortColumn::image),
+              QStringLiteral("Click to reverse sort order"));
+    EXPECT_EQ(sortHelpText(SalonEntrySortColumn::score, SalonEntrySortColumn::image), QStringLiteral("Sort by Score"));
+
+    toggleSort(defaults, SalonEntrySortColumn::score);
+    EXPECT_EQ(defaults.string(QStringLiteral("salonEntries.sortColumn")), QStringLiteral("score"));
+    EXPECT_TRUE(defaults.boolean(QStringLiteral("salonEntries.sortAscending")));
+    toggleSort(defaults, SalonEntrySortColumn::score);
+    EXPECT_EQ(defaults.string(QStringLiteral("salonEntries.sortColumn")), QStringLiteral("score"));
+    EXPECT_FALSE(defaults.boolean(QStringLiteral("salonEntries.sortAscending"), true));
+    toggleSort(defaults, SalonEntrySortColumn::entryClass);
+    EXPECT_EQ(currentSortColumn(defaults), SalonEntrySortColumn::entryClass);
+    EXPECT_TRUE(currentSortAscending(defaults));
+
+    defaults.setString(QStringLiteral("salonEntries.sortColumn"), QStringLiteral("Score"));
+    EXPECT_EQ(currentSortColumn(defaults), SalonEntrySortColumn::image);
+    toggleSort(defaults, SalonEntrySortColumn::image);
+    EXPECT_EQ(defaults.string(QStringLiteral("salonEntries.sortColumn")), QStringLiteral("Score"));
+    EXPECT_FALSE(currentSortAscending(defaults));
+}
+
+class SalonEntryColumnWidthsTest : public SalonsStoreTest
+{
+};
+
+// Six points per character, semibold or not, so the expected widths are easy to read.
+double measure(const QString &text, bool)
+{
+    return 6.0 * static_cast<double>(text.size());
+}
+
+TEST_F(SalonEntryColumnWidthsTest, WidthsComeFromEveryEntryOfTheStoreWithinTheirCaps)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *here = addSalon({.name = QStringLiteral("Here")});
+    SalonModel *there = addSalon({.name = QStringLiteral("There")});
+    addEntry(here, image, QStringLiteral("Acceptance"));
+    EntryModel *other = addEntry(there, image, QStringLiteral("nonsense"));
+    other->setEntryClassValue(QStringLiteral("Other"));
+    other->setCustomEntryClass(QString(60, u'x'));
+    other->setImageTypeValue(QStringLiteral("Pr"));
+
+    const SalonEntryColumnWidths widths = SalonEntryColumnWidths::fitted(context.fetchEntries(), measure);
+    EXPECT_EQ(widths.entryClass, 190);
+    // No score stored: the heading and the dash; "Score" is wider.
+    EXPECT_EQ(widths.score, 5 * 6 + 24);
+    // "PSA Division" is wider than the dash.
+    EXPECT_EQ(widths.psaDivision, 12 * 6 + 24);
+    // "Acceptance"; the unknown status reads as "Pending".
+    EXPECT_EQ(widths.status, 10 * 6 + 24);
+    EXPECT_EQ(widths.imageType, 4 * 6 + 24);
+
+    EXPECT_EQ(imageColumnWidth(100, widths), 90);
+    EXPECT_EQ(imageColumnWidth(1000, widths), 1000 - widths.fittedTotal() - 60);
+}
+
+TEST_F(SalonEntryColumnWidthsTest, RowsShowResetsAsPendingWithoutScore)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Here")});
+    EntryModel *gold = addEntry(salon, image, QStringLiteral("FIAP Gold Medal"), 12);
+    gold->setPsaDivisionValue(QStringLiteral("XYZ"));
+    const QList<SalonEntryRow> rows = SalonEntryRow::rowsOf(salon->entries(), {gold->id()});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].statusText, QStringLiteral("Pending"));
+    EXPECT_FALSE(rows[0].score);
+    EXPECT_EQ(rows[0].divisionText, QStringLiteral("\u2014"));
+    EXPECT_EQ(rows[0].title, QStringLiteral("Dawn"));
+    EXPECT_EQ(SalonEntryRow::of(*gold).statusText, QStringLiteral("FIAP Gold Medal"));
+}
+
+} // namespace

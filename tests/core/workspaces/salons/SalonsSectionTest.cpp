@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/workspaces/salons/SalonsTestStore.h"
+#include "platform/UserDefaults.h"
+#include "workspaces/AppNavigationState.h"
+#include "workspaces/salons/SalonsSection.h"
+
+namespace {
+
+const QDateTime firstMarch(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+const QDateTime firstMay(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
+
+class SalonsSectionTest : public SalonsStoreTest
+{
+protected:
+    QTemporaryDir settingsFolder;
+    UserDefaults defaults{settingsFolder.filePath(QStringLiteral("defaults.conf"))};
+    AppNavigationState navigation;
+
+    std::unique_ptr<SalonsSection> makeSection()
+    {
+        auto section = std::make_unique<SalonsSection>(context, navigation, defaults,
+                                                       DraftFlagBinding::salonDraft(navigation));
+        section->setClock([] { return QDateTime(QDate(2026, 6, 10), QTime(9, 0), Qt::UTC); });
+        return section;
+    }
+
+    static QStringList names(const QList<SalonModel *> &salons)
+    {
+        QStringList result;
+        for (const SalonModel *salon : salons)
+            result.append(salon->name());
+        return result;
+    }
+};
+
+TEST_F(SalonsSectionTest, EmptyStoreSelectsNothingAndOnlyNewIsPossible)
+{
+    auto section = makeSection();
+    section->handleAppear();
+    EXPECT_FALSE(section->selectedSalonID());
+    EXPECT_EQ(section->selectedSalon(), nullptr);
+    EXPECT_TRUE(section->canMakeNew());
+    EXPECT_FALSE(section->canDuplicate());
+    EXPECT_FALSE(section->canDelete());
+    EXPECT_FALSE(navigation.hasSelectedSalon());
+}
+
+TEST_F(SalonsSectionTest, ListRunsUndatedThenByClosingDateThenByName)
+{
+    addSalon({.name = QStringLiteral("May"), .closingDate = firstMay});
+    addSalon({.name = QStringLiteral("Undated")});
+    addSalon({.name = QStringLiteral("march b"), .closingDate = firstMarch});
+    addSalon({.name = QStringLiteral("March A"), .closingDate = firstMarch});
+    saveOrFail();
+    auto section = makeSection();
+    EXPECT_EQ(names(section->displayedSalons()), (QStringList{"Undated", "March A", "march b", "May"}));
+}
+
+TEST_F(SalonsSectionTest, AppearingRestoresTheLastSalonOrFallsBackToTheFirst)
+{
+    SalonModel *first = addSalon({.name = QStringLiteral("First"), .closingDate = firstMarch});
+    SalonModel *second = addSalon({.name = QStringLiteral("Second"), .closingDate = firstMay});
+    saveOrFail();
+    {
+        auto section = makeSection();
+        section->handleAppear();
+        EXPECT_EQ(section->selectedSalonID(), first->id());
+        section->select(second->id());
+        EXPECT_EQ(defaults.string(QStringLiteral("lastSelectedSalonID")), second->id());
+    }
+    auto again = makeSection();
+    again->handleAppear();
+    EXPECT_EQ(again->selectedSalonID(), second->id());
+    EXPECT_TRUE(navigation.hasSelectedSalon());
+
+    defaults.setString(QStringLiteral("lastSelectedSalonID"), QStringLiteral("deleted"));
+    auto third = makeSection();
+    third->handleAppear();
+    EXPECT_EQ(third->selectedSalonID(), first->id());
+}
+
+TEST_F(SalonsSectionTest, ARequestedSalonWinsAndAnUnlistedRequestStays)
+{
+    addSalon({.name = QStringLiteral("First"), .closingDate = firstMarch});
+    SalonModel *second = addSalon({.name = QStringLiteral("Second"), .closingDate = firstMay});
+    saveOrFail();
+    defaults.setString(QStringLiteral("lastSelectedSalonID"), second->id());
+    navigation.setRequestedSalonID(QStringLiteral("elsewhere"));
+    auto section = makeSection();
+    section->handleAppear();
+    EXPECT_EQ(section->selectedSalon()->name(), QStringLiteral("First"));
+    EXPECT_EQ(navigation.requestedSalonID(), QStringLiteral("elsewhere"));
+
+    navigation.setRequestedSalonID(second->id());
+    EXPECT_EQ(section->selectedSalonID(), second->id());
+}
+
+TEST_F(SalonsSectionTest, NewSalonCommandFromAnotherSectionOpensADraftAndCompletes)
+{
+    auto section = makeSection();
+    navigation.setSelectedSection(AppSection::images);
+    navigation.issue(AppCommand::newSalon, AppSection::salons);
+    section->handleAppear();
+    ASSERT_TRUE(section->draft());
+    EXPECT_FALSE(navigation.commandRequest());
+    EXPECT_TRUE(navigation.isEditingSalonDraft());
+    EXPECT_FALSE(section->canMakeNew());
+}
+
+TEST_F(SalonsSectionTest, CommandsWaitWhileAnEditIsOpen)
+{
+    SalonModel *salon = addSalon({.name = QStringLiteral("Only")});
+    saveOrFail();
+    auto section = makeSection();
+    section->handleAppear();
+    section->setSelectedSalonHasUnsavedChanges(true);
+    EXPECT_TRUE(navigation.isEditingSalonDraft());
+    navigation.setCommandRequest(AppCommandRequest::make(AppCommand::deleteSalon));
+    EXPECT_TRUE(navigation.commandRequest());
+    section->setSelectedSalonHasUnsavedChanges(false);
+    EXPECT_TRUE(navigation.commandRequest());
+
+    std::optional<SalonDeletionRequest> asked;
+    QObject::connect(section.get(), &SalonsSection::deletionRequested,
+                     [&asked](const SalonDeletionRequest &request) { asked = request; });
+    section->handleAppear();
+    EXPECT_FALSE(navigation.commandRequest());
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->salonNames, QList<QString>{salon->name()});
+}
+
+TEST_F(SalonsSectionTest, DuplicateWithoutSalonsWaitsAndClearedSelectionFallsBackToTheFirst)
+{
+    auto section = makeSection();
+    section->handleAppear();
+    const auto request = AppCommandRequest::make(AppCommand::duplicateSalon);
+    navigation.setCommandRequest(request);
+    EXPECT_FALSE(section->draft());
+    EXPECT_EQ(navigation.commandRequest(), request);
+
+    addSalon({.name = QStringLiteral("Only")});
+    saveOrFail();
+    section->select(std::nullopt);
+    EXPECT_TRUE(section->selectedSalon());
+    EXPECT_TRUE(section->canDuplicate());
+    EXPECT_FALSE(section->canDelete());
+}
+
+TEST_F(SalonsSectionTest, CreatingSelectsTheNewSalonAndAFailedCreateKeepsTheLock)
+{
+    SalonModel *existing = addSalon({.name = QStringLiteral("Existing")});
+    saveOrFail();
+    auto section = makeSection();
+    section->handleAppear();
+    section->makeNewSalonDraft();
+    section->mutableDraft()->salon.name = QStringLiteral(" New ");
+    failWritesTo("salon");
+    EXPECT_TRUE(section->createDraftSalon());
+    EXPECT_TRUE(section->draft());
+    EXPECT_TRUE(navigation.isEditingSalonDraft());
+    EXPECT_EQ(section->selectedSalonID(), existing->id());
+
+    SqlProbe(storePath()).execute("DROP TRIGGER fail_insert_salon");
+    EXPECT_FALSE(section->createDraftSalon());
+    EXPECT_FALSE(section->draft());
+    EXPECT_FALSE(navigation.isEditingSalonDraft());
+    ASSERT_TRUE(section->selectedSalon());
+    EXPECT_EQ(section->selectedSalon()->name(), QStringLiteral("New"));
+}
+
+TEST_F(SalonsSectionTest, DiscardingADraftReturnsToTheSelectedSalon)
+{
+    SalonModel *existing = addSalon({.name = QStringLiteral("Existing")});
+    saveOrFail();
+    auto section = makeSection();
+    section->handleAppear();
+    section->makeDuplicateSalonDraft();
+    ASSERT_TRUE(section->draft());
+    EXPECT_EQ(section->draft()->sourceSalonName, QStringLiteral("Existing"));
+    section->discardDraftSalon();
+    EXPECT_FALSE(section->draft());
+    EXPECT_EQ(section->selectedSalonID(), existing->id());
+    EXPECT_FALSE(navigation.isEditingSalonDraft());
+    EXPECT_EQ(context.fetchSalons().size(), 1);
+}
+
+TEST_F(SalonsSectionTest, DeletingTheSelectedSalonSelectsTheFirstRemaining)
+{
+    addSalon({.name = QStringLiteral("A"), .closingDate = firstMarch});
+    SalonModel *b = addSalon({.name = QStringLiteral("B"), .closingDate = firstMay});
+    SalonModel *c = addSalon({.name = QStringLiteral("C")});
+    saveOrFail();
+    auto section = makeSection();
+    section->handleAppear();
+    section->select(b->id());
+    ASSERT_FALSE(section->deleteSalons({b->id()}));
+    EXPECT_EQ(section->selectedSalonID(), c->id());
+    EXPECT_TRUE(navigation.hasSelectedSalon());
+
+    EXPECT_FALSE(section->requestDeletion({5}));
+    const auto two = section->requestDeletion({0, 1, 7});
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->salonIDs.size(), 2);
+    ASSERT_FALSE(section->deleteSalons(two->salonIDs));
+    EXPECT_FALSE(section->selectedSalonID());
+    EXPECT_FALSE(navigation.hasSelectedSalon());
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/VelorineCommands.h"
+#include "help/HelpBlockWidgets.h"
+#include "help/HelpPageView.h"
+#include "help/HelpParagraphText.h"
+#include "platform/TextStyle.h"
+#include "ui/UiTestSupport.h"
+#include "workspaces/help/HelpPages.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QList<HelpPage> everyPage()
+{
+    QList<HelpPage> pages;
+    HelpPageError error;
+    for (HelpTopic topic : allCases<HelpTopic>())
+        pages.append(*HelpPages::helpPage(topic, &error));
+    for (QuickStartTopic topic : allCases<QuickStartTopic>())
+        pages.append(*HelpPages::quickStartPage(topic, &error));
+    return pages;
+}
+
+QStringList labelTexts(const QWidget *root, const QString &objectName)
+{
+    QStringList texts;
+    for (const QLabel *label : root->findChildren<QLabel *>(objectName))
+        texts.append(label->text());
+    return texts;
+}
+
+class HelpPageViewTest : public ::testing::Test
+{
+protected:
+    HelpPageView view{760};
+
+    void show(const HelpPage &page, QSize size)
+    {
+        view.showPage(page, {});
+        view.resize(size);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(10);
+    }
+    void showHelp(HelpTopic topic, QSize size = QSize(700, 600))
+    {
+        HelpPageError error;
+        show(*HelpPages::helpPage(topic, &error), size);
+    }
+};
+
+TEST_F(HelpPageViewTest, EveryTextWrapsAndIsNeverCutInANarrowColumn)
+{
+    for (const HelpPage &page : everyPage()) {
+        show(page, QSize(520, 500));
+        QWidget *column = view.pageColumn();
+        EXPECT_EQ(column->width(), view.viewport()->width() - 2 * HelpPageView::horizontalPadding)
+            << page.name.toStdString();
+        for (QLabel *label : column->findChildren<QLabel *>()) {
+            if (!label->isVisible() || !label->wordWrap())
+                continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            EXPECT_LE(label->mapTo(column, QPoint(label->width(), 0)).x(), column->width())
+                << label->text().toStdString();
+        }
+        for (HelpParagraphText *paragraph : column->findChildren<HelpParagraphText *>())
+            EXPECT_GE(paragraph->height(), paragraph->heightForWidth(paragraph->width()))
+                << paragraph->text().toStdString();
+    }
+}
+
+TEST_F(HelpPageViewTest, TheColumnStopsAtItsMaximumWidthWithItsBlocks22Apart)
+{
+    showHelp(HelpTopic::welcome, QSize(1400, 800));
+    QWidget *column = view.pageColumn();
+    EXPECT_EQ(column->width(), 760);
+    EXPECT_EQ(column->mapTo(view.widget(), QPoint(0, 0)),
+              QPoint(HelpPageView::horizontalPadding, HelpPageView::verticalPadding));
+    const QList<QWidget *> blocks = column->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(blocks.size(), 6);
+    for (qsizetype i = 1; i < blocks.size(); ++i)
+        EXPECT_EQ(blocks.at(i)->y() - blocks.at(i - 1)->geometry().bottom() - 1, HelpPageView::blockSpacing);
+}
+
+TEST_F(HelpPageViewTest, EveryTextIsPlainExceptTheContactLinks)
+{
+    for (const HelpPage &page : everyPage()) {
+        show(page, QSize(700, 500));
+        for (QLabel *label : view.pageColumn()->findChildren<QLabel *>()) {
+            if (label->pixmap().isNull() && label->objectName() != u"contactValue"_s) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(HelpPageViewTest, ShortcutTablesShowTheMenuShortcutsWithTheirDividers)
+{
+    showHelp(HelpTopic::shortcuts);
+    TestServices app;
+    QMenuBar menuBar;
+    VelorineCommands commands(app.services(), &menuBar);
+    const QHash<QString, QString> actionOf{
+        {u"Open Salons"_s, u"view.salons"_s},
+        {u"Open Images"_s, u"view.images"_s},
+        {u"Open Distinctions"_s, u"view.distinctions"_s},
+        {u"New Image"_s, u"file.newImage"_s},
+        {u"New Salon"_s, u"file.newSalon"_s},
+        {u"Create from Existing Salon"_s, u"file.duplicateSalon"_s},
+        {u"Rename Master Image"_s, u"image.rename"_s},
+        {u"Back Up Database"_s, u"database.backUp"_s},
+        {u"Open Velorine Help"_s, u"help.help"_s},
+    };
+
+    QList<int> dividers;
+    int rows = 0;
+    for (QWidget *table : view.pageColumn()->findChildren<QWidget *>(u"shortcutTable"_s)) {
+        dividers.append(int(table->findChildren<QWidget *>(u"divider"_s).size()));
+        const QStringList keys = labelTexts(table, u"shortcut"_s);
+        const QStringList actions = labelTexts(table, u"action"_s);
+        ASSERT_EQ(keys.size(), actions.size());
+        int longest = 0;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            ++rows;
+            QAction *action = commands.action(actionOf.value(actions.at(i)));
+            ASSERT_TRUE(action) << actions.at(i).toStdString();
+            EXPECT_EQ(keys.at(i), action->shortcut().toString(QKeySequence::NativeText));
+            longest = qMax(longest, QFontMetrics(table->findChild<QLabel *>(u"shortcut"_s)->font()).horizontalAdvance(keys.at(i)));
+        }
+        for (QLabel *key : table->findChildren<QLabel *>(u"shortcut"_s)) {
+            EXPECT_GE(key->width(), qMax(82, longest));
+            EXPECT_TRUE(key->textInteractionFlags() & Qt::TextSelectableByMouse);
+        }
+    }
+    EXPECT_EQ(rows, 9);
+    EXPECT_EQ(dividers, (QList<int>{2, 2, 0, 0, 0}));
+}
+
+TEST_F(HelpPageViewTest, ContactRowsLinkValidAddressesAndShowOthersAsSecondaryText)
+{
+    showHelp(HelpTopic::support);
+    const QList<QLabel *> values = view.pageColumn()->findChildren<QLabel *>(u"contactValue"_s);
+    ASSERT_EQ(values.size(), 2);
+    for (QLabel *value : values) {
+        EXPECT_EQ(value->textFormat(), Qt::RichText);
+        EXPECT_TRUE(value->openExternalLinks());
+        EXPECT_TRUE(value->text().contains(u"<a href="_s));
+    }
+    EXPECT_EQ(values.at(0)->property("destination").toUrl(), QUrl(u"mailto:support@velorine.example"_s));
+    EXPECT_TRUE(values.at(0)->text().contains(u">support@velorine.example</a>"_s));
+    EXPECT_EQ(values.at(1)->property("destination").toUrl(), QUrl(u"https://velorine.example"_s));
+    EXPECT_TRUE(values.at(1)->text().contains(u">velorine.example</a>"_s));
+
+    std::unique_ptr<QWidget> plain(HelpBlockWidgets::contactRow(u"Email"_s, u"not a url"_s, u"<b>someone</b>"_s));
+    auto *value = plain->findChild<QLabel *>(u"contactValue"_s);
+    EXPECT_EQ(value->textFormat(), Qt::PlainText);
+    EXPECT_EQ(value->text(), u"<b>someone</b>"_s);
+    EXPECT_EQ(value->palette().color(QPalette::WindowText),
+              TextStyles::color(TextColor::secondary, QApplication::palette()));
+}
+
+TEST(HelpBlockWidgetsTest, NumbersStepsAndTagsInOrder)
+{
+    std::unique_ptr<QWidget> steps(HelpBlockWidgets::numberedSteps(
+        {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s}));
+    QStringList numbers;
+    for (QWidget *circle : steps->findChildren<QWidget *>(u"stepNumber"_s))
+        numbers.append(circle->findChild<QLabel *>()->text());
+    EXPECT_EQ(numbers, (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s}));
+
+    std::unique_ptr<QWidget> tags(HelpBlockWidgets::federationTags());
+    QStringList names;
+    for (QWidget *tag : tags->findChildren<QWidget *>(u"federationTag"_s))
+        names.append(tag->findChild<QLabel *>()->text());
+    EXPECT_EQ(names, (QStringList{u"FIAP"_s, u"PSA"_s, u"IAAP"_s, u"GPU"_s, u"BPE"_s, u"UKICPG"_s}));
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "platform/ContentUnavailableView.h"
+#include "salons/InspectorSplitter.h"
+#include "salons/SalonDetailView.h"
+#include "salons/SalonDetailsForm.h"
+#include "salons/SalonEntriesSection.h"
+#include "salons/SalonEntriesTableModel.h"
+#include "salons/SalonEntriesTableView.h"
+#include "salons/SalonNameHeader.h"
+#include "salons/SalonResultsEditorView.h"
+#include "ui/salons/SalonsUiTestSupport.h"
+#include "workspaces/salons/SalonsSection.h"
+
+namespace {
+
+const QDateTime firstMarch(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+const QDateTime firstMay(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
+
+TEST_F(SalonsViewTest, EmptyStoreShowsNoSalonSelectedAndOnlyNew)
+{
+    SalonsView &salons = show();
+    auto *placeholder = salons.findChild<ContentUnavailableView *>(QStringLiteral("noSalonSelected"));
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->title(), QStringLiteral("No Salon Selected"));
+    EXPECT_TRUE(salons.findChild<QToolButton *>(QStringLiteral("newSalonButton"))->isEnabled());
+    EXPECT_FALSE(salons.findChild<QToolButton *>(QStringLiteral("duplicateSalonButton"))->isEnabled());
+    EXPECT_FALSE(salons.findChild<QToolButton *>(QStringLiteral("deleteSalonButton"))->isEnabled());
+    EXPECT_FALSE(app.navigation.hasSelectedSalon());
+}
+
+TEST_F(SalonsViewTest, ListRunsUndatedThenByClosingDate)
+{
+    addSalon({.name = QStringLiteral("May"), .closingDate = firstMay});
+    addSalon({.name = QStringLiteral("Undated")});
+    addSalon({.name = QStringLiteral("March"), .closingDate = firstMarch});
+    save();
+    SalonsView &salons = show();
+    QStringList names;
+    for (int row = 0; row < salons.salonList()->count(); ++row)
+        names.append(salons.salonList()->item(row)->text());
+    EXPECT_EQ(names, (QStringList{"Undated", "March", "May"}));
+    EXPECT_TRUE(salons.salonList()->item(0)->isSelected());
+}
+
+TEST_F(SalonsViewTest, NewSalonCommandFromImagesOpensABlankDraft)
+{
+    app.navigation.setSelectedSection(AppSection::images);
+    app.navigation.issue(AppCommand::newSalon, AppSection::salons);
+    SalonsView &salons = show();
+    ASSERT_TRUE(salons.detailView());
+    EXPECT_EQ(salons.detailView()->state().mode(), SalonDetailMode::creating);
+    EXPECT_FALSE(app.navigation.commandRequest());
+    EXPECT_TRUE(app.navigation.isEditingSalonDraft());
+    EXPECT_EQ(salons.detailView()->detailsGroup()->title(), QStringLiteral("Salon Details"));
+    EXPECT_EQ(salons.detailView()->inspectorGroup()->title(), QStringLiteral("Statistics"));
+}
+
+TEST_F(SalonsViewTest, EditingNotesLocksTheListAndEscapeRestores)
+{
+    addSalon({.name = QStringLiteral("Bristol"), .notes = QStringLiteral("Prints")});
+    save();
+    SalonsView &salons = show();
+    SalonDetailView *detail = salons.detailView();
+    ASSERT_TRUE(detail);
+    QPlainTextEdit *notes = detail->form()->notesField();
+    notes->setFocus();
+    QTest::keyClicks(notes, " by post");
+    EXPECT_TRUE(detail->state().hasUnsavedChanges());
+    EXPECT_TRUE(detail->nameHeader()->saveButton()->isVisibleTo(detail));
+    EXPECT_FALSE(salons.salonList()->isEnabled());
+    EXPECT_TRUE(app.navigation.isEditingSalonDraft());
+
+    app.navigation.setCommandRequest(AppCommandRequest::make(AppCommand::deleteSalon));
+    EXPECT_TRUE(app.navigation.commandRequest());
+    EXPECT_TRUE(app.alerts.requests.isEmpty());
+
+    QTest::keyClick(notes, Qt::Key_Escape);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Prints"));
+    EXPECT_FALSE(app.navigation.isEditingSalonDraft());
+    EXPECT_TRUE(salons.salonList()->isEnabled());
+}
+
+TEST_F(SalonsViewTest, ReturnSavesTheEditedNotes)
+{
+    SalonModel *salon = addSalon({.name = QStringLiteral("Bristol")});
+    save();
+    SalonsView &salons = show();
+    QPlainTextEdit *notes = salons.detailView()->form()->notesField();
+    notes->setFocus();
+    QTest::keyClicks(notes, "Hand in by 1 May");
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(salon->notes(), QStringLiteral("Hand in by 1 May"));
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_FALSE(app.navigation.isEditingSalonDraft());
+}
+
+TEST_F(SalonsViewTest, BPEMakesTheSalonNationalAndFIAPRemovalAsksFirst)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Leeds"), .hasFIAPPatronage = true});
+    addEntry(salon, image, QStringLiteral("FIAP Gold Medal"), 12);
+    addSalon({.name = QStringLiteral("Local"), .closingDate = firstMay});
+    save();
+    SalonsView &salons = show();
+    salons.section().select(salon->id());
+    SalonDetailsForm *form = salons.detailView()->form();
+
+    app.alerts.answers = {0};
+    form->patronageBox(Patronage::fiap)->click();
+    ASSERT_EQ(app.alerts.requests.size(), 1);
+    EXPECT_EQ(app.alerts.requests.first().message, QStringLiteral("Remove FIAP Patronage?"));
+    EXPECT_TRUE(form->patronageBox(Patronage::fiap)->isChecked());
+    EXPECT_FALSE(form->patronageBox(Patronage::bpe)->isEnabled());
+
+    salons.section().select(salons.section().displayedSalons().last()->id());
+    form = salons.detailView()->form();
+    form->patronageBox(Patronage::bpe)->click();
+    EXPECT_EQ(form->scopePicker()->currentText(), QStringLiteral("National"));
+    EXPECT_FALSE(form->scopePicker()->isEnabled());
+    for (Patronage other : {Patronage::fiap, Patronage::gpu, Patronage::psa, Patronage::iaap, Patronage::ukicpg})
+        EXPECT_FALSE(form->patronageBox(other)->isEnabled());
+    QTest::keyClicks(form->referenceField(Patronage::bpe), "Leeds PS");
+    form->patronageBox(Patronage::bpe)->click();
+    EXPECT_EQ(form->referenceField(Patronage::bpe)->text(), QString());
+    EXPECT_EQ(form->scopePicker()->currentText(), QStringLiteral("National"));
+}
+
+TEST_F(SalonsViewTest, CountryPickerShowsCanonicalNamesAndKeepsUnknownText)
+{
+    SalonModel *usa = addSalon({.name = QStringLiteral("Chicago"), .countryValue = QStringLiteral("USA")});
+    SalonModel *atlantis = addSalon({.name = QStringLiteral("Lost"), .countryValue = QStringLiteral("Atlantis")});
+    save();
+    SalonsView &salons = show();
+    salons.section().select(usa->id());
+    EXPECT_EQ(salons.detailView()->form()->countryPicker()->currentText(), QStringLiteral("United States"));
+    salons.section().select(atlantis->id());
+    SalonDetailView *detail = salons.detailView();
+    EXPECT_EQ(detail->form()->countryPicker()->currentIndex(), -1);
+    QTest::keyClicks(detail->form()->notesField(), "x");
+    detail->saveChanges();
+    EXPECT_EQ(atlantis->countryValue(), QStringLiteral("Atlantis"));
+}
+
+TEST_F(SalonsViewTest, ScoreHeadingSortsAndReverses)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    addEntry(salon, image, QStringLiteral("Acceptance"), 12, QStringLiteral("B"));
+    addEntry(salon, image, QStringLiteral("Pending"), std::nullopt, QStringLiteral("A"));
+    save();
+    SalonsView &salons = show();
+    SalonEntriesTableView *table = salons.detailView()->entriesSection()->table();
+    SalonEntriesTableModel *model = table->entriesModel();
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Sort by Score"));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Click to reverse sort order"));
+    Q_EMIT table->horizontalHeader()->sectionClicked(3);
+    Q_EMIT table->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(app.defaults.string(QStringLiteral("salonEntries.sortColumn")), QStringLiteral("score"));
+    EXPECT_FALSE(app.defaults.boolean(QStringLiteral("salonEntries.sortAscending"), true));
+    EXPECT_EQ(table->entriesModel()->rows().first().title, QStringLiteral("B"));
+    EXPECT_EQ(table->entriesModel()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Click to reverse sort order"));
+}
+
+TEST_F(SalonsViewTest, GoToImageNeedsAnImageAndSpaceOpensIt)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    EntryModel *withImage = addEntry(salon, image, QStringLiteral("Pending"), std::nullopt, QStringLiteral("A"));
+    EntryModel *without = addEntry(salon, nullptr, QStringLiteral("Pending"), std::nullopt, QStringLiteral("B"));
+    save();
+    SalonsView &salons = show();
+    SalonDetailView *detail = salons.detailView();
+    SalonEntriesSection *entries = detail->entriesSection();
+    Q_EMIT entries->table()->entryClicked(without->id());
+    EXPECT_FALSE(entries->goToImageButton()->isEnabled());
+    EXPECT_TRUE(entries->editEntryButton()->isEnabled());
+
+    Q_EMIT entries->table()->entryClicked(withImage->id());
+    EXPECT_TRUE(entries->goToImageButton()->isEnabled());
+    // Space inside a text field types a space.
+    QTest::keyClick(detail->form()->referenceField(Patronage::fiap), Qt::Key_Space);
+    EXPECT_EQ(app.navigation.selectedSection(), AppSection::salons);
+    entries->table()->setFocus();
+    QTest::keyClick(entries->table(), Qt::Key_Space);
+    EXPECT_EQ(app.navigation.requestedImageID(), image->id());
+    EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
+}
+
+TEST_F(SalonsViewTest, DeleteKeyAsksAndDeletesTheEntry)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    EntryModel *entry = addEntry(salon, image, QStringLiteral("Pending"), std::nullopt, QStringLiteral("Sunrise"));
+    save();
+    SalonsView &salons = show();
+    SalonEntriesSection *entries = salons.detailView()->entriesSection();
+    Q_EMIT entries->table()->entryClicked(entry->id());
+    app.alerts.answers = {1};
+    QTest::keyClick(entries->table(), Qt::Key_Delete);
+    ASSERT_EQ(app.alerts.requests.size(), 1);
+    EXPECT_EQ(app.alerts.requests.first().message, QStringLiteral("Delete Salon Entry?"));
+    EXPECT_TRUE(salon->entries().isEmpty());
+    EXPECT_FALSE(context().hasChanges());
+}
+
+TEST_F(SalonsViewTest, EnterResultsShowsProgressAndKeepsUntouchedDisallowedResults)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    EntryModel *gold = addEntry(salon, image, QStringLiteral("FIAP Gold Medal"), 12, QStringLiteral("A Gold"));
+    addEntry(salon, image, QStringLiteral("Acceptance"), 10, QStringLiteral("B"));
+    addEntry(salon, image, QStringLiteral("Rejected"), 3, QStringLiteral("C"));
+    save();
+    SalonsView &salons = show();
+    SalonDetailView *detail = salons.detailView();
+    detail->nameHeader()->beginEditingName();
+    QTest::keyClicks(detail->nameHeader()->nameField(), " 2026");
+    detail->enterResults();
+    auto *sheet = detail->findChild<SalonResultsEditorView *>();
+    ASSERT_TRUE(sheet);
+    EXPECT_GE(sheet->minimumWidth(), 920);
+    EXPECT_EQ(sheet->statusPicker(0)->currentText(), QStringLiteral("Pending"));
+    EXPECT_EQ(sheet->scoreField(0)->text(), QString());
+    EXPECT_EQ(sheet->statisticValue(QStringLiteral("Completed"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(sheet->statisticValue(QStringLiteral("Remaining"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(sheet->completionLabel()->text(), QStringLiteral("67%"));
+    EXPECT_EQ(sheet->noteTitle()->text(), QStringLiteral("Next pending"));
+    EXPECT_EQ(sheet->noteText()->text(), QStringLiteral("A Gold"));
+
+    QTest::keyClicks(sheet->scoreField(1), ".5");
+    EXPECT_TRUE(sheet->scoreHint(1)->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->doneButton()->isEnabled());
+    sheet->scoreField(1)->clear();
+    QTest::keyClicks(sheet->scoreField(1), "11");
+    EXPECT_TRUE(sheet->doneButton()->isEnabled());
+    sheet->finish();
+
+    EXPECT_EQ(gold->statusValue(), QStringLiteral("FIAP Gold Medal"));
+    EXPECT_EQ(gold->score(), 12);
+    EXPECT_EQ(salon->entries().at(1)->score(), 11);
+    EXPECT_EQ(salon->name(), QStringLiteral("Riga"));
+    EXPECT_TRUE(detail->state().hasUnsavedChanges());
+}
+
+TEST_F(SalonsViewTest, InspectorWidthReadsStoredValuesAndDragsWithinItsRange)
+{
+    addSalon({.name = QStringLiteral("Riga")});
+    save();
+    SalonsView &salons = show();
+    InspectorSplitter *splitter = salons.detailView()->splitter();
+    EXPECT_EQ(splitter->widget(1)->width(), 280);
+    app.defaults.setNumber(QStringLiteral("salonDetailInspectorWidth"), 500);
+    splitter->applyStoredWidth();
+    EXPECT_EQ(splitter->widget(1)->width(), 500);
+    app.defaults.setNumber(QStringLiteral("salonDetailInspectorWidth"), 280);
+    splitter->dragBegan();
+    splitter->dragMoved(200);
+    EXPECT_EQ(app.defaults.number(QStringLiteral("salonDetailInspectorWidth")), 250);
+    EXPECT_EQ(splitter->widget(1)->width(), 250);
+}
+
+} // namespace

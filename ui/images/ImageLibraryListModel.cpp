@@ -1,0 +1,107 @@
+#include "images/ImageLibraryListModel.h"
+
+#include <QImage>
+
+#include "images/ImageLibraryAspectFitThumbnail.h"
+#include "models/ImageModel.h"
+#include "platform/ThumbnailCache.h"
+#include "store/ModelContext.h"
+#include "workspaces/images/ImageLibraryController.h"
+
+namespace {
+
+QSize target(qreal ratio)
+{
+    return ImageLibraryAspectFitThumbnail::pictureTarget(
+        QSizeF(ImageLibraryListModel::thumbnailWidth, ImageLibraryListModel::thumbnailHeight), ratio);
+}
+
+} // namespace
+
+ImageLibraryListModel::ImageLibraryListModel(ImageLibraryController &library, QObject *parent)
+    : QAbstractListModel(parent), m_library(library)
+{
+    reload();
+}
+
+int ImageLibraryListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_images.size());
+}
+
+ImageModel *ImageLibraryListModel::image(int row) const
+{
+    return row >= 0 && row < m_images.size() ? m_images.at(row) : nullptr;
+}
+
+int ImageLibraryListModel::rowOf(const QString &imageID) const
+{
+    for (qsizetype row = 0; row < m_images.size(); ++row) {
+        if (m_images.at(row)->id() == imageID)
+            return int(row);
+    }
+    return -1;
+}
+
+QString ImageLibraryListModel::thumbnailKey(const ImageModel *image) const
+{
+    return QStringLiteral("image:") + image->id();
+}
+
+QVariant ImageLibraryListModel::data(const QModelIndex &index, int role) const
+{
+    const ImageModel *image = this->image(index.row());
+    if (!image)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return image->title();
+    case imageIDRole: return image->id();
+    case entryCountRole: return ImageLibraryController::entryCountText(image->entries().size());
+    case thumbnailRole:
+    case thumbnailLoadedRole: {
+        const std::optional<QImage> cached =
+            ThumbnailCache::shared().cached(thumbnailKey(image), target(m_devicePixelRatio), ThumbnailDecoder::Fit::fit);
+        if (role == thumbnailLoadedRole)
+            return cached.has_value();
+        return cached ? QVariant(*cached) : QVariant();
+    }
+    default: return {};
+    }
+}
+
+void ImageLibraryListModel::reload()
+{
+    beginResetModel();
+    m_images = m_library.filteredImages();
+    endResetModel();
+}
+
+void ImageLibraryListModel::loadThumbnails(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, int(m_images.size()) - 1);
+    int changedFirst = -1;
+    int changedLast = -1;
+    ModelContext &context = m_library.context();
+    for (int row = first; row <= last; ++row) {
+        ImageModel *image = m_images.at(row);
+        const QString key = thumbnailKey(image);
+        const QSize size = target(m_devicePixelRatio);
+        if (ThumbnailCache::shared().cached(key, size, ThumbnailDecoder::Fit::fit))
+            continue;
+        ThumbnailCache::shared().thumbnail(key, size, ThumbnailDecoder::Fit::fit, [&]() -> std::optional<QByteArray> {
+            // A photograph already in memory (a new image) is used as it is; otherwise it is read
+            // from the store without being kept in the record.
+            if (image->isThumbnailLoaded())
+                return image->thumbnailData();
+            std::optional<StoreError> error;
+            return context.readThumbnail(image, error);
+        });
+        if (changedFirst < 0)
+            changedFirst = row;
+        changedLast = row;
+    }
+    if (changedFirst >= 0)
+        Q_EMIT dataChanged(index(changedFirst), index(changedLast), {thumbnailRole, thumbnailLoadedRole});
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// The rows of the image library list: the filtered images of the library controller, with each
+// row's title, entry count and thumbnail. Thumbnails are decoded by loadThumbnails() (outside any
+// painting) into the shared thumbnail cache from bytes read through the model context, so
+// scrolling never loads a photograph into the records; data() only looks the cache up.
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QSizeF>
+
+class ImageLibraryController;
+class ImageModel;
+
+class ImageLibraryListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { imageIDRole = Qt::UserRole + 1, entryCountRole, thumbnailRole, thumbnailLoadedRole };
+
+    static constexpr qreal thumbnailWidth = 58;
+    static constexpr qreal thumbnailHeight = 52;
+
+    explicit ImageLibraryListModel(ImageLibraryController &library, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    ImageModel *image(int row) const;
+    int rowOf(const QString &imageID) const;
+
+    // Rebuilds the rows from the library's filtered images.
+    void reload();
+    void setDevicePixelRatio(qreal ratio) { m_devicePixelRatio = ratio; }
+    // Decodes the thumbnails of rows first..last that the cache does not hold.
+    void loadThumbnails(int first, int last);
+
+private:
+    QString thumbnailKey(const ImageModel *image) const;
+
+    ImageLibraryController &m_library;
+    QList<ImageModel *> m_images;
+    qreal m_devicePixelRatio = 1.0;
+};

@@ -1,0 +1,88 @@
+#include "images/ImageThumbnailView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+#include "platform/ThumbnailCache.h"
+
+ImageThumbnailView::ImageThumbnailView(const std::optional<QByteArray> &data, qreal width, qreal height,
+                                       ThumbnailDecoder::Fit contentMode, const QString &emptySymbol,
+                                       const std::optional<QString> &emptyText, QWidget *parent)
+    : QWidget(parent), m_contentMode(contentMode), m_emptySymbol(emptySymbol), m_emptyText(emptyText)
+{
+    setFixedSize(int(std::round(width)), int(std::round(height)));
+    setData(data);
+}
+
+QSize ImageThumbnailView::pixelSize() const
+{
+    return QSize(int(std::ceil(width() * devicePixelRatioF())), int(std::ceil(height() * devicePixelRatioF())));
+}
+
+void ImageThumbnailView::display(const QImage &picture, bool hadBytes)
+{
+    m_picture = picture;
+    m_content = !m_picture.isNull() ? Content::picture : hadBytes ? Content::damaged : Content::empty;
+    update();
+}
+
+void ImageThumbnailView::setData(const std::optional<QByteArray> &data)
+{
+    bool hadBytes = false;
+    const QImage picture = ThumbnailCache::shared().thumbnail(data, pixelSize(), m_contentMode, &hadBytes);
+    display(picture, hadBytes);
+}
+
+void ImageThumbnailView::setSource(const QString &key, const std::function<std::optional<QByteArray>()> &load)
+{
+    bool hadBytes = false;
+    const QImage picture = ThumbnailCache::shared().thumbnail(key, pixelSize(), m_contentMode, load, &hadBytes);
+    display(picture, hadBytes);
+}
+
+void ImageThumbnailView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF frame = rect();
+    QPainterPath shape;
+    shape.addRoundedRect(frame, 8, 8);
+    painter.setClipPath(shape);
+
+    if (m_content == Content::picture) {
+        const QSizeF drawn = QSizeF(m_picture.size())
+                                 .scaled(frame.size(), m_contentMode == ThumbnailDecoder::Fit::fit
+                                                           ? Qt::KeepAspectRatio
+                                                           : Qt::KeepAspectRatioByExpanding);
+        painter.drawImage(QRectF(frame.center().x() - drawn.width() / 2, frame.center().y() - drawn.height() / 2,
+                                 drawn.width(), drawn.height()),
+                          m_picture);
+        return;
+    }
+
+    QColor fill = TextStyles::color(TextColor::secondary, palette());
+    fill.setAlphaF(fill.alphaF() * 0.12f);
+    painter.fillPath(shape, fill);
+    const QColor secondary = TextStyles::color(TextColor::secondary, palette());
+    if (m_content == Content::damaged) {
+        const QPixmap triangle = SymbolIcons::pixmap(QStringLiteral("exclamationmark.triangle"), QSize(18, 18),
+                                                     secondary, devicePixelRatioF());
+        painter.drawPixmap(QPointF(frame.center().x() - 9, frame.center().y() - 9), triangle);
+        return;
+    }
+    const QPixmap symbol = SymbolIcons::pixmap(m_emptySymbol, QSize(32, 32), secondary, devicePixelRatioF());
+    const QFont caption = TextStyles::font(TextStyle::caption);
+    const qreal captionHeight = m_emptyText ? QFontMetricsF(caption).height() + 8 : 0;
+    const qreal top = frame.center().y() - (32 + captionHeight) / 2;
+    painter.drawPixmap(QPointF(frame.center().x() - 16, top), symbol);
+    if (m_emptyText) {
+        painter.setFont(caption);
+        painter.setPen(secondary);
+        painter.drawText(QRectF(frame.left() + 4, top + 32 + 8, frame.width() - 8, captionHeight - 8),
+                         Qt::AlignHCenter | Qt::AlignTop, *m_emptyText);
+    }
+}

@@ -1,0 +1,110 @@
+#include "images/MasterImageAspectFitView.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+#include "platform/ThumbnailCache.h"
+
+MasterImageAspectFitView::MasterImageAspectFitView(const std::optional<QByteArray> &data, qreal width, qreal height,
+                                                   const std::optional<QString> &emptyText, QWidget *parent)
+    : QWidget(parent), m_emptyText(emptyText)
+{
+    setFixedSize(int(std::round(width)), int(std::round(height)));
+    setAcceptDrops(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Choose the Master Image"));
+    setData(data);
+}
+
+void MasterImageAspectFitView::setData(const std::optional<QByteArray> &data)
+{
+    const QSize pixels(int(std::ceil((width() - 8) * devicePixelRatioF())),
+                       int(std::ceil((height() - 8) * devicePixelRatioF())));
+    m_picture = ThumbnailCache::shared().thumbnail(data, pixels, ThumbnailDecoder::Fit::fit);
+    update();
+}
+
+void MasterImageAspectFitView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(frame, 8, 8);
+    painter.setClipPath(shape);
+    const QColor secondary = TextStyles::color(TextColor::secondary, palette());
+    QColor fill = secondary;
+    fill.setAlphaF(fill.alphaF() * 0.1f);
+    painter.fillPath(shape, fill);
+
+    if (!m_picture.isNull()) {
+        const QRectF inner = frame.adjusted(4, 4, -4, -4);
+        const QSizeF drawn = QSizeF(m_picture.size()).scaled(inner.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(inner.center().x() - drawn.width() / 2, inner.center().y() - drawn.height() / 2,
+                                 drawn.width(), drawn.height()),
+                          m_picture);
+    } else {
+        const QFont text = TextStyles::font(TextStyle::body);
+        const qreal textHeight = m_emptyText ? QFontMetricsF(text).height() + 10 : 0;
+        const qreal top = frame.center().y() - (34 + textHeight) / 2;
+        painter.drawPixmap(QPointF(frame.center().x() - 17, top),
+                           SymbolIcons::pixmap(QStringLiteral("photo.badge.plus"), QSize(34, 34), secondary,
+                                               devicePixelRatioF()));
+        if (m_emptyText) {
+            painter.setFont(text);
+            painter.setPen(secondary);
+            painter.drawText(QRectF(frame.left() + 8, top + 34 + 10, frame.width() - 16, textHeight - 10),
+                             Qt::AlignHCenter | Qt::AlignTop, *m_emptyText);
+        }
+    }
+    painter.setClipping(false);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.drawPath(shape);
+}
+
+void MasterImageAspectFitView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void MasterImageAspectFitView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space) {
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MasterImageAspectFitView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MasterImageAspectFitView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MasterImageAspectFitView::dropEvent(QDropEvent *event)
+{
+    bool accepted = false;
+    Q_EMIT urlsDropped(event->mimeData()->urls(), &accepted);
+    if (accepted)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}

@@ -1,0 +1,76 @@
+#include "images/RenameMasterImageView.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+
+RenameMasterImageView::RenameMasterImageView(ImageModel &image, MasterImageKeyIndex index, ModelContext &context,
+                                             AlertPresenter &alerts, QWidget *parent)
+    : QDialog(parent), m_form(image, std::move(index)), m_context(context), m_alerts(alerts),
+      m_field(new QLineEdit(m_form.proposedTitle())), m_warning(new QWidget),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"))), m_rename(new QPushButton(QStringLiteral("Rename")))
+{
+    setObjectName(QStringLiteral("renameMasterImage"));
+    setWindowTitle(QStringLiteral("Rename Master Image"));
+    setWindowModality(Qt::WindowModal);
+    setMinimumSize(500, 220);
+    resize(560, 250);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+    layout->addWidget(TextStyles::label(QStringLiteral("This changes the master image title everywhere it appears, "
+                                                       "including all linked salon entries and image history."),
+                                        TextStyle::body, TextColor::secondary));
+    m_field->setPlaceholderText(QStringLiteral("Master image title"));
+    m_field->setAccessibleName(QStringLiteral("Master image title"));
+    layout->addWidget(m_field);
+
+    const QColor red(0xd7, 0x26, 0x1e);
+    auto *warning = new QHBoxLayout(m_warning);
+    warning->setContentsMargins(0, 0, 0, 0);
+    warning->setSpacing(4);
+    auto *icon = new QLabel;
+    icon->setPixmap(SymbolIcons::pixmap(QStringLiteral("exclamationmark.triangle"), QSize(13, 13), red));
+    auto *text = new QLabel(RenameMasterImageForm::duplicateWarning);
+    TextStyles::apply(text, TextStyle::caption);
+    QPalette colours = text->palette();
+    colours.setColor(QPalette::WindowText, red);
+    text->setPalette(colours);
+    warning->addWidget(icon);
+    warning->addWidget(text, 1);
+    layout->addWidget(m_warning);
+    layout->addStretch(1);
+
+    auto *buttons = new QDialogButtonBox;
+    buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
+    buttons->addButton(m_rename, QDialogButtonBox::AcceptRole);
+    m_rename->setDefault(true);
+    layout->addWidget(buttons);
+
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &title) {
+        m_form.setProposedTitle(title);
+        refresh();
+    });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_rename, &QPushButton::clicked, this, &RenameMasterImageView::rename);
+    refresh();
+}
+
+void RenameMasterImageView::refresh()
+{
+    m_warning->setVisible(m_form.isDuplicateTitle());
+    m_rename->setEnabled(m_form.canRename());
+}
+
+void RenameMasterImageView::rename()
+{
+    if (m_form.rename(m_context, m_alerts))
+        accept();
+}

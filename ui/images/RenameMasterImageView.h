@@ -1,0 +1,42 @@
+#pragma once
+
+// The window-modal sheet that gives a master image a new title. The rules are
+// RenameMasterImageForm's: "Rename" is enabled for a trimmed title that is new and no other
+// image's; a collision shows a red warning. A failed save keeps the sheet open with the text.
+
+#include <QDialog>
+
+#include "workspaces/images/RenameMasterImageForm.h"
+
+class AlertPresenter;
+class ModelContext;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class RenameMasterImageView : public QDialog
+{
+    Q_OBJECT
+
+public:
+    RenameMasterImageView(ImageModel &image, MasterImageKeyIndex index, ModelContext &context,
+                          AlertPresenter &alerts, QWidget *parent = nullptr);
+
+    QLineEdit *titleField() const { return m_field; }
+    QPushButton *renameButton() const { return m_rename; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QWidget *warning() const { return m_warning; }
+
+    void rename();
+
+private:
+    void refresh();
+
+    RenameMasterImageForm m_form;
+    ModelContext &m_context;
+    AlertPresenter &m_alerts;
+    QLineEdit *m_field;
+    QWidget *m_warning;
+    QPushButton *m_cancel;
+    QPushButton *m_rename;
+};

@@ -1,0 +1,74 @@
+#include "platform/StoredThumbnailImage.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+#include "platform/ThumbnailCache.h"
+
+namespace {
+
+QSize pixelTarget(const QSizeF &frame, qreal devicePixelRatio)
+{
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const QSizeF inner = frame - QSizeF(2 * StoredThumbnailImage::inset, 2 * StoredThumbnailImage::inset);
+    return QSize(std::max(1, int(std::ceil(inner.width() * ratio))), std::max(1, int(std::ceil(inner.height() * ratio))));
+}
+
+} // namespace
+
+StoredThumbnailImage StoredThumbnailImage::fromData(const std::optional<QByteArray> &data, const QSizeF &frame,
+                                                    qreal devicePixelRatio)
+{
+    StoredThumbnailImage result;
+    result.m_picture = ThumbnailCache::shared().thumbnail(data, pixelTarget(frame, devicePixelRatio),
+                                                          ThumbnailDecoder::Fit::fit);
+    return result;
+}
+
+StoredThumbnailImage StoredThumbnailImage::fromSource(const QString &key,
+                                                      const std::function<std::optional<QByteArray>()> &load,
+                                                      const QSizeF &frame, qreal devicePixelRatio)
+{
+    StoredThumbnailImage result;
+    result.m_picture = ThumbnailCache::shared().thumbnail(key, pixelTarget(frame, devicePixelRatio),
+                                                          ThumbnailDecoder::Fit::fit, load);
+    return result;
+}
+
+void StoredThumbnailImage::paint(QPainter &painter, const QRectF &frame, const QPalette &palette) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QColor fill = palette.color(QPalette::WindowText);
+    fill.setAlphaF(0.16f * 0.35f);
+    QPainterPath background;
+    background.addRoundedRect(frame, cornerRadius, cornerRadius);
+    painter.fillPath(background, fill);
+
+    const QRectF inner = frame.adjusted(inset, inset, -inset, -inset);
+    if (!m_picture.isNull()) {
+        QSizeF drawn = QSizeF(m_picture.size()).scaled(inner.size(), Qt::KeepAspectRatio);
+        const QRectF target(inner.center().x() - drawn.width() / 2, inner.center().y() - drawn.height() / 2,
+                            drawn.width(), drawn.height());
+        painter.drawImage(target, m_picture);
+    } else {
+        const qreal side = std::max<qreal>(8, std::min<qreal>(18, std::min(inner.width(), inner.height()) * 0.55));
+        const QPixmap symbol = SymbolIcons::pixmap(QStringLiteral("photo"), QSize(int(side), int(side)),
+                                                   TextStyles::color(TextColor::tertiary, palette),
+                                                   painter.device() ? painter.device()->devicePixelRatioF() : 2.0);
+        painter.drawPixmap(QPointF(frame.center().x() - side / 2, frame.center().y() - side / 2), symbol);
+    }
+    painter.restore();
+}
+
+StoredThumbnailImage storedThumbnailImage(const std::optional<QByteArray> &data, const QSizeF &frame,
+                                          qreal devicePixelRatio)
+{
+    return StoredThumbnailImage::fromData(data, frame, devicePixelRatio);
+}

@@ -1,0 +1,119 @@
+#include "salons/SalonNameHeader.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+
+SalonNameHeader::SalonNameHeader(bool creating, QWidget *parent) : QWidget(parent), m_creating(creating)
+{
+    setMinimumHeight(36);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    m_field = new QLineEdit;
+    m_field->setObjectName(QStringLiteral("salonNameField"));
+    m_field->setFont(TextStyles::scaledFont(17, QFont::Bold));
+    m_field->setPlaceholderText(creating ? QStringLiteral("New salon name") : QStringLiteral("Salon name"));
+    connect(m_field, &QLineEdit::textEdited, this, &SalonNameHeader::nameEdited);
+
+    if (creating) {
+        layout->addWidget(m_field, 1);
+        return;
+    }
+    m_stack = new QStackedWidget;
+    m_nameRow = new QWidget;
+    m_nameRow->setToolTip(QStringLiteral("Click to edit the salon name"));
+    m_nameRow->setCursor(Qt::IBeamCursor);
+    auto *nameLayout = new QHBoxLayout(m_nameRow);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    nameLayout->setSpacing(8);
+    m_name = new QLabel;
+    m_name->setObjectName(QStringLiteral("salonNameLabel"));
+    m_name->setFont(TextStyles::scaledFont(22, QFont::Bold));
+    m_name->setTextFormat(Qt::PlainText);
+    m_pencil = new QLabel;
+    m_pencil->setPixmap(SymbolIcons::pixmap(QStringLiteral("pencil"), QSize(16, 16),
+                                            TextStyles::color(TextColor::secondary, palette())));
+    nameLayout->addWidget(m_name);
+    nameLayout->addWidget(m_pencil);
+    nameLayout->addStretch(1);
+    m_nameRow->installEventFilter(this);
+    m_name->installEventFilter(this);
+    m_pencil->installEventFilter(this);
+    m_stack->addWidget(m_nameRow);
+    m_stack->addWidget(m_field);
+    layout->addWidget(m_stack, 1);
+    layout->addSpacing(12);
+    connect(m_field, &QLineEdit::returnPressed, this, &SalonNameHeader::endEditingName);
+
+    m_unsavedRow = new QWidget;
+    auto *unsavedLayout = new QHBoxLayout(m_unsavedRow);
+    unsavedLayout->setContentsMargins(0, 0, 0, 0);
+    unsavedLayout->setSpacing(10);
+    auto *dot = new QLabel;
+    dot->setPixmap(SymbolIcons::pixmap(QStringLiteral("circle.fill"), QSize(8, 8),
+                                       TextStyles::color(TextColor::secondary, palette())));
+    unsavedLayout->addWidget(dot);
+    unsavedLayout->addWidget(TextStyles::label(QStringLiteral("Unsaved changes"), TextStyle::caption, TextColor::secondary));
+    m_cancel = new QPushButton(QStringLiteral("Cancel Changes"));
+    m_cancel->setObjectName(QStringLiteral("cancelChangesButton"));
+    m_save = new QPushButton(QStringLiteral("Save Changes"));
+    m_save->setObjectName(QStringLiteral("saveChangesButton"));
+    m_save->setDefault(true);
+    unsavedLayout->addWidget(m_cancel);
+    unsavedLayout->addWidget(m_save);
+    layout->addWidget(m_unsavedRow);
+    m_unsavedRow->hide();
+    connect(m_cancel, &QPushButton::clicked, this, &SalonNameHeader::cancelRequested);
+    connect(m_save, &QPushButton::clicked, this, &SalonNameHeader::saveRequested);
+}
+
+bool SalonNameHeader::isEditingName() const
+{
+    return m_creating || (m_stack && m_stack->currentWidget() == m_field);
+}
+
+void SalonNameHeader::update(const QString &name, bool unsaved, bool canSave)
+{
+    if (m_field->text() != name && !m_field->hasFocus())
+        m_field->setText(name);
+    if (m_creating)
+        return;
+    m_name->setText(name);
+    m_unsavedRow->setVisible(unsaved);
+    m_save->setEnabled(canSave);
+}
+
+void SalonNameHeader::beginEditingName()
+{
+    if (!m_stack)
+        return;
+    m_field->setText(m_name->text());
+    m_stack->setCurrentWidget(m_field);
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void SalonNameHeader::endEditingName()
+{
+    if (!m_stack)
+        return;
+    m_field->clearFocus();
+    m_stack->setCurrentWidget(m_nameRow);
+}
+
+bool SalonNameHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_nameRow || watched == m_name || watched == m_pencil)) {
+        beginEditingName();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

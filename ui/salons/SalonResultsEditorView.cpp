@@ -1,0 +1,292 @@
+#include "salons/SalonResultsEditorView.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "models/EntryModel.h"
+#include "models/ImageModel.h"
+#include "models/SalonModel.h"
+#include "platform/AlertPresenter.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+#include "salons/SalonStatisticsPanel.h"
+#include "salons/ThumbnailPainting.h"
+#include "workspaces/salons/SalonDetailState.h"
+#include "workspaces/salons/SalonEntryTexts.h"
+#include "workspaces/salons/SalonResultsEditor.h"
+
+namespace {
+
+class ThumbnailWidget : public QWidget
+{
+public:
+    ThumbnailWidget(const EntryModel *entry, int width, int height) : m_entry(entry)
+    {
+        setFixedSize(width, height);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // The photograph is read only when the row is drawn.
+        QByteArray data;
+        if (m_entry && m_entry->image() && m_entry->image()->thumbnailData())
+            data = *m_entry->image()->thumbnailData();
+        QPainter painter(this);
+        paintThumbnail(&painter, rect(), data, palette());
+    }
+
+private:
+    const EntryModel *m_entry;
+};
+
+QLabel *headerCell(const QString &text, int width)
+{
+    auto *label = TextStyles::label(text, TextStyle::caption, TextColor::secondary, QFont::DemiBold);
+    label->setWordWrap(false);
+    if (width > 0)
+        label->setFixedWidth(width);
+    return label;
+}
+
+} // namespace
+
+SalonResultsEditorView::SalonResultsEditorView(const AppServices &services, SalonDetailState &detail, QWidget *parent)
+    : QDialog(parent), m_services(services),
+      m_editor(std::make_unique<SalonResultsEditor>(detail.context(), detail.session()->salon(), detail.fields(),
+                                                    *services.defaults))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    setObjectName(QStringLiteral("salonResultsEditor"));
+    setWindowTitle(QStringLiteral("Enter Results \u2014 ") + detail.session()->salon().name());
+    setMinimumSize(920, 440);
+    resize(1000, 580);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(16, 10, 16, 10);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("cancelResultsButton"));
+    cancel->setAutoDefault(false);
+    m_done = new QPushButton(QStringLiteral("Done"));
+    m_done->setObjectName(QStringLiteral("doneResultsButton"));
+    m_done->setAutoDefault(false);
+    toolbar->addWidget(cancel);
+    toolbar->addStretch(1);
+    toolbar->addWidget(m_done);
+    layout->addLayout(toolbar);
+    layout->addWidget(TextStyles::divider());
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(makeTable(), 1);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    body->addWidget(line);
+    body->addWidget(makeProgressPanel());
+    layout->addLayout(body, 1);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_done, &QPushButton::clicked, this, &SalonResultsEditorView::finish);
+    refreshProgress();
+}
+
+SalonResultsEditorView::~SalonResultsEditorView() = default;
+
+QWidget *SalonResultsEditorView::makeTable()
+{
+    auto *table = new QWidget;
+    table->setMinimumWidth(650);
+    auto *layout = new QVBoxLayout(table);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(16, 8, 16, 8);
+    header->setSpacing(12);
+    auto *imageHeading = headerCell(QStringLiteral("Image"), 0);
+    imageHeading->setMinimumWidth(260);
+    header->addWidget(imageHeading, 1);
+    header->addWidget(headerCell(QStringLiteral("Score"), 90));
+    header->addWidget(headerCell(QStringLiteral("Status"), 170));
+    layout->addLayout(header);
+    layout->addWidget(TextStyles::divider());
+
+    auto *rows = new QWidget;
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    const QList<SalonResultDraft> &drafts = m_editor->drafts();
+    for (qsizetype index = 0; index < drafts.size(); ++index) {
+        const SalonResultDraft &draft = drafts.at(index);
+        auto *row = new QWidget;
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(16, 8, 16, 8);
+        rowLayout->setSpacing(12);
+
+        auto *imageCell = new QWidget;
+        imageCell->setMinimumWidth(260);
+        auto *imageLayout = new QHBoxLayout(imageCell);
+        imageLayout->setContentsMargins(0, 0, 0, 0);
+        imageLayout->setSpacing(10);
+        imageLayout->addWidget(new ThumbnailWidget(draft.entry, 42, 38));
+        auto *titles = new QVBoxLayout;
+        titles->setSpacing(2);
+        auto *title = new QLabel(draft.entry->image() ? draft.entry->image()->title() : QStringLiteral("Missing image"));
+        title->setTextFormat(Qt::PlainText);
+        titles->addWidget(title);
+        auto *entryClass = TextStyles::label(rawValue(draft.entry->entryClass()), TextStyle::caption, TextColor::secondary);
+        entryClass->setWordWrap(false);
+        titles->addWidget(entryClass);
+        imageLayout->addLayout(titles, 1);
+        rowLayout->addWidget(imageCell, 1);
+
+        auto *scoreCell = new QWidget;
+        scoreCell->setFixedWidth(90);
+        auto *scoreLayout = new QVBoxLayout(scoreCell);
+        scoreLayout->setContentsMargins(0, 0, 0, 0);
+        scoreLayout->setSpacing(3);
+        auto *score = new QLineEdit(draft.scoreText);
+        score->setPlaceholderText(QStringLiteral("\u2014"));
+        score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont digits = score->font();
+        score->setFont(digits);
+        auto *hint = new QLabel(QStringLiteral("Whole number"));
+        hint->setFont(TextStyles::font(TextStyle::caption));
+        hint->setStyleSheet(QStringLiteral("color: #d93025;"));
+        hint->hide();
+        scoreLayout->addWidget(score);
+        scoreLayout->addWidget(hint);
+        rowLayout->addWidget(scoreCell, 0, Qt::AlignTop);
+
+        auto *status = new QComboBox;
+        status->setFixedWidth(170);
+        status->setAccessibleName(QStringLiteral("Status"));
+        for (EntryStatus allowed : m_editor->allowedStatuses())
+            status->addItem(rawValue(allowed), static_cast<int>(allowed));
+        status->setCurrentIndex(status->findData(static_cast<int>(draft.status)));
+        rowLayout->addWidget(status, 0, Qt::AlignTop);
+
+        connect(score, &QLineEdit::textEdited, this, [this, index, hint](const QString &text) {
+            m_editor->setScoreText(index, text);
+            hint->setVisible(!isValidScoreText(text));
+            refreshProgress();
+        });
+        connect(status, &QComboBox::activated, this, [this, index, status](int choice) {
+            m_editor->setStatus(index, static_cast<EntryStatus>(status->itemData(choice).toInt()));
+            refreshProgress();
+        });
+        m_scoreFields.append(score);
+        m_statusPickers.append(status);
+        m_hints.append(hint);
+        rowsLayout->addWidget(row);
+        rowsLayout->addWidget(TextStyles::divider());
+    }
+    rowsLayout->addStretch(1);
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(rows);
+    layout->addWidget(area, 1);
+    return table;
+}
+
+QWidget *SalonResultsEditorView::makeProgressPanel()
+{
+    m_panel = new QWidget;
+    m_panel->setFixedWidth(250);
+    auto *layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(14);
+    layout->addWidget(TextStyles::label(QStringLiteral("Results Progress"), TextStyle::headline, TextColor::secondary));
+    auto *group = new QGroupBox;
+    auto *column = new QVBoxLayout(group);
+    column->setSpacing(12);
+    column->addSpacing(4);
+    QLabel *value = nullptr;
+    column->addWidget(salonStatisticRow(QStringLiteral("Entries"), QStringLiteral("photo.stack"), &value));
+    column->addWidget(TextStyles::divider());
+    column->addWidget(salonStatisticRow(QStringLiteral("Completed"), QStringLiteral("checkmark.circle"), &value));
+    column->addWidget(salonStatisticRow(QStringLiteral("Remaining"), QStringLiteral("clock"), &value));
+    column->addWidget(TextStyles::divider());
+    column->addWidget(salonStatisticRow(QStringLiteral("Accepted"), QStringLiteral("checkmark"), &value));
+    column->addWidget(salonStatisticRow(QStringLiteral("Rejected"), QStringLiteral("xmark"), &value));
+    column->addWidget(salonStatisticRow(QStringLiteral("Awards"), QStringLiteral("trophy"), &value));
+    column->addWidget(TextStyles::divider());
+    m_progress = new QProgressBar;
+    m_progress->setRange(0, 1000);
+    m_progress->setTextVisible(false);
+    column->addWidget(m_progress);
+    auto *percentRow = new QHBoxLayout;
+    m_percent = new QLabel;
+    m_percent->setObjectName(QStringLiteral("completionPercent"));
+    QFont digits = TextStyles::font(TextStyle::headline);
+    m_percent->setFont(digits);
+    percentRow->addWidget(m_percent);
+    percentRow->addStretch(1);
+    percentRow->addWidget(TextStyles::label(QStringLiteral("complete"), TextStyle::body, TextColor::secondary));
+    column->addLayout(percentRow);
+    m_noteTitle = TextStyles::label(QString(), TextStyle::caption, TextColor::secondary);
+    m_noteTitle->setObjectName(QStringLiteral("completionNoteTitle"));
+    m_noteText = TextStyles::label(QString(), TextStyle::body, TextColor::primary, QFont::DemiBold);
+    m_noteText->setObjectName(QStringLiteral("completionNoteText"));
+    m_noteText->setMaximumHeight(m_noteText->fontMetrics().lineSpacing() * 2 + 2);
+    column->addWidget(m_noteTitle);
+    column->addWidget(m_noteText);
+    layout->addWidget(group);
+    layout->addStretch(1);
+    return m_panel;
+}
+
+QLabel *SalonResultsEditorView::statisticValue(const QString &title) const
+{
+    return m_panel->findChild<QLabel *>(title);
+}
+
+void SalonResultsEditorView::refreshProgress()
+{
+    statisticValue(QStringLiteral("Entries"))->setText(QString::number(m_editor->entryCount()));
+    statisticValue(QStringLiteral("Completed"))->setText(QString::number(m_editor->completedCount()));
+    statisticValue(QStringLiteral("Remaining"))->setText(QString::number(m_editor->pendingCount()));
+    statisticValue(QStringLiteral("Accepted"))->setText(QString::number(m_editor->acceptedCount()));
+    statisticValue(QStringLiteral("Rejected"))->setText(QString::number(m_editor->rejectedCount()));
+    statisticValue(QStringLiteral("Awards"))->setText(QString::number(m_editor->awardCount()));
+    m_progress->setValue(static_cast<int>(m_editor->completionFraction() * 1000));
+    m_percent->setText(m_editor->completionText());
+    const auto next = m_editor->nextPendingTitle();
+    if (m_editor->entryCount() > 0 && !next) {
+        m_noteTitle->hide();
+        m_noteText->setText(QStringLiteral("\u2713 All results entered"));
+        m_noteText->setVisible(true);
+    } else if (next) {
+        m_noteTitle->setText(QStringLiteral("Next pending"));
+        m_noteTitle->show();
+        m_noteText->setText(*next);
+        m_noteText->show();
+    } else {
+        m_noteTitle->hide();
+        m_noteText->hide();
+    }
+    m_done->setEnabled(m_editor->canFinish());
+}
+
+void SalonResultsEditorView::finish()
+{
+    if (!m_editor->canFinish())
+        return;
+    QList<QString> written;
+    if (auto error = m_editor->done(&written)) {
+        m_services.alerts->showErrorAlert(QStringLiteral("Results Could Not Be Saved"), error->description());
+        return;
+    }
+    Q_EMIT resultsSaved(written);
+    accept();
+}

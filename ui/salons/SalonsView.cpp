@@ -1,0 +1,298 @@
+#include "salons/SalonsView.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "models/SalonModel.h"
+#include "platform/AlertPresenter.h"
+#include "platform/ContentUnavailableView.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+#include "salons/SalonDetailView.h"
+#include "salons/SalonListDelegate.h"
+#include "store/ModelContainer.h"
+#include "workspaces/salons/SalonListStatus.h"
+#include "workspaces/salons/SalonsSection.h"
+
+namespace {
+
+QColor statusColor(SalonListStatus status, const QPalette &palette)
+{
+    switch (status) {
+    case SalonListStatus::open:
+        return QColor(52, 168, 83);
+    case SalonListStatus::closingSoon:
+        return QColor(240, 140, 0);
+    case SalonListStatus::awaitingResults:
+        return QColor(217, 48, 37);
+    case SalonListStatus::resultsEntered:
+        return QColor(26, 115, 232);
+    case SalonListStatus::noEntries:
+    case SalonListStatus::closingDateUnknown:
+        break;
+    }
+    return TextStyles::color(TextColor::secondary, palette);
+}
+
+QString rowDetail(const SalonModel &salon)
+{
+    QString text = salon.closingDate()
+        ? QLocale().toString(salon.closingDate()->toLocalTime().date(), QLocale::ShortFormat)
+        : QStringLiteral("No closing date");
+    if (!salon.countryValue().isEmpty())
+        text += QStringLiteral("   ") + salon.countryValue();
+    return text;
+}
+
+// A key press that a list forwards for deletion.
+class SalonListWidget : public QListWidget
+{
+public:
+    std::function<void()> onDelete;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && onDelete) {
+            onDelete();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+};
+
+QToolButton *actionButton(const QString &symbol, const QString &caption, const QString &help, const QString &accessible)
+{
+    auto *button = new QToolButton;
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIcon(SymbolIcons::icon(symbol, button->palette().color(QPalette::ButtonText)));
+    button->setIconSize(QSize(16, 16));
+    button->setText(caption);
+    button->setFont(TextStyles::font(TextStyle::caption));
+    button->setToolTip(help);
+    button->setAccessibleName(accessible);
+    button->setMinimumHeight(40);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
+
+SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, QWidget *parent)
+    : QSplitter(Qt::Horizontal, parent), m_services(services), m_alerts(*services.alerts)
+{
+    setObjectName(QStringLiteral("salonsWorkspace"));
+    setChildrenCollapsible(false);
+    m_section = new SalonsSection(services.container->mainContext(), *services.navigation, *services.defaults,
+                                  std::move(draftFlag), this);
+    addWidget(makeSidebar());
+    m_detailHost = new QWidget;
+    m_detailLayout = new QVBoxLayout(m_detailHost);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+    addWidget(m_detailHost);
+    setStretchFactor(0, 0);
+    setStretchFactor(1, 1);
+    setSizes({240, 1160});
+
+    connect(m_section, &SalonsSection::changed, this, &SalonsView::refreshSidebar);
+    connect(m_section, &SalonsSection::detailChanged, this, &SalonsView::rebuildDetail);
+    connect(m_section, &SalonsSection::deletionRequested, this, &SalonsView::confirmDeletion);
+    fillList();
+    refreshSidebar();
+    rebuildDetail();
+}
+
+SalonsView::~SalonsView() = default;
+
+QWidget *SalonsView::makeSidebar()
+{
+    auto *sidebar = new QWidget;
+    sidebar->setObjectName(QStringLiteral("salonSidebar"));
+    sidebar->setMinimumWidth(210);
+    sidebar->setMaximumWidth(300);
+    auto *layout = new QVBoxLayout(sidebar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *headerRow = new QWidget;
+    auto *headerLayout = new QHBoxLayout(headerRow);
+    headerLayout->setContentsMargins(12, 10, 12, 10);
+    m_header = TextStyles::label(QStringLiteral("Salons"), TextStyle::headline);
+    m_header->setGraphicsEffect(new QGraphicsOpacityEffect(m_header));
+    headerLayout->addWidget(m_header);
+    headerLayout->addStretch(1);
+    layout->addWidget(headerRow);
+    layout->addWidget(TextStyles::divider());
+
+    auto *list = new SalonListWidget;
+    list->onDelete = [this] {
+        if (auto request = m_section->requestDeletionOfSelectedSalon())
+            confirmDeletion(*request);
+    };
+    m_list = list;
+    m_list->setObjectName(QStringLiteral("salonList"));
+    m_list->setItemDelegate(new SalonListDelegate(m_list));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setGraphicsEffect(new QGraphicsOpacityEffect(m_list));
+    connect(m_list, &QListWidget::itemSelectionChanged, this, &SalonsView::listSelectionChanged);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &SalonsView::showListContextMenu);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(TextStyles::divider());
+
+    auto *actions = new QWidget;
+    auto *actionsLayout = new QVBoxLayout(actions);
+    actionsLayout->setContentsMargins(10, 9, 10, 9);
+    actionsLayout->setSpacing(7);
+    actionsLayout->addWidget(
+        TextStyles::label(QStringLiteral("Salon Actions"), TextStyle::caption, TextColor::secondary, QFont::DemiBold));
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    m_new = actionButton(QStringLiteral("plus"), QStringLiteral("New"), QStringLiteral("Create a blank salon"),
+                         QStringLiteral("New Salon"));
+    m_duplicate = actionButton(QStringLiteral("doc.on.doc"), QStringLiteral("Duplicate"),
+                               QStringLiteral("Create a new salon using the selected salon and its entries"),
+                               QStringLiteral("Duplicate Current Salon"));
+    m_delete = actionButton(QStringLiteral("trash"), QStringLiteral("Delete"), QStringLiteral("Delete the selected salon"),
+                            QStringLiteral("Delete Salon"));
+    m_new->setObjectName(QStringLiteral("newSalonButton"));
+    m_duplicate->setObjectName(QStringLiteral("duplicateSalonButton"));
+    m_delete->setObjectName(QStringLiteral("deleteSalonButton"));
+    for (QToolButton *button : {m_new, m_duplicate, m_delete})
+        buttons->addWidget(button);
+    actionsLayout->addLayout(buttons);
+    layout->addWidget(actions);
+
+    connect(m_new, &QToolButton::clicked, m_section, &SalonsSection::makeNewSalonDraft);
+    connect(m_duplicate, &QToolButton::clicked, m_section, &SalonsSection::makeDuplicateSalonDraft);
+    connect(m_delete, &QToolButton::clicked, this, [this] {
+        if (auto request = m_section->requestDeletionOfSelectedSalon())
+            confirmDeletion(*request);
+    });
+    return sidebar;
+}
+
+void SalonsView::fillList()
+{
+    m_fillingList = true;
+    const QDate today = QDate::currentDate();
+    m_list->clear();
+    for (SalonModel *salon : m_section->displayedSalons()) {
+        const SalonListStatus status = salonListStatus(*salon, today);
+        auto *item = new QListWidgetItem(salon->name());
+        item->setData(SalonListDelegate::detailRole, rowDetail(*salon));
+        item->setData(SalonListDelegate::symbolRole, salonListStatusSymbol(status));
+        item->setData(SalonListDelegate::colorRole, statusColor(status, palette()));
+        item->setData(SalonListDelegate::idRole, salon->id());
+        item->setToolTip(salonListStatusLabel(status));
+        m_list->addItem(item);
+    }
+    m_fillingList = false;
+}
+
+void SalonsView::refreshSidebar()
+{
+    fillList();
+    m_fillingList = true;
+    const auto &selected = m_section->selectedSalonID();
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        const bool isSelected = selected && item->data(SalonListDelegate::idRole).toString() == *selected;
+        item->setSelected(isSelected);
+        if (isSelected)
+            m_list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+    }
+    m_fillingList = false;
+    const bool locked = m_section->isEditOpen();
+    m_list->setEnabled(!locked);
+    static_cast<QGraphicsOpacityEffect *>(m_list->graphicsEffect())->setOpacity(locked ? 0.42 : 1.0);
+    static_cast<QGraphicsOpacityEffect *>(m_header->graphicsEffect())->setOpacity(locked ? 0.5 : 1.0);
+    m_new->setEnabled(m_section->canMakeNew());
+    m_duplicate->setEnabled(m_section->canDuplicate());
+    m_delete->setEnabled(m_section->canDelete());
+}
+
+void SalonsView::listSelectionChanged()
+{
+    if (m_fillingList)
+        return;
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    m_section->select(selected.isEmpty()
+                          ? std::nullopt
+                          : std::optional<QString>(selected.first()->data(SalonListDelegate::idRole).toString()));
+}
+
+void SalonsView::showListContextMenu(const QPoint &position)
+{
+    QListWidgetItem *item = m_list->itemAt(position);
+    if (!item || m_section->isEditOpen())
+        return;
+    const QString id = item->data(SalonListDelegate::idRole).toString();
+    QMenu menu(this);
+    QAction *remove = menu.addAction(SymbolIcons::icon(QStringLiteral("trash"), palette().color(QPalette::Text)),
+                                     QStringLiteral("Delete Salon"));
+    if (menu.exec(m_list->viewport()->mapToGlobal(position)) == remove) {
+        if (auto request = m_section->requestSalonDeletion({id}))
+            confirmDeletion(*request);
+    }
+}
+
+void SalonsView::confirmDeletion(const SalonDeletionRequest &request)
+{
+    AlertRequest alert;
+    alert.style = AlertStyle::warning;
+    alert.message = request.title();
+    alert.informativeText = request.message();
+    alert.buttons = {{request.confirmButtonTitle(), AlertButton::Role::destructive},
+                     {QStringLiteral("Cancel"), AlertButton::Role::cancel}};
+    if (m_alerts.runModal(alert) != 0)
+        return;
+    if (auto error = m_section->deleteSalons(request.salonIDs))
+        m_alerts.showErrorAlert(QStringLiteral("Salon Could Not Be Deleted"), error->description());
+}
+
+void SalonsView::rebuildDetail()
+{
+    if (m_detail)
+        m_detail->retire();
+    if (m_detailContent) {
+        m_detailLayout->removeWidget(m_detailContent);
+        m_detailContent->hide();
+        m_detailContent->deleteLater();
+    }
+    m_detail = nullptr;
+    if (SalonDraft *draft = m_section->mutableDraft()) {
+        m_detail = new SalonDetailView(m_services, *m_section, *draft, m_detailHost);
+        m_detailContent = m_detail;
+    } else if (SalonModel *salon = m_section->selectedSalon()) {
+        m_detail = new SalonDetailView(m_services, *m_section, *salon, m_detailHost);
+        m_detailContent = m_detail;
+    } else {
+        m_detailContent = new ContentUnavailableView(QStringLiteral("No Salon Selected"), QStringLiteral("building.2"),
+                                                     QStringLiteral("Create a salon or select one from the list."),
+                                                     m_detailHost);
+        m_detailContent->setObjectName(QStringLiteral("noSalonSelected"));
+    }
+    m_detailLayout->addWidget(m_detailContent);
+    if (m_appeared && m_detail)
+        m_detail->handleAppear();
+}
+
+void SalonsView::showEvent(QShowEvent *event)
+{
+    QSplitter::showEvent(event);
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    m_section->handleAppear();
+    if (m_detail)
+        m_detail->handleAppear();
+}

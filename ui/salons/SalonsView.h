@@ -1,0 +1,63 @@
+#pragma once
+
+// The Salons section: the salon list with its header and "Salon Actions" bar beside the detail of
+// the selected salon, of a draft, or "No Salon Selected".
+
+#include <QPointer>
+#include <QSplitter>
+
+#include "app/AppServices.h"
+#include "workspaces/DraftFlagBinding.h"
+
+class AlertPresenter;
+class QLabel;
+class QListWidget;
+class QToolButton;
+class QVBoxLayout;
+class SalonDetailView;
+class SalonsSection;
+
+struct SalonDeletionRequest;
+
+class SalonsView : public QSplitter
+{
+    Q_OBJECT
+
+public:
+    SalonsView(const AppServices &services, DraftFlagBinding draftFlag, QWidget *parent = nullptr);
+    ~SalonsView() override;
+
+    SalonsSection &section() const { return *m_section; }
+    // The detail view shown now, or none while "No Salon Selected" shows.
+    SalonDetailView *detailView() const { return m_detail; }
+    QListWidget *salonList() const { return m_list; }
+
+    // Shows the confirmation and deletes on confirmation; a failure shows its alert.
+    void confirmDeletion(const SalonDeletionRequest &request);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *makeSidebar();
+    void fillList();
+    void refreshSidebar();
+    void rebuildDetail();
+    void listSelectionChanged();
+    void showListContextMenu(const QPoint &position);
+
+    AppServices m_services;
+    AlertPresenter &m_alerts;
+    SalonsSection *m_section = nullptr;
+    QLabel *m_header = nullptr;
+    QListWidget *m_list = nullptr;
+    QToolButton *m_new = nullptr;
+    QToolButton *m_duplicate = nullptr;
+    QToolButton *m_delete = nullptr;
+    QWidget *m_detailHost = nullptr;
+    QVBoxLayout *m_detailLayout = nullptr;
+    QPointer<QWidget> m_detailContent;
+    SalonDetailView *m_detail = nullptr;
+    bool m_appeared = false;
+    bool m_fillingList = false;
+};
