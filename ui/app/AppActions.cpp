@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "import/FIAPPixorooImportCoordinator.h"
+#include "import/VelorineCSVImportCoordinator.h"
 #include "platform/AlertPresenter.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/VelorineCommandRules.h"
@@ -33,7 +34,7 @@ void startWorkbookImport(const AppServices &services)
 
 void startCSVImport(const AppServices &services)
 {
-    importNotAvailable(services, QStringLiteral("Import Velorine CSV"));
+    VelorineCSVImportCoordinator(*services.container, *services.alerts, *services.filePanels).start();
 }
 
 void backUpDatabase(const AppServices &services)

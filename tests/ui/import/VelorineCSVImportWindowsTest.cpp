@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "import/CSVImportRowResolverView.h"
+#include "import/VelorineCSVImportCoordinator.h"
+#include "import/VelorineCSVImportPreviewView.h"
+#include "import/VelorineCSVReader.h"
+#include "import/CSVImportAnalysis.h"
+#include "platform/ScriptedPresenters.h"
+#include "store/ModelContainer.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const QString heading = QStringLiteral(
+    "Image Title,Salon Name,Closing Date,Country,Entry Class,Image Type,Status,Score,PSA Path,Judge,Entrant\n");
+
+void processEvents()
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+class CSVImportWindowsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    std::unique_ptr<ModelContainer> container;
+    ScriptedAlertPresenter alerts;
+    ScriptedFilePanelPresenter panels;
+
+    void SetUp() override
+    {
+        m_previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
+        StoreError error;
+        container = ModelContainer::open(folder.filePath(QStringLiteral("store/VelorineV2.store")), &error);
+        ASSERT_TRUE(container);
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *window : VelorineCSVImportCoordinator::openPreviewWindows())
+            delete window;
+        processEvents();
+        container.reset();
+        qputenv("XDG_DATA_HOME", m_previousDataHome);
+    }
+
+    QString writeFile(const QString &name, const QString &text)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return path;
+    }
+
+    VelorineCSVImportCoordinator coordinator() { return VelorineCSVImportCoordinator(*container, alerts, panels); }
+
+    VelorineCSVImportPreviewView *open(const QStringList &records)
+    {
+        panels.openAnswers.append(writeFile(QStringLiteral("import.csv"), heading + records.join(u'\n')));
+        coordinator().start();
+        const auto windows = VelorineCSVImportCoordinator::openPreviewWindows();
+        return windows.isEmpty() ? nullptr : windows.last();
+    }
+
+    static QRect cellRect(VelorineCSVImportPreviewView *view, int row, int column)
+    {
+        return view->table()->visualRect(view->table()->model()->index(row, column));
+    }
+
+    static QString cellText(VelorineCSVImportPreviewView *view, int row, int column)
+    {
+        return view->table()->model()->index(row, column).data().toString();
+    }
+
+    qsizetype storedEntries() { return container->mainContext().fetchEntries().size(); }
+
+private:
+    QByteArray m_previousDataHome;
+};
+
+} // namespace
+
+TEST_F(CSVImportWindowsTest, CancellingThePanelShowsNothing)
+{
+    coordinator().start();
+    ASSERT_EQ(panels.openRequests.size(), 1);
+    EXPECT_EQ(panels.openRequests[0].title, QStringLiteral("Import Velorine CSV"));
+    EXPECT_EQ(panels.openRequests[0].prompt, QStringLiteral("Analyse CSV"));
+    EXPECT_EQ(panels.openRequests[0].allowedExtensions, QStringList{QStringLiteral("csv")});
+    EXPECT_TRUE(alerts.requests.isEmpty());
+    EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
+}
+
+TEST_F(CSVImportWindowsTest, AFileThatCannotBeAnalysedShowsWhyAndOpensNoWindow)
+{
+    panels.openAnswers.append(writeFile(QStringLiteral("bad.csv"), QStringLiteral("Image Title,Score\nDawn,12")));
+    coordinator().start();
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].style, AlertStyle::critical);
+    EXPECT_EQ(alerts.requests[0].message, QStringLiteral("Velorine CSV Could Not Be Analysed"));
+    EXPECT_EQ(alerts.requests[0].informativeText,
+              QStringLiteral("The CSV file is missing required column headings:\nSalon Name"));
+    EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
+}
+
+TEST_F(CSVImportWindowsTest, EachFileOpensItsOwnWindowAndClosingOneKeepsTheOther)
+{
+    VelorineCSVImportPreviewView *first = open({QStringLiteral("Dawn,Salon,,,Nature")});
+    VelorineCSVImportPreviewView *second = open({QStringLiteral("Dawn,Salon,,,Nature")});
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Velorine CSV Import Preview"));
+    EXPECT_EQ(first->size(), QSize(1180, 720));
+    EXPECT_EQ(VelorineCSVImportCoordinator::openPreviewWindows().size(), 2);
+    QTest::mouseClick(first->closeButton(), Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(VelorineCSVImportCoordinator::openPreviewWindows(), QList<VelorineCSVImportPreviewView *>{second});
+    QTest::keyClick(second, Qt::Key_Escape);
+    processEvents();
+    EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
+    EXPECT_EQ(storedEntries(), 0);
+}
+
+TEST_F(CSVImportWindowsTest, TheTableShowsTheEffectiveRowsAsPlainText)
+{
+    VelorineCSVImportPreviewView *view = open({
+        QStringLiteral("<b>x</b>,Salon,01/03/2026,<b>x</b>,Nature"),
+        QStringLiteral("Dawn,Salon,,,,,Acc"),
+        QStringLiteral("Dawn,Salon,,,Film"),
+    });
+    ASSERT_TRUE(view);
+    const QList<QLabel *> labels = view->findChildren<QLabel *>();
+    bool ignoredShown = false;
+    for (const QLabel *label : labels) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        ignoredShown |= label->text() == QStringLiteral("Ignored columns: Judge, Entrant");
+    }
+    EXPECT_TRUE(ignoredShown);
+    EXPECT_EQ(cellText(view, 0, 1), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(cellText(view, 0, 3), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(cellText(view, 0, 9), QStringLiteral("Country not recognised: <b>x</b>"));
+    EXPECT_EQ(cellText(view, 1, 9), QStringLiteral("Entry Class is required; Status not recognised: Acc"));
+    EXPECT_EQ(view->table()->toolTip(), QStringLiteral("Double-click a Needs Review row to resolve it"));
+    EXPECT_EQ(view->table()->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(view->table()->isSortingEnabled());
+    for (int column = 0; column < 9; ++column)
+        EXPECT_GE(view->table()->horizontalHeader()->sectionSize(column), 48);
+    EXPECT_EQ(view->table()->horizontalHeader()->sectionSize(2), 240);
+    view->table()->horizontalHeader()->resizeSection(2, 20);
+    EXPECT_EQ(view->table()->horizontalHeader()->sectionSize(2), 180);
+    EXPECT_EQ(view->summaryCount(QStringLiteral("Needs review"))->text(), QStringLiteral("3"));
+    EXPECT_FALSE(view->importButton()->isEnabled());
+}
+
+TEST_F(CSVImportWindowsTest, PickerCellsStoreOnActivationAndFollowThroughTheWindow)
+{
+    VelorineCSVImportPreviewView *view = open({QStringLiteral("Dawn,Salon,,,,,Acc")});
+    ASSERT_TRUE(view);
+    QTableView *table = view->table();
+    view->show();
+    processEvents();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 4).center());
+    auto *editor = table->findChild<QComboBox *>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->currentText(), QStringLiteral("Choose"));
+    editor->setCurrentIndex(3);
+    EXPECT_TRUE(view->state().resolution().entryClassOverrides.isEmpty()) << "shown is not stored";
+    Q_EMIT editor->activated(3);
+    processEvents();
+    EXPECT_EQ(cellText(view, 0, 4), QStringLiteral("Nature"));
+    EXPECT_EQ(cellText(view, 0, 9), QStringLiteral("Status not recognised: Acc"));
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 5).center());
+    editor = table->findChild<QComboBox *>();
+    ASSERT_TRUE(editor);
+    Q_EMIT editor->activated(2);
+    processEvents();
+    EXPECT_EQ(cellText(view, 0, 8), QStringLiteral("New"));
+    EXPECT_EQ(view->summaryCount(QStringLiteral("New entries"))->text(), QStringLiteral("1"));
+    EXPECT_TRUE(view->importButton()->isEnabled());
+    // No picker in a field the analysis did not flag.
+    EXPECT_FALSE(table->model()->index(0, 6).flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(CSVImportWindowsTest, TheResolverOpensForNeedsReviewLinesOnly)
+{
+    VelorineCSVImportPreviewView *view = open({
+        QStringLiteral("Dawn,Salon,,,Nature"),
+        QStringLiteral("Mist,Salon,,,Nature"),
+        QStringLiteral("Fog,Salon,,,Nature"),
+        QStringLiteral("Rain,Salon,,,Nature"),
+        QStringLiteral("Snow,Salon,,,Nature"),
+        QStringLiteral("Hail,Salon,bad,,Nature"),
+    });
+    ASSERT_TRUE(view);
+    view->show();
+    processEvents();
+    QTableView *table = view->table();
+    EXPECT_FALSE(view->resolveButton()->isEnabled());
+    Q_EMIT table->doubleClicked(table->model()->index(0, 1));
+    EXPECT_FALSE(view->resolver());
+    table->selectRow(5);
+    EXPECT_TRUE(view->resolveButton()->isEnabled());
+    Q_EMIT table->doubleClicked(table->model()->index(5, 1));
+    ASSERT_TRUE(view->resolver());
+    CSVImportRowResolverView *resolver = view->resolver();
+    EXPECT_EQ(resolver->windowTitle(), QStringLiteral("Resolve CSV Row 7"));
+    EXPECT_EQ(resolver->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(resolver->width(), 520);
+    ASSERT_TRUE(resolver->closingDatePicker());
+    EXPECT_EQ(resolver->closingDatePicker()->date(), QDate::currentDate());
+    resolver->button(QStringLiteral("Clear Closing Date"))->click();
+    processEvents();
+    EXPECT_EQ(cellText(view, 5, 8), QStringLiteral("New"));
+    EXPECT_FALSE(view->resolveButton()->isEnabled());
+    const CSVImportReviewResolution before = view->state().resolution();
+    QTest::keyClick(resolver, Qt::Key_Escape);
+    processEvents();
+    EXPECT_FALSE(view->resolver());
+    EXPECT_EQ(view->state().resolution(), before);
+}
+
+TEST_F(CSVImportWindowsTest, ResolverControlsWriteTheirDecisions)
+{
+    SalonModel::Fields twin;
+    for (const char *id : {"a", "b", "c"}) {
+        twin.id = QString::fromLatin1(id);
+        twin.name = QStringLiteral("Twin");
+        container->mainContext().insert(SalonModel::create(twin));
+    }
+    ASSERT_FALSE(container->mainContext().save());
+    VelorineCSVImportPreviewView *view = open({
+        QStringLiteral("Dawn,Twin,,<b>x</b>,Colour,,,twelve"),
+        QStringLiteral("Mist,Salon,,,Colour"),
+        QStringLiteral("Fog,Salon,,,Colour"),
+    });
+    ASSERT_TRUE(view);
+    view->show();
+    processEvents();
+    view->table()->selectRow(0);
+    view->resolveSelectedRow();
+    CSVImportRowResolverView *resolver = view->resolver();
+    ASSERT_TRUE(resolver);
+    EXPECT_FALSE(resolver->salonNameField());
+    ASSERT_TRUE(resolver->salonPicker() && resolver->countryPicker() && resolver->scoreField());
+    bool issueShown = false;
+    for (const QLabel *label : resolver->findChildren<QLabel *>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        issueShown |= label->text().contains(QStringLiteral("Country not recognised: <b>x</b>"));
+    }
+    EXPECT_TRUE(issueShown);
+    EXPECT_EQ(resolver->salonPicker()->count(), 5);
+    EXPECT_EQ(resolver->salonPicker()->itemText(4), QStringLiteral("Keep as new salon"));
+    EXPECT_EQ(resolver->scoreField()->text(), QStringLiteral("twelve"));
+
+    QTest::keyClicks(resolver->scoreField(), QStringLiteral("x"));
+    resolver->scoreField()->clear();
+    QTest::keyClicks(resolver->scoreField(), QStringLiteral(" 12 "));
+    const QUuid id = view->state().analysedRow(0).id;
+    EXPECT_EQ(view->state().resolution().scoreOverrides.value(id), 12);
+
+    QCheckBox *mapping = resolver->classMappingCheckbox();
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(mapping->text(), QStringLiteral("Apply this class mapping to all 3 unresolved \"Colour\" rows"));
+    mapping->click();
+    EXPECT_TRUE(view->state().resolution().entryClassOverrides.isEmpty());
+    Q_EMIT resolver->entryClassPicker()->activated(2);
+    processEvents();
+    for (int line = 0; line < 3; ++line)
+        EXPECT_EQ(view->state().resolution().entryClassOverrides.value(view->state().analysedRow(line).id),
+                  EntryClass::nature);
+    mapping->click();
+    EXPECT_TRUE(view->state().resolution().bulkMappings.isEmpty());
+    EXPECT_EQ(cellText(view, 1, 4), QStringLiteral("Nature"));
+
+    resolver->salonPicker()->setCurrentIndex(2);
+    Q_EMIT resolver->salonPicker()->activated(2);
+    EXPECT_EQ(view->state().resolution().salonChoices.value(id).candidate.id, QStringLiteral("b"));
+    const CSVImportReviewResolution before = view->state().resolution();
+    resolver->doneButton()->click();
+    processEvents();
+    EXPECT_FALSE(view->resolver());
+    EXPECT_EQ(view->state().resolution(), before);
+}
+
+TEST_F(CSVImportWindowsTest, ACompletedImportClosesTheWindowAndACancelledOneKeepsItsDecisions)
+{
+    VelorineCSVImportPreviewView *view = open({QStringLiteral("Dawn,Salon,,,,,Acc"), QStringLiteral("Mist,Salon,,,Nature")});
+    ASSERT_TRUE(view);
+    view->show();
+    processEvents();
+    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 4).center());
+    auto *editor = view->table()->findChild<QComboBox *>();
+    ASSERT_TRUE(editor);
+    Q_EMIT editor->activated(3);
+    processEvents();
+
+    alerts.answers = {1};
+    view->importButton()->click();
+    processEvents();
+    ASSERT_EQ(VelorineCSVImportCoordinator::openPreviewWindows().size(), 1);
+    EXPECT_EQ(view->state().resolution().entryClassOverrides.size(), 1);
+    EXPECT_EQ(storedEntries(), 0);
+
+    alerts.answers = {0, 0};
+    view->importButton()->click();
+    processEvents();
+    EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
+    EXPECT_EQ(storedEntries(), 1);
+    EXPECT_EQ(alerts.requests.last().message, QStringLiteral("Velorine CSV Import Complete"));
+}

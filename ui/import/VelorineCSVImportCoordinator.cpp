@@ -1,0 +1,125 @@
+#include "import/VelorineCSVImportCoordinator.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <memory>
+
+#include "import/CSVImportAnalysis.h"
+#include "import/CSVImportCommit.h"
+#include "import/VelorineCSVImportPreviewView.h"
+#include "import/VelorineCSVReader.h"
+#include "platform/AlertPresenter.h"
+#include "platform/FilePanelPresenter.h"
+#include "store/ModelContainer.h"
+
+namespace {
+
+// Held as plain objects: a window leaves the list from its destroyed signal, when it is no
+// longer a preview view.
+QList<QPointer<QObject>> &previewWindows()
+{
+    static QList<QPointer<QObject>> windows;
+    return windows;
+}
+
+// A busy cursor for the life of the scope.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+} // namespace
+
+VelorineCSVImportCoordinator::VelorineCSVImportCoordinator(ModelContainer &container, AlertPresenter &alerts,
+                                                           FilePanelPresenter &panels)
+    : m_container(container), m_alerts(alerts), m_panels(panels)
+{
+}
+
+void VelorineCSVImportCoordinator::start()
+{
+    OpenPanelRequest request;
+    request.title = QStringLiteral("Import Velorine CSV");
+    request.prompt = QStringLiteral("Analyse CSV");
+    request.allowedExtensions = {QStringLiteral("csv")};
+    const std::optional<QString> path = m_panels.runOpenPanel(request);
+    if (!path || path->isEmpty())
+        return;
+
+    std::optional<CSVImportAnalysisResult> result;
+    VelorineCSVImportError error;
+    {
+        const BusyCursor busy;
+        ModelContext &context = m_container.mainContext();
+        const QList<SalonModel *> salons = context.fetchSalons();
+        const QList<ImageModel *> images = context.fetchImages();
+        const QList<EntryModel *> entries = context.fetchEntries();
+        if (const auto reading = VelorineCSVImport::readCSV(*path, &error))
+            result = VelorineCSVImport::analyse(*path, *reading, salons, images, entries);
+    }
+    if (!result) {
+        showAnalysisFailure(error.description());
+        return;
+    }
+    presentPreview(*result);
+}
+
+VelorineCSVImportPreviewView *VelorineCSVImportCoordinator::presentPreview(const CSVImportAnalysisResult &result)
+{
+    // The holder lets the window's actions reach the window they belong to.
+    auto holder = std::make_shared<QPointer<VelorineCSVImportPreviewView>>();
+    const VelorineCSVImportCoordinator coordinator = *this;
+    auto *window = new VelorineCSVImportPreviewView(
+        result,
+        [holder] {
+            if (*holder)
+                (*holder)->close();
+        },
+        [holder, coordinator](const CSVImportAnalysisResult &effective) {
+            const bool imported = coordinator.importReadyRecords(effective);
+            if (imported && *holder)
+                (*holder)->close();
+            return imported;
+        });
+    *holder = window;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+    QObject *const listed = window;
+    previewWindows().append(listed);
+    QObject::connect(window, &QObject::destroyed, [listed] {
+        previewWindows().removeIf(
+            [listed](const QPointer<QObject> &open) { return open.isNull() || open.data() == listed; });
+    });
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void VelorineCSVImportCoordinator::showAnalysisFailure(const QString &description) const
+{
+    m_alerts.showCriticalAlert(QStringLiteral("Velorine CSV Could Not Be Analysed"), description);
+}
+
+bool VelorineCSVImportCoordinator::importReadyRecords(const CSVImportAnalysisResult &result) const
+{
+    return VelorineCSVImport::importReadyRecords(result, m_container.mainContext(), m_alerts);
+}
+
+QList<VelorineCSVImportPreviewView *> VelorineCSVImportCoordinator::openPreviewWindows()
+{
+    QList<VelorineCSVImportPreviewView *> windows;
+    for (const QPointer<QObject> &window : std::as_const(previewWindows())) {
+        if (auto *preview = qobject_cast<VelorineCSVImportPreviewView *>(window.data()))
+            windows.append(preview);
+    }
+    return windows;
+}

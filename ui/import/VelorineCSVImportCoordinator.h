@@ -1,0 +1,45 @@
+#pragma once
+
+// Starts a CSV import: asks for the file, reads and analyses it against every stored record, and
+// opens its preview window, or shows why the file could not be analysed. The window keeps its own
+// copy of the coordinator for its import action and is deleted when it closes; the open preview
+// windows are listed so that several, of one file or of different files, can be open at once.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include "import/CSVImportRecords.h"
+
+class AlertPresenter;
+class FilePanelPresenter;
+class ModelContainer;
+class QWidget;
+class VelorineCSVImportPreviewView;
+
+class VelorineCSVImportCoordinator
+{
+public:
+    // The import reads and writes the container's main context; its safety backup goes through the
+    // backup service's automatic-backups folder.
+    VelorineCSVImportCoordinator(ModelContainer &container, AlertPresenter &alerts, FilePanelPresenter &panels);
+
+    // The open panel, the reading and the analysis, then the preview window or the failure alert.
+    // Writes nothing.
+    void start();
+
+    // Opens the preview window of an analysed file; the window is listed until it closes.
+    VelorineCSVImportPreviewView *presentPreview(const CSVImportAnalysisResult &result);
+    // "Velorine CSV Could Not Be Analysed" with the description.
+    void showAnalysisFailure(const QString &description) const;
+    // The confirmed import of an effective result (see VelorineCSVImport::importReadyRecords).
+    bool importReadyRecords(const CSVImportAnalysisResult &result) const;
+
+    // The preview windows open now, oldest first.
+    static QList<VelorineCSVImportPreviewView *> openPreviewWindows();
+
+private:
+    ModelContainer &m_container;
+    AlertPresenter &m_alerts;
+    FilePanelPresenter &m_panels;
+};

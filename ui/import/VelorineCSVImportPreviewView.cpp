@@ -1,0 +1,233 @@
+#include "import/VelorineCSVImportPreviewView.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "import/CSVImportPickerDelegate.h"
+#include "import/CSVImportPreviewTableModel.h"
+#include "import/CSVImportRowResolverView.h"
+#include "platform/TextStyle.h"
+
+namespace {
+
+QLabel *plainLabel(const QString &text, TextStyle style, TextColor color,
+                   std::optional<QFont::Weight> weight = std::nullopt)
+{
+    QLabel *label = TextStyles::label(text, style, color, weight);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QWidget *padded(QLayout *layout, int horizontal, int vertical)
+{
+    auto *widget = new QWidget;
+    layout->setContentsMargins(horizontal, vertical, horizontal, vertical);
+    widget->setLayout(layout);
+    return widget;
+}
+
+} // namespace
+
+VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResult result, CloseAction closeAction,
+                                                           ImportAction importAction, QWidget *parent)
+    : QWidget(parent), m_state(std::move(result)), m_closeAction(std::move(closeAction)),
+      m_importAction(std::move(importAction))
+{
+    setWindowTitle(QStringLiteral("Velorine CSV Import Preview"));
+    setMinimumSize(980, 600);
+    resize(1180, 720);
+
+    auto *content = new QVBoxLayout(this);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+
+    // Header
+    auto *header = new QVBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(plainLabel(QStringLiteral("Velorine CSV Import Preview"), TextStyle::body, TextColor::primary));
+    header->itemAt(0)->widget()->setFont(TextStyles::scaledFont(17, QFont::DemiBold));
+    header->addWidget(plainLabel(m_state.fileName(), TextStyle::body, TextColor::secondary));
+    if (!m_state.ignoredColumnsText().isEmpty())
+        header->addWidget(plainLabel(m_state.ignoredColumnsText(), TextStyle::caption, TextColor::secondary));
+    content->addWidget(padded(header, 18, 18));
+    content->addWidget(TextStyles::divider());
+
+    // Summary
+    m_summaryGrid = new QGridLayout;
+    m_summaryGrid->setHorizontalSpacing(22);
+    m_summaryGrid->setVerticalSpacing(8);
+    const QList<QStringList> captions{
+        {QStringLiteral("Rows read"), QStringLiteral("Rows ignored"), QStringLiteral("Matched salons"),
+         QStringLiteral("New salons")},
+        {QStringLiteral("Matched images"), QStringLiteral("New images"), QStringLiteral("New entries"),
+         QStringLiteral("Needs review")},
+        {QStringLiteral("Duplicate entries")}};
+    for (int gridRow = 0; gridRow < captions.size(); ++gridRow) {
+        for (int column = 0; column < captions[gridRow].size(); ++column) {
+            auto *tile = new QVBoxLayout;
+            tile->setSpacing(2);
+            tile->addWidget(plainLabel(captions[gridRow][column], TextStyle::caption, TextColor::secondary));
+            QLabel *count = plainLabel(QString(), TextStyle::headline, TextColor::primary);
+            tile->addWidget(count);
+            m_summaryCounts.append({captions[gridRow][column], count});
+            m_summaryGrid->addLayout(tile, gridRow, column, Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+    m_summaryGrid->setColumnStretch(4, 1);
+    content->addWidget(padded(m_summaryGrid, 18, 12));
+    content->addWidget(TextStyles::divider());
+
+    // Table
+    m_model = new CSVImportPreviewTableModel(
+        m_state, [this](CSVPreviewField field, qsizetype line, int index) { choose(field, line, index); }, this);
+    m_table = new QTableView;
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new CSVImportPickerDelegate(m_table));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setAlternatingRowColors(true);
+    m_table->setSortingEnabled(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(true);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->setToolTip(QStringLiteral("Double-click a Needs Review row to resolve it"));
+    m_table->verticalHeader()->hide();
+    // Room for two lines of text, the most the title and salon cells show.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() * 2 + 10);
+    QHeaderView *columns = m_table->horizontalHeader();
+    columns->setMinimumSectionSize(CSVImportPreviewTableModel::minimumWidth(CSVImportPreviewTableModel::row));
+    columns->setStretchLastSection(true);
+    columns->setSectionsMovable(false);
+    for (int column = 0; column < CSVImportPreviewTableModel::columnCount_; ++column)
+        columns->resizeSection(column, CSVImportPreviewTableModel::idealWidth(column));
+    connect(columns, &QHeaderView::sectionResized, this,
+            [this](int column, int, int newSize) { keepMinimumWidths(column, newSize); });
+    content->addWidget(m_table, 1);
+    content->addWidget(TextStyles::divider());
+
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.data(CSVImportPreviewTableModel::isPickerRole).toBool())
+            m_table->edit(index);
+    });
+    connect(m_table, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { openResolverForLine(index.row()); });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { selectionChanged(); });
+
+    // Footer
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(plainLabel(QStringLiteral("Preview only. No Velorine records are created, changed, deleted, "
+                                                "backed up, or saved in this phase."),
+                                 TextStyle::caption, TextColor::secondary),
+                      1);
+    m_resolveButton = new QPushButton(QStringLiteral("Resolve…"));
+    m_importButton = new QPushButton(QStringLiteral("Import Ready Records…"));
+    m_closeButton = new QPushButton(QStringLiteral("Close"));
+    footer->addWidget(m_resolveButton);
+    footer->addWidget(m_importButton);
+    footer->addWidget(m_closeButton);
+    content->addWidget(padded(footer, 18, 18));
+
+    connect(m_resolveButton, &QPushButton::clicked, this, [this] { resolveSelectedRow(); });
+    connect(m_importButton, &QPushButton::clicked, this, [this] { importResolvedResult(); });
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { m_closeAction(); });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { m_closeAction(); });
+
+    refresh();
+}
+
+VelorineCSVImportPreviewView::~VelorineCSVImportPreviewView() = default;
+
+QLabel *VelorineCSVImportPreviewView::summaryCount(const QString &caption) const
+{
+    for (const auto &[title, label] : m_summaryCounts) {
+        if (title == caption)
+            return label;
+    }
+    return nullptr;
+}
+
+void VelorineCSVImportPreviewView::choose(CSVPreviewField field, qsizetype line, int index)
+{
+    m_state.choosePickerOption(field, line, index);
+    m_model->refresh();
+    refresh();
+}
+
+void VelorineCSVImportPreviewView::setResolution(const CSVImportReviewResolution &resolution)
+{
+    m_state.setResolution(resolution);
+    m_model->refresh();
+    refresh();
+}
+
+void VelorineCSVImportPreviewView::refresh()
+{
+    const CSVImportSummary &summary = m_state.effectiveResult().summary;
+    const qint64 counts[] = {summary.rowsRead,           summary.rowsIgnored,          summary.existingSalonsMatched,
+                             summary.proposedNewSalons,  summary.existingImagesMatched, summary.proposedNewImages,
+                             summary.proposedNewEntries, summary.recordsNeedingReview,  summary.duplicateEntries};
+    for (qsizetype index = 0; index < m_summaryCounts.size(); ++index)
+        m_summaryCounts[index].second->setText(QString::number(counts[index]));
+    m_resolveButton->setEnabled(m_state.canResolveSelection());
+    m_importButton->setEnabled(m_state.canImport());
+}
+
+void VelorineCSVImportPreviewView::selectionChanged()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        m_state.setSelection(std::nullopt);
+    else
+        m_state.setSelection(m_state.analysedRow(rows.first().row()).id);
+    m_resolveButton->setEnabled(m_state.canResolveSelection());
+}
+
+void VelorineCSVImportPreviewView::keepMinimumWidths(int column, int newSize)
+{
+    const int minimum = CSVImportPreviewTableModel::minimumWidth(column);
+    if (newSize < minimum)
+        m_table->horizontalHeader()->resizeSection(column, minimum);
+}
+
+void VelorineCSVImportPreviewView::resolveSelectedRow()
+{
+    if (const auto line = m_state.selectedLine(); line && m_state.canResolveSelection())
+        openResolver(*line);
+}
+
+void VelorineCSVImportPreviewView::openResolverForLine(int line)
+{
+    if (m_state.opensResolverOnDoubleClick(line))
+        openResolver(line);
+}
+
+void VelorineCSVImportPreviewView::openResolver(qsizetype line)
+{
+    if (m_resolver)
+        return;
+    m_resolver = new CSVImportRowResolverView(m_state.analysedRow(line), m_state.result().rows, m_state.resolution(),
+                                              this);
+    connect(m_resolver, &CSVImportRowResolverView::resolutionChanged, this,
+            [this](const CSVImportReviewResolution &resolution) { setResolution(resolution); });
+    connect(m_resolver, &QDialog::finished, m_resolver, &QObject::deleteLater);
+    m_resolver->open();
+}
+
+void VelorineCSVImportPreviewView::importResolvedResult()
+{
+    if (!m_state.canImport())
+        return;
+    m_importAction(m_state.effectiveResult());
+}

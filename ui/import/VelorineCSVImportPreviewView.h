@@ -1,0 +1,70 @@
+#pragma once
+
+// The "Velorine CSV Import Preview" window: the file, its ignored columns, the counts of the
+// effective result, one table line per analysed row with the flagged fields as pickers, and the
+// footer's "Resolve…", "Import Ready Records…" and "Close". Every correction is kept in the
+// window's review state until the import; closing the window discards it.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "import/CSVImportRowResolverView.h"
+#include "workspaces/import/CSVImportPreviewState.h"
+
+class CSVImportPreviewTableModel;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+class VelorineCSVImportPreviewView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using CloseAction = std::function<void()>;
+    // Given the effective result; true when records were imported.
+    using ImportAction = std::function<bool(const CSVImportAnalysisResult &)>;
+
+    VelorineCSVImportPreviewView(CSVImportAnalysisResult result, CloseAction closeAction, ImportAction importAction,
+                                 QWidget *parent = nullptr);
+    ~VelorineCSVImportPreviewView() override;
+
+    const CSVImportPreviewState &state() const { return m_state; }
+    QTableView *table() const { return m_table; }
+    QPushButton *resolveButton() const { return m_resolveButton; }
+    QPushButton *importButton() const { return m_importButton; }
+    QPushButton *closeButton() const { return m_closeButton; }
+    // The count label of a summary tile by its caption ("Rows read", …), for tests.
+    QLabel *summaryCount(const QString &caption) const;
+    // The open resolver sheet, if any.
+    CSVImportRowResolverView *resolver() const { return m_resolver; }
+
+    // Opens the resolver for the selected row ("Resolve…").
+    void resolveSelectedRow();
+    // A double click on a line: the resolver when its effective state is Needs Review.
+    void openResolverForLine(int line);
+    // "Import Ready Records…": hands the effective result to the import action.
+    void importResolvedResult();
+
+private:
+    void choose(CSVPreviewField field, qsizetype line, int index);
+    void setResolution(const CSVImportReviewResolution &resolution);
+    void openResolver(qsizetype line);
+    void refresh();
+    void selectionChanged();
+    void keepMinimumWidths(int column, int newSize);
+
+    CSVImportPreviewState m_state;
+    CloseAction m_closeAction;
+    ImportAction m_importAction;
+    CSVImportPreviewTableModel *m_model = nullptr;
+    QTableView *m_table = nullptr;
+    QGridLayout *m_summaryGrid = nullptr;
+    QList<std::pair<QString, QLabel *>> m_summaryCounts;
+    QPushButton *m_resolveButton = nullptr;
+    QPushButton *m_importButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QPointer<CSVImportRowResolverView> m_resolver;
+};
