@@ -31,7 +31,7 @@ bool isRawValue(const QString &text)
 QString restoredCountry(const QString &stored)
 {
     const QString trimmed = TextServices::trimmed(stored);
-    if (const auto country = Country::normalized(trimmed))
+    if (const auto country = Country::canonical(trimmed))
         return country->rawValue();
     return trimmed;
 }

@@ -1,6 +1,5 @@
 #include "documents/FIAPDossierGenerator.h"
 
-#include <QCollatorSortKey>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -79,7 +78,7 @@ QList<QList<FIAPResultRecord>> orderedEvidenceGroups(const QList<FIAPResultRecor
 {
     const QHash<QString, QList<FIAPResultRecord>> byImage = groupFIAPResultRecordsByImageID(records);
     struct Group {
-        QCollatorSortKey titleKey;
+        QByteArray titleKey;
         QList<FIAPResultRecord> records;
     };
     std::vector<Group> groups;
@@ -88,7 +87,7 @@ QList<QList<FIAPResultRecord>> orderedEvidenceGroups(const QList<FIAPResultRecor
         if (seen.contains(record.imageID))
             continue;
         seen.insert(record.imageID);
-        groups.push_back({TextServices::localizedCaseInsensitiveSortKey(record.imageTitle), byImage.value(record.imageID)});
+        groups.push_back({TextServices::localizedCaseInsensitiveKey(record.imageTitle), byImage.value(record.imageID)});
     }
     stableSortInPlace(groups, [](const Group &a, const Group &b) { return a.titleKey.compare(b.titleKey) < 0; });
 
@@ -96,7 +95,7 @@ QList<QList<FIAPResultRecord>> orderedEvidenceGroups(const QList<FIAPResultRecor
     ordered.reserve(qsizetype(groups.size()));
     for (Group &group : groups) {
         struct Row {
-            QCollatorSortKey salonKey;
+            QByteArray salonKey;
             QString salon;
             QString entryID;
             FIAPResultRecord record;
@@ -105,7 +104,7 @@ QList<QList<FIAPResultRecord>> orderedEvidenceGroups(const QList<FIAPResultRecor
         rows.reserve(std::size_t(group.records.size()));
         for (const FIAPResultRecord &record : std::as_const(group.records)) {
             const QString salon = salonName(record);
-            rows.push_back({TextServices::localizedCaseInsensitiveSortKey(salon), salon,
+            rows.push_back({TextServices::localizedCaseInsensitiveKey(salon), salon,
                             record.entry ? record.entry->id() : QString(), record});
         }
         stableSortInPlace(rows, [](const Row &a, const Row &b) {

@@ -51,7 +51,7 @@ std::optional<QString> unambiguousCountryName(const QString &text)
     const QString lower = trimmed.toLower();
     if (lower == u"u.k." || lower == u"uk" || lower == u"united kingdom")
         return std::nullopt;
-    if (auto country = Country::normalized(trimmed))
+    if (auto country = Country::canonical(trimmed))
         return country->rawValue();
     return std::nullopt;
 }

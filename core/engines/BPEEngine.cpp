@@ -1,6 +1,5 @@
 #include "engines/BPEEngine.h"
 
-#include <QCollatorSortKey>
 #include <QHash>
 #include <QHashFunctions>
 #include <vector>
@@ -234,14 +233,14 @@ QList<BPECrownApplicationEvidenceRow> applicationEvidenceRows(const QList<EntryM
 
     struct SortableRow {
         BPECrownApplicationEvidenceRow row;
-        QCollatorSortKey exhibitionKey;
-        QCollatorSortKey sectionKey;
+        QByteArray exhibitionKey;
+        QByteArray sectionKey;
     };
     std::vector<SortableRow> sortable;
     sortable.reserve(static_cast<size_t>(rows.size()));
     for (BPECrownApplicationEvidenceRow &row : rows) {
-        QCollatorSortKey exhibitionKey = TextServices::localizedCaseInsensitiveSortKey(row.exhibition);
-        QCollatorSortKey sectionKey = TextServices::localizedCaseInsensitiveSortKey(row.section);
+        QByteArray exhibitionKey = TextServices::localizedCaseInsensitiveKey(row.exhibition);
+        QByteArray sectionKey = TextServices::localizedCaseInsensitiveKey(row.section);
         sortable.push_back({std::move(row), std::move(exhibitionKey), std::move(sectionKey)});
     }
     stableSortInPlace(sortable, [](const SortableRow &a, const SortableRow &b) {

@@ -9,6 +9,7 @@
 #include "models/ImageModel.h"
 #include "platform/CollationRanks.h"
 #include "platform/StableSort.h"
+#include "platform/TextServices.h"
 
 namespace FIAPEngine {
 
@@ -32,7 +33,7 @@ Counts countsOf(const Records &records, Include include)
         if (!include(record))
             continue;
         ++counts.results;
-        countries.insert(record.country.rawValue());
+        countries.insert(TextServices::canonicalKey(record.country.rawValue()));
         works.insert(record.imageID);
     }
     counts.countries = countries.size();

@@ -1,7 +1,6 @@
 // The FIAP audit, the per-work cap, the orderings of records and the reading of patronage years.
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
 #include "engines/FIAPAuditing.h"
@@ -13,6 +12,7 @@
 #include "platform/CollationRanks.h"
 #include "platform/StableSort.h"
 #include "platform/TextServices.h"
+#include "platform/UnicodeRegularExpression.h"
 
 namespace {
 
@@ -255,24 +255,14 @@ std::optional<qint64> patronageYear(const QString &reference)
     const QString text = TextServices::trimmed(reference);
     if (text.isEmpty())
         return std::nullopt;
-    // The year must stand as a word of its own. Word characters are the letters and digits of
-    // every script, combining marks, connector punctuation and the zero-width joiners, so a year
-    // glued to an accented letter is no year whether the accent is precomposed ("É2026") or a
-    // combining mark (E, U+0301, "2026"). A plain \b would take marks and connectors for
-    // separators.
-    static const QString wordCharacter = QStringLiteral("[\\p{L}\\p{Nl}\\p{M}\\p{Nd}\\p{Pc}\\x{200C}\\x{200D}]");
-    static const QRegularExpression yearPattern(QStringLiteral("(?<!%1)(19|20)\\d{2}(?!%1)").arg(wordCharacter),
-                                                QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch match = yearPattern.match(text);
-    if (!match.hasMatch())
+    // ICU's expression engine, as the platform's: its \b looks through format characters
+    // (U+200B, U+00AD) and combining marks, and its \d is a decimal digit of any script.
+    thread_local UnicodeRegularExpression yearPattern(QStringLiteral("\\b(19|20)\\d{2}\\b"));
+    const std::optional<QString> match = yearPattern.firstMatch(text);
+    if (!match)
         return std::nullopt;
-    // Digits of other scripts also match \d; like any text that is not plain decimal, they give
-    // no year.
-    bool ok = false;
-    const qint64 year = match.captured(0).toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return year;
+    // Each digit counts by its numeric value, whatever its script.
+    return TextServices::decimalNumber(*match);
 }
 
 bool recordPrecedes(const FIAPResultRecord &a, const FIAPResultRecord &b)

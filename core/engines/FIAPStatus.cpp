@@ -2,11 +2,13 @@
 
 #include <QSet>
 
+#include "platform/TextServices.h"
+
 qint64 FIAPStatus::countryCount() const
 {
     QSet<QString> countries;
     for (const FIAPResultRecord &record : records)
-        countries.insert(record.country.rawValue());
+        countries.insert(TextServices::canonicalKey(record.country.rawValue()));
     return countries.size();
 }
 

@@ -1,6 +1,5 @@
 #include "import/ReferenceNormalization.h"
 
-
 QString alphanumericsOnly(const QString &text)
 {
     QString kept;
@@ -39,6 +38,9 @@ QString alphanumericsOnly(const QString &text)
 
 QString normalizedReference(const QString &text)
 {
+    // Filtering the canonical decomposition makes canonically equivalent references (a
+    // precomposed or a decomposed accent) give one key; the key is composed again at the end.
     // QString::toUpper applies Unicode's full, locale-independent mapping.
-    return alphanumericsOnly(text).toUpper();
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    return alphanumericsOnly(decomposed).toUpper().normalized(QString::NormalizationForm_C);
 }

@@ -9,6 +9,6 @@
 QString alphanumericsOnly(const QString &text);
 
 // alphanumericsOnly of the text, upper-cased with the locale-independent full case mapping (so
-// "ß" becomes "SS"). Two references match when their keys are equal; a text with no letter, mark
-// or number gives "".
+// "ß" becomes "SS") and canonically composed. Two references match when their keys are equal, so
+// canonically equivalent references always match; a text with no letter, mark or number gives "".
 QString normalizedReference(const QString &text);

@@ -340,6 +340,18 @@ std::optional<Country> Country::normalized(const QString &text)
     return std::nullopt;
 }
 
+std::optional<Country> Country::canonical(const QString &text)
+{
+    std::optional<Country> country = normalized(text);
+    if (!country)
+        return std::nullopt;
+    for (const QString &name : canonicalNames()) {
+        if (TextServices::canonicallyEqual(name, country->rawValue()))
+            return Country(name);
+    }
+    return country;
+}
+
 Country Country::decoded(const QString &text)
 {
     const QString trimmedText = TextServices::trimmed(text);

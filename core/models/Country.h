@@ -8,6 +8,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/TextServices.h"
+
 class Country
 {
 public:
@@ -29,11 +31,20 @@ public:
     // text or one that matches nothing.
     static std::optional<Country> normalized(const QString &text);
 
+    // The country normalized() finds for the text, always in the list's own spelling: a
+    // decomposed "Curac\u0327ao" gives the list's "Curaçao". None where normalized() finds none.
+    static std::optional<Country> canonical(const QString &text);
+
     // The coded form read back: the normalised country of the trimmed text, or the trimmed text
     // itself when it matches nothing. Never fails.
     static Country decoded(const QString &text);
 
-    friend bool operator==(const Country &a, const Country &b) { return a.m_rawValue == b.m_rawValue; }
+    // Equal when the names are canonically equivalent (a precomposed and a decomposed accent
+    // count as the same name); otherwise exact and case-sensitive.
+    friend bool operator==(const Country &a, const Country &b)
+    {
+        return TextServices::canonicallyEqual(a.m_rawValue, b.m_rawValue);
+    }
     friend bool operator!=(const Country &a, const Country &b) { return !(a == b); }
 
 private:
@@ -42,5 +53,5 @@ private:
 
 inline size_t qHash(const Country &country, size_t seed = 0)
 {
-    return qHash(country.rawValue(), seed);
+    return qHash(TextServices::canonicalKey(country.rawValue()), seed);
 }

@@ -1,6 +1,5 @@
 #include "platform/CollationRanks.h"
 
-#include <QCollatorSortKey>
 
 #include "platform/StableSort.h"
 #include "platform/TextServices.h"
@@ -19,13 +18,13 @@ qsizetype CollationRanks::add(const QString &text)
 void CollationRanks::rank()
 {
     struct Keyed {
-        QCollatorSortKey key;
+        QByteArray key;
         qsizetype slot;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(static_cast<std::size_t>(m_texts.size()));
     for (qsizetype slot = 0; slot < m_texts.size(); ++slot)
-        keyed.push_back(Keyed{TextServices::localizedCaseInsensitiveSortKey(m_texts.at(slot)), slot});
+        keyed.push_back(Keyed{TextServices::localizedCaseInsensitiveKey(m_texts.at(slot)), slot});
     stableSortInPlace(keyed, [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
 
     m_ranks.assign(static_cast<std::size_t>(m_texts.size()), 0);

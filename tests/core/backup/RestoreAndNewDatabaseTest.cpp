@@ -121,6 +121,34 @@ TEST_F(RestoreAndNewDatabase, RestoredValuesAreNormalisedAsTheyAreWritten)
     EXPECT_EQ(context().fetchImages().at(0)->title(), u"  Dawn \n"_s);
 }
 
+TEST_F(RestoreAndNewDatabase, RestoredCountriesTakeTheCountryListsSpelling)
+{
+    // The backup's text and the text stored after the restore.
+    const QList<std::pair<QString, QString>> cases = {
+        {u"Curac\u0327ao"_s, u"Cura\u00E7ao"_s},
+        {u" Tu\u0308rkiye\n"_s, u"T\u00FCrkiye"_s},
+        {u"Saint Barthe\u0301lemy"_s, u"Saint Barth\u00E9lemy"_s},
+        {u"turkey"_s, u"T\u00FCrkiye"_s},
+        {u"Cura\u00E7ao"_s, u"Cura\u00E7ao"_s},
+        // A name that is on no list keeps its own spelling, trimmed.
+        {u" Atlanti\u0308s "_s, u"Atlanti\u0308s"_s},
+    };
+    BackupDocument document = emptyDocument();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        document.salons.append(
+            SalonRecord{.id = u"S%1"_s.arg(i), .name = u"Salon %1"_s.arg(i), .countryValue = cases[i].first});
+    }
+    stage(document);
+    ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+
+    container.reset();
+    container = openStore();
+    const QList<SalonModel *> salons = context().fetchSalons();
+    ASSERT_EQ(salons.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(salons[i]->countryValue(), cases[i].second) << cases[i].first.toStdString();
+}
+
 TEST_F(RestoreAndNewDatabase, GeneratedCareerReplacesEveryRecordAndBacksUpToTheSameRecords)
 {
     fill(CareerGenerator::generate({.entries = 120, .seed = 1}));

@@ -167,37 +167,40 @@ TEST(FIAPDossierGenerator, WritesADossierAndLeavesEveryOtherPartUnchanged)
 
 TEST(FIAPDossierGenerator, PageCOrdersImagesByTitleAndResultsBySalon)
 {
-    QTemporaryDir folder;
     FIAPDossierFixture fixture;
     FIAPDossierSnapshot snapshot = fixture.validSnapshot();
     snapshot.evidenceRecords = {
-        fixture.record(u"B"_s, u"beta"_s, u"salon B"_s),
-        fixture.record(u"A"_s, u"Alpha"_s, u"Zagreb"_s, u"Croatia"_s, u"2025/100"_s, u"FIAP Gold Medal"_s),
-        fixture.record(u"B"_s, u"beta"_s, u"Salon a"_s),
-        fixture.recordWithoutSalon(u"B"_s, u"beta"_s, u"2025/200"_s),
-        fixture.record(u"A"_s, u"Alpha"_s, u"Athens"_s, u"Greece"_s),
-    };
-    const QByteArray pageC = patchPageC(entry(bundledTemplate(), u"xl/worksheets/sheet4.xml"_s), snapshot);
-    auto text = [&](const QString &reference) {
-        static const QRegularExpression content(u"<t>(.*)</t>|<v>(.*)</v>"_s);
-        const QRegularExpressionMatch match = content.match(cell(pageC, reference));
-        return match.captured(1) + match.captured(2);
+        fixture.record(u"B"_s, u"BETA"_s, u"Salon B"_s),
+        fixture.record(u"A"_s, u"alpha"_s, u"Zagreb"_s, u"Croatia"_s, u"2025/100"_s, u"FIAP Gold Medal"_s),
+        fixture.record(u"B"_s, u"BETA"_s, u"salon a"_s, u"Tu\u0308rkiye"_s),
+        fixture.recordWithoutSalon(u"B"_s, u"BETA"_s, u"2025/200"_s),
+        fixture.record(u"A"_s, u"alpha"_s, u"Athens"_s, u"Greece"_s),
     };
     const QList<QStringList> expectedRows = {
-        {u"1"_s, u"Alpha"_s, u"Athens"_s, u"Greece"_s, u"2025/012"_s, QString()},
-        {u"1"_s, u"Alpha"_s, u"Zagreb"_s, u"Croatia"_s, u"2025/100"_s, u"FIAP Gold Medal"_s},
-        {u"2"_s, u"beta"_s, QString(), u"England"_s, u"2025/200"_s, QString()},
-        {u"2"_s, u"beta"_s, u"Salon a"_s, u"England"_s, u"2025/012"_s, QString()},
-        {u"2"_s, u"beta"_s, u"salon B"_s, u"England"_s, u"2025/012"_s, QString()},
+        {u"1"_s, u"alpha"_s, u"Athens"_s, u"Greece"_s, u"2025/012"_s, QString()},
+        {u"1"_s, u"alpha"_s, u"Zagreb"_s, u"Croatia"_s, u"2025/100"_s, u"FIAP Gold Medal"_s},
+        {u"2"_s, u"BETA"_s, QString(), u"England"_s, u"2025/200"_s, QString()},
+        {u"2"_s, u"BETA"_s, u"salon a"_s, u"T\u00FCrkiye"_s, u"2025/012"_s, QString()},
+        {u"2"_s, u"BETA"_s, u"Salon B"_s, u"England"_s, u"2025/012"_s, QString()},
     };
-    for (int i = 0; i < expectedRows.size(); ++i) {
-        QStringList row;
-        for (const char *column : {"B", "C", "D", "E", "F", "G"})
-            row.append(text(QString::fromLatin1(column) + QString::number(13 + i)));
-        EXPECT_EQ(row, expectedRows[i]) << "row " << 13 + i;
+    // Titles and salons ignore case in the C locale of a server as in British English.
+    for (const QLocale &locale : orderingTestLocales()) {
+        const ScopedDefaultLocale scope(locale);
+        const QByteArray pageC = patchPageC(entry(bundledTemplate(), u"xl/worksheets/sheet4.xml"_s), snapshot);
+        auto text = [&](const QString &reference) {
+            static const QRegularExpression content(u"<t>(.*)</t>|<v>(.*)</v>"_s);
+            const QRegularExpressionMatch match = content.match(cell(pageC, reference));
+            return match.captured(1) + match.captured(2);
+        };
+        for (int i = 0; i < expectedRows.size(); ++i) {
+            QStringList row;
+            for (const char *column : {"B", "C", "D", "E", "F", "G"})
+                row.append(text(QString::fromLatin1(column) + QString::number(13 + i)));
+            EXPECT_EQ(row, expectedRows[i]) << locale.name().toStdString() << " row " << 13 + i;
+        }
+        // The row after the last record is left as it was.
+        EXPECT_EQ(cell(pageC, u"B18"_s), u"<c r=\"B18\" s=\"5\"/>"_s);
     }
-    // The row after the last record is left as it was.
-    EXPECT_EQ(cell(pageC, u"B18"_s), u"<c r=\"B18\" s=\"5\"/>"_s);
 }
 
 TEST(FIAPDossierGenerator, GenerationDateUsesTheLocalCalendarDay)

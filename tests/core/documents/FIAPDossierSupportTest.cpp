@@ -57,7 +57,8 @@ TEST(FIAPDossierSupport, CountryNamesAndCodes)
         {u"united kingdom"_s, std::nullopt, std::nullopt},
         {u"Taiwan"_s, u"Chinese Taipei"_s, u"158"_s},
         {u"turkey"_s, u"T\u00FCrkiye"_s, u"792"_s},
-        {u"Tu\u0308rkiye"_s, u"Tu\u0308rkiye"_s, u"792"_s},
+        // The list's own spelling, also for a decomposed name.
+        {u"Tu\u0308rkiye"_s, u"T\u00FCrkiye"_s, u"792"_s},
         {u"Albania"_s, u"Albania"_s, std::nullopt},
         {u"Atlantis"_s, std::nullopt, std::nullopt},
         {u"   "_s, std::nullopt, std::nullopt},

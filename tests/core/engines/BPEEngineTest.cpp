@@ -176,7 +176,7 @@ TEST(BPEEngine, EvidenceRowDatesAndOrder)
     SalonModel *later = records.salon(
         {.id = u"L"_s, .name = u"Zeta"_s, .closingDate = utc(2024, 6, 1), .hasBPEPatronage = true});
     SalonModel *beta = records.salon(
-        {.id = u"B"_s, .name = u"Beta"_s, .closingDate = utc(2023, 5, 1), .hasBPEPatronage = true});
+        {.id = u"B"_s, .name = u"BETA"_s, .closingDate = utc(2023, 5, 1), .hasBPEPatronage = true});
     SalonModel *alpha = records.salon(
         {.id = u"A"_s, .name = u"alpha"_s, .closingDate = utc(2023, 5, 1), .hasBPEPatronage = true});
     // No closing date: the judging date gives year and order, ahead of a results date.
@@ -195,16 +195,21 @@ TEST(BPEEngine, EvidenceRowDatesAndOrder)
     add(judged, u"Nature"_s, u"PI"_s);
     add(undated, u"Street"_s, u"Pr"_s);
 
-    QStringList ids;
-    QStringList years;
-    for (const BPECrownApplicationEvidenceRow &row : BPEEngine::applicationEvidenceRows(records.entries())) {
-        ids.append(row.id);
-        years.append(row.year);
+    // Exhibitions and sections ignore case in the C locale of a server as in British English.
+    for (const QLocale &locale : orderingTestLocales()) {
+        const ScopedDefaultLocale scope(locale);
+        QStringList ids;
+        QStringList years;
+        for (const BPECrownApplicationEvidenceRow &row : BPEEngine::applicationEvidenceRows(records.entries())) {
+            ids.append(row.id);
+            years.append(row.year);
+        }
+        EXPECT_EQ(ids, QStringList({u"U||Street"_s, u"J|2022|NPDI"_s, u"A|2023|CP"_s, u"A|2023|CPDI"_s,
+                                    u"A|2023|MP"_s, u"A|2023|MPDI"_s, u"B|2023|CPDI"_s, u"L|2024|CP"_s}))
+            << locale.name().toStdString();
+        EXPECT_EQ(years, QStringList({QString(), u"2022"_s, u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s,
+                                      u"2024"_s}));
     }
-    EXPECT_EQ(ids, QStringList({u"U||Street"_s, u"J|2022|NPDI"_s, u"A|2023|CP"_s, u"A|2023|CPDI"_s,
-                                u"A|2023|MP"_s, u"A|2023|MPDI"_s, u"B|2023|CPDI"_s, u"L|2024|CP"_s}));
-    EXPECT_EQ(years, QStringList({QString(), u"2022"_s, u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s,
-                                  u"2024"_s}));
 }
 
 // The post-crown scenarios: one BPE salon per date, entries made with an image title and result.

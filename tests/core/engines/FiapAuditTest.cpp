@@ -52,7 +52,19 @@ TEST(FiapAudit, PatronageYearIsAWordOfItsOwnFrom1900To2099)
         {u"E\u0301 2026/1"_s, 2026},
         {u"2026\u00E9"_s, std::nullopt},
         {u"\u0416 2025/3"_s, 2025},
-        {u"20\u0662\u0666/1"_s, std::nullopt},
+        // Word boundaries look through format characters (zero-width space, soft hyphen), so
+        // these digits touch the letters or the end of the word; a mark after a separator
+        // belongs to no word.
+        {u"FIAP\u200B2026/1"_s, std::nullopt},
+        {u"2026\u200B/1"_s, std::nullopt},
+        {u"2026\u00AD"_s, std::nullopt},
+        {u"/\u03012026"_s, 2026},
+        {u"2025\u200B"_s, std::nullopt},
+        {u"\u200B2025/1"_s, 2025},
+        // Decimal digits of other scripts count by their value.
+        {u"20\u0662\u0666/1"_s, 2026},
+        {u"19\U0001D7D7\U0001D7D7/2"_s, 1999},
+        {u"\u0662\u0660\u0662\u0666/1"_s, std::nullopt},
     };
     for (const auto &[reference, year] : cases)
         EXPECT_EQ(FIAPEngine::patronageYear(reference), year) << reference.toStdString();
@@ -270,6 +282,10 @@ TEST(FiapAudit, TitleConflictsIgnoreCaseAccentsAndSurroundingSpace)
         {{u"Sunset"_s, u"Sunrise"_s}, {u"Sunrise"_s, u"Sunset"_s}},
         {{u"Caf\u00E9"_s, u"Cafe"_s}, {}},
         {{u"b"_s, u"C"_s, u"a"_s, u"B"_s}, {u"a"_s, u"b"_s, u"C"_s}},
+        {{u"Cafe\u0301"_s, u"CAF\u00C9"_s}, {}},
+        {{u"Stra\u00DFe"_s, u"STRASSE"_s}, {}},
+        // The dotless i is a letter of its own, not an i without a dot.
+        {{u"K\u0131rm\u0131z\u0131"_s, u"Kirmizi"_s}, {u"Kirmizi"_s, u"K\u0131rm\u0131z\u0131"_s}},
     };
     for (const Case &c : cases) {
         FiapCareer career;

@@ -110,6 +110,31 @@ TEST(FiapStatus, TargetCountsQualifyingApplicationWorks)
     EXPECT_EQ(nfiap.applicationWorkProgress->qualifyingWorks, 25);
 }
 
+TEST(FiapStatus, CanonicallyEquivalentCountriesCountAsOne)
+{
+    const struct {
+        QStringList countries;
+        qint64 count;
+    } cases[] = {
+        {{u"T\u00FCrkiye"_s, u"Tu\u0308rkiye"_s}, 1},
+        {{u"Cura\u00E7ao"_s, u"Curac\u0327ao"_s, u"curacao"_s}, 1},
+        {{u"Atlant\u00EFs"_s, u"Atlanti\u0308s"_s}, 1},
+        {{u"Atlant\u00EFs"_s, u"Atlantis"_s}, 2},
+        {{u"T\u00FCrkiye"_s, u"Turkey"_s, u"Wales"_s}, 2},
+    };
+    for (const auto &c : cases) {
+        FiapCareer career;
+        ImageModel *image = career.image(u"Harbour"_s);
+        for (const QString &country : c.countries)
+            career.entry(image, career.salon(u"Salon in "_s + country, country, u"2025/1"_s));
+        const FIAPStatus status = FIAPEngine::status(career.entries);
+        const std::string name = c.countries.join(u", "_s).toStdString();
+        EXPECT_EQ(status.countryCount(), c.count) << name;
+        ASSERT_TRUE(status.targetProgress.has_value());
+        EXPECT_EQ(status.targetProgress->countries, c.count) << name;
+    }
+}
+
 TEST(FiapStatus, EveryRowAchievedLeavesNoTarget)
 {
     FiapCareer career;

@@ -50,6 +50,29 @@ TEST(Vocabulary, CanonicallyEquivalentTextMatches)
     EXPECT_EQ(Country::normalized(u"Cura\u0063\u0327ao"_s)->rawValue(), u"Cura\u0063\u0327ao"_s);
 }
 
+TEST(Vocabulary, CanonicalCountryTakesTheListsSpellingAndEquivalentNamesAreOneCountry)
+{
+    const QList<std::pair<QString, std::optional<QString>>> cases = {
+        {u"Curac\u0327ao"_s, u"Cura\u00E7ao"_s},
+        {u" Tu\u0308rkiye "_s, u"T\u00FCrkiye"_s},
+        {u"TURKEY"_s, u"T\u00FCrkiye"_s},
+        {u"england"_s, u"England"_s},
+        {u"Atlantis"_s, std::nullopt},
+        {u"  "_s, std::nullopt},
+    };
+    for (const auto &[text, name] : cases) {
+        const std::optional<Country> country = Country::canonical(text);
+        EXPECT_EQ(country ? std::optional(country->rawValue()) : std::nullopt, name) << text.toStdString();
+    }
+
+    const Country composed(u"Atlant\u00EFs"_s);
+    const Country decomposed(u"Atlanti\u0308s"_s);
+    EXPECT_EQ(composed, decomposed);
+    EXPECT_EQ(qHash(composed), qHash(decomposed));
+    EXPECT_NE(composed, Country(u"Atlantis"_s));
+    EXPECT_NE(Country(u"wales"_s), Country(u"Wales"_s));
+}
+
 TEST(Vocabulary, StarPaths)
 {
     EXPECT_EQ(fromRawValue<PSAStarPath>(u"N/A"_s), PSAStarPath::notApplicable);
