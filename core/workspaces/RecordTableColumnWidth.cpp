@@ -1,6 +1,6 @@
 #include "workspaces/RecordTableColumnWidth.h"
 
-#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -12,7 +12,9 @@ double measuredTextWidth(const QString &text, const QFont &font)
 RecordTableTextMeasurer systemFontTextMeasurer()
 {
     return [](const QString &text, bool semibold) {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        // The application's font is the desktop's standard font, and follows a font size the
+        // user set, so the columns fit the texts as the tables draw them.
+        QFont font = QGuiApplication::font();
         if (semibold)
             font.setWeight(QFont::DemiBold);
         return measuredTextWidth(text, font);

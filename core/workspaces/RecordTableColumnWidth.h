@@ -14,7 +14,7 @@ double measuredTextWidth(const QString &text, const QFont &font);
 // regular otherwise. Injected so that the column rule is tested with known widths.
 using RecordTableTextMeasurer = std::function<double(const QString &text, bool semibold)>;
 
-// The system font measurer used by the windows.
+// The measurer used by the windows: the application's standard font.
 RecordTableTextMeasurer systemFontTextMeasurer();
 
 // The width of a column whose header shows `title` (measured semibold) and whose cells show texts

@@ -1,9 +1,9 @@
 #include "images/ImageHistoryView.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "models/EntryModel.h"
@@ -168,12 +168,15 @@ void ImageHistoryView::layOutColumns()
 {
     if (!m_horizontal)
         return;
-    // The table is as wide as the space it is given, or F + 220 with a sideways scroll.
-    const double available = std::max(0, width() - 2);
+    // The cells get the width left once the rows' side margins and the rows' scroll bar are
+    // taken off, so header and rows line up and no cell is squeezed; when that is less than
+    // F + 220 the table keeps that width and scrolls sideways.
+    const int chrome = 2 * 8 + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    const double available = std::max(0, width() - chrome);
     const double salon = m_table.salonWidth(available);
     for (ElidedLabel *label : std::as_const(m_salonCells))
         label->setFixedWidth(int(salon));
-    m_tableContent->setMinimumWidth(int(m_table.tableWidth(available)));
+    m_tableContent->setMinimumWidth(int(m_table.tableWidth(available)) + chrome - 2);
 }
 
 void ImageHistoryView::setNavigationBlocked(bool blocked)

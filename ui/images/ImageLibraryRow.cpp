@@ -42,6 +42,10 @@ QSize ImageLibraryRow::sizeHint(const QStyleOptionViewItem &, const QModelIndex 
 
 void ImageLibraryRow::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // A locked (disabled) list draws its rows faintly.
+    painter->save();
+    if (!(option.state & QStyle::State_Enabled))
+        painter->setOpacity(0.42);
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
     background.text.clear();
@@ -84,5 +88,6 @@ void ImageLibraryRow::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->setPen(secondary);
     painter->drawText(QRectF(textLeft, y, textWidth, captionHeight), Qt::AlignLeft | Qt::AlignVCenter,
                       index.data(ImageLibraryListModel::entryCountRole).toString());
+    painter->restore();
     painter->restore();
 }

@@ -198,7 +198,6 @@ void ImageLibraryView::refresh()
     m_delete->setEnabled(current && !locked);
     m_list->setEnabled(!locked);
     setOpacity(m_header, locked ? 0.5 : 1.0);
-    setOpacity(m_list, locked ? 0.42 : 1.0);
 }
 
 void ImageLibraryView::refreshList()

@@ -53,7 +53,7 @@ MasterImageEditorView::MasterImageEditorView(FilePanelPresenter &filePanels, Ale
                                          QStringLiteral("Drop a photograph here or click to choose one"))),
       m_notes(new QPlainTextEdit), m_confirmation(new QWidget), m_confirmationText(new QLabel),
       m_cancel(new QPushButton(QStringLiteral("Cancel"))),
-      m_addAnother(new QPushButton(QStringLiteral("Create & Add Another"))),
+      m_addAnother(new QPushButton(QStringLiteral("Create && Add Another"))),
       m_create(new QPushButton(QStringLiteral("Create Image")))
 {
     setObjectName(QStringLiteral("masterImageEditor"));

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "app/MainWindow.h"
+#include "images/ImageLibraryView.h"
+#include "workspaces/images/ImageLibraryController.h"
 #include "app/VelorineCommands.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -288,15 +290,22 @@ TEST(VelorineCommandsShortcuts, ControlNFiresExactlyOnce)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
-    QSignalSpy requests(&app.navigation, &AppNavigationState::commandRequestChanged);
+    QList<AppCommand> posted;
+    QObject::connect(&app.navigation, &AppNavigationState::commandRequestChanged, [&] {
+        if (const auto request = app.navigation.commandRequest())
+            posted.append(request->command);
+    });
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(requests.count(), 1);
-    EXPECT_EQ(app.navigation.commandRequest()->command, AppCommand::newImage);
+    EXPECT_EQ(posted, QList<AppCommand>{AppCommand::newImage});
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
+    // The Images workspace performed it: its create editor is open.
+    EXPECT_TRUE(app.navigation.isEditingImageDraft());
+    auto *images = window.findChild<ImageLibraryView *>();
+    ASSERT_TRUE(images);
+    images->library().cancelCreating();
 
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(requests.count(), 2);
-    EXPECT_EQ(app.navigation.commandRequest()->command, AppCommand::newSalon);
+    EXPECT_EQ(posted, (QList<AppCommand>{AppCommand::newImage, AppCommand::newSalon}));
 }
 
 } // namespace
