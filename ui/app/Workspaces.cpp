@@ -2,6 +2,8 @@
 
 #include "app/AppServices.h"
 #include "app/PlaceholderWorkspaces.h"
+#include "distinctions/DistinctionsView.h"
+#include "platform/SceneStorage.h"
 
 namespace Workspaces {
 
@@ -17,7 +19,7 @@ QWidget *makeImages(const AppServices &services, DraftFlagBinding draftFlag, QWi
 
 QWidget *makeDistinctions(const AppServices &services, QWidget *parent)
 {
-    return new DistinctionsPlaceholderWorkspace(*services.navigation, parent);
+    return new DistinctionsView(services, std::make_unique<SceneStorage>(QStringLiteral("main")), parent);
 }
 
 } // namespace Workspaces
