@@ -1,5 +1,6 @@
 #include "distinctions/PatronProgressHeader.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -32,8 +33,15 @@ PatronProgressHeader::PatronProgressHeader(const QString &title, const QString &
         m_button->setIconSize(QSize(23, 23));
         m_button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         m_button->setFixedSize(68, 68);
+        // The label may shrink to 78 % of its size to fit the square face.
         QFont font = TextStyles::font(TextStyle::caption, QFont::DemiBold);
         font.setPointSizeF(font.pointSizeF() * 0.9);
+        const qreal smallest = font.pointSizeF() * 0.78;
+        int widest = 0;
+        for (const QString &line : action.label->split(QLatin1Char('\n')))
+            widest = qMax(widest, QFontMetrics(font).horizontalAdvance(line));
+        if (widest > 60)
+            font.setPointSizeF(qMax(smallest, font.pointSizeF() * 60.0 / widest));
         m_button->setFont(font);
         const QColor tint = *action.tint;
         m_button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid rgba(%1,%2,%3,97); border-radius: 10px;"
