@@ -1,9 +1,10 @@
 #include "app/Workspaces.h"
 
 #include "app/AppServices.h"
-#include "app/PlaceholderWorkspaces.h"
+#include "distinctions/DistinctionsView.h"
 #include "images/ImageLibraryView.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/SceneStorage.h"
 #include "salons/SalonsView.h"
 #include "workspaces/AppNavigationState.h"
 
@@ -28,7 +29,7 @@ QWidget *makeImages(const AppServices &services, DraftFlagBinding draftFlag, QWi
 
 QWidget *makeDistinctions(const AppServices &services, QWidget *parent)
 {
-    return new DistinctionsPlaceholderWorkspace(*services.navigation, parent);
+    return new DistinctionsView(services, std::make_unique<SceneStorage>(QStringLiteral("main")), parent);
 }
 
 } // namespace Workspaces

@@ -1,0 +1,26 @@
+#pragma once
+
+// What the Distinctions window gives every progress card: all entries, the window's scene storage
+// and navigation state, the user defaults, and the closures through which a card asks the window
+// to present a review sheet (a card never presents one itself).
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "workspaces/distinctions/DistinctionsPresentations.h"
+
+class AppNavigationState;
+class EntryModel;
+class SceneStorage;
+class UserDefaults;
+
+struct ProgressCardContext {
+    QList<EntryModel *> entries;
+    SceneStorage *scenes = nullptr;
+    AppNavigationState *navigation = nullptr;
+    const UserDefaults *defaults = nullptr;
+    std::function<void(const FIAPApplicationPreflightPresentation &)> presentFIAPPreflight;
+    std::function<void(const GPUCrownApplicationReviewSnapshot &, std::function<void()>)> presentGPUReview;
+    std::function<void(const BPECrownApplicationPDFSnapshot &, const QString &, const QString &)> presentBPEReview;
+};

@@ -1,0 +1,56 @@
+#include "distinctions/ProgressColumn.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "distinctions/PatronProgressHeader.h"
+#include "workspaces/distinctions/DistinctionsShell.h"
+
+ProgressColumn::ProgressColumn(DistinctionsSection section, PatronProgressHeader *header, QWidget *card, QWidget *parent)
+    : QScrollArea(parent), m_section(section), m_header(header), m_card(card)
+{
+    setObjectName(QStringLiteral("progressColumn"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const bool filling = DistinctionsShell::progressColumnRule(section) == DistinctionsShell::ProgressColumnRule::filling;
+    setVerticalScrollBarPolicy(filling ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+
+    m_content = new QWidget;
+    auto *row = new QHBoxLayout(m_content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_column = new QWidget(m_content);
+    m_column->setMaximumWidth(DistinctionsShell::progressMaximumWidth);
+    auto *stack = new QVBoxLayout(m_column);
+    const int padding = DistinctionsShell::progressPadding;
+    stack->setContentsMargins(padding, padding, padding, padding);
+    stack->setSpacing(DistinctionsShell::progressSpacing);
+    if (header)
+        stack->addWidget(header);
+    stack->addWidget(card, filling ? 1 : 0);
+    if (!filling)
+        stack->addStretch(1);
+    // The column takes the width up to its maximum; what is left goes equally to both sides.
+    row->addStretch(1);
+    row->addWidget(m_column, 1000000);
+    row->addStretch(1);
+    setWidget(m_content);
+}
+
+void ProgressColumn::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    layOut();
+}
+
+void ProgressColumn::layOut()
+{
+    const int height = qMax(0, viewport()->height());
+    if (const std::optional<int> cardHeight = DistinctionsShell::progressCardHeight(m_section, height))
+        m_card->setFixedHeight(*cardHeight);
+    if (DistinctionsShell::progressColumnRule(m_section) == DistinctionsShell::ProgressColumnRule::filling)
+        m_content->setFixedHeight(height);
+    m_content->updateGeometry();
+}
