@@ -42,11 +42,8 @@ QVariant SalonEntriesTableModel::data(const QModelIndex &index, int role) const
     if (role == entryIDRole)
         return row.id;
     const auto column = allCases<SalonEntrySortColumn>().at(index.column());
-    if (role == thumbnailRole && column == SalonEntrySortColumn::image) {
-        if (row.entry && row.entry->image() && row.entry->image()->thumbnailData())
-            return *row.entry->image()->thumbnailData();
-        return {};
-    }
+    if (role == imageRole && column == SalonEntrySortColumn::image)
+        return QVariant::fromValue(reinterpret_cast<quintptr>(row.entry ? row.entry->image() : nullptr));
     if (role == Qt::ToolTipRole && column == SalonEntrySortColumn::image)
         return row.title;
     if (role != Qt::DisplayRole)

@@ -14,8 +14,8 @@ class SalonEntriesTableModel : public QAbstractTableModel
 public:
     // The entry's identifier, on every cell.
     static constexpr int entryIDRole = Qt::UserRole + 1;
-    // The master image's stored photograph bytes, on the Image cell.
-    static constexpr int thumbnailRole = Qt::UserRole + 2;
+    // The entry's master image (a pointer, 0 without one), on the Image cell.
+    static constexpr int imageRole = Qt::UserRole + 2;
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -17,6 +17,7 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "import/PickerOption.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/SymbolIcons.h"
@@ -50,11 +51,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QByteArray data;
-        if (m_image && m_image->thumbnailData())
-            data = *m_image->thumbnailData();
         QPainter painter(this);
-        paintThumbnail(&painter, rect(), data, palette());
+        paintThumbnail(&painter, rect(), m_image, palette());
     }
 
 private:
@@ -92,11 +90,8 @@ public:
             painter->drawRoundedRect(row, 6, 6);
         }
         const QRect content = row.adjusted(7, 7, -7, -7);
-        QByteArray data;
-        if (image->thumbnailData())
-            data = *image->thumbnailData();
         const QRect thumbnail(content.left(), content.center().y() - 23, 60, 46);
-        paintThumbnail(painter, thumbnail, data, option.palette);
+        paintThumbnail(painter, thumbnail, image, option.palette);
         const int textLeft = thumbnail.right() + 13;
         const int checkWidth = selected ? 20 : 0;
         const int textWidth = content.right() - textLeft - checkWidth;
@@ -412,7 +407,7 @@ QWidget *SalonEntryEditorView::makeForm()
     m_class->setObjectName(QStringLiteral("entryClassPicker"));
     m_class->setAccessibleName(QStringLiteral("Entry Class"));
     for (EntryClass entryClass : allCases<EntryClass>())
-        m_class->addItem(rawValue(entryClass), static_cast<int>(entryClass));
+        entryClassPickerOption(m_class, entryClass);
     m_class->setMaximumWidth(230);
     details->addWidget(rowLabel(QStringLiteral("Entry Class")), 1, 0, Qt::AlignVCenter);
     details->addWidget(m_class, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -490,7 +485,8 @@ QWidget *SalonEntryEditorView::makeForm()
         refreshMessages();
     });
     connect(m_class, &QComboBox::activated, this, [this](int index) {
-        m_state->chooseEntryClass(static_cast<EntryClass>(m_class->itemData(index).toInt()));
+        if (const auto chosen = pickerValue<EntryClass>(m_class, index))
+            m_state->chooseEntryClass(*chosen);
         refreshForm();
     });
     connect(m_className, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -498,13 +494,12 @@ QWidget *SalonEntryEditorView::makeForm()
         refreshMessages();
     });
     connect(m_starPath, &QComboBox::activated, this, [this](int index) {
-        const QVariant value = m_starPath->itemData(index);
-        m_state->chooseStarPath(value.isValid() ? std::optional<PSAStarPath>(static_cast<PSAStarPath>(value.toInt()))
-                                                : std::nullopt);
+        m_state->chooseStarPath(pickerValue<PSAStarPath>(m_starPath, index));
         refreshForm();
     });
     connect(m_status, &QComboBox::activated, this, [this](int index) {
-        m_state->status = static_cast<EntryStatus>(m_status->itemData(index).toInt());
+        if (const auto chosen = pickerValue<EntryStatus>(m_status, index))
+            m_state->status = *chosen;
         refreshMessages();
     });
     connect(m_score, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -585,7 +580,7 @@ void SalonEntryEditorView::refreshForm()
     m_refreshing = true;
     if (m_title->text() != m_state->submittedTitle)
         m_title->setText(m_state->submittedTitle);
-    m_class->setCurrentIndex(m_class->findData(static_cast<int>(m_state->entryClass)));
+    selectPickerValue<EntryClass>(m_class, m_state->entryClass);
     const bool other = m_state->entryClass == EntryClass::other;
     m_classNameRow->setVisible(other);
     qobject_cast<QWidget *>(m_classNameRow->property("label").value<QObject *>())->setVisible(other);
@@ -598,12 +593,15 @@ void SalonEntryEditorView::refreshForm()
     m_starPath->addItem(QStringLiteral("Select Star path"));
     m_starPath->insertSeparator(1);
     for (PSAStarPath path : allowedStarPaths(m_state->entryClass))
-        m_starPath->addItem(displayName(path), static_cast<int>(path));
-    m_starPath->setCurrentIndex(m_state->psaStarPath ? m_starPath->findData(static_cast<int>(*m_state->psaStarPath)) : 0);
+        pickerOption(m_starPath, path, [](PSAStarPath value) { return displayName(value); });
+    if (m_state->psaStarPath)
+        selectPickerValue<PSAStarPath>(m_starPath, m_state->psaStarPath);
+    else
+        m_starPath->setCurrentIndex(0);
     m_status->clear();
     for (EntryStatus status : m_state->statusChoices())
-        m_status->addItem(rawValue(status), static_cast<int>(status));
-    m_status->setCurrentIndex(m_status->findData(static_cast<int>(m_state->status)));
+        entryStatusPickerOption(m_status, status);
+    selectPickerValue<EntryStatus>(m_status, m_state->status);
     if (m_score->text() != m_state->scoreText)
         m_score->setText(m_state->scoreText);
     if (m_notes->text() != m_state->notes)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "models/ImageModel.h"
 #include "salons/SalonEntriesTableModel.h"
 #include "salons/ThumbnailPainting.h"
 
@@ -18,7 +19,9 @@ void SalonEntryImageDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 
     const QRect cell = option.rect.adjusted(8, 0, -4, 0);
     const QRect thumbnail(cell.left(), cell.center().y() - 16, 36, 32);
-    paintThumbnail(painter, thumbnail, index.data(SalonEntriesTableModel::thumbnailRole).toByteArray(), option.palette);
+    paintThumbnail(painter, thumbnail,
+                   reinterpret_cast<const ImageModel *>(index.data(SalonEntriesTableModel::imageRole).value<quintptr>()),
+                   option.palette);
 
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();

@@ -37,11 +37,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         // The photograph is read only when the row is drawn.
-        QByteArray data;
-        if (m_entry && m_entry->image() && m_entry->image()->thumbnailData())
-            data = *m_entry->image()->thumbnailData();
         QPainter painter(this);
-        paintThumbnail(&painter, rect(), data, palette());
+        paintThumbnail(&painter, rect(), m_entry ? m_entry->image() : nullptr, palette());
     }
 
 private:

@@ -116,12 +116,12 @@ TEST_F(ContentViewTest, DistinctionsWorkspaceAppliesAndClearsItsRequests)
     EXPECT_EQ(app.navigation.currentDistinctionSection(), AppDistinctionSection::bpe);
 }
 
-TEST_F(ContentViewTest, PlaceholderWorkspacesLeaveCommandsPending)
+TEST_F(ContentViewTest, SalonsWorkspacePerformsTheNewSalonCommand)
 {
     app.navigation.issue(AppCommand::newSalon, AppSection::salons);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(app.navigation.commandRequest());
-    EXPECT_EQ(app.navigation.commandRequest()->command, AppCommand::newSalon);
+    EXPECT_FALSE(app.navigation.commandRequest());
+    EXPECT_TRUE(app.navigation.isEditingSalonDraft());
 }
 
 TEST_F(ContentViewTest, ImagesWorkspacePerformsTheNewImageCommand)
