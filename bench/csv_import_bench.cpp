@@ -154,7 +154,7 @@ void Commit20000ReadyRows(benchmark::State &state)
     // Against an empty store, so every row is ready: 20,000 entries, their salons and images.
     QString text = headingLine;
     for (int i = 0; i < 20000; ++i)
-        text += QStringLiteral("Image %1,Salon %2,2024-03-01,,Nature,PI,Acceptance,12,,,,\n").arg(i % 6000).arg(i % 800);
+        text += QStringLiteral("Image %1,Salon %2,2024-03-01,,Nature,PI,Acceptance,12,,,,\n").arg(i % 6000).arg(i % 799);
     VelorineCSVImportError error;
     const auto reading = VelorineCSVImport::readCSVText(text, &error);
     const CSVImportAnalysisResult result = VelorineCSVImport::analyse(QStringLiteral("ready.csv"), *reading, {}, {}, {});

@@ -1,5 +1,6 @@
 #include "import/CSVFieldParsers.h"
 
+#include <QHash>
 #include <limits>
 
 namespace VelorineCSVImport {
@@ -104,12 +105,32 @@ CSVParseResult<QDateTime> parseClosingDate(const QString &text)
                                     trimmed);
 }
 
+namespace {
+
+// Country::normalized compares the text with every canonical name; a file repeats a handful of
+// countries over thousands of rows, so the answers are remembered (within a bound, since the
+// texts come from outside).
+std::optional<Country> normalizedCountry(const QString &trimmed)
+{
+    static QHash<QString, std::optional<Country>> answers;
+    const auto found = answers.constFind(trimmed);
+    if (found != answers.cend())
+        return *found;
+    if (answers.size() >= 4096)
+        answers.clear();
+    const std::optional<Country> country = Country::normalized(trimmed);
+    answers.insert(trimmed, country);
+    return country;
+}
+
+} // namespace
+
 CSVParseResult<Country> parseCountry(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    if (auto country = Country::normalized(trimmed))
+    if (auto country = normalizedCountry(trimmed))
         return CSVParseResult<Country>{std::move(country), std::nullopt};
     return notRecognised<Country>(CSVImportIssueKind::country, QStringLiteral("Country not recognised: "), trimmed);
 }

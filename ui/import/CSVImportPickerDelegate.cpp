@@ -7,6 +7,7 @@
 #include <QStyleOptionComboBox>
 
 #include "import/CSVImportPreviewTableModel.h"
+#include "import/ImportStateBadge.h"
 
 namespace {
 
@@ -17,6 +18,21 @@ const char *const activatedProperty = "velorineActivated";
 void CSVImportPickerDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
+    if (index.column() == CSVImportPreviewTableModel::importStatus) {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        background.icon = QIcon();
+        QWidget *widget = const_cast<QWidget *>(option.widget);
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        painter->save();
+        paintImportStateBadge(*painter, option.rect.adjusted(4, 0, -4, 0),
+                              index.data(CSVImportPreviewTableModel::stateIndexRole).toInt(), option.palette,
+                              option.font);
+        painter->restore();
+        return;
+    }
     if (!index.data(CSVImportPreviewTableModel::isPickerRole).toBool()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;

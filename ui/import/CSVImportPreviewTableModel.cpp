@@ -2,10 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontMetrics>
-#include <QPalette>
 
-#include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
 CSVImportPreviewTableModel::CSVImportPreviewTableModel(const CSVImportPreviewState &state,
@@ -65,26 +62,6 @@ std::optional<CSVPreviewField> CSVImportPreviewTableModel::field(int column)
     }
 }
 
-namespace {
-
-QString stateSymbol(CSVImportState state)
-{
-    switch (state) {
-    case CSVImportState::ready: return QStringLiteral("checkmark.circle");
-    case CSVImportState::matched: return QStringLiteral("link.circle");
-    case CSVImportState::newRecord: return QStringLiteral("plus.circle");
-    case CSVImportState::duplicateSkip: return QStringLiteral("nosign");
-    case CSVImportState::needsReview: return QStringLiteral("exclamationmark.triangle");
-    }
-    return {};
-}
-
-bool isSecondaryState(CSVImportState state)
-{
-    return state == CSVImportState::duplicateSkip || state == CSVImportState::needsReview;
-}
-
-} // namespace
 
 QVariant CSVImportPreviewTableModel::data(const QModelIndex &index, int role) const
 {
@@ -118,26 +95,13 @@ QVariant CSVImportPreviewTableModel::data(const QModelIndex &index, int role) co
             return font;
         }
         return {};
-    case Qt::ForegroundRole: {
-        const QPalette palette = QApplication::palette();
+    case Qt::ForegroundRole:
         if (index.column() == issue)
             return TextStyles::color(effective.state == CSVImportState::needsReview ? TextColor::primary
                                                                                     : TextColor::secondary,
-                                     palette);
-        if (index.column() == importStatus)
-            return TextStyles::color(isSecondaryState(effective.state) ? TextColor::secondary : TextColor::primary,
-                                     palette);
+                                     QApplication::palette());
         return {};
-    }
-    case Qt::DecorationRole:
-        if (index.column() == importStatus) {
-            const QPalette palette = QApplication::palette();
-            const QColor color =
-                TextStyles::color(isSecondaryState(effective.state) ? TextColor::secondary : TextColor::primary, palette);
-            const int size = QFontMetrics(QApplication::font()).height();
-            return SymbolIcons::pixmap(stateSymbol(effective.state), QSize(size, size), color);
-        }
-        return {};
+    case stateIndexRole: return int(allCases<CSVImportState>().indexOf(effective.state));
     case Qt::TextAlignmentRole:
         if (index.column() == row)
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -17,7 +17,8 @@ public:
     enum Column { row, image, salon, closingDate, entryClass, status, type, psaPath, importStatus, issue, columnCount_ };
 
     // Roles of a field cell: whether it is a picker, its options (QStringList) and the option shown.
-    enum Role { isPickerRole = Qt::UserRole + 1, pickerOptionsRole, pickerIndexRole };
+    // The row state's position among the five states, for the badge of "Import Status".
+    enum Role { isPickerRole = Qt::UserRole + 1, pickerOptionsRole, pickerIndexRole, stateIndexRole };
 
     // The state is owned by the caller and must outlive the model; choose writes a picker choice
     // into it (the caller then refreshes every view of the state).

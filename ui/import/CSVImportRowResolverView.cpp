@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "import/PickerOption.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -55,9 +56,8 @@ void CSVImportRowResolverView::build()
     content->setSpacing(14);
     content->setSizeConstraint(QLayout::SetFixedSize);
 
-    QLabel *title = TextStyles::label(m_state.title(), TextStyle::body);
+    QLabel *title = TextStyles::label(m_state.title(), TextStyle::title3, TextColor::primary, QFont::DemiBold);
     title->setTextFormat(Qt::PlainText);
-    title->setFont(TextStyles::scaledFont(15, QFont::DemiBold));
     content->addWidget(title);
     QLabel *issues = TextStyles::label(m_state.issueLine(), TextStyle::body, TextColor::secondary);
     issues->setTextFormat(Qt::PlainText);
@@ -112,7 +112,9 @@ void CSVImportRowResolverView::build()
             m_form->addRow(formLabel(QStringLiteral("Patronage Conflict")), m_conflict);
             break;
         case CSVResolverSection::entryClass:
-            m_entryClass = picker(CSVImportRowResolverState::entryClassOptions());
+            m_entryClass = picker({});
+            for (EntryClass value : allCases<EntryClass>())
+                entryClassPickerOption(m_entryClass, value);
             connect(m_entryClass, &QComboBox::activated, this,
                     [this](int index) { write([this, index] { m_state.chooseEntryClass(index); }); });
             m_form->addRow(formLabel(QStringLiteral("Entry Class")), m_entryClass);
@@ -131,7 +133,9 @@ void CSVImportRowResolverView::build()
             m_form->addRow(formLabel(QStringLiteral("Image Type")), m_imageType);
             break;
         case CSVResolverSection::status:
-            m_status = picker(CSVImportRowResolverState::statusOptions());
+            m_status = picker({});
+            for (EntryStatus value : resultPickerOrder())
+                entryStatusPickerOption(m_status, value);
             connect(m_status, &QComboBox::activated, this,
                     [this](int index) { write([this, index] { m_state.chooseStatus(index); }); });
             m_form->addRow(formLabel(QStringLiteral("Status")), m_status);

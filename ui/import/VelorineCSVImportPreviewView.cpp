@@ -1,7 +1,6 @@
 #include "import/VelorineCSVImportPreviewView.h"
 
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -15,9 +14,18 @@
 #include "import/CSVImportPickerDelegate.h"
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/CSVImportRowResolverView.h"
+#include "import/ImportSummarySection.h"
 #include "platform/TextStyle.h"
 
 namespace {
+
+// The nine counts in the order of the shared summary block.
+ImportSummaryCounts summaryCounts(const CSVImportSummary &summary)
+{
+    return {summary.rowsRead,           summary.rowsIgnored,           summary.existingSalonsMatched,
+            summary.proposedNewSalons,  summary.existingImagesMatched, summary.proposedNewImages,
+            summary.proposedNewEntries, summary.duplicateEntries,      summary.recordsNeedingReview};
+}
 
 QLabel *plainLabel(const QString &text, TextStyle style, TextColor color,
                    std::optional<QFont::Weight> weight = std::nullopt)
@@ -53,8 +61,8 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     // Header
     auto *header = new QVBoxLayout;
     header->setSpacing(6);
-    header->addWidget(plainLabel(QStringLiteral("Velorine CSV Import Preview"), TextStyle::body, TextColor::primary));
-    header->itemAt(0)->widget()->setFont(TextStyles::scaledFont(17, QFont::DemiBold));
+    header->addWidget(plainLabel(QStringLiteral("Velorine CSV Import Preview"), TextStyle::title2, TextColor::primary,
+                                 QFont::DemiBold));
     header->addWidget(plainLabel(m_state.fileName(), TextStyle::body, TextColor::secondary));
     if (!m_state.ignoredColumnsText().isEmpty())
         header->addWidget(plainLabel(m_state.ignoredColumnsText(), TextStyle::caption, TextColor::secondary));
@@ -62,28 +70,8 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     content->addWidget(TextStyles::divider());
 
     // Summary
-    m_summaryGrid = new QGridLayout;
-    m_summaryGrid->setHorizontalSpacing(22);
-    m_summaryGrid->setVerticalSpacing(8);
-    const QList<QStringList> captions{
-        {QStringLiteral("Rows read"), QStringLiteral("Rows ignored"), QStringLiteral("Matched salons"),
-         QStringLiteral("New salons")},
-        {QStringLiteral("Matched images"), QStringLiteral("New images"), QStringLiteral("New entries"),
-         QStringLiteral("Needs review")},
-        {QStringLiteral("Duplicate entries")}};
-    for (int gridRow = 0; gridRow < captions.size(); ++gridRow) {
-        for (int column = 0; column < captions[gridRow].size(); ++column) {
-            auto *tile = new QVBoxLayout;
-            tile->setSpacing(2);
-            tile->addWidget(plainLabel(captions[gridRow][column], TextStyle::caption, TextColor::secondary));
-            QLabel *count = plainLabel(QString(), TextStyle::headline, TextColor::primary);
-            tile->addWidget(count);
-            m_summaryCounts.append({captions[gridRow][column], count});
-            m_summaryGrid->addLayout(tile, gridRow, column, Qt::AlignLeft | Qt::AlignTop);
-        }
-    }
-    m_summaryGrid->setColumnStretch(4, 1);
-    content->addWidget(padded(m_summaryGrid, 18, 12));
+    m_summary = summarySection(summaryCounts(m_state.effectiveResult().summary));
+    content->addWidget(m_summary);
     content->addWidget(TextStyles::divider());
 
     // Table
@@ -151,11 +139,7 @@ VelorineCSVImportPreviewView::~VelorineCSVImportPreviewView() = default;
 
 QLabel *VelorineCSVImportPreviewView::summaryCount(const QString &caption) const
 {
-    for (const auto &[title, label] : m_summaryCounts) {
-        if (title == caption)
-            return label;
-    }
-    return nullptr;
+    return m_summary->countLabel(caption);
 }
 
 void VelorineCSVImportPreviewView::choose(CSVPreviewField field, qsizetype line, int index)
@@ -174,12 +158,7 @@ void VelorineCSVImportPreviewView::setResolution(const CSVImportReviewResolution
 
 void VelorineCSVImportPreviewView::refresh()
 {
-    const CSVImportSummary &summary = m_state.effectiveResult().summary;
-    const qint64 counts[] = {summary.rowsRead,           summary.rowsIgnored,          summary.existingSalonsMatched,
-                             summary.proposedNewSalons,  summary.existingImagesMatched, summary.proposedNewImages,
-                             summary.proposedNewEntries, summary.recordsNeedingReview,  summary.duplicateEntries};
-    for (qsizetype index = 0; index < m_summaryCounts.size(); ++index)
-        m_summaryCounts[index].second->setText(QString::number(counts[index]));
+    m_summary->setCounts(summaryCounts(m_state.effectiveResult().summary));
     m_resolveButton->setEnabled(m_state.canResolveSelection());
     m_importButton->setEnabled(m_state.canImport());
 }

@@ -13,7 +13,7 @@
 #include "workspaces/import/CSVImportPreviewState.h"
 
 class CSVImportPreviewTableModel;
-class QGridLayout;
+class ImportSummarySection;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -61,8 +61,7 @@ private:
     ImportAction m_importAction;
     CSVImportPreviewTableModel *m_model = nullptr;
     QTableView *m_table = nullptr;
-    QGridLayout *m_summaryGrid = nullptr;
-    QList<std::pair<QString, QLabel *>> m_summaryCounts;
+    ImportSummarySection *m_summary = nullptr;
     QPushButton *m_resolveButton = nullptr;
     QPushButton *m_importButton = nullptr;
     QPushButton *m_closeButton = nullptr;
