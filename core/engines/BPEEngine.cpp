@@ -7,6 +7,7 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "platform/CollationRanks.h"
 #include "platform/StableSort.h"
 #include "platform/TextServices.h"
 
@@ -231,19 +232,22 @@ QList<BPECrownApplicationEvidenceRow> applicationEvidenceRows(const QList<EntryM
                      .sortDate = key.sortDate});
     }
 
+    // Exhibitions and sections repeat from row to row: each distinct text is ranked once.
     struct SortableRow {
         BPECrownApplicationEvidenceRow row;
-        QByteArray exhibitionKey;
-        QByteArray sectionKey;
+        qsizetype exhibitionSlot;
+        qsizetype sectionSlot;
     };
+    CollationRanks ranks;
     std::vector<SortableRow> sortable;
     sortable.reserve(static_cast<size_t>(rows.size()));
     for (BPECrownApplicationEvidenceRow &row : rows) {
-        QByteArray exhibitionKey = TextServices::localizedCaseInsensitiveKey(row.exhibition);
-        QByteArray sectionKey = TextServices::localizedCaseInsensitiveKey(row.section);
-        sortable.push_back({std::move(row), std::move(exhibitionKey), std::move(sectionKey)});
+        const qsizetype exhibitionSlot = ranks.add(row.exhibition);
+        const qsizetype sectionSlot = ranks.add(row.section);
+        sortable.push_back({std::move(row), exhibitionSlot, sectionSlot});
     }
-    stableSortInPlace(sortable, [](const SortableRow &a, const SortableRow &b) {
+    ranks.rank();
+    stableSortInPlace(sortable, [&ranks](const SortableRow &a, const SortableRow &b) {
         const auto &dateA = a.row.sortDate;
         const auto &dateB = b.row.sortDate;
         if (dateA != dateB) {
@@ -254,10 +258,11 @@ QList<BPECrownApplicationEvidenceRow> applicationEvidenceRows(const QList<EntryM
                 return false;
             return *dateA < *dateB;
         }
-        const int byExhibition = a.exhibitionKey.compare(b.exhibitionKey);
-        if (byExhibition != 0)
-            return byExhibition < 0;
-        return a.sectionKey.compare(b.sectionKey) < 0;
+        const int exhibitionA = ranks.rankOf(a.exhibitionSlot);
+        const int exhibitionB = ranks.rankOf(b.exhibitionSlot);
+        if (exhibitionA != exhibitionB)
+            return exhibitionA < exhibitionB;
+        return ranks.rankOf(a.sectionSlot) < ranks.rankOf(b.sectionSlot);
     });
 
     QList<BPECrownApplicationEvidenceRow> ordered;
