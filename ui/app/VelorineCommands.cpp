@@ -1,5 +1,7 @@
 #include "app/VelorineCommands.h"
 
+#include "platform/MenuCheckMarkStyle.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -154,6 +156,11 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
 QMenu *VelorineCommands::addMenu(QMenuBar *menuBar, const QString &title)
 {
     QMenu *menu = menuBar->addMenu(title);
+    // The current section or federation carries a check mark; the other items no check box.
+    if (!m_menuStyle)
+        m_menuStyle = new MenuCheckMarkStyle;
+    m_menuStyle->setParent(this);
+    menu->setStyle(m_menuStyle);
     m_menus.append(menu);
     return menu;
 }
