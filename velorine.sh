@@ -17,7 +17,7 @@ packages=(
   xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core fonts-dejavu-extra
 )
 # Only the tests need these: they read the written workbooks back through LibreOffice Calc.
-test_packages=(libreoffice-calc-nogui)
+test_packages=(libreoffice-calc-nogui desktop-file-utils)
 
 install_missing_packages() {
   local missing=()
@@ -46,7 +46,12 @@ build() {
   local dir="$1"; shift
   configure_ccache
   if [[ ! -f "$dir/build.ninja" ]]; then
-    cmake -S "$root" -B "$dir" -G Ninja "$@"
+    # Configuring says a lot; it is kept in a log and shown only when it fails.
+    mkdir -p "$dir"
+    if ! cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "$@" > "$dir/configure.log" 2>&1; then
+      cat "$dir/configure.log" >&2
+      exit 1
+    fi
   fi
   # CMake's moc step does not notice newly added headers on its own: when the list of source
   # files has changed since the last build, its stamps are dropped so that it scans them again.
@@ -61,13 +66,14 @@ build() {
 
 case "$mode" in
   run)
-    install_missing_packages
-    build "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DVELORINE_TESTS=OFF -DVELORINE_BENCHMARKS=OFF
+    # Said before anything is installed or built: without a display the window cannot be shown.
     if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
-      echo "Velorine is built (build/release/ui/velorine), but there is no display to show its window on."
+      echo "There is no display to show Velorine's window on."
       echo "Run ./velorine.sh from a desktop session, or set DISPLAY to an X server."
       exit 1
     fi
+    install_missing_packages
+    build "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DVELORINE_TESTS=OFF -DVELORINE_BENCHMARKS=OFF
     exec "$root/build/release/ui/velorine"
     ;;
   test)

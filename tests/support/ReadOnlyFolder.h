@@ -11,6 +11,23 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+// Sets or clears the immutable flag of a file or folder, which binds the superuser too; false
+// where the file system does not allow it.
+inline bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
 class ReadOnlyFolder
 {
 public:
@@ -19,12 +36,12 @@ public:
         m_permissions = QFile::permissions(path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (geteuid() == 0)
-            m_immutable = setImmutable(true);
+            m_immutable = setImmutable(m_path, true);
     }
     ~ReadOnlyFolder()
     {
         if (m_immutable)
-            setImmutable(false);
+            setImmutable(m_path, false);
         QFile::setPermissions(m_path, m_permissions);
     }
     ReadOnlyFolder(const ReadOnlyFolder &) = delete;
@@ -34,21 +51,6 @@ public:
     bool isEffective() const { return geteuid() != 0 || m_immutable; }
 
 private:
-    bool setImmutable(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
     QString m_path;
     QFileDevice::Permissions m_permissions;
     bool m_immutable = false;

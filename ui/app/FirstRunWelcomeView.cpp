@@ -1,5 +1,6 @@
 #include "app/FirstRunWelcomeView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/AppActions.h"
@@ -132,6 +134,9 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     setObjectName(QStringLiteral("welcomeSheet"));
     setWindowTitle(QStringLiteral("Welcome to Velorine"));
     setWindowModality(Qt::WindowModal);
+    // Quitting works while the sheet is up: the main window's own shortcut is blocked by it.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
     // Only the sheet's own actions close it: no close button in the title bar.
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                    ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
@@ -289,8 +294,10 @@ void FirstRunWelcomeView::reject()
 void FirstRunWelcomeView::closeEvent(QCloseEvent *event)
 {
     // The title bar's close button does not dismiss the sheet; quitting the application does.
+    // A dialog's own close handling would ask reject(), which keeps the sheet, and so stop the
+    // application from quitting while the sheet is up.
     if (event->spontaneous())
         event->ignore();
     else
-        QDialog::closeEvent(event);
+        event->accept();
 }

@@ -1,6 +1,9 @@
 #include "app/MainWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "app/AppIcon.h"
 #include "app/VelorineCommands.h"
@@ -16,4 +19,11 @@ MainWindow::MainWindow(const AppServices &services, bool forceWelcomeForTesting,
     setCentralWidget(m_root);
     setMinimumSize(1400, 760);
     resize(1400, 760);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        QTimer::singleShot(0, qApp, &QApplication::closeAllWindows);
 }

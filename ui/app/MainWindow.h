@@ -21,6 +21,11 @@ public:
     VelorineRootView *rootView() const { return m_root; }
     VelorineCommands *commands() const { return m_commands; }
 
+protected:
+    // Closing the main window ends the application: every other window (Settings, Help, About)
+    // closes with it, so none is left behind without the window it belongs to.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     VelorineRootView *m_root;
     VelorineCommands *m_commands;

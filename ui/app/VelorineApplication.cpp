@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTextStream>
@@ -52,13 +53,15 @@ bool hasDisplay()
 bool VelorineApplication::start()
 {
     QApplication::setApplicationName(QStringLiteral("Velorine"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Velorine"));
+    // No display name: the desktop would add it to every window title ("Settings — Velorine").
     QApplication::setApplicationVersion(QStringLiteral(VELORINE_VERSION));
     QApplication::setWindowIcon(AppIcon::icon());
 
     m_navigation = std::make_unique<AppNavigationState>();
     m_alerts = std::make_unique<QtAlertPresenter>();
-    m_filePanels = std::make_unique<QtFilePanelPresenter>();
+    m_filePanels = std::make_unique<QtFilePanelPresenter>(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+        QStringLiteral("/Velorine/File Panels.conf"));
     // Once a restore is staged the application quits; the restore is applied at the next start.
     m_backupManager = std::make_unique<SalonDatabaseBackupManager>(*m_alerts, *m_filePanels, [] {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);

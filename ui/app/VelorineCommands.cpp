@@ -1,5 +1,7 @@
 #include "app/VelorineCommands.h"
 
+#include "platform/MenuCheckMarkStyle.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -154,7 +156,13 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
 
 QMenu *VelorineCommands::addMenu(QMenuBar *menuBar, const QString &title)
 {
-    QMenu *menu = menuBar->addMenu(ControlTitle::literal(title));
+    // Menu titles carry their keyboard mnemonics ("&File"), so they are not escaped.
+    QMenu *menu = menuBar->addMenu(title);
+    // The current section or federation carries a check mark; the other items no check box.
+    if (!m_menuStyle)
+        m_menuStyle = new MenuCheckMarkStyle;
+    m_menuStyle->setParent(this);
+    menu->setStyle(m_menuStyle);
     m_menus.append(menu);
     return menu;
 }

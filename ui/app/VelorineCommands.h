@@ -18,6 +18,8 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
+class MenuCheckMarkStyle;
+
 class VelorineCommands : public QObject
 {
     Q_OBJECT
@@ -42,4 +44,5 @@ private:
     AppServices m_services;
     QHash<QString, QAction *> m_actions;
     QList<QMenu *> m_menus;
+    MenuCheckMarkStyle *m_menuStyle = nullptr;
 };

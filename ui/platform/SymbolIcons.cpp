@@ -1,6 +1,7 @@
 #include "platform/SymbolIcons.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -35,14 +36,23 @@ QPixmap pixmap(const QString &name, const QSize &size, const QColor &color, qrea
     if (!renderer.isValid())
         return result;
 
+    // The drawing is made opaque first and its opacity applied once to the whole, so that where
+    // its strokes and fills overlap no darker patch appears.
+    QImage opaque(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    opaque.setDevicePixelRatio(devicePixelRatio);
+    opaque.fill(Qt::transparent);
+    {
+        QPainter painter(&opaque);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Keep the drawing's proportions, centred in the requested size.
+        const QSizeF drawn = QSizeF(renderer.defaultSize()).scaled(QSizeF(size), Qt::KeepAspectRatio);
+        const QRectF target((size.width() - drawn.width()) / 2.0, (size.height() - drawn.height()) / 2.0,
+                            drawn.width(), drawn.height());
+        renderer.render(&painter, target);
+    }
     QPainter painter(&result);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(color.alphaF());
-    // Keep the drawing's proportions, centred in the requested size.
-    const QSizeF drawn = QSizeF(renderer.defaultSize()).scaled(QSizeF(size), Qt::KeepAspectRatio);
-    const QRectF target((size.width() - drawn.width()) / 2.0, (size.height() - drawn.height()) / 2.0,
-                        drawn.width(), drawn.height());
-    renderer.render(&painter, target);
+    painter.drawImage(QPointF(0, 0), opaque);
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace TextStyles {
 
@@ -31,7 +33,8 @@ QFont scaledFont(qreal pointsAtBody13, QFont::Weight weight)
 {
     QFont font = QApplication::font();
     const qreal body = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
-    font.setPointSizeF(body * pointsAtBody13 / 13.0);
+    // Small styles never go below 8 points, the least that stays readable at 96 dpi.
+    font.setPointSizeF(std::max(body * pointsAtBody13 / 13.0, std::min(body, minimumReadablePointSize)));
     font.setWeight(weight);
     return font;
 }
@@ -42,13 +45,43 @@ QFont font(TextStyle style, std::optional<QFont::Weight> weight)
     return scaledFont(relativeSize(style), weight.value_or(own));
 }
 
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor blended(const QColor &foreground, const QColor &background)
+{
+    const double alpha = foreground.alphaF();
+    return QColor::fromRgbF(float(foreground.redF() * alpha + background.redF() * (1 - alpha)),
+                            float(foreground.greenF() * alpha + background.greenF() * (1 - alpha)),
+                            float(foreground.blueF() * alpha + background.blueF() * (1 - alpha)));
+}
+
 QColor color(TextColor level, const QPalette &palette)
 {
     QColor base = palette.color(QPalette::WindowText);
+    qreal alpha = 1.0;
     switch (level) {
-    case TextColor::primary: break;
-    case TextColor::secondary: base.setAlphaF(0.55f); break;
-    case TextColor::tertiary: base.setAlphaF(0.3f); break;
+    case TextColor::primary: return base;
+    case TextColor::secondary: alpha = 0.62; break;
+    case TextColor::tertiary: alpha = 0.45; break;
+    }
+    // Fainter levels stay readable: over the window's background each keeps a contrast of at
+    // least 4.5 to 1, raising its opacity where the theme's colours would fall short.
+    const QColor background = palette.color(QPalette::Window);
+    base.setAlphaF(float(alpha));
+    while (alpha < 1.0 && contrastRatio(blended(base, background), background) < minimumTextContrast) {
+        alpha = std::min(1.0, alpha + 0.01);
+        base.setAlphaF(float(alpha));
     }
     return base;
 }

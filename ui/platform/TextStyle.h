@@ -19,11 +19,22 @@ enum class TextColor { primary, secondary, tertiary };
 
 namespace TextStyles {
 
+// The least point size of a text style, and the least contrast of text against the window's
+// background (the WCAG AA level for body text).
+inline constexpr qreal minimumReadablePointSize = 8.0;
+inline constexpr double minimumTextContrast = 4.5;
+
+// The contrast ratio of two opaque colours (1 to 21), and a translucent colour laid over an
+// opaque one.
+double contrastRatio(const QColor &a, const QColor &b);
+QColor blended(const QColor &foreground, const QColor &background);
+
 // The font of a style; weight overrides the style's own (headline is semibold).
 QFont font(TextStyle style, std::optional<QFont::Weight> weight = std::nullopt);
 // A font of the given point size relative to the body size of 13 (27 for the Welcome title).
 QFont scaledFont(qreal pointsAtBody13, QFont::Weight weight = QFont::Normal);
-// The colour of a hierarchical level over the given palette.
+// The colour of a hierarchical level over the given palette: the text colour, fainter for the
+// secondary and tertiary levels but never below the least contrast over the window's background.
 QColor color(TextColor level, const QPalette &palette);
 
 // Sets a widget's font and foreground colour.

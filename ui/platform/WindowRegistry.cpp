@@ -1,5 +1,8 @@
 #include "platform/WindowRegistry.h"
 
+#include <QLayout>
+#include <QShortcut>
+
 WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent)
 {
 }
@@ -36,6 +39,18 @@ QWidget *WindowRegistry::openWindow(const QString &identifier)
         return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowFlag(Qt::Window);
+    // A window that cannot be resized offers no maximise button.
+    const bool fixedSize = window->minimumSize() == window->maximumSize() ||
+                           (window->layout() && window->layout()->sizeConstraint() == QLayout::SetFixedSize);
+    if (fixedSize)
+        window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Escape and Ctrl+W close the window, as they close a document window.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        auto *shortcut = new QShortcut(keys, window);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+    }
     window->setObjectName(identifier);
     m_windows.insert(identifier, window);
     window->show();

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/TextStyle.h"
 
@@ -45,7 +46,12 @@ SettingsSection::SettingsSection(const QString &header, const QString &footer, Q
 
 void SettingsSection::addRow(const QString &label, QWidget *control)
 {
-    m_rows->addRow(label, control);
+    // A long label wraps instead of pushing the field past the window's edge at a large font.
+    auto *title = new QLabel(label);
+    title->setWordWrap(true);
+    title->setMaximumWidth(title->fontMetrics().averageCharWidth() * 20);
+    control->setMinimumWidth(std::min(control->minimumSizeHint().width(), title->fontMetrics().averageCharWidth() * 12));
+    m_rows->addRow(title, control);
 }
 
 void SettingsSection::addWideRow(QWidget *content)

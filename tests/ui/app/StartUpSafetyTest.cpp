@@ -7,14 +7,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "models/ImageModel.h"
 #include "store/ModelContainer.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -79,23 +77,6 @@ mode_t modeOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return status.st_mode & 0777;
-}
-
-// Marks a file immutable, so that even the superuser cannot write it; false where the file
-// system does not allow it.
-bool setImmutable(const QString &path, bool on)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return done;
 }
 
 class UsualMask

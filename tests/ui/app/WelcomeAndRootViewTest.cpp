@@ -100,6 +100,17 @@ TEST_F(WelcomeViewTest, CardsOnlyCallTheHostAndEscapeDoesNotClose)
     EXPECT_EQ(view.result(), 0);
 }
 
+TEST_F(WelcomeViewTest, CtrlQQuitsWhileTheSheetIsUp)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QTest::keyClick(&view, Qt::Key_Q, Qt::ControlModifier);
+    QTest::qWait(20);
+    EXPECT_FALSE(view.isVisible());
+}
+
 TEST(WelcomeViewWidth, Is570WideAtAnyFontSizeAndLongTextsWrap)
 {
     const QFont original = QApplication::font();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include "platform/SceneStorage.h"
@@ -35,6 +36,36 @@ TEST(WindowRegistry, OpensOneWindowPerIdentifierAndBuildsAnewAfterClose)
     EXPECT_EQ(built, 2);
 
     EXPECT_FALSE(registry.openWindow(u"unknown"_s));
+}
+
+TEST(WindowRegistry, EscapeAndCtrlWCloseAWindowAndAFixedOneCannotBeMaximised)
+{
+    WindowRegistry registry;
+    registry.registerWindow(u"settings"_s, [] {
+        auto *window = new QWidget;
+        window->setFixedSize(660, 470);
+        return window;
+    });
+    registry.registerWindow(u"velorine-help"_s, [] { return new QWidget; });
+
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+        for (const QString &identifier : {u"settings"_s, u"velorine-help"_s}) {
+            QWidget *window = registry.openWindow(identifier);
+            ASSERT_TRUE(window);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keySequence(window, keys);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(registry.openedWindow(identifier)) << identifier.toStdString() << " "
+                                                           << keys.toString().toStdString();
+        }
+    }
+
+    QWidget *fixed = registry.openWindow(u"settings"_s);
+    QWidget *resizable = registry.openWindow(u"velorine-help"_s);
+    EXPECT_FALSE(fixed->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(fixed->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(resizable->windowFlags().testFlag(Qt::CustomizeWindowHint));
 }
 
 TEST(SceneStorage, KeepsValuesPerSceneAndRemovesAbsentOptionals)
@@ -73,6 +104,22 @@ TEST(SymbolIcons, EveryNamedSymbolIsBundledAndDraws)
         EXPECT_TRUE(painted);
     }
     EXPECT_FALSE(SymbolIcons::exists(u"no.such.symbol"_s));
+}
+
+TEST(SymbolIcons, ATranslucentSymbolHasOneOpacityWhereItsShapesOverlap)
+{
+    // The triangle's white mark lies over its fill: at half opacity, no pixel is more opaque than
+    // half, as it would be if each shape were made translucent on its own.
+    QColor halfRed(Qt::red);
+    halfRed.setAlphaF(0.5);
+    const QImage image =
+        SymbolIcons::pixmap(u"exclamationmark.triangle.fill"_s, QSize(24, 24), halfRed, 2.0).toImage();
+    int mostOpaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            mostOpaque = std::max(mostOpaque, qAlpha(image.pixel(x, y)));
+    EXPECT_GE(mostOpaque, 120);
+    EXPECT_LE(mostOpaque, 129);
 }
 
 } // namespace

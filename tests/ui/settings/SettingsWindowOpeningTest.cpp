@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "store/ModelContainer.h"
@@ -63,3 +66,37 @@ TEST(SettingsWindowOpening, LettersFollowSavedRecords)
 }
 
 } // namespace
+
+TEST(SettingsWindowOpening, AtTwelvePointsEveryRowAndFooterFitsTheWindowsWidth)
+{
+    const QFont saved = QApplication::font();
+    QFont large = saved;
+    large.setPointSize(12);
+    QApplication::setFont(large);
+    {
+        TestServices app;
+        auto *settings = qobject_cast<VelorineSettingsView *>(app.windows.openWindow(WindowIdentifiers::settings));
+        ASSERT_NE(settings, nullptr);
+        for (int tab = 0; tab < settings->tabs()->count(); ++tab) {
+            settings->tabs()->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            QWidget *page = settings->tabs()->currentWidget();
+            // What a horizontal scroll bar would be needed for, if the form were wider than its view.
+            for (auto *scroll : page->findChildren<QScrollArea *>()) {
+                if (!scroll->widget())
+                    continue;
+                EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << "tab " << tab;
+                EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            }
+            for (QWidget *child : page->findChildren<QWidget *>()) {
+                if (!child->isVisibleTo(page) || child->width() == 0 || qobject_cast<QScrollBar *>(child))
+                    continue;
+                const QPoint right = child->mapTo(settings, QPoint(child->width(), 0));
+                EXPECT_LE(right.x(), settings->width())
+                    << "tab " << tab << ": " << child->metaObject()->className() << " "
+                    << child->objectName().toStdString();
+            }
+        }
+    }
+    QApplication::setFont(saved);
+}
