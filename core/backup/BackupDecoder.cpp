@@ -1,271 +1,956 @@
 #include "backup/BackupDecoder.h"
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <simdjson.h>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
+
+#include "platform/PaddedFileMapping.h"
 
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+namespace od = simdjson::ondemand;
 
-// Reads the members of one JSON object; the first failure is kept and later reads return
-// defaults, so a record is read straight through and checked once at the end.
-class ObjectReader
+static_assert(BackupDecoder::maximumFileSize == qint64(simdjson::SIMDJSON_MAXSIZE_BYTES));
+
+// ---- Strings
+
+// What the scan of one JSON string found.
+struct StringScan {
+    enum class Problem { none, invalidJson, unpairedSurrogate };
+
+    // The closing quote, or the byte where a problem was met.
+    const char *end = nullptr;
+    bool escaped = false;
+    Problem problem = Problem::none;
+};
+
+// The value of four hexadecimal digits; -1 when they are not. Stops at the first other byte, so it
+// never reads past a closing quote.
+int hexValue(const char *p)
+{
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// Scans the string whose opening quote is at `quote`: finds its closing quote, checks every escape
+// sequence, that every \u escape of a UTF-16 surrogate is one of a high-low pair, and that no
+// control character stands unescaped. The parser has found the closing quote already.
+StringScan scanString(const char *quote)
+{
+    StringScan scan;
+    const char *p = quote + 1;
+    const auto stop = [&](StringScan::Problem problem) {
+        scan.end = p;
+        scan.problem = problem;
+        return scan;
+    };
+    for (;;) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"')
+            return stop(StringScan::Problem::none);
+        if (c < 0x20)
+            return stop(StringScan::Problem::invalidJson);
+        if (c != '\\') {
+            ++p;
+            continue;
+        }
+        scan.escaped = true;
+        const char kind = p[1];
+        if (kind == '"' || kind == '\\' || kind == '/' || kind == 'b' || kind == 'f' || kind == 'n' || kind == 'r'
+            || kind == 't') {
+            p += 2;
+            continue;
+        }
+        if (kind != 'u')
+            return stop(StringScan::Problem::invalidJson);
+        const int unit = hexValue(p + 2);
+        if (unit < 0)
+            return stop(StringScan::Problem::invalidJson);
+        if (unit >= 0xDC00 && unit <= 0xDFFF)
+            return stop(StringScan::Problem::unpairedSurrogate);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (p[6] != '\\' || p[7] != 'u')
+                return stop(StringScan::Problem::unpairedSurrogate);
+            const int low = hexValue(p + 8);
+            if (low < 0)
+                return stop(StringScan::Problem::invalidJson);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return stop(StringScan::Problem::unpairedSurrogate);
+            p += 12;
+            continue;
+        }
+        p += 6;
+    }
+}
+
+// An integer as JSON writes it: an optional minus sign and digits without a leading zero.
+bool isIntegerLiteral(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    if (text.empty() || (text.size() > 1 && text.front() == '0'))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The letters of standard Base64, without the padding.
+constexpr std::array<bool, 256> base64Letters = [] {
+    std::array<bool, 256> letters{};
+    for (int c = 0; c < 256; ++c)
+        letters[std::size_t(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
+                                  || c == '/';
+    return letters;
+}();
+
+bool isBase64Letter(char c)
+{
+    return base64Letters[static_cast<unsigned char>(c)];
+}
+
+enum class Base64Outcome { valid, invalid, tooLarge, needsUnescaping, invalidJson };
+
+// Reads standard Base64 text, checking it and (when `keep`) decoding it into `out` in chunks, so
+// that only the decoded bytes are ever held whole. With `end` null the text is the raw content of
+// a JSON string up to its closing quote, whose only escapes may be "\/"; otherwise it is the
+// already unescaped text from `p` to `end`.
+Base64Outcome readBase64(const char *p, const char *end, bool keep, qint64 limit, QByteArray &out)
+{
+    constexpr qsizetype chunkSize = 64 * 1024; // a multiple of four characters
+    std::array<char, chunkSize> chunk;
+    qsizetype inChunk = 0;
+    qint64 length = 0;
+    int padding = 0;
+    const auto flush = [&] {
+        if (keep && inChunk > 0) {
+            auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(chunk.data(), inChunk),
+                                                          QByteArray::AbortOnBase64DecodingErrors);
+            if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
+                return false;
+            out.append(decoded.decoded);
+        }
+        inChunk = 0;
+        return true;
+    };
+    for (;;) {
+        // Runs of letters are copied at once; only the bytes around them are looked at one by one.
+        if (padding == 0) {
+            const char *run = p;
+            const qsizetype room = chunkSize - inChunk;
+            const char *limitOfRun = end && end - p < room ? end : p + room;
+            while (p < limitOfRun && isBase64Letter(*p))
+                ++p;
+            if (p > run) {
+                std::memcpy(chunk.data() + inChunk, run, std::size_t(p - run));
+                inChunk += p - run;
+                length += p - run;
+                if (length / 4 * 3 > limit + 3)
+                    return Base64Outcome::tooLarge;
+                if (inChunk == chunkSize && !flush())
+                    return Base64Outcome::invalid;
+                continue;
+            }
+        }
+        char c = 0;
+        if (end) {
+            if (p == end)
+                break;
+            c = *p++;
+        } else {
+            c = *p;
+            if (c == '"')
+                break;
+            if (c == '\\') {
+                if (p[1] != '/')
+                    return Base64Outcome::needsUnescaping;
+                c = '/';
+                p += 2;
+            } else {
+                if (static_cast<unsigned char>(c) < 0x20)
+                    return Base64Outcome::invalidJson;
+                ++p;
+            }
+        }
+        if (c == '=')
+            ++padding;
+        else if (!isBase64Letter(c) || padding > 0)
+            return Base64Outcome::invalid;
+        chunk[inChunk++] = c;
+        ++length;
+        if (length / 4 * 3 > limit + 3)
+            return Base64Outcome::tooLarge;
+        if (inChunk == chunkSize && !flush())
+            return Base64Outcome::invalid;
+    }
+    if (length % 4 != 0 || padding > 2)
+        return Base64Outcome::invalid;
+    if (length / 4 * 3 - padding > limit)
+        return Base64Outcome::tooLarge;
+    if (!flush())
+        return Base64Outcome::invalid;
+    return Base64Outcome::valid;
+}
+
+// ---- Where a value was met
+
+struct Place {
+    // "the backup", or a record kind numbered from 1.
+    QStringView kind;
+    qsizetype number = 0;
+
+    QString text() const { return number == 0 ? kind.toString() : u"%1 %2"_s.arg(kind).arg(number); }
+};
+
+// The keys of one kind of object, in the order their failures are reported.
+template <std::size_t N>
+struct Keys {
+    std::array<std::string_view, N> names;
+    // The keys that must be present and not null, one bit per name.
+    quint32 required;
+
+    int indexOf(std::string_view key) const
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (names[i] == key)
+                return int(i);
+        }
+        return -1;
+    }
+};
+
+constexpr quint32 allOf(std::size_t count)
+{
+    return count >= 32 ? ~quint32(0) : (quint32(1) << count) - 1;
+}
+
+constexpr quint32 bitOf(int index)
+{
+    return quint32(1) << index;
+}
+
+enum RootKey { formatVersion, backupID, createdAt, appName, appVersion, appBuild, systemVersion, images, salons, entries };
+constexpr Keys<10> rootKeys{{"formatVersion", "backupID", "createdAt", "appName", "appVersion", "appBuild",
+                             "systemVersion", "images", "salons", "entries"},
+                            allOf(10)};
+
+enum ImageKey { imageId, imageTitle, imageOriginalFilename, imageThumbnailData, imageNotes, imageDateAdded };
+constexpr Keys<6> imageKeys{{"id", "title", "originalFilename", "thumbnailData", "notes", "dateAdded"},
+                            allOf(6) & ~bitOf(imageThumbnailData)};
+
+enum SalonKey {
+    salonId, salonName, salonCountryValue, salonClosingDate, salonJudgingDate, salonResultsDate,
+    salonHasFIAPPatronage, salonFiapReference, salonHasPSAPatronage, salonPsaReference, salonHasIAAPPatronage,
+    salonIaapReference, salonIaapTypeValue, salonHasGPUPatronage, salonGpuReference, salonHasBPEPatronage,
+    salonBpeReference, salonHasUKICPGPatronage, salonUkicpgReference, salonNotes
+};
+constexpr Keys<20> salonKeys{{"id", "name", "countryValue", "closingDate", "judgingDate", "resultsDate",
+                              "hasFIAPPatronage", "fiapReference", "hasPSAPatronage", "psaReference",
+                              "hasIAAPPatronage", "iaapReference", "iaapTypeValue", "hasGPUPatronage", "gpuReference",
+                              "hasBPEPatronage", "bpeReference", "hasUKICPGPatronage", "ukicpgReference", "notes"},
+                             allOf(20) & ~(bitOf(salonClosingDate) | bitOf(salonJudgingDate) | bitOf(salonResultsDate))};
+
+enum EntryKey {
+    entryId, entrySubmittedTitle, entryEntryClassValue, entryCustomEntryClass, entryPsaDivisionValue,
+    entryPsaStarPathValue, entryScore, entryStatusValue, entryImageTypeValue, entryEntryDate, entryNotes,
+    entryImageID, entrySalonID
+};
+constexpr Keys<13> entryKeys{{"id", "submittedTitle", "entryClassValue", "customEntryClass", "psaDivisionValue",
+                              "psaStarPathValue", "score", "statusValue", "imageTypeValue", "entryDate", "notes",
+                              "imageID", "salonID"},
+                             allOf(13) & ~(bitOf(entryCustomEntryClass) | bitOf(entryScore) | bitOf(entryImageID)
+                                           | bitOf(entrySalonID))};
+
+QString keyText(std::string_view key)
+{
+    return QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+// ---- The reader
+
+// Walks one document with simdjson's On-Demand parser, front to back, filling the backup
+// document as it goes. The first failure is kept and ends the walk.
+class DocumentReader
 {
 public:
-    ObjectReader(const QJsonObject &object, QString where, std::optional<BackupError> &failure)
-        : m_object(object), m_where(std::move(where)), m_failure(failure)
+    DocumentReader(bool keepThumbnails, qint64 photographLimit, PaddedFileMapping *mapping)
+        : m_keepThumbnails(keepThumbnails), m_photographLimit(photographLimit), m_mapping(mapping)
     {
     }
 
-    QString string(QLatin1StringView key)
+    // `data` holds `size` bytes of JSON and is readable up to `capacity` bytes, at least
+    // simdjson's padding more than `size`.
+    std::optional<BackupDocument> read(const char *data, std::size_t size, std::size_t capacity)
     {
-        const QJsonValue value = required(key);
-        if (value.isString())
-            return value.toString();
-        if (!value.isUndefined())
-            fail(key, u"is not a text"_s);
-        return {};
-    }
-
-    std::optional<QString> optionalString(QLatin1StringView key)
-    {
-        const QJsonValue value = m_object.value(key);
-        if (value.isUndefined() || value.isNull())
+        m_begin = data;
+        if (qint64(size) > BackupDecoder::maximumFileSize) {
+            fail(BackupError::unreadable(u"it is larger than the 4 GB a backup can hold."_s));
             return std::nullopt;
-        if (value.isString())
-            return value.toString();
-        fail(key, u"is not a text"_s);
-        return std::nullopt;
+        }
+        if (!checkEnds(data, size))
+            return std::nullopt;
+        od::parser parser(BackupDecoder::maximumFileSize);
+        if (const auto error = parser.allocate(size, BackupDecoder::maximumDepth + 1)) {
+            jsonFailure(error);
+            return std::nullopt;
+        }
+        if (const auto error = parser.iterate(simdjson::padded_string_view(data, size, capacity)).get(m_document)) {
+            jsonFailure(error);
+            return std::nullopt;
+        }
+        m_iterating = true;
+        od::json_type type;
+        if (const auto error = m_document.type().get(type)) {
+            jsonFailure(error);
+            return std::nullopt;
+        }
+        if (type != od::json_type::object) {
+            if (checkScalarOrArrayRoot(type) && checkAtEnd())
+                fail(BackupError::unreadable(u"it does not hold a JSON object."_s));
+            return std::nullopt;
+        }
+        od::object root;
+        if (const auto error = m_document.get_object().get(root)) {
+            jsonFailure(error);
+            return std::nullopt;
+        }
+        BackupDocument document;
+        if (!readRoot(root, document) || !checkAtEnd())
+            return std::nullopt;
+        return document;
     }
 
-    bool boolean(QLatin1StringView key)
+    BackupError failure() const { return m_failure.value_or(BackupError::invalidBackup()); }
+
+private:
+    static bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // A document is one object followed by nothing but white space: checked at both ends before
+    // anything is parsed, so that a large file of other bytes is refused at once.
+    bool checkEnds(const char *data, std::size_t size)
     {
-        const QJsonValue value = required(key);
-        if (value.isBool())
-            return value.toBool();
-        if (!value.isUndefined())
-            fail(key, u"is not true or false"_s);
+        std::size_t first = 0;
+        while (first < size && isWhiteSpace(data[first]))
+            ++first;
+        if (first == size)
+            return failAt(u"there is no JSON value"_s, first);
+        const char c = data[first];
+        if (c == 0 || !std::strchr("{[\"-0123456789tfn", c))
+            return failAt(u"a JSON value cannot begin with this byte"_s, first);
+        if (c != '{')
+            return true;
+        std::size_t last = size;
+        while (last > first && isWhiteSpace(data[last - 1]))
+            --last;
+        if (data[last - 1] != '}')
+            return failAt(u"the document is cut short or followed by other bytes: this byte is not the closing “}”"_s,
+                          last - 1);
+        return true;
+    }
+
+    bool checkAtEnd()
+    {
+        // Past the last token the parser has no location left.
+        const char *location = nullptr;
+        if (m_document.current_location().get(location) == simdjson::OUT_OF_BOUNDS)
+            return true;
+        return jsonFailure(simdjson::TRAILING_CONTENT);
+    }
+
+    // ---- Failures
+
+    bool fail(const BackupError &error)
+    {
+        if (!m_failure)
+            m_failure = error;
         return false;
     }
 
-    qint64 integer(QLatin1StringView key)
+    bool failAt(const QString &problem, std::size_t offset)
     {
-        const QJsonValue value = required(key);
-        if (value.isUndefined())
-            return 0;
-        return integerOf(key, value).value_or(0);
+        return fail(BackupError::unreadable(u"it is not valid JSON (%1 at byte %2)."_s.arg(problem).arg(offset)));
     }
 
-    std::optional<qint64> optionalInteger(QLatin1StringView key)
+    bool jsonFailure(simdjson::error_code code)
     {
-        const QJsonValue value = m_object.value(key);
-        if (value.isUndefined() || value.isNull())
-            return std::nullopt;
-        return integerOf(key, value);
+        QString problem = QString::fromUtf8(simdjson::error_message(code));
+        if (problem.endsWith(u'.'))
+            problem.chop(1);
+        const char *location = nullptr;
+        if (m_iterating && !m_document.current_location().get(location) && location >= m_begin)
+            return failAt(problem, std::size_t(location - m_begin));
+        return fail(BackupError::unreadable(u"it is not valid JSON (%1)."_s.arg(problem)));
     }
 
-    QDateTime date(QLatin1StringView key)
+    bool valueFailure(std::string_view key, const Place &place, const QString &problem)
     {
-        const QJsonValue value = required(key);
-        if (value.isUndefined())
-            return {};
-        return dateOf(key, value).value_or(QDateTime());
+        return fail(BackupError::unreadable(u"the value of “%1” in %2 %3."_s.arg(keyText(key), place.text(), problem)));
     }
 
-    std::optional<QDateTime> optionalDate(QLatin1StringView key)
+    bool scanFailure(const StringScan &scan)
     {
-        const QJsonValue value = m_object.value(key);
-        if (value.isUndefined() || value.isNull())
-            return std::nullopt;
-        return dateOf(key, value);
+        if (scan.problem == StringScan::Problem::unpairedSurrogate)
+            return fail(BackupError::invalidBackup());
+        return failAt(u"an invalid escape sequence or control character in a text"_s, std::size_t(scan.end - m_begin));
     }
 
-    std::optional<QByteArray> optionalBase64(QLatin1StringView key, bool keep)
+    // ---- Values
+
+    // A string value: its text, or a failure with `problem` when the value is of another type.
+    bool text(od::value &value, std::string_view key, const Place &place, const QString &problem, QString &out)
     {
-        const QJsonValue value = m_object.value(key);
-        if (value.isUndefined() || value.isNull())
-            return std::nullopt;
-        if (!value.isString()) {
-            fail(key, u"is not a text"_s);
-            return std::nullopt;
+        const std::string_view token = value.raw_json_token();
+        if (token.empty() || token.front() != '"')
+            return valueFailure(key, place, problem);
+        const StringScan scan = scanString(token.data());
+        if (scan.problem != StringScan::Problem::none)
+            return scanFailure(scan);
+        if (!scan.escaped) {
+            // Read straight from the document's bytes.
+            od::raw_json_string raw;
+            if (const auto error = value.get_raw_json_string().get(raw))
+                return jsonFailure(error);
+            out = QString::fromUtf8(token.data() + 1, qsizetype(scan.end - token.data() - 1));
+            return true;
         }
-        const QByteArray text = value.toString().toLatin1();
-        auto result = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-        if (text.size() % 4 != 0 || result.decodingStatus != QByteArray::Base64DecodingStatus::Ok
-            || !isBase64Alphabet(text)) {
-            fail(key, u"is not valid Base64"_s);
-            return std::nullopt;
+        std::string_view unescaped;
+        if (const auto error = value.get_string().get(unescaped))
+            return jsonFailure(error);
+        out = QString::fromUtf8(unescaped.data(), qsizetype(unescaped.size()));
+        return true;
+    }
+
+    bool string(od::value &value, std::string_view key, const Place &place, QString &out)
+    {
+        return text(value, key, place, u"is not a text"_s, out);
+    }
+
+    bool optionalString(od::value &value, std::string_view key, const Place &place, std::optional<QString> &out)
+    {
+        QString text;
+        if (!string(value, key, place, text))
+            return false;
+        out = std::move(text);
+        return true;
+    }
+
+    bool date(od::value &value, std::string_view key, const Place &place, QDateTime &out)
+    {
+        const QString problem = u"is not an ISO 8601 date and time without fractional seconds"_s;
+        QString text;
+        if (!this->text(value, key, place, problem, text))
+            return false;
+        const auto date = BackupDecoder::parseDate(text);
+        if (!date)
+            return valueFailure(key, place, problem);
+        out = *date;
+        return true;
+    }
+
+    bool optionalDate(od::value &value, std::string_view key, const Place &place, std::optional<QDateTime> &out)
+    {
+        QDateTime date;
+        if (!this->date(value, key, place, date))
+            return false;
+        out = date;
+        return true;
+    }
+
+    bool boolean(od::value &value, std::string_view key, const Place &place, bool &out)
+    {
+        od::json_type type;
+        if (const auto error = value.type().get(type))
+            return jsonFailure(error);
+        if (type != od::json_type::boolean)
+            return valueFailure(key, place, u"is not true or false"_s);
+        if (const auto error = value.get_bool().get(out))
+            return jsonFailure(error);
+        return true;
+    }
+
+    // A whole number within 64 bits. Written as an integer it is kept exactly; written with a
+    // fraction or an exponent it is accepted only when its value is whole.
+    bool integer(od::value &value, std::string_view key, const Place &place, qint64 &out)
+    {
+        od::json_type type;
+        if (const auto error = value.type().get(type))
+            return jsonFailure(error);
+        if (type != od::json_type::number)
+            return valueFailure(key, place, u"is not a whole number"_s);
+        const std::string_view token = value.raw_json_token();
+        const std::string_view literal = token.substr(0, token.find_first_of(" \t\r\n"));
+        const bool writtenAsInteger = literal.find_first_of(".eE") == std::string_view::npos;
+        const QString outOfRange = u"is not a whole number between −9223372036854775808 and 9223372036854775807"_s;
+        od::number number;
+        if (const auto error = value.get_number().get(number)) {
+            // The parser gives up on integers of too many digits; those that are well formed are
+            // only out of range.
+            if (writtenAsInteger && isIntegerLiteral(literal))
+                return valueFailure(key, place, outOfRange);
+            return jsonFailure(error);
         }
-        if (!keep)
-            return QByteArray();
-        return std::move(result.decoded);
-    }
-
-    QJsonArray array(QLatin1StringView key)
-    {
-        const QJsonValue value = required(key);
-        if (value.isArray())
-            return value.toArray();
-        if (!value.isUndefined())
-            fail(key, u"is not a list"_s);
-        return {};
-    }
-
-    bool failed() const { return m_failure.has_value(); }
-
-    void fail(QLatin1StringView key, const QString &problem)
-    {
-        if (!m_failure)
-            m_failure = BackupError::unreadable(u"the value of “%1” in %2 %3."_s.arg(key, m_where, problem));
-    }
-
-private:
-    QJsonValue required(QLatin1StringView key)
-    {
-        const QJsonValue value = m_object.value(key);
-        if (value.isUndefined() || value.isNull()) {
-            if (!m_failure)
-                m_failure = BackupError::unreadable(u"the key “%1” is missing in %2."_s.arg(key, m_where));
-            return QJsonValue(QJsonValue::Undefined);
+        if (writtenAsInteger) {
+            if (number.get_number_type() != od::number_type::signed_integer)
+                return valueFailure(key, place, outOfRange);
+            out = number.get_int64();
+            return true;
         }
-        return value;
-    }
-
-    std::optional<qint64> integerOf(QLatin1StringView key, const QJsonValue &value)
-    {
-        if (value.isDouble()) {
-            // Integers within 64 bits are kept exactly by the parser; a number with a fraction or
-            // an exponent arrives as a double and is accepted only when it is a whole number.
-            const QVariant variant = value.toVariant();
-            if (variant.typeId() == QMetaType::LongLong)
-                return variant.toLongLong();
-            const double number = value.toDouble();
-            if (std::isfinite(number) && std::trunc(number) == number && number >= -9.2233720368547e18
-                && number <= 9.2233720368547e18)
-                return static_cast<qint64>(number);
+        const double real = number.as_double();
+        if (std::isfinite(real) && std::trunc(real) == real && real >= -9.2233720368547e18 && real <= 9.2233720368547e18) {
+            out = static_cast<qint64>(real);
+            return true;
         }
-        fail(key, u"is not a whole number"_s);
-        return std::nullopt;
+        return valueFailure(key, place, u"is not a whole number"_s);
     }
 
-    std::optional<QDateTime> dateOf(QLatin1StringView key, const QJsonValue &value)
+    bool optionalInteger(od::value &value, std::string_view key, const Place &place, std::optional<qint64> &out)
     {
-        if (value.isString()) {
-            if (auto date = BackupDecoder::parseDate(value.toString()))
-                return date;
+        qint64 number = 0;
+        if (!integer(value, key, place, number))
+            return false;
+        out = number;
+        return true;
+    }
+
+    // A photograph: Base64 read from the document's bytes, decoded once into the bytes kept (or
+    // only checked).
+    bool photograph(od::value &value, std::string_view key, const Place &place, std::optional<QByteArray> &out)
+    {
+        const std::string_view token = value.raw_json_token();
+        if (token.empty() || token.front() != '"')
+            return valueFailure(key, place, u"is not a text"_s);
+        QByteArray bytes;
+        if (m_keepThumbnails)
+            bytes.reserve(qsizetype(std::min<qint64>(qint64(token.size()) / 4 * 3, m_photographLimit)));
+        Base64Outcome outcome = readBase64(token.data() + 1, nullptr, m_keepThumbnails, m_photographLimit, bytes);
+        if (outcome == Base64Outcome::needsUnescaping || outcome == Base64Outcome::invalidJson) {
+            // Escapes other than "\/" are rare: the text is unescaped first.
+            const StringScan scan = scanString(token.data());
+            if (scan.problem != StringScan::Problem::none)
+                return scanFailure(scan);
+            std::string_view unescaped;
+            if (const auto error = value.get_string().get(unescaped))
+                return jsonFailure(error);
+            bytes.clear();
+            outcome = readBase64(unescaped.data(), unescaped.data() + unescaped.size(), m_keepThumbnails,
+                                 m_photographLimit, bytes);
+        } else {
+            od::raw_json_string raw;
+            if (const auto error = value.get_raw_json_string().get(raw))
+                return jsonFailure(error);
         }
-        fail(key, u"is not an ISO 8601 date and time without fractional seconds"_s);
-        return std::nullopt;
+        if (outcome == Base64Outcome::tooLarge)
+            return valueFailure(key, place, u"is a photograph larger than the %1 bytes the store can hold"_s.arg(m_photographLimit));
+        if (outcome != Base64Outcome::valid)
+            return valueFailure(key, place, u"is not valid Base64"_s);
+        out = std::move(bytes);
+        return true;
     }
 
-    static bool isBase64Alphabet(const QByteArray &text)
+    // Any JSON value, checked in full and dropped: the values of unknown keys.
+    bool skipValue(od::value &value, int depth)
     {
-        qsizetype padding = 0;
-        for (char c : text) {
-            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                                || c == '+' || c == '/';
-            if (c == '=') {
-                ++padding;
-            } else if (!letter || padding > 0) {
-                return false;
+        if (depth > BackupDecoder::maximumDepth)
+            return jsonFailure(simdjson::DEPTH_ERROR);
+        od::json_type type;
+        if (const auto error = value.type().get(type))
+            return jsonFailure(error);
+        switch (type) {
+        case od::json_type::object: {
+            od::object object;
+            if (const auto error = value.get_object().get(object))
+                return jsonFailure(error);
+            return readFields(object, Keys<0>{{}, 0}, Place{u"an unknown value"}, depth,
+                              [](int, od::value &) { return true; });
+        }
+        case od::json_type::array: {
+            od::array array;
+            if (const auto error = value.get_array().get(array))
+                return jsonFailure(error);
+            for (auto element : array) {
+                od::value item;
+                if (const auto error = std::move(element).get(item))
+                    return jsonFailure(error);
+                if (!skipValue(item, depth + 1))
+                    return false;
             }
+            return true;
         }
-        return padding <= 2;
+        case od::json_type::string: {
+            QString ignored;
+            return text(value, {}, Place{u"an unknown value"}, u"is not a text"_s, ignored);
+        }
+        case od::json_type::number: {
+            od::number number;
+            if (const auto error = value.get_number().get(number))
+                return jsonFailure(error);
+            return true;
+        }
+        case od::json_type::boolean: {
+            bool ignored = false;
+            if (const auto error = value.get_bool().get(ignored))
+                return jsonFailure(error);
+            return true;
+        }
+        case od::json_type::null: {
+            bool isNull = false;
+            if (const auto error = value.is_null().get(isNull))
+                return jsonFailure(error);
+            return isNull || jsonFailure(simdjson::N_ATOM_ERROR);
+        }
+        }
+        return jsonFailure(simdjson::INCORRECT_TYPE);
     }
 
-    const QJsonObject &m_object;
-    QString m_where;
-    std::optional<BackupError> &m_failure;
+    // A root that is not an object, checked in full so that invalid JSON is told apart.
+    bool checkScalarOrArrayRoot(od::json_type type)
+    {
+        switch (type) {
+        case od::json_type::array: {
+            od::array array;
+            if (const auto error = m_document.get_array().get(array))
+                return jsonFailure(error);
+            for (auto element : array) {
+                od::value item;
+                if (const auto error = std::move(element).get(item))
+                    return jsonFailure(error);
+                if (!skipValue(item, 2))
+                    return false;
+            }
+            return true;
+        }
+        case od::json_type::string: {
+            std::string_view token;
+            if (const auto error = m_document.raw_json_token().get(token))
+                return jsonFailure(error);
+            const StringScan scan = scanString(token.data());
+            if (scan.problem != StringScan::Problem::none)
+                return scanFailure(scan);
+            std::string_view ignored;
+            if (const auto error = m_document.get_string().get(ignored))
+                return jsonFailure(error);
+            return true;
+        }
+        case od::json_type::number: {
+            double ignored = 0;
+            if (const auto error = m_document.get_double().get(ignored))
+                return jsonFailure(error);
+            return true;
+        }
+        case od::json_type::boolean: {
+            bool ignored = false;
+            if (const auto error = m_document.get_bool().get(ignored))
+                return jsonFailure(error);
+            return true;
+        }
+        case od::json_type::null: {
+            bool isNull = false;
+            if (const auto error = m_document.is_null().get(isNull))
+                return jsonFailure(error);
+            return isNull || jsonFailure(simdjson::N_ATOM_ERROR);
+        }
+        case od::json_type::object:
+            break;
+        }
+        return true;
+    }
+
+    // Walks the members of an object: calls read(index, value) for each key of `keys` whose
+    // value is not null, checks the values of other keys in full, refuses a key given twice, and
+    // at the end reports the first required key that is missing or null.
+    template <std::size_t N, typename Read>
+    bool readFields(od::object &object, const Keys<N> &keys, const Place &place, int depth, Read read)
+    {
+        quint32 seen = 0;
+        quint32 present = 0;
+        std::optional<std::unordered_set<std::string>> unknownKeys;
+        for (auto member : object) {
+            od::field field;
+            if (const auto error = std::move(member).get(field))
+                return jsonFailure(error);
+            const char *keyStart = field.key().raw();
+            const StringScan scan = scanString(keyStart - 1);
+            if (scan.problem != StringScan::Problem::none)
+                return scanFailure(scan);
+            std::string_view key(keyStart, std::size_t(scan.end - keyStart));
+            if (scan.escaped) {
+                if (const auto error = field.unescaped_key().get(key))
+                    return jsonFailure(error);
+            }
+            od::value &value = field.value();
+            const int index = keys.indexOf(key);
+            if (index < 0) {
+                if (!unknownKeys)
+                    unknownKeys.emplace();
+                if (!unknownKeys->emplace(key).second)
+                    return duplicateKey(key, place);
+                if (!skipValue(value, depth + 1))
+                    return false;
+                continue;
+            }
+            if (seen & bitOf(index))
+                return duplicateKey(key, place);
+            seen |= bitOf(index);
+            od::json_type type;
+            if (const auto error = value.type().get(type))
+                return jsonFailure(error);
+            if (type == od::json_type::null) {
+                bool isNull = false;
+                if (const auto error = value.is_null().get(isNull))
+                    return jsonFailure(error);
+                if (!isNull)
+                    return jsonFailure(simdjson::N_ATOM_ERROR);
+                continue;
+            }
+            present |= bitOf(index);
+            if (!read(index, value))
+                return false;
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            if ((keys.required & bitOf(int(i))) && !(present & bitOf(int(i))))
+                return fail(BackupError::unreadable(
+                    u"the key “%1” is missing in %2."_s.arg(keyText(keys.names[i]), place.text())));
+        }
+        return true;
+    }
+
+    bool duplicateKey(std::string_view key, const Place &place)
+    {
+        return fail(BackupError::unreadable(u"the key “%1” appears more than once in %2."_s.arg(keyText(key), place.text())));
+    }
+
+    // The elements of a list of records, each an object read by `read`.
+    template <typename Record, typename Read>
+    bool list(od::value &value, std::string_view key, QStringView kind, QList<Record> &out, Read read)
+    {
+        od::json_type type;
+        if (const auto error = value.type().get(type))
+            return jsonFailure(error);
+        if (type != od::json_type::array)
+            return valueFailure(key, Place{u"the backup"}, u"is not a list"_s);
+        od::array array;
+        if (const auto error = value.get_array().get(array))
+            return jsonFailure(error);
+        qsizetype number = 0;
+        for (auto element : array) {
+            od::value item;
+            if (const auto error = std::move(element).get(item))
+                return jsonFailure(error);
+            const Place place{kind, ++number};
+            od::json_type itemType;
+            if (const auto error = item.type().get(itemType))
+                return jsonFailure(error);
+            if (itemType != od::json_type::object)
+                return fail(BackupError::unreadable(u"%1 is not an object."_s.arg(place.text())));
+            od::object object;
+            if (const auto error = item.get_object().get(object))
+                return jsonFailure(error);
+            Record record;
+            if (!read(object, place, record))
+                return false;
+            out.append(std::move(record));
+        }
+        return true;
+    }
+
+    bool readRoot(od::object &root, BackupDocument &document)
+    {
+        const Place place{u"the backup"};
+        return readFields(root, rootKeys, place, 1, [&](int index, od::value &value) {
+            const std::string_view key = rootKeys.names[std::size_t(index)];
+            switch (RootKey(index)) {
+            case formatVersion:
+                return integer(value, key, place, document.formatVersion);
+            case backupID: {
+                QString text;
+                if (!string(value, key, place, text))
+                    return false;
+                static const QRegularExpression uuidPattern(
+                    u"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"_s);
+                if (!uuidPattern.match(text).hasMatch())
+                    return valueFailure(key, place, u"is not a UUID"_s);
+                document.backupID = QUuid::fromString(text);
+                return true;
+            }
+            case createdAt:
+                return date(value, key, place, document.createdAt);
+            case appName:
+                return string(value, key, place, document.appName);
+            case appVersion:
+                return string(value, key, place, document.appVersion);
+            case appBuild:
+                return string(value, key, place, document.appBuild);
+            case systemVersion:
+                return string(value, key, place, document.systemVersion);
+            case images:
+                return list(value, key, u"image", document.images,
+                            [this](od::object &object, const Place &where, ImageRecord &image) {
+                                return readImage(object, where, image);
+                            });
+            case salons:
+                return list(value, key, u"salon", document.salons,
+                            [this](od::object &object, const Place &where, SalonRecord &salon) {
+                                return readSalon(object, where, salon);
+                            });
+            case entries:
+                return list(value, key, u"entry", document.entries,
+                            [this](od::object &object, const Place &where, EntryRecord &entry) {
+                                return readEntry(object, where, entry);
+                            });
+            }
+            return true;
+        });
+    }
+
+    bool readImage(od::object &object, const Place &place, ImageRecord &image)
+    {
+        const bool read = readFields(object, imageKeys, place, 3, [&](int index, od::value &value) {
+            const std::string_view key = imageKeys.names[std::size_t(index)];
+            switch (ImageKey(index)) {
+            case imageId:
+                return string(value, key, place, image.id);
+            case imageTitle:
+                return string(value, key, place, image.title);
+            case imageOriginalFilename:
+                return string(value, key, place, image.originalFilename);
+            case imageThumbnailData:
+                return photograph(value, key, place, image.thumbnailData);
+            case imageNotes:
+                return string(value, key, place, image.notes);
+            case imageDateAdded:
+                return date(value, key, place, image.dateAdded);
+            }
+            return true;
+        });
+        // The pages of the photographs read so far are not needed again.
+        const char *location = nullptr;
+        if (read && m_mapping && !m_document.current_location().get(location)) {
+            m_mapping->release(m_released, std::size_t(location - m_begin));
+            m_released = std::size_t(location - m_begin);
+        }
+        return read;
+    }
+
+    bool readSalon(od::object &object, const Place &place, SalonRecord &salon)
+    {
+        return readFields(object, salonKeys, place, 3, [&](int index, od::value &value) {
+            const std::string_view key = salonKeys.names[std::size_t(index)];
+            switch (SalonKey(index)) {
+            case salonId:
+                return string(value, key, place, salon.id);
+            case salonName:
+                return string(value, key, place, salon.name);
+            case salonCountryValue:
+                return string(value, key, place, salon.countryValue);
+            case salonClosingDate:
+                return optionalDate(value, key, place, salon.closingDate);
+            case salonJudgingDate:
+                return optionalDate(value, key, place, salon.judgingDate);
+            case salonResultsDate:
+                return optionalDate(value, key, place, salon.resultsDate);
+            case salonHasFIAPPatronage:
+                return boolean(value, key, place, salon.hasFIAPPatronage);
+            case salonFiapReference:
+                return string(value, key, place, salon.fiapReference);
+            case salonHasPSAPatronage:
+                return boolean(value, key, place, salon.hasPSAPatronage);
+            case salonPsaReference:
+                return string(value, key, place, salon.psaReference);
+            case salonHasIAAPPatronage:
+                return boolean(value, key, place, salon.hasIAAPPatronage);
+            case salonIaapReference:
+                return string(value, key, place, salon.iaapReference);
+            case salonIaapTypeValue:
+                return string(value, key, place, salon.iaapTypeValue);
+            case salonHasGPUPatronage:
+                return boolean(value, key, place, salon.hasGPUPatronage);
+            case salonGpuReference:
+                return string(value, key, place, salon.gpuReference);
+            case salonHasBPEPatronage:
+                return boolean(value, key, place, salon.hasBPEPatronage);
+            case salonBpeReference:
+                return string(value, key, place, salon.bpeReference);
+            case salonHasUKICPGPatronage:
+                return boolean(value, key, place, salon.hasUKICPGPatronage);
+            case salonUkicpgReference:
+                return string(value, key, place, salon.ukicpgReference);
+            case salonNotes:
+                return string(value, key, place, salon.notes);
+            }
+            return true;
+        });
+    }
+
+    bool readEntry(od::object &object, const Place &place, EntryRecord &entry)
+    {
+        return readFields(object, entryKeys, place, 3, [&](int index, od::value &value) {
+            const std::string_view key = entryKeys.names[std::size_t(index)];
+            switch (EntryKey(index)) {
+            case entryId:
+                return string(value, key, place, entry.id);
+            case entrySubmittedTitle:
+                return string(value, key, place, entry.submittedTitle);
+            case entryEntryClassValue:
+                return string(value, key, place, entry.entryClassValue);
+            case entryCustomEntryClass:
+                return optionalString(value, key, place, entry.customEntryClass);
+            case entryPsaDivisionValue:
+                return string(value, key, place, entry.psaDivisionValue);
+            case entryPsaStarPathValue:
+                return string(value, key, place, entry.psaStarPathValue);
+            case entryScore:
+                return optionalInteger(value, key, place, entry.score);
+            case entryStatusValue:
+                return string(value, key, place, entry.statusValue);
+            case entryImageTypeValue:
+                return string(value, key, place, entry.imageTypeValue);
+            case entryEntryDate:
+                return date(value, key, place, entry.entryDate);
+            case entryNotes:
+                return string(value, key, place, entry.notes);
+            case entryImageID:
+                return optionalString(value, key, place, entry.imageID);
+            case entrySalonID:
+                return optionalString(value, key, place, entry.salonID);
+            }
+            return true;
+        });
+    }
+
+    bool m_keepThumbnails;
+    qint64 m_photographLimit;
+    PaddedFileMapping *m_mapping;
+    const char *m_begin = nullptr;
+    std::size_t m_released = 0;
+    bool m_iterating = false;
+    od::document m_document;
+    std::optional<BackupError> m_failure;
 };
-
-ImageRecord readImage(ObjectReader &r, bool keepThumbnails)
-{
-    ImageRecord image;
-    image.id = r.string("id"_L1);
-    image.title = r.string("title"_L1);
-    image.originalFilename = r.string("originalFilename"_L1);
-    image.thumbnailData = r.optionalBase64("thumbnailData"_L1, keepThumbnails);
-    image.notes = r.string("notes"_L1);
-    image.dateAdded = r.date("dateAdded"_L1);
-    return image;
-}
-
-SalonRecord readSalon(ObjectReader &r)
-{
-    SalonRecord salon;
-    salon.id = r.string("id"_L1);
-    salon.name = r.string("name"_L1);
-    salon.countryValue = r.string("countryValue"_L1);
-    salon.closingDate = r.optionalDate("closingDate"_L1);
-    salon.judgingDate = r.optionalDate("judgingDate"_L1);
-    salon.resultsDate = r.optionalDate("resultsDate"_L1);
-    salon.hasFIAPPatronage = r.boolean("hasFIAPPatronage"_L1);
-    salon.fiapReference = r.string("fiapReference"_L1);
-    salon.hasPSAPatronage = r.boolean("hasPSAPatronage"_L1);
-    salon.psaReference = r.string("psaReference"_L1);
-    salon.hasIAAPPatronage = r.boolean("hasIAAPPatronage"_L1);
-    salon.iaapReference = r.string("iaapReference"_L1);
-    salon.iaapTypeValue = r.string("iaapTypeValue"_L1);
-    salon.hasGPUPatronage = r.boolean("hasGPUPatronage"_L1);
-    salon.gpuReference = r.string("gpuReference"_L1);
-    salon.hasBPEPatronage = r.boolean("hasBPEPatronage"_L1);
-    salon.bpeReference = r.string("bpeReference"_L1);
-    salon.hasUKICPGPatronage = r.boolean("hasUKICPGPatronage"_L1);
-    salon.ukicpgReference = r.string("ukicpgReference"_L1);
-    salon.notes = r.string("notes"_L1);
-    return salon;
-}
-
-EntryRecord readEntry(ObjectReader &r)
-{
-    EntryRecord entry;
-    entry.id = r.string("id"_L1);
-    entry.submittedTitle = r.string("submittedTitle"_L1);
-    entry.entryClassValue = r.string("entryClassValue"_L1);
-    entry.customEntryClass = r.optionalString("customEntryClass"_L1);
-    entry.psaDivisionValue = r.string("psaDivisionValue"_L1);
-    entry.psaStarPathValue = r.string("psaStarPathValue"_L1);
-    entry.score = r.optionalInteger("score"_L1);
-    entry.statusValue = r.string("statusValue"_L1);
-    entry.imageTypeValue = r.string("imageTypeValue"_L1);
-    entry.entryDate = r.date("entryDate"_L1);
-    entry.notes = r.string("notes"_L1);
-    entry.imageID = r.optionalString("imageID"_L1);
-    entry.salonID = r.optionalString("salonID"_L1);
-    return entry;
-}
-
-// Reads every element of a list of records; false once a failure is recorded.
-template <typename Record, typename Read>
-bool readList(const QJsonArray &array, const QString &kind, QList<Record> &out,
-              std::optional<BackupError> &failure, Read read)
-{
-    out.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        const QJsonValue element = array.at(i);
-        const QString where = u"%1 %2"_s.arg(kind).arg(i + 1);
-        if (!element.isObject()) {
-            failure = BackupError::unreadable(u"%1 is not an object."_s.arg(where));
-            return false;
-        }
-        const QJsonObject object = element.toObject();
-        ObjectReader reader(object, where, failure);
-        out.append(read(reader));
-        if (failure)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -298,59 +983,17 @@ std::optional<QDateTime> BackupDecoder::parseDate(QStringView text)
 
 std::optional<BackupDocument> BackupDecoder::decode(const QByteArray &json, BackupError *error) const
 {
-    std::optional<BackupError> failure;
-    const auto finish = [&]() -> std::optional<BackupDocument> {
-        if (error)
-            *error = *failure;
-        return std::nullopt;
-    };
-
-    QJsonParseError parseError;
-    const QJsonDocument parsed = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        failure = BackupError::unreadable(u"it is not valid JSON (%1 at byte %2)."_s.arg(parseError.errorString())
-                                              .arg(parseError.offset));
-        return finish();
-    }
-    if (!parsed.isObject()) {
-        failure = BackupError::unreadable(u"it does not hold a JSON object."_s);
-        return finish();
-    }
-
-    const QJsonObject root = parsed.object();
-    ObjectReader r(root, u"the backup"_s, failure);
-    BackupDocument document;
-    document.formatVersion = r.integer("formatVersion"_L1);
-    const QString backupID = r.string("backupID"_L1);
-    if (!r.failed()) {
-        static const QRegularExpression uuidPattern(
-            u"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"_s);
-        if (uuidPattern.match(backupID).hasMatch())
-            document.backupID = QUuid::fromString(backupID);
-        else
-            r.fail("backupID"_L1, u"is not a UUID"_s);
-    }
-    document.createdAt = r.date("createdAt"_L1);
-    document.appName = r.string("appName"_L1);
-    document.appVersion = r.string("appVersion"_L1);
-    document.appBuild = r.string("appBuild"_L1);
-    document.systemVersion = r.string("systemVersion"_L1);
-    const QJsonArray images = r.array("images"_L1);
-    const QJsonArray salons = r.array("salons"_L1);
-    const QJsonArray entries = r.array("entries"_L1);
-    if (failure)
-        return finish();
-
-    const bool keep = m_thumbnails == Thumbnails::keep;
-    if (!readList(images, u"image"_s, document.images, failure,
-                  [keep](ObjectReader &reader) { return readImage(reader, keep); })
-        || !readList(salons, u"salon"_s, document.salons, failure, readSalon)
-        || !readList(entries, u"entry"_s, document.entries, failure, readEntry))
-        return finish();
+    // The parser reads a little past the end of its input: the bytes are copied with padding.
+    const simdjson::padded_string padded(json.constData(), std::size_t(json.size()));
+    DocumentReader reader(m_thumbnails == Thumbnails::keep, m_photographLimit, nullptr);
+    auto document = reader.read(padded.data(), padded.size(), padded.size() + simdjson::SIMDJSON_PADDING);
+    if (!document && error)
+        *error = reader.failure();
     return document;
 }
 
-std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, BackupError *error) const
+std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, BackupError *error,
+                                                        QCryptographicHash *hash) const
 {
     QFile file;
     const auto fail = [&](const QString &description) -> std::optional<BackupDocument> {
@@ -378,16 +1021,22 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
     const qint64 size = file.size();
     if (size > maximumFileSize)
         return fail(u"The file “%1” is too large to be a Velorine backup."_s.arg(path));
-    if (size == 0)
-        return decode(QByteArray(), error);
-    // A mapped file is paged in from disk instead of being copied onto the heap.
-    if (uchar *mapped = file.map(0, size)) {
-        const auto document = decode(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size), error);
-        file.unmap(mapped);
-        return document;
+    // The file is paged in from disk instead of being copied onto the heap; the parser's padding
+    // follows it in the same mapping.
+    PaddedFileMapping mapping;
+    if (!mapping.map(file.handle(), std::size_t(size), simdjson::SIMDJSON_PADDING))
+        return fail(u"The file “%1” could not be read: %2"_s.arg(path, mapping.errorString()));
+    if (hash) {
+        constexpr qint64 step = qint64(64) << 20;
+        for (qint64 offset = 0; offset < size; offset += step) {
+            const qint64 length = std::min(step, size - offset);
+            hash->addData(QByteArrayView(mapping.data() + offset, length));
+            mapping.release(std::size_t(offset), std::size_t(offset + length));
+        }
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != size)
-        return fail(u"The file “%1” could not be read: %2"_s.arg(path, file.errorString()));
-    return decode(bytes, error);
+    DocumentReader reader(m_thumbnails == Thumbnails::keep, m_photographLimit, &mapping);
+    auto document = reader.read(mapping.data(), std::size_t(size), mapping.capacity());
+    if (!document && error)
+        *error = reader.failure();
+    return document;
 }

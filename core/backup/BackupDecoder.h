@@ -1,10 +1,14 @@
 #pragma once
 
-// Strict reading of a backup document. Keys are matched exactly and unknown keys are ignored;
-// every required key must be present with a value of its type; an optional key may be missing or
-// null. `backupID` must be a UUID (either letter case); dates must be ISO 8601 internet
-// date-times with "Z" or a numeric offset and no fraction of a second; photographs must be
-// standard Base64. A failure names the key and the record it was met in.
+// Strict reading of a backup document, in one pass over its bytes without building a tree.
+// Keys are matched exactly and unknown keys are ignored (their values must still be valid JSON);
+// a key given twice in one object is refused; every required key must be present with a value of
+// its type; an optional key may be missing or null. Integers must fit 64 bits. `backupID` must be
+// a UUID (either letter case); dates must be ISO 8601 internet date-times with "Z" or a numeric
+// offset and no fraction of a second; photographs must be standard Base64 no larger than the
+// store can hold. A text holding an unpaired UTF-16 surrogate escape is refused as an invalid
+// backup. Nothing but white space may follow the document. A failure names the key and the
+// record it was met in.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,6 +18,8 @@
 
 #include "backup/BackupDocument.h"
 #include "backup/BackupError.h"
+
+class QCryptographicHash;
 
 class BackupDecoder
 {
@@ -25,20 +31,30 @@ public:
         checkOnly,
     };
 
-    explicit BackupDecoder(Thumbnails thumbnails = Thumbnails::keep) : m_thumbnails(thumbnails) {}
+    explicit BackupDecoder(Thumbnails thumbnails = Thumbnails::keep, qint64 photographLimit = maximumPhotographSize)
+        : m_thumbnails(thumbnails), m_photographLimit(photographLimit)
+    {
+    }
 
     // The document of the JSON bytes, or none with the error set.
     std::optional<BackupDocument> decode(const QByteArray &json, BackupError *error) const;
 
-    // The document of a file, read through a memory mapping where possible. Files larger than
-    // maximumFileSize are refused.
-    std::optional<BackupDocument> decodeFile(const QString &path, BackupError *error) const;
+    // The document of a regular file, read through a memory mapping. Files larger than
+    // maximumFileSize are refused. When `hash` is given, every byte of the file is added to it.
+    std::optional<BackupDocument> decodeFile(const QString &path, BackupError *error,
+                                             QCryptographicHash *hash = nullptr) const;
 
     // A date as backups write it; none for any other text.
     static std::optional<QDateTime> parseDate(QStringView text);
 
-    static constexpr qint64 maximumFileSize = qint64(16) << 30;
+    // The largest document the parser reads (4 GiB less one byte).
+    static constexpr qint64 maximumFileSize = (qint64(1) << 32) - 1;
+    // The largest photograph the store holds: SQLite's limit on the length of one value.
+    static constexpr qint64 maximumPhotographSize = 1'000'000'000;
+    // The deepest nesting of arrays and objects read, the root object counting as one.
+    static constexpr int maximumDepth = 1024;
 
 private:
     Thumbnails m_thumbnails;
+    qint64 m_photographLimit;
 };

@@ -1,5 +1,6 @@
 #include "backup/SalonDatabaseBackupManager.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"
 #include "platform/FilePanelPresenter.h"
+#include "platform/HashingDevice.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 
@@ -162,9 +164,10 @@ std::optional<BackupDocument> SalonDatabaseBackupManager::readBackupFile(const Q
     return document;
 }
 
-std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFile(ModelContext &context,
-                                                                                   const QString &folder,
-                                                                                   BackupError *error)
+std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::writeBackupFile(ModelContext &context,
+                                                                            const QString &folder,
+                                                                            WrittenBackup *written,
+                                                                            BackupError *error)
 {
     const auto fail = [error](const BackupError &failure) {
         if (error)
@@ -180,15 +183,55 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFi
     if (!file->open())
         return fail(BackupError::fileSystem(
             u"Velorine could not create a file in “%1”: %2"_s.arg(QDir::toNativeSeparators(folder), file->errorString())));
-    if (const auto failure = makeEncoder().encode(document, *file))
+    // The bytes are hashed on their way to the file, so the file is never read to learn them.
+    HashingDevice hashing(*file, QCryptographicHash::Sha256);
+    if (const auto failure = makeEncoder().encode(document, hashing))
         return fail(*failure);
     if (const auto reason = syncToDisk(*file))
         return fail(BackupError::fileSystem(u"Velorine could not write the backup: %1"_s.arg(*reason)));
+    if (written)
+        *written = {hashing.result(), {document.images.size(), document.salons.size(), document.entries.size()}};
+    return file;
+}
 
+std::optional<BackupDocument> SalonDatabaseBackupManager::verifyBackupFile(const QString &path,
+                                                                           const WrittenBackup &written,
+                                                                           BackupError *error)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto document = BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decodeFile(path, error, &hash);
+    if (!document)
+        return std::nullopt;
+    std::optional<BackupError> failure = validate(*document);
+    if (!failure && (document->images.size() != written.counts.images || document->salons.size() != written.counts.salons
+                     || document->entries.size() != written.counts.entries))
+        failure = BackupError::fileSystem(u"Velorine could not verify the backup “%1”: it holds other records than "
+                                          u"were written."_s.arg(QDir::toNativeSeparators(path)));
+    if (!failure && hash.result() != written.sha256)
+        failure = BackupError::fileSystem(u"Velorine could not verify the backup “%1”: the bytes read back differ "
+                                          u"from the bytes written."_s.arg(QDir::toNativeSeparators(path)));
+    if (failure) {
+        if (error)
+            *error = *failure;
+        return std::nullopt;
+    }
+    return document;
+}
+
+std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFile(ModelContext &context,
+                                                                                   const QString &folder,
+                                                                                   BackupError *error,
+                                                                                   WrittenBackup *written)
+{
+    WrittenBackup description;
+    auto file = writeBackupFile(context, folder, &description, error);
+    if (!file)
+        return nullptr;
     // The bytes on disk are decoded back and validated before anyone relies on them.
-    BackupError readError = BackupError::invalidBackup();
-    if (!readBackupFile(file->fileName(), BackupDecoder::Thumbnails::checkOnly, &readError))
-        return fail(readError);
+    if (!verifyBackupFile(file->fileName(), description, error))
+        return nullptr;
+    if (written)
+        *written = description;
     return file;
 }
 
@@ -203,7 +246,8 @@ std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelConte
     const auto folder = automaticBackupsFolder(error);
     if (!folder)
         return std::nullopt;
-    const auto file = makeVerifiedBackupFile(context, *folder, error);
+    WrittenBackup written;
+    const auto file = writeBackupFile(context, *folder, &written, error);
     if (!file)
         return std::nullopt;
 
@@ -211,7 +255,7 @@ std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelConte
     if (!hasBackupExtension(name))
         name += u"."_s + backupExtension;
     const QString base = name.left(name.size() - backupExtension.size() - 1);
-    // The verified file is moved under the first free name; a rename never replaces a file.
+    // The written file is moved under the first free name; a rename never replaces a file.
     for (int number = 1;; ++number) {
         const QString candidate =
             QDir(*folder).filePath(number == 1 ? name : u"%1 %2.%3"_s.arg(base).arg(number).arg(backupExtension));
@@ -224,9 +268,10 @@ std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelConte
                 QDir::toNativeSeparators(candidate), file->errorString())));
         }
         file->setAutoRemove(false);
-        BackupError readError = BackupError::invalidBackup();
-        if (!readBackupFile(candidate, BackupDecoder::Thumbnails::checkOnly, &readError))
-            return fail(readError);
+        // One pass over the file under its final name verifies it: decoded, validated, counted
+        // and its bytes checked against those written.
+        if (!verifyBackupFile(candidate, written, error))
+            return std::nullopt;
         return candidate;
     }
 }
@@ -351,7 +396,8 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
         showErrorAlert(failedTitle, error);
         return;
     }
-    const auto verified = makeVerifiedBackupFile(context, *folder, &error);
+    WrittenBackup written;
+    const auto verified = makeVerifiedBackupFile(context, *folder, &error, &written);
     if (!verified) {
         showErrorAlert(failedTitle, error);
         return;
@@ -388,8 +434,8 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
         showErrorAlert(failedTitle, BackupError::fileSystem(writeError->description()));
         return;
     }
-    const auto written = readBackupFile(target, BackupDecoder::Thumbnails::checkOnly, &error);
-    if (!written) {
+    const auto readBack = verifyBackupFile(target, written, &error);
+    if (!readBack) {
         showErrorAlert(failedTitle, error);
         return;
     }
@@ -397,8 +443,8 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
         u"Backup Verified"_s,
         u"Velorine created and verified the backup.\n\nCreated: %1\nApp version: %2 (%3)\nBackup format: Version %4"
         u"\n\nImages: %5\nSalons: %6\nEntries: %7\nFile size: %8\n\n%9"_s.arg(
-            backupCreatedText(written->createdAt), written->appVersion, written->appBuild,
-            QString::number(written->formatVersion), QString::number(written->images.size()),
-            QString::number(written->salons.size()), QString::number(written->entries.size()),
+            backupCreatedText(readBack->createdAt), readBack->appVersion, readBack->appBuild,
+            QString::number(readBack->formatVersion), QString::number(readBack->images.size()),
+            QString::number(readBack->salons.size()), QString::number(readBack->entries.size()),
             backupFileSizeText(target), QDir::toNativeSeparators(target)));
 }

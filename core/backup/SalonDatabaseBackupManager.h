@@ -36,6 +36,12 @@ struct RecordCounts {
     qint64 entries = 0;
 };
 
+// A backup file as it was written: the SHA-256 of its bytes and the counts of its records.
+struct WrittenBackup {
+    QByteArray sha256;
+    RecordCounts counts;
+};
+
 // How a start of a new database ended. A location means the new database was started;
 // resetStarted tells whether the navigation reset had begun (the caller then ends it).
 struct NewDatabaseOutcome {
@@ -61,10 +67,20 @@ public:
     static BackupEncoder makeEncoder() { return {}; }
     // See validateBackupDocument.
     static std::optional<BackupError> validate(const BackupDocument &document) { return validateBackupDocument(document); }
-    // A document of the whole store, encoded into a temporary file in `folder` and verified:
-    // the file is decoded back and validated. Null with the error set on failure.
+    // A document of the whole store, encoded into a temporary file in `folder` and verified
+    // (verifyBackupFile). Null with the error set on failure; `written` describes the file.
     static std::unique_ptr<QTemporaryFile> makeVerifiedBackupFile(ModelContext &context, const QString &folder,
-                                                                  BackupError *error);
+                                                                  BackupError *error, WrittenBackup *written = nullptr);
+    // A document of the whole store, validated, encoded into a new temporary file in `folder`
+    // while its bytes are hashed, and flushed to disk; not yet read back. Null with the error
+    // set on failure.
+    static std::unique_ptr<QTemporaryFile> writeBackupFile(ModelContext &context, const QString &folder,
+                                                           WrittenBackup *written, BackupError *error);
+    // One streaming pass over a written backup file: decodes it (photographs checked, not
+    // kept) and validates it, checks its record counts, and checks that its bytes hash to what
+    // was written. The document read, or none with the error set.
+    static std::optional<BackupDocument> verifyBackupFile(const QString &path, const WrittenBackup &written,
+                                                          BackupError *error);
     // Decodes a backup file with a fresh decoder and validates it.
     static std::optional<BackupDocument> readBackupFile(const QString &path, BackupDecoder::Thumbnails thumbnails,
                                                         BackupError *error);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTimeZone>
+#include <limits>
 
 #include "backup/BackupDecoder.h"
 #include "backup/BackupDocument.h"
@@ -322,6 +325,171 @@ TEST(BackupDocument, ValidationChecksInItsOrder)
     EXPECT_EQ(invalid.description(), u"The selected file is not a compatible Velorine backup."_s);
     EXPECT_EQ(duplicates.description(), u"The backup contains duplicate record identifiers."_s);
     EXPECT_EQ(broken.description(), u"The backup contains an entry whose image or salon is missing."_s);
+}
+
+namespace {
+
+// The golden bytes of the small fixture with the first occurrence of one text replaced.
+QByteArray fixtureWith(const QByteArray &from, const QByteArray &to)
+{
+    QByteArray bytes = encode(smallFixture());
+    const qsizetype at = bytes.indexOf(from);
+    EXPECT_GE(at, 0) << from.toStdString();
+    return bytes.replace(at, from.size(), to);
+}
+
+} // namespace
+
+TEST(BackupDocument, HostileDocumentsAreRefusedWithTheirMessage)
+{
+    const QString invalid = BackupError::invalidBackup().description();
+    const QString unreadable = u"The file could not be read as a Velorine backup: "_s;
+    const QByteArray golden = encode(smallFixture());
+    const struct {
+        const char *what;
+        QByteArray json;
+        QString expectedText;
+    } cases[] = {
+        // An unpaired surrogate escape cannot be carried into a text unchanged.
+        {"high surrogate before letters", fixtureWith("\"none\"", "\"\\ud800AB\""), invalid},
+        {"high surrogate at the end", fixtureWith("\"none\"", "\"AB\\ud800\""), invalid},
+        {"high surrogate before another escape", fixtureWith("\"none\"", "\"\\ud800\\u0041\""), invalid},
+        {"low surrogate alone", fixtureWith("\"none\"", "\"\\udc00\""), invalid},
+        {"surrogate in a key", fixtureWith("\"notes\" : \"none\"", "\"\\udfff\" : 1, \"notes\" : \"none\""), invalid},
+        {"surrogate in an unknown value", fixtureWith("\"notes\" : \"none\"", "\"x\" : [\"\\ud800\"], \"notes\" : \"none\""),
+         invalid},
+        {"surrogate in a photograph", fixtureWith("\"thumbnailData\" : \"", "\"thumbnailData\" : \"\\ud800"), invalid},
+        // A key given twice is refused rather than the last one winning.
+        {"entries twice", fixtureWith("\"formatVersion\"", "\"entries\" : [],\n  \"formatVersion\""),
+         unreadable + u"the key “entries” appears more than once in the backup."_s},
+        {"id twice in an entry", fixtureWith("\"id\" : \"ENT-2\"", "\"id\" : \"ENT-2\", \"id\" : \"ENT-3\""),
+         u"the key “id” appears more than once in entry 2."_s},
+        {"an escaped key repeating another", fixtureWith("\"id\" : \"ENT-2\"", "\"id\" : \"ENT-2\", \"i\\u0064\" : \"X\""),
+         u"the key “id” appears more than once in entry 2."_s},
+        {"an unknown key twice", fixtureWith("\"id\" : \"SAL-1\"", "\"id\" : \"SAL-1\", \"x\" : 1, \"x\" : 2"),
+         u"the key “x” appears more than once in salon 1."_s},
+        // Integers beyond 64 bits are refused, never clamped.
+        {"below the minimum", fixtureWith("9007199254740993", "-9223372036854775809"),
+         u"“score” in entry 1 is not a whole number between −9223372036854775808 and 9223372036854775807."_s},
+        {"above the maximum", fixtureWith("9007199254740993", "9223372036854775808"),
+         u"“score” in entry 1 is not a whole number between"_s},
+        {"far beyond", fixtureWith("9007199254740993", "-123456789012345678901234567890"),
+         u"“score” in entry 1 is not a whole number between"_s},
+        {"huge with an exponent", fixtureWith("9007199254740993", "1e19"), u"“score” in entry 1 is not a whole number"_s},
+        // Only white space may follow the document.
+        {"a second value", golden + "{}", u"it is not valid JSON"_s},
+        {"a stray brace", golden + "}", u"it is not valid JSON"_s},
+        {"zero bytes", golden + QByteArray(4096, '\0'), u"it is not valid JSON"_s},
+        {"a letter after white space", golden + "\n x\n", u"it is not valid JSON"_s},
+        {"cut short", golden.left(golden.size() / 2), u"it is not valid JSON"_s},
+        // Unknown values are still checked as JSON.
+        {"a bad literal in an unknown value", fixtureWith("\"notes\" : \"none\"", "\"x\" : tru, \"notes\" : \"none\""),
+         u"it is not valid JSON"_s},
+        {"a bad number in an unknown value", fixtureWith("\"notes\" : \"none\"", "\"x\" : 01, \"notes\" : \"none\""),
+         u"it is not valid JSON"_s},
+        {"a bad escape", fixtureWith("\"none\"", "\"\\x\""), u"it is not valid JSON"_s},
+        {"a raw control character", fixtureWith("\"none\"", "\"a\tb\""), u"it is not valid JSON"_s},
+        {"invalid UTF-8", fixtureWith("\"none\"", "\"\xc3\x28\""), u"it is not valid JSON"_s},
+        {"nested 100,000 deep",
+         fixtureWith("\"notes\" : \"none\"", "\"x\" : " + QByteArray(100000, '[') + QByteArray(100000, ']')
+                                                 + ", \"notes\" : \"none\""),
+         u"it is not valid JSON"_s},
+        {"a root nested 100,000 deep", QByteArray(100000, '[') + QByteArray(100000, ']'), u"it is not valid JSON"_s},
+        {"only white space", " \n\t ", u"it is not valid JSON"_s},
+        {"a null root", "null", u"it does not hold a JSON object."_s},
+    };
+    for (const auto &c : cases) {
+        QString message;
+        EXPECT_FALSE(decode(c.json, &message)) << c.what;
+        if (c.expectedText == invalid)
+            EXPECT_EQ(message, invalid) << c.what;
+        else
+            EXPECT_TRUE(message.startsWith(unreadable) && message.contains(c.expectedText))
+                << c.what << ": " << message.toStdString();
+    }
+}
+
+TEST(BackupDocument, EscapedTextsAndExactIntegersDecodeExactly)
+{
+    const struct {
+        QByteArray written;
+        QString expected;
+    } texts[] = {
+        {"\"\\ud83d\\ude00 \\u00e9\\u00E9\"", u"😀 éé"_s},
+        {"\"a\\/b\\\\c\\\"d\\n\\t\\r\\b\\f\"", u"a/b\\c\"d\n\t\r\b\f"_s},
+        {"\"\\u0000x\"", QString(QChar(0)) + u"x"_s},
+        {"\"Salon d’Été\"", u"Salon d’Été"_s},
+    };
+    for (const auto &t : texts) {
+        const auto decoded = decode(fixtureWith("\"none\"", t.written));
+        ASSERT_TRUE(decoded) << t.written.toStdString();
+        EXPECT_EQ(decoded->entries.at(1).notes, t.expected) << t.written.toStdString();
+    }
+    const struct {
+        QByteArray written;
+        qint64 expected;
+    } numbers[] = {
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-0", 0},
+        {"1.5e1", 15},
+        {"-7.0", -7},
+    };
+    for (const auto &n : numbers) {
+        const auto decoded = decode(fixtureWith("9007199254740993", n.written));
+        ASSERT_TRUE(decoded) << n.written.toStdString();
+        EXPECT_EQ(decoded->entries.at(0).score, n.expected) << n.written.toStdString();
+    }
+    // Trailing white space of every kind is accepted.
+    EXPECT_TRUE(decode(encode(smallFixture()) + " \t\r\n\n"));
+}
+
+TEST(BackupDocument, PhotographsLargerThanTheStoreHoldsAreRefusedWhetherKeptOrChecked)
+{
+    BackupDocument document = smallFixture();
+    document.images[0].thumbnailData = QByteArray(10, 'p');
+    const QByteArray bytes = encode(document);
+    for (const auto thumbnails : {BackupDecoder::Thumbnails::keep, BackupDecoder::Thumbnails::checkOnly}) {
+        BackupError error = BackupError::invalidBackup();
+        EXPECT_TRUE(BackupDecoder(thumbnails, 10).decode(bytes, &error));
+        EXPECT_FALSE(BackupDecoder(thumbnails, 9).decode(bytes, &error));
+        EXPECT_TRUE(error.description().contains(u"“thumbnailData” in image 1 is a photograph larger than the 9 bytes"_s))
+            << error.description().toStdString();
+    }
+    EXPECT_EQ(BackupDecoder::maximumPhotographSize, 1'000'000'000);
+}
+
+TEST(BackupDocument, FilesBeyondWhatCanBeReadOrFollowedByZerosAreRefusedAtOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Sparse files: they take no room on disk.
+    const auto write = [&](const QString &name, const QByteArray &start, qint64 size) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(start);
+        EXPECT_TRUE(file.resize(size));
+        return file.fileName();
+    };
+    const QByteArray golden = encode(smallFixture());
+    const struct {
+        QString path;
+        QString expectedText;
+    } cases[] = {
+        {write(u"zeros.velorinebackup"_s, {}, (qint64(2) << 30) + 1), u"it is not valid JSON"_s},
+        {write(u"trailing.velorinebackup"_s, golden, (qint64(2) << 30) + 1), u"it is not valid JSON"_s},
+        {write(u"huge.velorinebackup"_s, golden, BackupDecoder::maximumFileSize + 1), u"is too large"_s},
+    };
+    for (const auto &c : cases) {
+        BackupError error = BackupError::invalidBackup();
+        EXPECT_FALSE(BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decodeFile(c.path, &error));
+        EXPECT_TRUE(error.description().contains(c.expectedText)) << error.description().toStdString();
+    }
+    // The same bytes without the zeros are read, and hashed as they are.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    BackupError error = BackupError::invalidBackup();
+    EXPECT_TRUE(BackupDecoder().decodeFile(write(u"plain.velorinebackup"_s, golden, golden.size()), &error, &hash));
+    EXPECT_EQ(hash.result(), QCryptographicHash::hash(golden, QCryptographicHash::Sha256));
 }
 
 // A device that takes only the first few bytes.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTimeZone>
 #include <sqlite3.h>
 
@@ -73,6 +75,49 @@ TEST_F(BackupOperations, PhotographsAreReadOneAtATimeAndNotKeptByTheRecords)
     for (qsizetype i = 0; i < career.images.size(); ++i)
         EXPECT_TRUE(written->images.at(i) == career.images.at(i)) << i;
     EXPECT_TRUE(career.images.at(0).thumbnailData && career.images.at(1).thumbnailData);
+}
+
+TEST_F(BackupOperations, AWrittenBackupIsVerifiedByItsHashAndCountsInOnePass)
+{
+    const BackupDocument career = smallCareer();
+    fill(career);
+    QDir().mkpath(applicationFolder());
+    WrittenBackup written;
+    BackupError error = BackupError::invalidBackup();
+    const auto file = SalonDatabaseBackupManager::writeBackupFile(context(), applicationFolder(), &written, &error);
+    ASSERT_TRUE(file) << error.description().toStdString();
+    QFile reader(file->fileName());
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    const QByteArray bytes = reader.readAll();
+    reader.close();
+    EXPECT_EQ(written.sha256, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    EXPECT_EQ(written.counts.images, career.images.size());
+    EXPECT_EQ(written.counts.salons, career.salons.size());
+    EXPECT_EQ(written.counts.entries, career.entries.size());
+
+    const auto read = SalonDatabaseBackupManager::verifyBackupFile(file->fileName(), written, &error);
+    ASSERT_TRUE(read) << error.description().toStdString();
+    EXPECT_EQ(read->entries.size(), career.entries.size());
+
+    // Other counts, or bytes that still decode but differ from those written, fail the check.
+    WrittenBackup otherCounts = written;
+    ++otherCounts.counts.salons;
+    EXPECT_FALSE(SalonDatabaseBackupManager::verifyBackupFile(file->fileName(), otherCounts, &error));
+    EXPECT_TRUE(error.description().contains(u"holds other records than were written"_s)) << error.description().toStdString();
+
+    QByteArray changed = bytes;
+    const QByteArray key = "\"systemVersion\" : \"";
+    const qsizetype at = changed.indexOf(key) + key.size();
+    ASSERT_GE(at, key.size());
+    ASSERT_NE(changed[at], '"');
+    changed[at] = changed[at] == 'x' ? 'y' : 'x';
+    QFile rewriter(file->fileName());
+    ASSERT_TRUE(rewriter.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rewriter.write(changed);
+    rewriter.close();
+    EXPECT_FALSE(SalonDatabaseBackupManager::verifyBackupFile(file->fileName(), written, &error));
+    EXPECT_TRUE(error.description().contains(u"the bytes read back differ from the bytes written"_s))
+        << error.description().toStdString();
 }
 
 TEST_F(BackupOperations, ASecondSafetyBackupInTheSameMinuteKeepsTheFirst)
