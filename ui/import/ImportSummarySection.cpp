@@ -35,7 +35,9 @@ ImportSummarySection::ImportSummarySection(const ImportSummaryCounts &counts, QW
             stack->setSpacing(2);
             auto *caption = TextStyles::label(tile.label, TextStyle::caption, TextColor::secondary);
             caption->setWordWrap(false);
+            caption->setTextFormat(Qt::PlainText);
             auto *count = new QLabel(tile.countText());
+            count->setTextFormat(Qt::PlainText);
             count->setFont(countFont());
             stack->addWidget(caption);
             stack->addWidget(count);

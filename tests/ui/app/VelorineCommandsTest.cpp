@@ -303,6 +303,9 @@ TEST(VelorineCommandsShortcuts, ControlNFiresExactlyOnce)
     auto *images = window.findChild<ImageLibraryView *>();
     ASSERT_TRUE(images);
     images->library().cancelCreating();
+    // The section's menus follow the lowered draft flag once the event loop has run.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(app.navigation.isEditingImageDraft());
 
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(posted, (QList<AppCommand>{AppCommand::newImage, AppCommand::newSalon}));

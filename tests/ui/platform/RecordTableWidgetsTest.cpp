@@ -47,7 +47,7 @@ TEST(RecordTableRowTest, SelectionDrawsTheInsetAccentFillAndWhiteText)
     EXPECT_FALSE(isAccent(at(150, 0))) << "2 points free at the top";
     EXPECT_FALSE(isAccent(at(2, 15))) << "4 points free at the leading side";
     EXPECT_FALSE(isAccent(at(297, 15))) << "4 points free at the trailing side";
-    EXPECT_TRUE(isAccent(at(20, 15)));
+    EXPECT_TRUE(isAccent(at(6, 15))) << "inside the fill, beside the text";
     EXPECT_EQ(cell->palette().color(QPalette::WindowText), QColor(Qt::white));
     EXPECT_EQ(row.selectionRect(), QRect(4, 2, 292, 26));
 }
