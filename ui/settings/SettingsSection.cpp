@@ -49,7 +49,10 @@ void SettingsSection::addRow(const QString &label, QWidget *control)
     // A long label wraps instead of pushing the field past the window's edge at a large font.
     auto *title = new QLabel(label);
     title->setWordWrap(true);
-    title->setMaximumWidth(title->fontMetrics().averageCharWidth() * 20);
+    const int widest = title->fontMetrics().averageCharWidth() * 20;
+    title->setMaximumWidth(widest);
+    // A label that fits that width stays on one line.
+    title->setMinimumWidth(std::min(title->fontMetrics().horizontalAdvance(label) + 2, widest));
     control->setMinimumWidth(std::min(control->minimumSizeHint().width(), title->fontMetrics().averageCharWidth() * 12));
     m_rows->addRow(title, control);
 }
