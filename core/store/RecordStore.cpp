@@ -511,45 +511,35 @@ void RecordStore::updateEntry(qint64 row, const EntryModel &entry, qint64 imageR
     requireUpdatedRow(m_database->handle());
 }
 
+void RecordStore::runOnAddressedRow(std::unique_ptr<SqliteStatement> &slot, const char *sql, qint64 row,
+                                    const QString &id)
+{
+    SqliteStatement &write = statement(slot, sql, writingOperation);
+    write.bind(1, row);
+    write.bind(2, id);
+    write.run();
+    requireUpdatedRow(m_database->handle());
+}
+
 void RecordStore::detachEntry(qint64 row, const QString &id)
 {
-    SqliteStatement &detach = statement(m_statements->detachEntry,
-                                        "UPDATE entry SET image_pk = NULL, salon_pk = NULL WHERE pk = ?1 AND id = ?2",
-                                        writingOperation);
-    detach.bind(1, row);
-    detach.bind(2, id);
-    detach.run();
-    requireUpdatedRow(m_database->handle());
+    runOnAddressedRow(m_statements->detachEntry,
+                      "UPDATE entry SET image_pk = NULL, salon_pk = NULL WHERE pk = ?1 AND id = ?2", row, id);
 }
 
 void RecordStore::deleteImage(qint64 row, const QString &id)
 {
-    SqliteStatement &remove =
-        statement(m_statements->deleteImage, "DELETE FROM image WHERE pk = ?1 AND id = ?2", writingOperation);
-    remove.bind(1, row);
-    remove.bind(2, id);
-    remove.run();
-    requireUpdatedRow(m_database->handle());
+    runOnAddressedRow(m_statements->deleteImage, "DELETE FROM image WHERE pk = ?1 AND id = ?2", row, id);
 }
 
 void RecordStore::deleteSalon(qint64 row, const QString &id)
 {
-    SqliteStatement &remove =
-        statement(m_statements->deleteSalon, "DELETE FROM salon WHERE pk = ?1 AND id = ?2", writingOperation);
-    remove.bind(1, row);
-    remove.bind(2, id);
-    remove.run();
-    requireUpdatedRow(m_database->handle());
+    runOnAddressedRow(m_statements->deleteSalon, "DELETE FROM salon WHERE pk = ?1 AND id = ?2", row, id);
 }
 
 void RecordStore::deleteEntry(qint64 row, const QString &id)
 {
-    SqliteStatement &remove =
-        statement(m_statements->deleteEntry, "DELETE FROM entry WHERE pk = ?1 AND id = ?2", writingOperation);
-    remove.bind(1, row);
-    remove.bind(2, id);
-    remove.run();
-    requireUpdatedRow(m_database->handle());
+    runOnAddressedRow(m_statements->deleteEntry, "DELETE FROM entry WHERE pk = ?1 AND id = ?2", row, id);
 }
 
 StoreCounts RecordStore::counts()

@@ -82,6 +82,9 @@ private:
     void addPhotographChecksums();
     SqliteStatement &statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,
                                const QString &operation);
+    // Runs a detach or delete that binds the row number (?1) and record id (?2), and fails unless
+    // exactly that one row was changed.
+    void runOnAddressedRow(std::unique_ptr<SqliteStatement> &slot, const char *sql, qint64 row, const QString &id);
 
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<Statements> m_statements;
