@@ -52,6 +52,21 @@ QColor secondaryFill(const QPalette &palette, qreal opacity)
     return withAlpha(TextStyles::color(TextColor::secondary, palette), opacity);
 }
 
+QColor green()
+{
+    return QColor(52, 168, 83);
+}
+
+QColor orange()
+{
+    return QColor(242, 140, 40);
+}
+
+QColor red()
+{
+    return QColor(215, 58, 49);
+}
+
 void paintRoundedPanel(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &outline)
 {
     painter.save();

@@ -22,6 +22,11 @@ QColor quaternaryFill(const QPalette &palette, qreal opacity);
 // The secondary colour at the given opacity (unchosen chips and buttons).
 QColor secondaryFill(const QPalette &palette, qreal opacity);
 
+// The status colours of check marks, warnings and errors.
+QColor green();
+QColor orange();
+QColor red();
+
 // A rounded rectangle filled and outlined 1 point wide; a transparent colour skips that part.
 void paintRoundedPanel(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &outline);
 // The outline alone: the separator at 70 %.
