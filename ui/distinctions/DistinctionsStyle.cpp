@@ -17,20 +17,25 @@ QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
-QFont captionFont()
-{
-    QFont font = TextStyles::font(TextStyle::caption);
-    font.setPointSizeF(font.pointSizeF() * 0.9);
-    return font;
-}
-
 QFont countFont()
 {
     QFont font = TextStyles::font(TextStyle::subheadline, QFont::DemiBold);
     return font;
 }
 
+QFont captionFont()
+{
+    return smallCaptionFont();
+}
+
 } // namespace
+
+QFont smallCaptionFont()
+{
+    QFont font = TextStyles::font(TextStyle::caption);
+    font.setPointSizeF(qMax(TextStyles::minimumReadablePointSize, font.pointSizeF() * 0.9));
+    return font;
+}
 
 QColor accentFill(const QPalette &palette)
 {

@@ -4,6 +4,7 @@
 // separator outline, the faint panel fill, and the drawing of rounded panels and count badges.
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QRectF>
 #include <QSize>
@@ -12,6 +13,10 @@
 class QPainter;
 
 namespace DistinctionsStyle {
+
+// The small caption font of badge captions: nine tenths of the caption size, never below the least
+// readable size.
+QFont smallCaptionFont();
 
 // The accent colour at 78 % behind a chosen row or chip.
 QColor accentFill(const QPalette &palette);

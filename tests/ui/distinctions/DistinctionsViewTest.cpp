@@ -335,6 +335,13 @@ TEST_F(DistinctionsViewTest, TheFIAPReviewShowsChooseAnImageForAStaleSelectionUn
     review->selectTab(FIAPEmbeddedReviewTab::eligible);
     EXPECT_FALSE(review->isShowingChooseImage(FIAPEmbeddedReviewTab::eligible));
     EXPECT_EQ(view->scenes().optionalString(QStringLiteral("distinctions.fiap.selectedEligibleImageID")), QStringLiteral("apple"));
+
+    // "Show in Salon" on an eligible history row opens that entry in its salon.
+    ASSERT_NE(review->eligibleHistory(), nullptr);
+    ASSERT_GE(review->eligibleHistory()->rowCount(), 1);
+    Q_EMIT review->eligibleHistory()->rowContextActionTriggered(0);
+    EXPECT_TRUE(app.navigation.requestedSalonID().has_value());
+    EXPECT_TRUE(app.navigation.requestedSalonEntryID().has_value());
 }
 
 TEST(DistinctionsSharedWidgets, DashboardCardAndMetricBadge)
