@@ -117,9 +117,11 @@ BENCHMARK(BM_LeagueTablesAfterAStoreChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    career();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

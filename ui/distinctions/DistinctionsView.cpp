@@ -165,12 +165,29 @@ void DistinctionsView::reloadRecords()
     m_sidebar->setSummary(m_summary);
     m_inspector->setSummary(m_summary);
     m_league->setRecords(m_images, m_entries);
-    rebuildProgress();
+    // The Progress column is built only while Progress is the workspace shown; League Tables
+    // gets a fresh one when the user switches back.
+    if (m_choices.workspace() == DistinctionsWorkspace::leagueTables) {
+        discardProgress();
+    } else {
+        rebuildProgress();
+    }
+}
+
+void DistinctionsView::discardProgress()
+{
+    // Deleted later: the change that asks for a rebuild may come from inside the column (a card's
+    // action that saves), whose widgets are still on the stack.
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
 }
 
 void DistinctionsView::rebuildProgress()
 {
-    delete m_progress;
+    discardProgress();
     const DistinctionsSection section = m_choices.selectedSection();
     PatronProgressHeader *header = nullptr;
     if (const std::optional<DistinctionsShell::ProgressHeader> content = DistinctionsShell::progressHeader(section)) {
@@ -206,7 +223,7 @@ void DistinctionsView::showChoices()
 {
     m_sidebar->setChoices(m_choices);
     const bool league = m_choices.workspace() == DistinctionsWorkspace::leagueTables;
-    if (!m_progress || m_progress->property("section").toString() != m_choices.selectedSectionRawValue)
+    if (!league && (!m_progress || m_progress->property("section").toString() != m_choices.selectedSectionRawValue))
         rebuildProgress();
     m_main->setCurrentWidget(league ? static_cast<QWidget *>(m_league) : m_progressHost);
 }
