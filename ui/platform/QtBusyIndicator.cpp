@@ -55,6 +55,7 @@ void QtBusyIndicator::progressed()
         m_dialog->setBar(m_bar);
         m_dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
         m_dialog->setCancelButton(nullptr);
+        m_dialog->setMinimumWidth(360);
         m_dialog->setMinimumDuration(0);
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
