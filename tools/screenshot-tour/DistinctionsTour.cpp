@@ -63,7 +63,7 @@ void distinctionsTour(TourContext &tour)
     tour.settle();
     view->presentPSAReview();
     tour.settle();
-    if (ApplicationSheetStandIn *sheet = view->presentedSheet()) {
+    if (QDialog *sheet = view->presentedSheet()) {
         tour.save(sheet, QStringLiteral("distinctions-psa-review-sheet"));
         tour.save(tour.window, QStringLiteral("distinctions-psa-review-window"));
         sheet->reject();

@@ -17,20 +17,25 @@ QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
-QFont captionFont()
-{
-    QFont font = TextStyles::font(TextStyle::caption);
-    font.setPointSizeF(font.pointSizeF() * 0.9);
-    return font;
-}
-
 QFont countFont()
 {
     QFont font = TextStyles::font(TextStyle::subheadline, QFont::DemiBold);
     return font;
 }
 
+QFont captionFont()
+{
+    return smallCaptionFont();
+}
+
 } // namespace
+
+QFont smallCaptionFont()
+{
+    QFont font = TextStyles::font(TextStyle::caption);
+    font.setPointSizeF(qMax(TextStyles::minimumReadablePointSize, font.pointSizeF() * 0.9));
+    return font;
+}
 
 QColor accentFill(const QPalette &palette)
 {
@@ -50,6 +55,21 @@ QColor quaternaryFill(const QPalette &palette, qreal opacity)
 QColor secondaryFill(const QPalette &palette, qreal opacity)
 {
     return withAlpha(TextStyles::color(TextColor::secondary, palette), opacity);
+}
+
+QColor green()
+{
+    return QColor(52, 168, 83);
+}
+
+QColor orange()
+{
+    return QColor(242, 140, 40);
+}
+
+QColor red()
+{
+    return QColor(215, 58, 49);
 }
 
 void paintRoundedPanel(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &outline)

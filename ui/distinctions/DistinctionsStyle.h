@@ -4,6 +4,7 @@
 // separator outline, the faint panel fill, and the drawing of rounded panels and count badges.
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QRectF>
 #include <QSize>
@@ -13,6 +14,10 @@ class QPainter;
 
 namespace DistinctionsStyle {
 
+// The small caption font of badge captions: nine tenths of the caption size, never below the least
+// readable size.
+QFont smallCaptionFont();
+
 // The accent colour at 78 % behind a chosen row or chip.
 QColor accentFill(const QPalette &palette);
 // The separator colour at the given opacity (panels use 0.7).
@@ -21,6 +26,11 @@ QColor separator(const QPalette &palette, qreal opacity = 0.7);
 QColor quaternaryFill(const QPalette &palette, qreal opacity);
 // The secondary colour at the given opacity (unchosen chips and buttons).
 QColor secondaryFill(const QPalette &palette, qreal opacity);
+
+// The status colours of check marks, warnings and errors.
+QColor green();
+QColor orange();
+QColor red();
 
 // A rounded rectangle filled and outlined 1 point wide; a transparent colour skips that part.
 void paintRoundedPanel(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &outline);

@@ -211,7 +211,7 @@ void DistinctionsView::showChoices()
     m_main->setCurrentWidget(league ? static_cast<QWidget *>(m_league) : m_progressHost);
 }
 
-void DistinctionsView::presentSheet(QPointer<ApplicationSheetStandIn> &slot, ApplicationSheetStandIn *sheet,
+void DistinctionsView::presentSheet(QPointer<QDialog> &slot, QDialog *sheet,
                                     std::function<void()> clearItem)
 {
     if (slot)
@@ -308,9 +308,9 @@ void DistinctionsView::presentPSAReview()
     });
 }
 
-ApplicationSheetStandIn *DistinctionsView::presentedSheet() const
+QDialog *DistinctionsView::presentedSheet() const
 {
-    for (const QPointer<ApplicationSheetStandIn> &sheet : {m_gpuSheet, m_bpeSheet, m_fiapSheet, m_psaSheet}) {
+    for (const QPointer<QDialog> &sheet : {m_gpuSheet, m_bpeSheet, m_fiapSheet, m_psaSheet}) {
         if (sheet && sheet->isVisible())
             return sheet;
     }

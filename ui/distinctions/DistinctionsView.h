@@ -16,7 +16,7 @@
 #include "workspaces/distinctions/DistinctionsShell.h"
 #include "workspaces/distinctions/DistinctionsSummary.h"
 
-class ApplicationSheetStandIn;
+class QDialog;
 class DistinctionsInspector;
 class DistinctionsSidebar;
 class ImageLeagueTableView;
@@ -59,7 +59,7 @@ public:
     const std::optional<GPUApplicationReviewPresentation> &gpuApplicationReview() const { return m_gpuReview; }
     const std::optional<BPEApplicationReviewPresentation> &bpeApplicationReview() const { return m_bpeReview; }
     const std::optional<PSAApplicationReviewPresentation> &psaApplicationReview() const { return m_psaReview; }
-    ApplicationSheetStandIn *presentedSheet() const;
+    QDialog *presentedSheet() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,7 +69,7 @@ private:
     void reloadRecords();
     void rebuildProgress();
     void showChoices();
-    void presentSheet(QPointer<ApplicationSheetStandIn> &slot, ApplicationSheetStandIn *sheet,
+    void presentSheet(QPointer<QDialog> &slot, QDialog *sheet,
                       std::function<void()> clearItem);
 
     AppServices m_services;
@@ -90,8 +90,8 @@ private:
     std::optional<BPEApplicationReviewPresentation> m_bpeReview;
     std::optional<FIAPApplicationPreflightPresentation> m_fiapPreflight;
     std::optional<PSAApplicationReviewPresentation> m_psaReview;
-    QPointer<ApplicationSheetStandIn> m_gpuSheet;
-    QPointer<ApplicationSheetStandIn> m_bpeSheet;
-    QPointer<ApplicationSheetStandIn> m_fiapSheet;
-    QPointer<ApplicationSheetStandIn> m_psaSheet;
+    QPointer<QDialog> m_gpuSheet;
+    QPointer<QDialog> m_bpeSheet;
+    QPointer<QDialog> m_fiapSheet;
+    QPointer<QDialog> m_psaSheet;
 };

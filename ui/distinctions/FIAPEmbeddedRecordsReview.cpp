@@ -160,10 +160,13 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             refresh();
         });
         connect(m_eligibleList, &ImageRowListView::rowDoubleClicked, this, &FIAPEmbeddedRecordsReview::openImage);
-        connect(m_eligibleHistory, &HistoryTable::rowDoubleClicked, this, [this](int row, int) {
+        const auto openEligibleRow = [this](int row) {
             if (m_shownEligible && row >= 0 && row < m_shownEligible->records.size())
                 openSalonOf(m_shownEligible->records.at(row).entry);
-        });
+        };
+        connect(m_eligibleHistory, &HistoryTable::rowDoubleClicked, this, [openEligibleRow](int row, int) { openEligibleRow(row); });
+        m_eligibleHistory->setRowContextAction(QStringLiteral("Show in Salon"), QStringLiteral("arrow.right.circle"));
+        connect(m_eligibleHistory, &HistoryTable::rowContextActionTriggered, this, openEligibleRow);
     }
     m_pages->addWidget(eligiblePage);
 
@@ -176,17 +179,19 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             QStringLiteral("No Validation Issues"), QStringLiteral("checkmark.circle"),
             QStringLiteral("The FIAP records currently pass the configured validation checks."), validationPage));
     } else {
-        m_validation = new HistoryTable({{QStringLiteral("Image"), 220}, {QStringLiteral("Severity"), 105}, {QStringLiteral("Message"), 0}},
+        m_validation = new HistoryTable({{QStringLiteral("Image"), 220, 160},
+                                         {QStringLiteral("Severity"), 105, 85},
+                                         {QStringLiteral("Message"), 520, 280}},
                                         HistoryTable::Style{}, validationPage);
         QList<QStringList> rows;
+        QStringList captions;
         for (const FIAPValidationMessage &message : m_model.validationMessages()) {
             QStringList cells = FIAPRecordsReview::validationCells(message);
-            const QString detail = cells.takeLast();
-            if (!detail.isEmpty())
-                cells.last() += QStringLiteral(" — ") + detail;
+            // The first detail is the caption line under the message.
+            captions.append(cells.takeLast());
             rows.append(cells);
         }
-        m_validation->setRows(rows, QStringLiteral("Double-click to open this image"));
+        m_validation->setRows(rows, QStringLiteral("Double-click to open this image"), captions);
         connect(m_validation, &HistoryTable::rowDoubleClicked, this, [this](int row, int column) {
             if (column == 0 && row >= 0 && row < m_model.validationMessages().size())
                 openImage(m_model.validationMessages().at(row).imageID);
@@ -223,10 +228,10 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         historyLayout->addWidget(m_excludedTitle);
         historyLayout->addWidget(m_excludedCount);
         historyLayout->addSpacing(6);
-        m_excludedHistory = new HistoryTable({{QStringLiteral("Salon"), 0},
-                                              {QStringLiteral("Date"), 90},
-                                              {QStringLiteral("Status"), 110},
-                                              {QStringLiteral("Reason"), 190}},
+        m_excludedHistory = new HistoryTable({{QStringLiteral("Salon"), 250, 180},
+                                              {QStringLiteral("Date"), 115, 90},
+                                              {QStringLiteral("Status"), 145, 110},
+                                              {QStringLiteral("Reason"), 320, 190}},
                                              HistoryTable::Style{}, history);
         historyLayout->addWidget(m_excludedHistory, 1);
         m_excludedDetail->addWidget(history);

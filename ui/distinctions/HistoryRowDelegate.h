@@ -1,15 +1,18 @@
 #pragma once
 
-// Draws one history row: its cells at the column widths (the first takes what is left), each on
-// one line cut at the end, and a divider below unless the row says it is the last.
+// Draws one history row: its cells at the column widths, each on one line cut at the end, an
+// optional caption line under the last cell, and a divider below unless the row says it is the last.
 
 #include <QList>
 #include <QStyledItemDelegate>
 
 struct HistoryColumn {
     QString title;
-    // 0 for the column that takes the width left.
+    // The ideal width; 0 for the column that takes the width left.
     int width = 0;
+    // The least width the column shrinks to when the row is narrower than the ideal widths; 0 keeps
+    // the column at its ideal width.
+    int minimumWidth = 0;
 };
 
 class HistoryRowDelegate : public QStyledItemDelegate
@@ -17,7 +20,7 @@ class HistoryRowDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    enum Role { CellsRole = Qt::UserRole + 1, DividedRole };
+    enum Role { CellsRole = Qt::UserRole + 1, DividedRole, CaptionRole };
 
     HistoryRowDelegate(QList<HistoryColumn> columns, int horizontalPadding, int verticalPadding, bool subheadlineFont,
                        QObject *parent = nullptr);
@@ -27,8 +30,11 @@ public:
 
     // The column under an x position of a row of the given width; -1 outside every cell.
     int columnAt(int x, int rowWidth) const;
-    // The left edge and width of each column in a row of the given width.
+    // The left edge and width of each column in a row of the given width. Columns shrink from their
+    // ideal widths towards their minimums when the row is narrow; with room to spare, the width
+    // left goes to the column without an ideal width, or else to the last column.
     QList<std::pair<int, int>> columnSpans(int rowWidth) const;
+    int horizontalPadding() const { return m_horizontalPadding; }
 
 private:
     QFont rowFont() const;

@@ -16,10 +16,21 @@ constexpr int spacing = 10;
 
 } // namespace
 
-ImageRowDelegate::ImageRowDelegate(QString badgeCaption, bool semiboldTitle, int verticalPadding, QObject *parent)
-    : QStyledItemDelegate(parent), m_badgeCaption(std::move(badgeCaption)), m_semiboldTitle(semiboldTitle),
-      m_verticalPadding(verticalPadding)
+ImageRowDelegate::ImageRowDelegate(QString badgeCaption, bool semiboldTitle, int verticalPadding, QString badgeHeading,
+                                   QObject *parent)
+    : QStyledItemDelegate(parent), m_badgeCaption(std::move(badgeCaption)), m_badgeHeading(std::move(badgeHeading)),
+      m_semiboldTitle(semiboldTitle), m_verticalPadding(verticalPadding)
 {
+}
+
+QSize ImageRowDelegate::badgeColumnSize(qint64 count) const
+{
+    const QSize badge = DistinctionsStyle::countBadgeSize(count, m_badgeCaption);
+    if (m_badgeHeading.isEmpty())
+        return badge;
+    const QFontMetrics headingMetrics(DistinctionsStyle::smallCaptionFont());
+    return QSize(qMax(badge.width(), headingMetrics.horizontalAdvance(m_badgeHeading)),
+                 headingMetrics.height() + 2 + badge.height());
 }
 
 void ImageRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -39,8 +50,30 @@ void ImageRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     RecordThumbnails::paintListThumbnail(*painter, thumbnail, image, palette);
 
     const qint64 count = index.data(ImageRowListModel::CountRole).toLongLong();
-    const QSize badge = DistinctionsStyle::countBadgeSize(count, m_badgeCaption);
-    DistinctionsStyle::paintCountBadge(*painter, content, count, m_badgeCaption, highlighted, palette);
+    const QSize badge = badgeColumnSize(count);
+    if (m_badgeHeading.isEmpty()) {
+        DistinctionsStyle::paintCountBadge(*painter, content, count, m_badgeCaption, highlighted, palette);
+    } else {
+        // The heading over the badge, both centred in the column at the row's end.
+        const QSize countBadge = DistinctionsStyle::countBadgeSize(count, m_badgeCaption);
+        const QFont headingFont = DistinctionsStyle::smallCaptionFont();
+        const QFontMetrics headingMetrics(headingFont);
+        const QRect column(content.right() - badge.width() + 1, content.center().y() - badge.height() / 2, badge.width(),
+                           badge.height());
+        QColor headingColor = highlighted ? QColor(Qt::white) : TextStyles::color(TextColor::secondary, palette);
+        if (highlighted)
+            headingColor.setAlphaF(0.82f);
+        painter->setFont(headingFont);
+        painter->setPen(headingColor);
+        painter->drawText(QRect(column.left(), column.top(), column.width(), headingMetrics.height()), Qt::AlignCenter,
+                          m_badgeHeading);
+        const int badgeRight = column.left() + (column.width() + countBadge.width()) / 2 - 1;
+        const int badgeTop = column.top() + headingMetrics.height() + 2;
+        DistinctionsStyle::paintCountBadge(*painter,
+                                           QRect(QPoint(column.left(), badgeTop),
+                                                 QPoint(badgeRight, badgeTop + countBadge.height() - 1)),
+                                           count, m_badgeCaption, highlighted, palette);
+    }
 
     const QFont titleFont = TextStyles::font(TextStyle::subheadline, m_semiboldTitle ? QFont::DemiBold : QFont::Medium);
     const QFont captionFont = TextStyles::font(TextStyle::caption);
@@ -69,7 +102,7 @@ QSize ImageRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex
 {
     const QFontMetrics titleMetrics(TextStyles::font(TextStyle::subheadline, QFont::DemiBold));
     const QFontMetrics captionMetrics(TextStyles::font(TextStyle::caption));
-    const QSize badge = DistinctionsStyle::countBadgeSize(index.data(ImageRowListModel::CountRole).toLongLong(), m_badgeCaption);
+    const QSize badge = badgeColumnSize(index.data(ImageRowListModel::CountRole).toLongLong());
     const int content = std::max({RecordThumbnails::listThumbnailSize.height(),
                               titleMetrics.height() + 3 + captionMetrics.height(), badge.height()});
     // 4 points between rows.

@@ -10,14 +10,20 @@ class ImageRowDelegate : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    // badgeCaption: "Records" or "Accepted"; the league and UKICPG rows have semibold titles.
-    ImageRowDelegate(QString badgeCaption, bool semiboldTitle, int verticalPadding, QObject *parent = nullptr);
+    // badgeCaption: "Records" or "Accepted"; the league and UKICPG rows have semibold titles. A
+    // badge heading, when not empty, is a word set over the badge (the UKICPG rows' "Records").
+    ImageRowDelegate(QString badgeCaption, bool semiboldTitle, int verticalPadding, QString badgeHeading = {},
+                     QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    // The size of the badge with its heading, when there is one.
+    QSize badgeColumnSize(qint64 count) const;
+
     QString m_badgeCaption;
+    QString m_badgeHeading;
     bool m_semiboldTitle;
     int m_verticalPadding;
 };

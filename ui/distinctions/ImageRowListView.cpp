@@ -2,11 +2,12 @@
 
 #include "distinctions/ImageRowDelegate.h"
 
-ImageRowListView::ImageRowListView(const QString &badgeCaption, bool semiboldTitle, int verticalPadding, QWidget *parent)
+ImageRowListView::ImageRowListView(const QString &badgeCaption, bool semiboldTitle, int verticalPadding, QWidget *parent,
+                                   const QString &badgeHeading)
     : QListView(parent)
 {
     setModel(&m_model);
-    setItemDelegate(new ImageRowDelegate(badgeCaption, semiboldTitle, verticalPadding, this));
+    setItemDelegate(new ImageRowDelegate(badgeCaption, semiboldTitle, verticalPadding, badgeHeading, this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setUniformItemSizes(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -13,7 +13,8 @@ class ImageRowListView : public QListView
     Q_OBJECT
 
 public:
-    ImageRowListView(const QString &badgeCaption, bool semiboldTitle, int verticalPadding, QWidget *parent = nullptr);
+    ImageRowListView(const QString &badgeCaption, bool semiboldTitle, int verticalPadding, QWidget *parent = nullptr,
+                     const QString &badgeHeading = {});
 
     ImageRowListModel &rowModel() { return m_model; }
     void setRows(QList<ImageRow> rows, const std::optional<QString> &highlightedID, bool highlightFirstWithoutSelection = false);

@@ -67,8 +67,10 @@ RecordsBrowser::RecordsBrowser(RecordsBrowserKind kind, QWidget *parent)
     RoundedPanel *listSurface = RoundedPanel::surface(8, 1.0, listPane);
     auto *surfaceLayout = new QVBoxLayout(listSurface);
     surfaceLayout->setContentsMargins(4, 4, 4, 4);
+    // The UKICPG rows end with "Records" over an "Accepted" badge; the others with a "Records" badge.
     m_imageList = new ImageRowListView(m_member.hasOwnImageRow ? QStringLiteral("Accepted") : QStringLiteral("Records"),
-                                       m_member.hasOwnImageRow, 4, listSurface);
+                                       m_member.hasOwnImageRow, 4, listSurface,
+                                       m_member.hasOwnImageRow ? QStringLiteral("Records") : QString());
     surfaceLayout->addWidget(m_imageList);
     listLayout->addWidget(listSurface, 1);
     listLayout->addWidget(TextStyles::label(imageListHint(), TextStyle::caption, TextColor::secondary));

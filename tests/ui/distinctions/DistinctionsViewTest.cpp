@@ -148,7 +148,7 @@ TEST_F(DistinctionsViewTest, AMenuRequestInLeagueTablesShowsProgressAndTheRowsAr
     EXPECT_TRUE(view->sidebar()->row(DistinctionsSection::psa)->isEnabled());
 }
 
-TEST_F(DistinctionsViewTest, SheetsArePresentedFromTheirRequests)
+TEST_F(DistinctionsViewTest, ThePSAReviewIsPresentedFromTheHeaderAction)
 {
     auto view = makeView();
     view->show();
@@ -159,11 +159,17 @@ TEST_F(DistinctionsViewTest, SheetsArePresentedFromTheirRequests)
     review->click();
     ASSERT_TRUE(view->psaApplicationReview());
     EXPECT_EQ(view->psaApplicationReview()->initialPath, PSAStarPath::pidColour);
-    ASSERT_NE(view->presentedSheet(), nullptr);
-    EXPECT_TRUE(view->presentedSheet()->lines().contains(QStringLiteral("Star path: PID Colour")));
-    view->presentedSheet()->cancelButton()->click();
+    auto *sheet = qobject_cast<ApplicationSheetStandIn *>(view->presentedSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->lines().contains(QStringLiteral("Star path: PID Colour")));
+    sheet->cancelButton()->click();
     EXPECT_FALSE(view->psaApplicationReview());
+}
 
+TEST_F(DistinctionsViewTest, TheFIAPWorkflowKeepsTheNewestPresentationAndCancelClosesItsStack)
+{
+    auto view = makeView();
+    view->show();
     FIAPApplicationPreflightPresentation first;
     FIAPApplicationPreflightPresentation second;
     view->presentFIAPPreflight(first);
@@ -172,7 +178,7 @@ TEST_F(DistinctionsViewTest, SheetsArePresentedFromTheirRequests)
     EXPECT_EQ(view->fiapApplicationPreflight()->id, second.id);
     QCoreApplication::processEvents();
     // A dialog stacked on the preflight closes with the workflow.
-    ApplicationSheetStandIn *preflight = view->presentedSheet();
+    QDialog *preflight = view->presentedSheet();
     ASSERT_NE(preflight, nullptr);
     auto *stacked = new QDialog(preflight);
     stacked->open();
@@ -180,13 +186,19 @@ TEST_F(DistinctionsViewTest, SheetsArePresentedFromTheirRequests)
     EXPECT_FALSE(view->fiapApplicationPreflight());
     EXPECT_FALSE(stacked->isVisible());
     EXPECT_FALSE(preflight->isVisible());
+}
 
+TEST_F(DistinctionsViewTest, GPUGenerationRunsAfterTheReviewSheetHasClosed)
+{
+    auto view = makeView();
+    view->show();
     QStringList order;
     view->presentGPUReview(GPUCrownApplicationReviewSnapshot{}, [&] {
         order << (view->gpuApplicationReview() ? QStringLiteral("action with sheet") : QStringLiteral("action after sheet"));
     });
-    ASSERT_NE(view->presentedSheet(), nullptr);
-    view->presentedSheet()->actionButton()->click();
+    auto *sheet = qobject_cast<ApplicationSheetStandIn *>(view->presentedSheet());
+    ASSERT_NE(sheet, nullptr);
+    sheet->actionButton()->click();
     order << QStringLiteral("clicked");
     EXPECT_FALSE(view->gpuApplicationReview());
     QCoreApplication::processEvents();
@@ -323,6 +335,13 @@ TEST_F(DistinctionsViewTest, TheFIAPReviewShowsChooseAnImageForAStaleSelectionUn
     review->selectTab(FIAPEmbeddedReviewTab::eligible);
     EXPECT_FALSE(review->isShowingChooseImage(FIAPEmbeddedReviewTab::eligible));
     EXPECT_EQ(view->scenes().optionalString(QStringLiteral("distinctions.fiap.selectedEligibleImageID")), QStringLiteral("apple"));
+
+    // "Show in Salon" on an eligible history row opens that entry in its salon.
+    ASSERT_NE(review->eligibleHistory(), nullptr);
+    ASSERT_GE(review->eligibleHistory()->rowCount(), 1);
+    Q_EMIT review->eligibleHistory()->rowContextActionTriggered(0);
+    EXPECT_TRUE(app.navigation.requestedSalonID().has_value());
+    EXPECT_TRUE(app.navigation.requestedSalonEntryID().has_value());
 }
 
 TEST(DistinctionsSharedWidgets, DashboardCardAndMetricBadge)
