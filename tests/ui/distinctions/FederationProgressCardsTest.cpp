@@ -89,8 +89,14 @@ TEST_F(FederationProgressCardsTest, DoubleClickingAnImageOpensItAndAHistoryRowWi
     UKICPGProgressCardView card(context(records.entries()));
     card.resize(1000, 900);
     card.show();
+    QCoreApplication::processEvents();
     ImageRowListView *list = card.browser()->imageList();
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    const QPoint point = list->visualRect(list->model()->index(0, 0)).center();
+    // A double click starts with a click, which chooses the image.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(scenes.optionalString(u"distinctions.ukicpg.selectedImageID"_s), u"dawn"_s);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
     EXPECT_EQ(app.navigation.requestedImageID(), u"dawn"_s);
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
 
