@@ -15,6 +15,7 @@
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/ProgressColumn.h"
 #include "distinctions/ProgressStandInCards.h"
+#include "distinctions/PSAStarApplicationReviewSheet.h"
 #include "platform/SceneStorage.h"
 #include "platform/UserDefaults.h"
 #include "settings/DistinctionsSettings.h"
@@ -315,9 +316,13 @@ void DistinctionsView::presentBPEReview(const BPECrownApplicationPDFSnapshot &sn
 void DistinctionsView::presentPSAReview()
 {
     m_psaReview = PSAApplicationReviewPresentation{QUuid::createUuid(), applicablePaths().value(0, PSAStarPath::pidColour)};
-    const QStringList lines{QStringLiteral("Star path: ") + displayName(m_psaReview->initialPath),
-                            QStringLiteral("Entries: ") + QString::number(m_entries.size())};
-    auto *sheet = new ApplicationSheetStandIn(QStringLiteral("PSA Star Application Review"), lines, std::nullopt, {}, this);
+    UserDefaults &defaults = m_services.defaults ? *m_services.defaults : UserDefaults::standard();
+    auto *sheet = new PSAStarApplicationReviewSheet(m_entries, m_psaReview->initialPath, defaults, this);
+    // The records are reloaded before this runs (that connection was made first).
+    if (m_services.container) {
+        connect(&m_services.container->mainContext(), &ModelContext::didChange, sheet,
+                [this, sheet] { sheet->setEntries(m_entries); });
+    }
     const QUuid id = m_psaReview->id;
     presentSheet(m_psaSheet, sheet, [this, id] {
         if (m_psaReview && m_psaReview->id == id)

@@ -5,8 +5,11 @@
 
 #include "distinctions/DashboardCard.h"
 #include "distinctions/FIAPEmbeddedRecordsReview.h"
+#include "distinctions/IAAPProgressCardView.h"
+#include "distinctions/PSAProgressCardView.h"
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/RecordsBrowser.h"
+#include "distinctions/UKICPGProgressCardView.h"
 #include "engines/BPEEngine.h"
 #include "engines/GPUEngine.h"
 #include "engines/IAAPEngine.h"
@@ -81,18 +84,6 @@ QWidget *makeFIAPCard(const ProgressCardContext &context, QWidget *parent)
     return card;
 }
 
-QWidget *makePSACard(const ProgressCardContext &context, QWidget *parent)
-{
-    return browserCard(RecordsBrowserKind::psa, psaCardQualifyingEntries(context.entries), context,
-                       QStringLiteral("PSA Star Ratings"), QStringLiteral("star.leadinghalf.filled"), std::nullopt, {}, parent);
-}
-
-QWidget *makeIAAPCard(const ProgressCardContext &context, QWidget *parent)
-{
-    return browserCard(RecordsBrowserKind::iaap, IAAPEngine::qualifyingEntries(context.entries), context,
-                       QStringLiteral("IAAP"), QStringLiteral("rosette"), std::nullopt, {}, parent);
-}
-
 QWidget *makeGPUCard(const ProgressCardContext &context, QWidget *parent)
 {
     const QList<EntryModel *> entries = context.entries;
@@ -122,21 +113,15 @@ QWidget *makeBPECard(const ProgressCardContext &context, QWidget *parent)
                        QStringLiteral("Prepare BPE Crown Application…"), action, parent);
 }
 
-QWidget *makeUKICPGCard(const ProgressCardContext &context, QWidget *parent)
-{
-    return browserCard(RecordsBrowserKind::ukicpg, UKICPGEngine::qualifyingEntries(context.entries), context,
-                       QStringLiteral("UKICPG"), QStringLiteral("award"), std::nullopt, {}, parent);
-}
-
 QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &context, QWidget *parent)
 {
     switch (section) {
     case DistinctionsSection::fiap: return makeFIAPCard(context, parent);
-    case DistinctionsSection::psa: return makePSACard(context, parent);
-    case DistinctionsSection::iaap: return makeIAAPCard(context, parent);
+    case DistinctionsSection::psa: return new PSAProgressCardView(context, parent);
+    case DistinctionsSection::iaap: return new IAAPProgressCardView(context, parent);
     case DistinctionsSection::gpu: return makeGPUCard(context, parent);
     case DistinctionsSection::bpe: return makeBPECard(context, parent);
-    case DistinctionsSection::ukicpg: return makeUKICPGCard(context, parent);
+    case DistinctionsSection::ukicpg: return new UKICPGProgressCardView(context, parent);
     }
     return nullptr;
 }

@@ -16,11 +16,8 @@ struct ProgressCardContext;
 namespace ProgressStandInCards {
 
 QWidget *makeFIAPCard(const ProgressCardContext &context, QWidget *parent);
-QWidget *makePSACard(const ProgressCardContext &context, QWidget *parent);
-QWidget *makeIAAPCard(const ProgressCardContext &context, QWidget *parent);
 QWidget *makeGPUCard(const ProgressCardContext &context, QWidget *parent);
 QWidget *makeBPECard(const ProgressCardContext &context, QWidget *parent);
-QWidget *makeUKICPGCard(const ProgressCardContext &context, QWidget *parent);
 
 QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &context, QWidget *parent);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@
 #include "distinctions/MetricBadge.h"
 #include "distinctions/PatronProgressHeader.h"
 #include "distinctions/ProgressColumn.h"
+#include "distinctions/PSAStarApplicationReviewSheet.h"
 #include "distinctions/RecordsBrowser.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
@@ -159,9 +161,9 @@ TEST_F(DistinctionsViewTest, ThePSAReviewIsPresentedFromTheHeaderAction)
     review->click();
     ASSERT_TRUE(view->psaApplicationReview());
     EXPECT_EQ(view->psaApplicationReview()->initialPath, PSAStarPath::pidColour);
-    auto *sheet = qobject_cast<ApplicationSheetStandIn *>(view->presentedSheet());
+    auto *sheet = qobject_cast<PSAStarApplicationReviewSheet *>(view->presentedSheet());
     ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(sheet->lines().contains(QStringLiteral("Star path: PID Colour")));
+    EXPECT_EQ(sheet->pathPicker()->currentText(), QStringLiteral("PID Colour"));
     sheet->cancelButton()->click();
     EXPECT_FALSE(view->psaApplicationReview());
 }
