@@ -53,7 +53,8 @@ public:
             ImageModel *work = image(title);
             for (int r = 0; r < 3; ++r) {
                 const QString result = title == titles[1] && r == 2 ? QStringLiteral("FIAP Ribbon") : QStringLiteral("Acceptance");
-                entry(work, salon(countries[cursor++ % countries.size()], QStringLiteral("2025/%1").arg(100 + cursor)), result);
+                const int n = cursor++;
+                entry(work, salon(countries[n % countries.size()], QStringLiteral("2025/%1").arg(100 + n)), result);
             }
         }
         ImageModel *busy = image(QStringLiteral("Market Morning"));

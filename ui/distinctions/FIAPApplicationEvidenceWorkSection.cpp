@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "distinctions/FIAPColors.h"
@@ -57,7 +58,10 @@ FIAPApplicationEvidenceWorkSection::FIAPApplicationEvidenceWorkSection(FIAPAppli
     titleLine->setSpacing(8);
     auto *title = new ElidedLabel(m_work.imageTitle, header);
     TextStyles::apply(title, TextStyle::subheadline, TextColor::primary, QFont::Medium);
-    titleLine->addWidget(title, 1);
+    // The label's own size hint rounds its text's width down; the slack keeps a title that fits
+    // from being cut, and long titles are still cut with an ellipsis.
+    title->setMinimumWidth(std::min(title->sizeHint().width() + 2, 320));
+    titleLine->addWidget(title, 0);
     if (m_work.isSubmissionPhotograph) {
         QLabel *mark = TextStyles::label(QStringLiteral("Submission photograph"), TextStyle::caption, TextColor::primary,
                                          QFont::DemiBold);
@@ -65,18 +69,23 @@ FIAPApplicationEvidenceWorkSection::FIAPApplicationEvidenceWorkSection(FIAPAppli
         mark->setWordWrap(false);
         QPalette green = mark->palette();
         green.setColor(QPalette::WindowText, FIAPColors::green());
+        green.setColor(QPalette::ButtonText, FIAPColors::green());
         mark->setPalette(green);
         titleLine->addWidget(mark);
     }
+    titleLine->addStretch(1);
+    texts->addStretch(1);
     texts->addLayout(titleLine);
     QLabel *caption = TextStyles::label(m_work.captionText(), TextStyle::caption, TextColor::secondary);
     caption->setWordWrap(false);
     texts->addWidget(caption);
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     auto *countries = new ElidedLabel(m_work.countriesText(), header);
     countries->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TextStyles::apply(countries, TextStyle::caption, TextColor::secondary);
     countries->setMaximumWidth(300);
+    countries->setMinimumWidth(std::min(countries->sizeHint().width() + 2, 300));
     row->addWidget(countries, 0);
     for (QWidget *child : header->findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -102,12 +102,12 @@ QWidget *FIAPProgressCardView::makeSummaryRow()
     FIAPShrinkingLabel *awardedValue = valueLabel(m_figures.awardedDistinctionText, Qt::AlignLeft);
     awardedValue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     awardedValue->setMinimumWidth(0);
-    awardedLine->addWidget(awardedValue, 1);
+    awardedLine->addWidget(awardedValue, 0);
     m_awardButton = new QPushButton(m_figures.awardButtonTitle, awarded);
     m_awardButton->setObjectName(QStringLiteral("fiapAwardButton"));
     connect(m_awardButton, &QPushButton::clicked, this, &FIAPProgressCardView::editAwardDetails);
     awardedLine->addWidget(m_awardButton, 0);
-    awardedLine->addStretch(0);
+    awardedLine->addStretch(1);
     awarded->setFixedHeight(26);
     layout->addWidget(new FIAPSummaryColumn(QStringLiteral("Awarded distinction"), m_figures.awardedDistinctionDetailText,
                                             Qt::AlignLeft, awarded),

@@ -30,6 +30,7 @@ FIAPSubmissionWorkRow::FIAPSubmissionWorkRow(const FIAPApplicationEligibleWork &
     layout->addWidget(new FIAPListThumbnail(image, this));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
+    texts->addStretch(1);
     auto *title = new ElidedLabel(work.imageTitle, this);
     TextStyles::apply(title, TextStyle::subheadline, TextColor::primary, QFont::Medium);
     texts->addWidget(title);
@@ -37,6 +38,7 @@ FIAPSubmissionWorkRow::FIAPSubmissionWorkRow(const FIAPApplicationEligibleWork &
                                         TextColor::secondary);
     caption->setWordWrap(false);
     texts->addWidget(caption);
+    texts->addStretch(1);
     layout->addLayout(texts, 1);
     for (QWidget *child : findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
