@@ -255,8 +255,8 @@ void DistinctionsView::presentGPUReview(const GPUCrownApplicationReviewSnapshot 
 {
     GPUApplicationReviewPresentation presentation{QUuid::createUuid(), snapshot, std::move(generateWorkbook)};
     m_gpuReview = presentation;
-    const QStringList lines{QStringLiteral("Total points: ") + QString::number(snapshot.status.totalPoints),
-                            QStringLiteral("Current level: ") + rawValue(snapshot.status.currentLevel)};
+    const QStringList lines{QStringLiteral("Total points: ") + QString::number(snapshot.totalGPUPoints),
+                            QStringLiteral("Requested crown: ") + rawValue(snapshot.requestedCrown)};
     auto *sheet = new ApplicationSheetStandIn(QStringLiteral("GPU Crown Application Review"), lines,
                                               QStringLiteral("Generate GPU Crown Workbook…"),
                                               [this, presentation] { generateGPUWorkbook(presentation); }, this);

@@ -20,6 +20,7 @@
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/distinctions/CardQualifyingEntries.h"
 #include "workspaces/distinctions/FIAPProgressCardModel.h"
+#include "workspaces/distinctions/GPUProgressCardModel.h"
 
 namespace ProgressStandInCards {
 
@@ -95,9 +96,9 @@ QWidget *makeIAAPCard(const ProgressCardContext &context, QWidget *parent)
 
 QWidget *makeGPUCard(const ProgressCardContext &context, QWidget *parent)
 {
-    const QList<EntryModel *> entries = context.entries;
+    auto model = std::make_shared<GPUProgressCardModel>(context.entries, *context.defaults);
     auto present = context.presentGPUReview;
-    auto action = [entries, present] { present(GPUCrownApplicationReviewSnapshot{GPUEngine::status(entries)}, [] {}); };
+    auto action = [model, present] { present(model->makeReviewSnapshot(QDateTime::currentDateTimeUtc()), [] {}); };
     return browserCard(RecordsBrowserKind::gpu, gpuCardQualifyingEntries(context.entries), context,
                        QStringLiteral("GPU Crown Progress"), QStringLiteral("star.fill"),
                        QStringLiteral("Generate GPU Crown Workbook…"), action, parent);
