@@ -10,8 +10,11 @@
 
 #include "workspaces/distinctions/DistinctionsPresentations.h"
 
+class AlertPresenter;
 class AppNavigationState;
 class EntryModel;
+class FilePanelPresenter;
+class ModelContainer;
 class SceneStorage;
 class UserDefaults;
 
@@ -20,6 +23,10 @@ struct ProgressCardContext {
     SceneStorage *scenes = nullptr;
     AppNavigationState *navigation = nullptr;
     const UserDefaults *defaults = nullptr;
+    // The long-lived services a card's deferred work may use after the card is gone.
+    ModelContainer *container = nullptr;
+    AlertPresenter *alerts = nullptr;
+    FilePanelPresenter *filePanels = nullptr;
     std::function<void(const FIAPApplicationPreflightPresentation &)> presentFIAPPreflight;
     std::function<void(const GPUCrownApplicationReviewSnapshot &, std::function<void()>)> presentGPUReview;
     std::function<void(const BPECrownApplicationPDFSnapshot &, const QString &, const QString &)> presentBPEReview;

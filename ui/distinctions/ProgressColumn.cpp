@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "distinctions/PatronProgressHeader.h"
 #include "workspaces/distinctions/DistinctionsShell.h"
@@ -49,7 +50,7 @@ void ProgressColumn::layOut()
 {
     const int height = qMax(0, viewport()->height());
     if (const std::optional<int> cardHeight = DistinctionsShell::progressCardHeight(m_section, height))
-        m_card->setFixedHeight(*cardHeight);
+        m_card->setFixedHeight(std::max(*cardHeight, m_card->minimumSizeHint().height()));
     if (DistinctionsShell::progressColumnRule(m_section) == DistinctionsShell::ProgressColumnRule::filling)
         m_content->setFixedHeight(height);
     m_content->updateGeometry();

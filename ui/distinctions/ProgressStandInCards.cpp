@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "distinctions/BPEProgressCardView.h"
 #include "distinctions/DashboardCard.h"
 #include "distinctions/FIAPEmbeddedRecordsReview.h"
+#include "distinctions/GPUProgressCardView.h"
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/RecordsBrowser.h"
 #include "engines/BPEEngine.h"
@@ -20,7 +22,6 @@
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/distinctions/CardQualifyingEntries.h"
 #include "workspaces/distinctions/FIAPProgressCardModel.h"
-#include "workspaces/distinctions/GPUProgressCardModel.h"
 
 namespace ProgressStandInCards {
 
@@ -96,31 +97,12 @@ QWidget *makeIAAPCard(const ProgressCardContext &context, QWidget *parent)
 
 QWidget *makeGPUCard(const ProgressCardContext &context, QWidget *parent)
 {
-    auto model = std::make_shared<GPUProgressCardModel>(context.entries, *context.defaults);
-    auto present = context.presentGPUReview;
-    auto action = [model, present] { present(model->makeReviewSnapshot(QDateTime::currentDateTimeUtc()), [] {}); };
-    return browserCard(RecordsBrowserKind::gpu, gpuCardQualifyingEntries(context.entries), context,
-                       QStringLiteral("GPU Crown Progress"), QStringLiteral("star.fill"),
-                       QStringLiteral("Generate GPU Crown Workbook…"), action, parent);
+    return new GPUProgressCardView(context, parent);
 }
 
 QWidget *makeBPECard(const ProgressCardContext &context, QWidget *parent)
 {
-    const QList<EntryModel *> entries = context.entries;
-    const UserDefaults *defaults = context.defaults;
-    auto present = context.presentBPEReview;
-    auto action = [entries, defaults, present] {
-        BPECrownApplicationPDFSnapshot snapshot;
-        const BPEStatus status = BPEEngine::status(entries);
-        snapshot.target = status.nextLevel.value_or(status.currentLevel);
-        snapshot.isPreview = status.nextLevel.has_value();
-        snapshot.applicantName = PhotographerSettings::fullName.read(*defaults);
-        snapshot.evidenceRows = BPEEngine::applicationEvidenceRows(entries);
-        present(snapshot, PhotographerSettings::givenNames.read(*defaults), PhotographerSettings::surname.read(*defaults));
-    };
-    return browserCard(RecordsBrowserKind::bpe, BPEEngine::qualifyingEntries(context.entries), context,
-                       QStringLiteral("BPE Crown Progress"), QStringLiteral("crown"),
-                       QStringLiteral("Prepare BPE Crown Application…"), action, parent);
+    return new BPEProgressCardView(context, parent);
 }
 
 QWidget *makeUKICPGCard(const ProgressCardContext &context, QWidget *parent)

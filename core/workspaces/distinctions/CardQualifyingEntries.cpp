@@ -14,14 +14,3 @@ QList<EntryModel *> psaCardQualifyingEntries(const QList<EntryModel *> &entries)
     }
     return result;
 }
-
-QList<EntryModel *> gpuCardQualifyingEntries(const QList<EntryModel *> &entries)
-{
-    QList<EntryModel *> result;
-    for (EntryModel *entry : entries) {
-        const SalonModel *salon = entry->salon();
-        if (isQualifying(*entry) && salon && salon->iaapTypeValue() == QStringLiteral("International"))
-            result.append(entry);
-    }
-    return result;
-}

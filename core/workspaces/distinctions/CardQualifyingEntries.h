@@ -1,6 +1,6 @@
 #pragma once
 
-// The entries that the PSA and GPU cards list in their records browsers, in the given order.
+// The entries that the PSA card lists in its records browser, in the given order.
 
 #include <QList>
 
@@ -9,7 +9,3 @@ class EntryModel;
 // A known result other than "Pending" and "Rejected", at a salon with PSA patronage, with a star
 // path text other than exactly "N/A" (an empty or unknown text passes).
 QList<EntryModel *> psaCardQualifyingEntries(const QList<EntryModel *> &entries);
-
-// A known result other than "Pending" and "Rejected", at a salon whose scope is exactly
-// "International"; GPU patronage does not matter.
-QList<EntryModel *> gpuCardQualifyingEntries(const QList<EntryModel *> &entries);
