@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "distinctions/BPEEvidenceTableModel.h"
 #include "distinctions/DistinctionsStyle.h"
@@ -60,6 +61,7 @@ BPECrownApplicationReviewSheet::BPECrownApplicationReviewSheet(const BPECrownApp
     column->addLayout(header);
 
     auto *scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -100,9 +102,11 @@ BPECrownApplicationReviewSheet::BPECrownApplicationReviewSheet(const BPECrownApp
         QHeaderView *columns = m_table->horizontalHeader();
         columns->setMinimumSectionSize(55);
         columns->setSectionResizeMode(0, QHeaderView::Stretch);
+        // The narrow columns keep their widths, widened only where a larger font needs it.
         for (const auto &[index, width] : {std::pair{1, 55}, {2, 80}, {3, 90}}) {
+            const QString title = m_table->model()->headerData(index, Qt::Horizontal, Qt::DisplayRole).toString();
             columns->setSectionResizeMode(index, QHeaderView::Fixed);
-            columns->resizeSection(index, width);
+            columns->resizeSection(index, std::max(width, columns->fontMetrics().horizontalAdvance(title) + 16));
         }
         evidence = m_table;
     }
@@ -172,6 +176,10 @@ void BPECrownApplicationReviewSheet::generatePDF()
         m_result = outcome.result;
         m_path->setText(m_result->outputURL);
         m_generated->show();
+        // The result shows at once, below the evidence.
+        m_generated->adjustSize();
+        m_scroll->widget()->adjustSize();
+        m_scroll->ensureWidgetVisible(m_generated);
         break;
     case BPEApplicationGenerationOutcome::Kind::failed:
         m_alerts.showCriticalAlert(BPEApplicationReview::alertTitle(), outcome.message);

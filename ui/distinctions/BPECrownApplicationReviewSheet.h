@@ -14,6 +14,7 @@ class AlertPresenter;
 class FilePanelPresenter;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableView;
 
 class BPECrownApplicationReviewSheet : public QDialog
@@ -53,6 +54,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_generate = nullptr;
     QTableView *m_table = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QWidget *m_generated = nullptr;
     QLabel *m_path = nullptr;
 };

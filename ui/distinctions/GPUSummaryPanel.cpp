@@ -134,7 +134,6 @@ QWidget *GPUSummaryPanel::crownHeader(std::optional<QString> actionTitle, std::f
         points->addWidget(m_bar, 0, Qt::AlignRight);
         QLabel *caption = captionLabel(*text, Qt::AlignRight);
         caption->setObjectName(QStringLiteral("pointsProgress"));
-        caption->setWordWrap(true);
         points->addWidget(caption);
     }
     row->addLayout(points);

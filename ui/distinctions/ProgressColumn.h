@@ -25,9 +25,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layOut();
+    // What the card's layout needs at its width: a fixed card is never squeezed below it.
+    int neededCardHeight() const;
 
     DistinctionsSection m_section;
     PatronProgressHeader *m_header;

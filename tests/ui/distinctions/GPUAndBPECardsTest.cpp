@@ -271,3 +271,31 @@ TEST_F(GPUAndBPECardsTest, TheBPESheetShowsTheWrittenPathAndKeepsItAfterAFailure
               QStringLiteral("Velorine could not find the bundled BPE Crown application PDF template."));
     EXPECT_EQ(sheet.generatedPath()->text(), path);
 }
+
+TEST_F(GPUAndBPECardsTest, ReturnGeneratesAndEscapeCancelsInBothSheets)
+{
+    int generated = 0;
+    GPUCrownApplicationReviewSheet gpu(GPUCrownApplicationReviewSnapshot{}, [&] { ++generated; });
+    gpu.show();
+    QTest::keyClick(&gpu, Qt::Key_Return);
+    EXPECT_EQ(generated, 1);
+    // Every line passes or warns: generating is never disabled.
+    EXPECT_TRUE(gpu.generateButton()->isEnabled());
+    QTest::keyClick(&gpu, Qt::Key_Escape);
+    EXPECT_FALSE(gpu.isVisible());
+    EXPECT_EQ(generated, 1);
+
+    BPECrownApplicationPDFSnapshot snapshot;
+    snapshot.evidenceRows = {{QStringLiteral("S|2025|CPDI"), QStringLiteral("Bristol"), QStringLiteral("2025"),
+                              QStringLiteral("CPDI"), 1, day(2025, 5, 1)}};
+    BPECrownApplicationReviewSheet bpe(snapshot, {}, {}, app.filePanels, app.alerts);
+    bpe.show();
+    app.filePanels.saveAnswers = {std::nullopt};
+    QTest::keyClick(&bpe, Qt::Key_Return);
+    EXPECT_EQ(app.filePanels.saveRequests.size(), 1);
+    EXPECT_EQ(app.filePanels.saveRequests[0].suggestedName, QStringLiteral("No_Crown.pdf"));
+    EXPECT_TRUE(bpe.isVisible());
+    EXPECT_FALSE(bpe.generatedSection()->isVisible());
+    QTest::keyClick(&bpe, Qt::Key_Escape);
+    EXPECT_FALSE(bpe.isVisible());
+}
