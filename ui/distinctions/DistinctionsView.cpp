@@ -7,6 +7,8 @@
 #include <QToolButton>
 
 #include "distinctions/ApplicationSheetStandIn.h"
+#include "distinctions/BPECrownApplicationReviewSheet.h"
+#include "distinctions/GPUCrownApplicationReviewSheet.h"
 #include "distinctions/DistinctionsInspector.h"
 #include "distinctions/DistinctionsSidebar.h"
 #include "distinctions/DistinctionsStyle.h"
@@ -87,6 +89,11 @@ DistinctionsView::DistinctionsView(const AppServices &services, std::unique_ptr<
                 || key == PhotographerSettings::firstFIAPApplicationTarget.name()
                 || key == PhotographerSettings::awardedFIAPDate.name())
                 reloadRecords();
+            // The GPU and BPE cards read the photographer's details and awards as they draw.
+            else if (key.startsWith(QStringLiteral("settings.photographer."))
+                     && (m_choices.selectedSection() == DistinctionsSection::gpu
+                         || m_choices.selectedSection() == DistinctionsSection::bpe))
+                rebuildProgress();
         });
     }
     reloadRecords();
@@ -198,6 +205,9 @@ void DistinctionsView::rebuildProgress()
     context.navigation = m_services.navigation;
     context.defaults = m_services.defaults;
     context.editableDefaults = m_services.defaults;
+    context.container = m_services.container;
+    context.alerts = m_services.alerts;
+    context.filePanels = m_services.filePanels;
     context.presentFIAPPreflight = [this](const FIAPApplicationPreflightPresentation &presentation) {
         presentFIAPPreflight(presentation);
     };
@@ -268,11 +278,7 @@ void DistinctionsView::presentGPUReview(const GPUCrownApplicationReviewSnapshot 
 {
     GPUApplicationReviewPresentation presentation{QUuid::createUuid(), snapshot, std::move(generateWorkbook)};
     m_gpuReview = presentation;
-    const QStringList lines{QStringLiteral("Total points: ") + QString::number(snapshot.status.totalPoints),
-                            QStringLiteral("Current level: ") + rawValue(snapshot.status.currentLevel)};
-    auto *sheet = new ApplicationSheetStandIn(QStringLiteral("GPU Crown Application Review"), lines,
-                                              QStringLiteral("Generate GPU Crown Workbook…"),
-                                              [this, presentation] { generateGPUWorkbook(presentation); }, this);
+    auto *sheet = new GPUCrownApplicationReviewSheet(snapshot, [this, presentation] { generateGPUWorkbook(presentation); }, this);
     const QUuid id = presentation.id;
     presentSheet(m_gpuSheet, sheet, [this, id] {
         if (m_gpuReview && m_gpuReview->id == id)
@@ -295,12 +301,11 @@ void DistinctionsView::generateGPUWorkbook(const GPUApplicationReviewPresentatio
 void DistinctionsView::presentBPEReview(const BPECrownApplicationPDFSnapshot &snapshot, const QString &givenNames,
                                         const QString &surname)
 {
+    if (!m_services.filePanels || !m_services.alerts)
+        return;
     m_bpeReview = BPEApplicationReviewPresentation{QUuid::createUuid(), snapshot, givenNames, surname};
-    const QStringList lines{QStringLiteral("Crown: ") + rawValue(snapshot.target),
-                            QStringLiteral("Preview: ") + (snapshot.isPreview ? QStringLiteral("yes") : QStringLiteral("no")),
-                            QStringLiteral("Applicant: ") + givenNames + QLatin1Char(' ') + surname,
-                            QStringLiteral("Evidence rows: ") + QString::number(snapshot.evidenceRows.size())};
-    auto *sheet = new ApplicationSheetStandIn(QStringLiteral("BPE Crown Application Review"), lines, std::nullopt, {}, this);
+    auto *sheet = new BPECrownApplicationReviewSheet(snapshot, givenNames, surname, *m_services.filePanels,
+                                                     *m_services.alerts, this);
     const QUuid id = m_bpeReview->id;
     presentSheet(m_bpeSheet, sheet, [this, id] {
         if (m_bpeReview && m_bpeReview->id == id)

@@ -10,8 +10,11 @@
 
 #include "workspaces/distinctions/DistinctionsPresentations.h"
 
+class AlertPresenter;
 class AppNavigationState;
 class EntryModel;
+class FilePanelPresenter;
+class ModelContainer;
 class SceneStorage;
 class UserDefaults;
 
@@ -22,6 +25,10 @@ struct ProgressCardContext {
     const UserDefaults *defaults = nullptr;
     // The same defaults for the cards' editors, which write them.
     UserDefaults *editableDefaults = nullptr;
+    // The long-lived services a card's deferred work may use after the card is gone.
+    ModelContainer *container = nullptr;
+    AlertPresenter *alerts = nullptr;
+    FilePanelPresenter *filePanels = nullptr;
     std::function<void(const FIAPApplicationPreflightPresentation &)> presentFIAPPreflight;
     std::function<void(const GPUCrownApplicationReviewSnapshot &, std::function<void()>)> presentGPUReview;
     std::function<void(const BPECrownApplicationPDFSnapshot &, const QString &, const QString &)> presentBPEReview;

@@ -1,8 +1,10 @@
 #include "distinctions/ProgressColumn.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "distinctions/PatronProgressHeader.h"
 #include "workspaces/distinctions/DistinctionsShell.h"
@@ -37,6 +39,7 @@ ProgressColumn::ProgressColumn(DistinctionsSection section, PatronProgressHeader
     row->addWidget(m_column, 1000000);
     row->addStretch(1);
     setWidget(m_content);
+    card->installEventFilter(this);
 }
 
 void ProgressColumn::resizeEvent(QResizeEvent *event)
@@ -45,11 +48,28 @@ void ProgressColumn::resizeEvent(QResizeEvent *event)
     layOut();
 }
 
+bool ProgressColumn::eventFilter(QObject *watched, QEvent *event)
+{
+    // A card whose content grows (a line shown, a longer text) asks again for its height.
+    if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        layOut();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+int ProgressColumn::neededCardHeight() const
+{
+    int needed = m_card->minimumSizeHint().height();
+    // Wrapped texts need the height they take at the card's real width.
+    if (m_card->hasHeightForWidth() && m_card->width() > 0)
+        needed = std::max(needed, m_card->heightForWidth(m_card->width()));
+    return needed;
+}
+
 void ProgressColumn::layOut()
 {
     const int height = qMax(0, viewport()->height());
     if (const std::optional<int> cardHeight = DistinctionsShell::progressCardHeight(m_section, height))
-        m_card->setFixedHeight(*cardHeight);
+        m_card->setFixedHeight(std::max(*cardHeight, neededCardHeight()));
     if (DistinctionsShell::progressColumnRule(m_section) == DistinctionsShell::ProgressColumnRule::filling)
         m_content->setFixedHeight(height);
     m_content->updateGeometry();

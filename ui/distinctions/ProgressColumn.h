@@ -2,7 +2,8 @@
 
 // One federation's column of the Progress workspace: the header (PSA, IAAP and UKICPG) over the
 // card, padded 22, at most 1280 wide and centred. FIAP, PSA, GPU and BPE scroll, their fixed
-// cards sized from the visible height on every resize; IAAP and UKICPG fill the height exactly.
+// cards sized from the visible height on every resize (never below what the card needs); IAAP and
+// UKICPG fill the height exactly.
 
 #include <QScrollArea>
 
@@ -24,9 +25,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layOut();
+    // What the card's layout needs at its width: a fixed card is never squeezed below it.
+    int neededCardHeight() const;
 
     DistinctionsSection m_section;
     PatronProgressHeader *m_header;

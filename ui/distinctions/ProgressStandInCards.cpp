@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "distinctions/BPEProgressCardView.h"
 #include "distinctions/DashboardCard.h"
 #include "distinctions/FIAPEmbeddedRecordsReview.h"
 #include "distinctions/IAAPProgressCardView.h"
 #include "distinctions/PSAProgressCardView.h"
 #include "distinctions/FIAPProgressCardView.h"
+#include "distinctions/GPUProgressCardView.h"
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/RecordsBrowser.h"
 #include "distinctions/UKICPGProgressCardView.h"
@@ -22,24 +24,8 @@
 #include "platform/UserDefaults.h"
 #include "settings/PhotographerSettings.h"
 #include "workspaces/AppNavigationState.h"
-#include "workspaces/distinctions/CardQualifyingEntries.h"
 
 namespace ProgressStandInCards {
-
-namespace {
-
-QWidget *browserCard(RecordsBrowserKind kind, const QList<EntryModel *> &qualifying, const ProgressCardContext &context,
-                     const QString &title, const QString &symbol, std::optional<QString> actionTitle,
-                     std::function<void()> action, QWidget *parent)
-{
-    auto *browser = new RecordsBrowser(kind);
-    bindRecordsBrowser(browser, qualifying, context);
-    auto *card = new DashboardCard(title, symbol, std::nullopt, std::move(actionTitle), std::move(action), browser, parent);
-    card->setObjectName(QStringLiteral("progressCard"));
-    return card;
-}
-
-} // namespace
 
 void bindRecordsBrowser(RecordsBrowser *browser, const QList<EntryModel *> &qualifyingEntries,
                         const ProgressCardContext &context)
@@ -73,31 +59,12 @@ QWidget *makeFIAPCard(const ProgressCardContext &context, QWidget *parent)
 
 QWidget *makeGPUCard(const ProgressCardContext &context, QWidget *parent)
 {
-    const QList<EntryModel *> entries = context.entries;
-    auto present = context.presentGPUReview;
-    auto action = [entries, present] { present(GPUCrownApplicationReviewSnapshot{GPUEngine::status(entries)}, [] {}); };
-    return browserCard(RecordsBrowserKind::gpu, gpuCardQualifyingEntries(context.entries), context,
-                       QStringLiteral("GPU Crown Progress"), QStringLiteral("star.fill"),
-                       QStringLiteral("Generate GPU Crown Workbook…"), action, parent);
+    return new GPUProgressCardView(context, parent);
 }
 
 QWidget *makeBPECard(const ProgressCardContext &context, QWidget *parent)
 {
-    const QList<EntryModel *> entries = context.entries;
-    const UserDefaults *defaults = context.defaults;
-    auto present = context.presentBPEReview;
-    auto action = [entries, defaults, present] {
-        BPECrownApplicationPDFSnapshot snapshot;
-        const BPEStatus status = BPEEngine::status(entries);
-        snapshot.target = status.nextLevel.value_or(status.currentLevel);
-        snapshot.isPreview = status.nextLevel.has_value();
-        snapshot.applicantName = PhotographerSettings::fullName.read(*defaults);
-        snapshot.evidenceRows = BPEEngine::applicationEvidenceRows(entries);
-        present(snapshot, PhotographerSettings::givenNames.read(*defaults), PhotographerSettings::surname.read(*defaults));
-    };
-    return browserCard(RecordsBrowserKind::bpe, BPEEngine::qualifyingEntries(context.entries), context,
-                       QStringLiteral("BPE Crown Progress"), QStringLiteral("crown"),
-                       QStringLiteral("Prepare BPE Crown Application…"), action, parent);
+    return new BPEProgressCardView(context, parent);
 }
 
 QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &context, QWidget *parent)

@@ -8,14 +8,9 @@
 #include <functional>
 
 #include "documents/BPECrownApplicationPDFGenerator.h"
-#include "engines/GPUEngine.h"
 #include "models/Vocabulary.h"
+#include "workspaces/distinctions/GPUCrownApplicationReviewSnapshot.h"
 #include "workspaces/distinctions/FIAPApplicationPreflightPresentation.h"
-
-// What the GPU review sheet shows; the GPU card fills it from its engine and settings.
-struct GPUCrownApplicationReviewSnapshot {
-    GPUStatus status;
-};
 
 struct GPUApplicationReviewPresentation {
     QUuid id = QUuid::createUuid();

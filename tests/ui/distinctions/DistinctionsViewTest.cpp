@@ -16,6 +16,7 @@
 #include "distinctions/DistinctionsView.h"
 #include "distinctions/FIAPEmbeddedRecordsReview.h"
 #include "distinctions/FederationRowButton.h"
+#include "distinctions/GPUCrownApplicationReviewSheet.h"
 #include "distinctions/HistoryTable.h"
 #include "distinctions/ImageLeagueTableView.h"
 #include "distinctions/ImageRowListView.h"
@@ -198,9 +199,9 @@ TEST_F(DistinctionsViewTest, GPUGenerationRunsAfterTheReviewSheetHasClosed)
     view->presentGPUReview(GPUCrownApplicationReviewSnapshot{}, [&] {
         order << (view->gpuApplicationReview() ? QStringLiteral("action with sheet") : QStringLiteral("action after sheet"));
     });
-    auto *sheet = qobject_cast<ApplicationSheetStandIn *>(view->presentedSheet());
+    auto *sheet = qobject_cast<GPUCrownApplicationReviewSheet *>(view->presentedSheet());
     ASSERT_NE(sheet, nullptr);
-    sheet->actionButton()->click();
+    sheet->generateButton()->click();
     order << QStringLiteral("clicked");
     EXPECT_FALSE(view->gpuApplicationReview());
     QCoreApplication::processEvents();
