@@ -239,6 +239,10 @@ void RecordStore::createStoreFile(const QString &path)
             metadata.run();
         }
         transaction.commit();
+        // The file goes into place already in WAL mode: switching it there later writes through a
+        // rollback journal, and a start killed at that moment would leave a hot journal that the
+        // read-only check of the next start cannot roll back.
+        database.execute("PRAGMA journal_mode = WAL", operation);
     }
     // A table-less file being replaced may have journal files of its own; they describe nothing.
     for (const QString &leftover : {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
