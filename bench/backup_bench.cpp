@@ -1,19 +1,32 @@
-// The backup service at a large career: 50,000 entries with 1,000 photographs of about 300 KB.
-//   SafetyBackup   a safety backup with its double verification (the encoded file is decoded and
-//                  validated before it is moved into place, and again once it is there)
-//   ApplyRestore   applying a staged restore of that career into an empty store
-// Each reports its peak resident memory during the operation (peak_MB) beside the memory in use
-// when it started (start_MB). The career is generated once per run in a temporary folder.
+// The backup service at a large career: 50,000 entries with 1,000 photographs of about 300 KB,
+// each path measured beside its references in the same iteration, with the ratio printed:
+//   SafetyBackup   a verified safety backup (encoded while hashed, written, moved into place and
+//                  read back in one streaming pass) against SQLite's own backup of the same store
+//                  (sqlite3_backup_*, in process) and against one plain read of the backup file
+//   ApplyRestore   applying a staged restore of that career (decode, validate, insert, check the
+//                  counts and the whole file) into an empty store, against SQLite's restore of
+//                  the same records (sqlite3_backup_* from a store file into an empty one) and
+//                  against one plain read of the backup file
+// Memory is sampled from /proc/self/status every 2 ms while each operation runs: anon_MB is the
+// growth of RssAnon (the heap: decoded photographs, records, buffers), file_MB that of RssFile
+// (pages of mapped files, which the system can drop at will). The career is generated once per
+// run in a temporary folder.
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <string>
+#include <thread>
 
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
@@ -22,23 +35,100 @@
 
 namespace {
 
-// Resident memory in MB from /proc/self/status ("VmRSS" now, "VmHWM" the peak).
-double residentMB(const std::string &field)
+// One field of /proc/self/status in MB ("RssAnon", "RssFile").
+double statusMB(const char *field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string prefix = std::string(field) + ":";
     while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+        if (line.rfind(prefix, 0) == 0)
+            return std::stod(line.substr(prefix.size())) / 1024.0;
     }
     return 0;
 }
 
-// Returns freed memory to the system and starts measuring the peak resident memory afresh.
-void resetPeak()
+// Samples RssAnon and RssFile on a thread of its own while it lives; the peaks are the growth
+// over the values at its start.
+class MemorySampler
 {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
+public:
+    MemorySampler()
+    {
+        malloc_trim(0);
+        m_anonStart = statusMB("RssAnon");
+        m_fileStart = statusMB("RssFile");
+        m_anonPeak = m_anonStart;
+        m_filePeak = m_fileStart;
+        m_thread = std::thread([this] {
+            while (!m_stop.load()) {
+                sample();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~MemorySampler() { stop(); }
+
+    void stop()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            m_thread.join();
+            sample();
+        }
+    }
+    double anonGrowthMB() const { return m_anonPeak - m_anonStart; }
+    double fileGrowthMB() const { return m_filePeak - m_fileStart; }
+
+private:
+    void sample()
+    {
+        m_anonPeak = std::max(m_anonPeak, statusMB("RssAnon"));
+        m_filePeak = std::max(m_filePeak, statusMB("RssFile"));
+    }
+
+    double m_anonStart = 0, m_fileStart = 0, m_anonPeak = 0, m_filePeak = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+double secondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// SQLite's own copy of a database file into another, page by page, as the sqlite3 shell's
+// .backup and .restore do.
+void sqliteCopy(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    sqlite3 *source = nullptr;
+    sqlite3 *target = nullptr;
+    sqlite3_open_v2(from.toUtf8().constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(to.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup || sqlite3_backup_step(backup, -1) != SQLITE_DONE) {
+        std::fprintf(stderr, "SQLite backup failed: %s\n", sqlite3_errmsg(target));
+        std::abort();
+    }
+    sqlite3_backup_finish(backup);
+    sqlite3_close(target);
+    sqlite3_close(source);
+}
+
+// Reads a file once from start to end, as the least any reader of it must do.
+void plainRead(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 total = 0;
+    for (qint64 got; (got = file.read(buffer.data(), buffer.size())) > 0;)
+        total += got;
+    benchmark::DoNotOptimize(total);
 }
 
 struct Fixture {
@@ -63,7 +153,10 @@ struct Fixture {
         BackupError backupError = BackupError::invalidBackup();
         const auto document =
             SalonDatabaseBackupManager::readBackupFile(careerPath, BackupDecoder::Thumbnails::keep, &backupError);
-        SalonDatabaseBackupManager::restore(*document, container->mainContext());
+        if (!document || SalonDatabaseBackupManager::restore(*document, container->mainContext())) {
+            std::fprintf(stderr, "The career could not be stored.\n");
+            std::abort();
+        }
     }
 
     QString pendingPath() const
@@ -78,68 +171,89 @@ Fixture &fixture()
     return instance;
 }
 
+void reportRatios(benchmark::State &state, double seconds, double sqliteSeconds, double readSeconds)
+{
+    const double n = double(state.iterations());
+    state.counters["sqlite_ms"] = sqliteSeconds / n * 1000.0;
+    state.counters["read_ms"] = readSeconds / n * 1000.0;
+    state.counters["x_sqlite"] = seconds / sqliteSeconds;
+    state.counters["x_read"] = seconds / readSeconds;
+}
+
 void SafetyBackup(benchmark::State &state)
 {
     Fixture &f = fixture();
-    double peak = 0;
-    double start = 0;
+    const QString sqliteCopyPath = f.folder.filePath(QStringLiteral("sqlite-backup.store"));
+    double total = 0, sqliteTotal = 0, readTotal = 0, anon = 0, file = 0, size = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         auto container = ModelContainer::open(f.populatedStore, nullptr);
-        resetPeak();
-        start = residentMB("VmRSS");
-        state.ResumeTiming();
-
-        BackupError error = BackupError::invalidBackup();
-        const auto location = SalonDatabaseBackupManager::createSafetyBackup(container->mainContext(),
-                                                                             QStringLiteral("Benchmark"), &error);
-        if (!location)
-            state.SkipWithError(error.description().toStdString().c_str());
-
-        state.PauseTiming();
-        peak = residentMB("VmHWM");
-        if (location) {
-            state.counters["file_MB"] = double(QFileInfo(*location).size()) / (1024.0 * 1024.0);
-            QFile::remove(*location);
+        std::optional<QString> location;
+        {
+            MemorySampler memory;
+            const double seconds = secondsOf([&] {
+                BackupError error = BackupError::invalidBackup();
+                location = SalonDatabaseBackupManager::createSafetyBackup(container->mainContext(),
+                                                                          QStringLiteral("Benchmark"), &error);
+                if (!location)
+                    state.SkipWithError(error.description().toStdString().c_str());
+            });
+            memory.stop();
+            state.SetIterationTime(seconds);
+            total += seconds;
+            anon = std::max(anon, memory.anonGrowthMB());
+            file = std::max(file, memory.fileGrowthMB());
         }
         container.reset();
-        state.ResumeTiming();
+        if (!location)
+            break;
+        size = double(QFileInfo(*location).size()) / 1e6;
+        sqliteTotal += secondsOf([&] { sqliteCopy(f.populatedStore, sqliteCopyPath); });
+        readTotal += secondsOf([&] { plainRead(*location); });
+        QFile::remove(*location);
+        QFile::remove(sqliteCopyPath);
     }
-    state.counters["start_MB"] = start;
-    state.counters["peak_MB"] = peak;
+    reportRatios(state, total, sqliteTotal, readTotal);
+    state.counters["backup_MB"] = size;
+    state.counters["anon_MB"] = anon;
+    state.counters["file_MB"] = file;
 }
 
 void ApplyRestore(benchmark::State &state)
 {
     Fixture &f = fixture();
-    double peak = 0;
-    double start = 0;
+    double total = 0, sqliteTotal = 0, readTotal = 0, anon = 0, file = 0;
     int round = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         QDir().mkpath(QFileInfo(f.pendingPath()).absolutePath());
         AtomicFile::copy(f.careerPath, f.pendingPath());
-        const QString store = f.folder.filePath(QStringLiteral("restored%1/VelorineV2.store").arg(++round));
+        const QString folder = f.folder.filePath(QStringLiteral("restored%1").arg(++round));
+        const QString store = folder + QStringLiteral("/VelorineV2.store");
         auto container = ModelContainer::open(store, nullptr);
-        resetPeak();
-        start = residentMB("VmRSS");
-        state.ResumeTiming();
-
-        if (const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container))
-            state.SkipWithError(error->description().toStdString().c_str());
-
-        state.PauseTiming();
-        peak = residentMB("VmHWM");
+        {
+            MemorySampler memory;
+            const double seconds = secondsOf([&] {
+                if (const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container))
+                    state.SkipWithError(error->description().toStdString().c_str());
+            });
+            memory.stop();
+            state.SetIterationTime(seconds);
+            total += seconds;
+            anon = std::max(anon, memory.anonGrowthMB());
+            file = std::max(file, memory.fileGrowthMB());
+        }
         container.reset();
-        QDir(QFileInfo(store).absolutePath()).removeRecursively();
-        state.ResumeTiming();
+        sqliteTotal += secondsOf([&] { sqliteCopy(f.populatedStore, folder + QStringLiteral("/sqlite.store")); });
+        readTotal += secondsOf([&] { plainRead(f.careerPath); });
+        QDir(folder).removeRecursively();
     }
-    state.counters["start_MB"] = start;
-    state.counters["peak_MB"] = peak;
+    reportRatios(state, total, sqliteTotal, readTotal);
+    state.counters["backup_MB"] = double(QFileInfo(f.careerPath).size()) / 1e6;
+    state.counters["anon_MB"] = anon;
+    state.counters["file_MB"] = file;
 }
 
-BENCHMARK(SafetyBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ApplyRestore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(SafetyBackup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(ApplyRestore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

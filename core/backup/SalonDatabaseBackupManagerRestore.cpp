@@ -132,6 +132,8 @@ std::optional<BackupError> SalonDatabaseBackupManager::restore(const BackupDocum
             return BackupError::restoreVerificationFailed();
         return BackupError::store(saveError->description());
     }
+    // The photographs are in the file now; the records need not hold them for the whole run.
+    context.releaseStoredThumbnails();
     return std::nullopt;
 }
 
@@ -151,6 +153,10 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
         return error.withContext(context);
     if (const auto failure = restore(*document, container.mainContext()))
         return failure->withContext(context);
+    // Every page of the store was rewritten: the whole file is checked before it is relied on,
+    // and before the staged backup goes.
+    if (const auto damaged = container.checkIntegrity())
+        return BackupError::store(damaged->description()).withContext(context);
     QFile file(pending);
     if (!file.remove())
         return BackupError::fileSystem(u"Velorine could not remove “%1”: %2"_s.arg(QDir::toNativeSeparators(pending),

@@ -38,3 +38,13 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreE
         return nullptr;
     }
 }
+
+std::optional<StoreError> ModelContainer::checkIntegrity()
+{
+    try {
+        m_store->checkIntegrity();
+    } catch (const StoreError &failure) {
+        return failure;
+    }
+    return std::nullopt;
+}

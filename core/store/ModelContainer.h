@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "store/ModelContext.h"
 #include "store/StoreError.h"
@@ -20,7 +21,8 @@ public:
 
     // Opens the store at path and loads its records into the main context. A missing file is
     // created as an empty store. A file that is not a Velorine store, has a schema version this
-    // build cannot read, or fails the integrity check is left untouched, and the result is null
+    // build cannot read, or fails the integrity check (quick on a routine opening, full after a
+    // run that did not close the store) is left untouched, and the result is null
     // with *error (when given) naming the problem. An existing file is never deleted, moved or
     // recreated.
     static std::unique_ptr<ModelContainer> open(const QString &path, StoreError *error);
@@ -30,6 +32,9 @@ public:
     ModelContainer &operator=(const ModelContainer &) = delete;
 
     ModelContext &mainContext() { return *m_context; }
+    // SQLite's full integrity check of the store file (run after a restore has replaced every
+    // record). None when the file is sound.
+    std::optional<StoreError> checkIntegrity();
     QString storePath() const { return m_path; }
 
 private:

@@ -444,6 +444,18 @@ void ModelContext::finishSave()
     Q_EMIT didChange();
 }
 
+void ModelContext::releaseStoredThumbnails()
+{
+    if (hasChanges())
+        return;
+    for (const auto &image : m_images) {
+        if (image->m_thumbnailLoaded && image->m_fields.thumbnailData && hasStoredThumbnail(image.get())) {
+            image->m_fields.thumbnailData.reset();
+            image->m_thumbnailLoaded = false;
+        }
+    }
+}
+
 void ModelContext::rollback()
 {
     std::vector<std::shared_ptr<void>> released;

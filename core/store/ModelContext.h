@@ -74,6 +74,11 @@ public:
     // Returns to the last saved state; see the class comment.
     void rollback();
 
+    // Lets go of the photographs held in memory by saved, unchanged images: each is read from
+    // the file again when next asked for. Call it only without pending changes; a restore does
+    // so once every photograph of the backup has been written.
+    void releaseStoredThumbnails();
+
     // True when anything was inserted, deleted or changed since the last save or rollback.
     bool hasChanges() const;
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
+#include "store/SharedTexts.h"
 #include "store/SqliteDatabase.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreError.h"
@@ -88,9 +89,15 @@ CREATE TABLE entry (
     image_pk INTEGER REFERENCES image(pk) ON DELETE CASCADE,
     salon_pk INTEGER REFERENCES salon(pk) ON DELETE CASCADE
 );
-CREATE INDEX entry_image ON entry(image_pk);
-CREATE INDEX entry_salon ON entry(salon_pk);
 )sql";
+
+// The store's own indexes, as SQLite keeps their definitions. A file whose indexes differ was
+// changed by another program; its indexes may no longer match their tables, so it gets the full
+// check on opening.
+const char *const indexSql[] = {
+    "CREATE INDEX entry_image ON entry(image_pk)",
+    "CREATE INDEX entry_salon ON entry(salon_pk)",
+};
 
 // A write that finds no row would lose the change silently, or mean that the row now holds
 // another record: report it instead.
@@ -118,7 +125,7 @@ struct RecordStore::Statements {
     std::unique_ptr<SqliteStatement> readThumbnail, writeThumbnail, deleteThumbnail;
 };
 
-RecordStore::RecordStore(const QString &path) : m_statements(std::make_unique<Statements>())
+RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::make_unique<Statements>())
 {
     const QFileInfo file(path);
     if (file.exists() && !file.isFile())
@@ -135,13 +142,19 @@ RecordStore::RecordStore(const QString &path) : m_statements(std::make_unique<St
     // before its schema was written) holds no records and is set up anew.
     bool isNew = !existed;
     QString version = schemaVersion;
+    // The marker of a run that never closed the store: it may have stopped in the middle of a
+    // write (killed, or the computer lost power), so this opening checks everything.
+    const QString marker = openMarkerPath(path);
+    const bool closedCleanly = !QFileInfo::exists(marker);
     if (existed) {
         SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
         const qint64 tables =
             reader.queryText("SELECT count(*) FROM sqlite_schema", openingOperation).toLongLong();
         isNew = tables == 0;
-        if (!isNew)
-            version = verifyExistingStore(reader);
+        if (!isNew) {
+            m_openingCheck = closedCleanly ? IntegrityCheck::quick : IntegrityCheck::full;
+            version = verifyExistingStore(reader, m_openingCheck);
+        }
     }
 
     if (isNew)
@@ -150,6 +163,23 @@ RecordStore::RecordStore(const QString &path) : m_statements(std::make_unique<St
     m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
     if (version == photographChecksumsMissingVersion)
         addPhotographChecksums();
+    // Creating an empty file is atomic: it either exists or it does not. One left by a run that
+    // did not close the store stays until this run closes it. A marker that cannot be created
+    // (a folder that cannot be written) costs only the full check after a crash.
+    if (closedCleanly) {
+        QFile created(marker);
+        created.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    }
+}
+
+QString RecordStore::openMarkerPath(const QString &storePath)
+{
+    return storePath + QStringLiteral("-open");
+}
+
+void RecordStore::checkIntegrity()
+{
+    runIntegrityCheck(*m_database, IntegrityCheck::full);
 }
 
 void RecordStore::addPhotographChecksums()
@@ -173,7 +203,13 @@ void RecordStore::addPhotographChecksums()
     transaction.commit();
 }
 
-RecordStore::~RecordStore() = default;
+RecordStore::~RecordStore()
+{
+    // Statements go before the connection; once it is closed the store is at rest.
+    m_statements.reset();
+    m_database.reset();
+    QFile::remove(openMarkerPath(m_path));
+}
 
 void RecordStore::createStoreFile(const QString &path)
 {
@@ -188,6 +224,8 @@ void RecordStore::createStoreFile(const QString &path)
         SqliteDatabase database(building, SqliteDatabase::Mode::readWriteCreate);
         StoreTransaction transaction(database, operation);
         database.execute(schemaSql, operation);
+        for (const char *index : indexSql)
+            database.execute(index, operation);
         SqliteStatement metadata(database.handle(), "INSERT INTO store_metadata (key, value) VALUES (?1, ?2)",
                                  operation);
         const std::pair<QString, QString> values[] = {
@@ -201,6 +239,10 @@ void RecordStore::createStoreFile(const QString &path)
             metadata.run();
         }
         transaction.commit();
+        // The file goes into place already in WAL mode: switching it there later writes through a
+        // rollback journal, and a start killed at that moment would leave a hot journal that the
+        // read-only check of the next start cannot roll back.
+        database.execute("PRAGMA journal_mode = WAL", operation);
     }
     // A table-less file being replaced may have journal files of its own; they describe nothing.
     for (const QString &leftover : {path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
@@ -212,7 +254,7 @@ void RecordStore::createStoreFile(const QString &path)
     }
 }
 
-QString RecordStore::verifyExistingStore(SqliteDatabase &database)
+QString RecordStore::verifyExistingStore(SqliteDatabase &database, IntegrityCheck &check)
 {
     const QString hasMetadata = database.queryText(
         "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'store_metadata'",
@@ -234,16 +276,37 @@ QString RecordStore::verifyExistingStore(SqliteDatabase &database)
         throw StoreError(StoreError::Kind::unsupportedVersion, openingOperation,
                          version.isEmpty() ? QStringLiteral("(none)") : version);
 
-    SqliteStatement check(database.handle(), "PRAGMA integrity_check(5)", openingOperation);
+    if (!hasOwnIndexes(database))
+        check = IntegrityCheck::full;
+    runIntegrityCheck(database, check);
+    return version;
+}
+
+bool RecordStore::hasOwnIndexes(SqliteDatabase &database)
+{
+    SqliteStatement read(database.handle(),
+                         "SELECT sql FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL ORDER BY name",
+                         openingOperation);
+    for (const char *expected : indexSql) {
+        if (!read.step() || read.textBytes(0) != std::string_view(expected))
+            return false;
+    }
+    return !read.step();
+}
+
+void RecordStore::runIntegrityCheck(SqliteDatabase &database, IntegrityCheck check)
+{
+    SqliteStatement run(database.handle(),
+                        check == IntegrityCheck::full ? "PRAGMA integrity_check(5)" : "PRAGMA quick_check(5)",
+                        openingOperation);
     QStringList problems;
-    while (check.step()) {
-        const QString line = check.text(0);
+    while (run.step()) {
+        const QString line = run.text(0);
         if (line != u"ok")
             problems.append(line);
     }
     if (!problems.isEmpty())
         throw StoreError(StoreError::Kind::integrityCheckFailed, openingOperation, problems.join(u"; "));
-    return version;
 }
 
 SqliteStatement &RecordStore::statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,
@@ -277,10 +340,11 @@ void RecordStore::loadSalons(const std::function<void(qint64, SalonModel::Fields
                           "iaapReference, iaapTypeValue, hasGPUPatronage, gpuReference, hasBPEPatronage, "
                           "bpeReference, hasUKICPGPatronage, ukicpgReference, notes FROM salon ORDER BY pk",
                           readingOperation);
+    SharedTexts shared;
     while (query.step()) {
         receive(query.integer(0), SalonModel::Fields{.id = query.text(1),
                                                      .name = query.text(2),
-                                                     .countryValue = query.text(3),
+                                                     .countryValue = shared.text(query.textBytes(3)),
                                                      .closingDate = query.optionalDate(4),
                                                      .judgingDate = query.optionalDate(5),
                                                      .resultsDate = query.optionalDate(6),
@@ -290,7 +354,7 @@ void RecordStore::loadSalons(const std::function<void(qint64, SalonModel::Fields
                                                      .psaReference = query.text(10),
                                                      .hasIAAPPatronage = query.boolean(11),
                                                      .iaapReference = query.text(12),
-                                                     .iaapTypeValue = query.text(13),
+                                                     .iaapTypeValue = shared.text(query.textBytes(13)),
                                                      .hasGPUPatronage = query.boolean(14),
                                                      .gpuReference = query.text(15),
                                                      .hasBPEPatronage = query.boolean(16),
@@ -310,17 +374,19 @@ void RecordStore::loadEntries(
         "psaStarPathValue, score, statusValue, imageTypeValue, entryDate, notes, image_pk, "
         "salon_pk FROM entry ORDER BY pk",
         readingOperation);
+    // Classes, divisions, paths, results and types repeat on every row: one string each.
+    SharedTexts shared;
     while (query.step()) {
         receive(query.integer(0),
                 EntryModel::Fields{.id = query.text(1),
                                    .submittedTitle = query.text(2),
-                                   .entryClassValue = query.text(3),
-                                   .customEntryClass = query.text(4),
-                                   .psaDivisionValue = query.text(5),
-                                   .psaStarPathValue = query.text(6),
+                                   .entryClassValue = shared.text(query.textBytes(3)),
+                                   .customEntryClass = shared.text(query.textBytes(4)),
+                                   .psaDivisionValue = shared.text(query.textBytes(5)),
+                                   .psaStarPathValue = shared.text(query.textBytes(6)),
                                    .score = query.optionalInteger(7),
-                                   .statusValue = query.text(8),
-                                   .imageTypeValue = query.text(9),
+                                   .statusValue = shared.text(query.textBytes(8)),
+                                   .imageTypeValue = shared.text(query.textBytes(9)),
                                    .entryDate = query.date(10),
                                    .notes = query.text(11)},
                 query.integer(12), query.integer(13));
@@ -396,9 +462,11 @@ void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray
     SqliteStatement &write = statement(
         m_statements->writeThumbnail,
         "INSERT OR REPLACE INTO image_thumbnail (image_pk, data, sha256) VALUES (?1, ?2, ?3)", writingOperation);
+    // The photograph and its checksum outlive run(): SQLite reads both in place, no copy.
+    const QByteArray checksum = QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256);
     write.bind(1, imageRow);
-    write.bindBlob(2, *bytes);
-    write.bindBlob(3, QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256));
+    write.bindBlobInPlace(2, *bytes);
+    write.bindBlobInPlace(3, checksum);
     write.run();
 }
 

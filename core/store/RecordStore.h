@@ -33,11 +33,29 @@ public:
     static const QString configurationName;
     static const QString schemaVersion;
 
+    // How thoroughly an existing file is checked on opening. `quick` is SQLite's quick_check
+    // (every page and b-tree, in linear time); `full` is its integrity_check, which also compares
+    // every index with its table.
+    enum class IntegrityCheck { quick, full };
+
     // Opens the store file at path. A missing file, or one holding no table at all, is created as
-    // an empty store (built under a temporary name and renamed into place); an existing file must be a Velorine store of this schema version that passes
-    // SQLite's integrity check. Nothing is written to a file that fails these checks.
+    // an empty store (built under a temporary name and renamed into place); an existing file must
+    // be a Velorine store of this schema version that passes SQLite's check. The check is the
+    // quick one, unless the previous run did not close the store cleanly (its open marker is still
+    // there) or the file's indexes are not the ones this version creates: then it is the full one.
+    // Nothing is written to a file that fails these checks.
     explicit RecordStore(const QString &path);
+    // Closes the connection and removes the open marker: the store was closed cleanly.
     ~RecordStore();
+
+    // The empty file beside the store that exists while a RecordStore has it open.
+    static QString openMarkerPath(const QString &storePath);
+
+    // SQLite's full integrity check of the open store; throws StoreError (integrityCheckFailed)
+    // naming the first problems found.
+    void checkIntegrity();
+    // The check that opening the file ran; quick for a store created by this opening.
+    IntegrityCheck openingCheck() const { return m_openingCheck; }
 
     SqliteDatabase &database() { return *m_database; }
 
@@ -78,7 +96,9 @@ private:
 
     static void createStoreFile(const QString &path);
     // The file's schema version after checking that it is a sound store this build can open.
-    static QString verifyExistingStore(SqliteDatabase &database);
+    static QString verifyExistingStore(SqliteDatabase &database, IntegrityCheck &check);
+    static bool hasOwnIndexes(SqliteDatabase &database);
+    static void runIntegrityCheck(SqliteDatabase &database, IntegrityCheck check);
     void addPhotographChecksums();
     SqliteStatement &statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,
                                const QString &operation);
@@ -86,6 +106,8 @@ private:
     // exactly that one row was changed.
     void runOnAddressedRow(std::unique_ptr<SqliteStatement> &slot, const char *sql, qint64 row, const QString &id);
 
+    QString m_path;
+    IntegrityCheck m_openingCheck = IntegrityCheck::quick;
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<Statements> m_statements;
 };

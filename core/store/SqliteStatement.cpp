@@ -8,6 +8,7 @@ SqliteStatement::SqliteStatement(sqlite3 *database, const char *sql, QString ope
     : m_database(database), m_operation(std::move(operation))
 {
     check(sqlite3_prepare_v3(m_database, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr));
+    m_boundTexts.resize(size_t(sqlite3_bind_parameter_count(m_statement)) + 1);
 }
 
 SqliteStatement::~SqliteStatement()
@@ -27,9 +28,16 @@ void SqliteStatement::bind(int index, const QString &text)
 {
     // Qt encodes the text as UTF-8 itself: SQLite's own UTF-16 conversion would join an unpaired
     // surrogate with the character after it.
-    const QByteArray bytes = text.toUtf8();
-    check(sqlite3_bind_text64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT,
+    QByteArray bytes = text.toUtf8();
+    if (index <= 0 || size_t(index) >= m_boundTexts.size()) {
+        check(sqlite3_bind_text64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8));
+        return;
+    }
+    // The bytes stay in m_boundTexts until the next reset: SQLite reads them in place.
+    check(sqlite3_bind_text64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC,
                               SQLITE_UTF8));
+    m_boundTexts[size_t(index)] = std::move(bytes);
 }
 
 void SqliteStatement::bind(int index, qint64 value)
@@ -75,6 +83,15 @@ void SqliteStatement::bindBlob(int index, const QByteArray &bytes)
                                   SQLITE_TRANSIENT));
 }
 
+void SqliteStatement::bindBlobInPlace(int index, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        check(sqlite3_bind_zeroblob(m_statement, index, 0));
+    else
+        check(sqlite3_bind_blob64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                  SQLITE_STATIC));
+}
+
 void SqliteStatement::bindNull(int index)
 {
     check(sqlite3_bind_null(m_statement, index));
@@ -104,6 +121,8 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    for (QByteArray &bytes : m_boundTexts)
+        bytes.clear();
 }
 
 bool SqliteStatement::isNull(int column) const
@@ -118,6 +137,14 @@ QString SqliteStatement::text(int column) const
     if (!bytes)
         return QString();
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
+std::string_view SqliteStatement::textBytes(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    if (!bytes)
+        return {};
+    return {bytes, size_t(sqlite3_column_bytes(m_statement, column))};
 }
 
 qint64 SqliteStatement::integer(int column) const

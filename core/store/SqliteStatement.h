@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,6 +30,9 @@ public:
     void bind(int index, const QDateTime &date);
     void bind(int index, const std::optional<QDateTime> &date);
     void bindBlob(int index, const QByteArray &bytes);
+    // Binds the bytes without copying them: they must stay unchanged and alive until the
+    // statement has run (run() or reset()). For large values such as photographs.
+    void bindBlobInPlace(int index, const QByteArray &bytes);
     void bindNull(int index);
 
     // Runs one step: true while a row is available, false when done.
@@ -40,6 +45,8 @@ public:
     // Columns are numbered from 0.
     bool isNull(int column) const;
     QString text(int column) const;
+    // The UTF-8 bytes of a text column, valid until the next step or reset.
+    std::string_view textBytes(int column) const;
     qint64 integer(int column) const;
     std::optional<qint64> optionalInteger(int column) const;
     bool boolean(int column) const { return integer(column) != 0; }
@@ -53,4 +60,7 @@ private:
     sqlite3 *m_database;
     sqlite3_stmt *m_statement = nullptr;
     QString m_operation;
+    // The UTF-8 of each bound text, by parameter, kept until the next reset so that SQLite reads
+    // it in place instead of taking a copy of its own.
+    std::vector<QByteArray> m_boundTexts;
 };

@@ -40,11 +40,10 @@ QColor statusColor(SalonListStatus status, const QPalette &palette)
     return TextStyles::color(TextColor::secondary, palette);
 }
 
-QString rowDetail(const SalonModel &salon)
+QString rowDetail(const SalonModel &salon, const std::optional<QDate> &closingDay)
 {
-    QString text = salon.closingDate()
-        ? QLocale().toString(salon.closingDate()->toLocalTime().date(), QLocale::ShortFormat)
-        : QStringLiteral("No closing date");
+    QString text = closingDay ? QLocale().toString(*closingDay, QLocale::ShortFormat)
+                              : QStringLiteral("No closing date");
     if (!salon.countryValue().isEmpty())
         text += QStringLiteral("   ") + salon.countryValue();
     return text;
@@ -103,7 +102,7 @@ SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, 
     connect(m_section, &SalonsSection::changed, this, &SalonsView::refreshSidebar);
     connect(m_section, &SalonsSection::detailChanged, this, &SalonsView::rebuildDetail);
     connect(m_section, &SalonsSection::deletionRequested, this, &SalonsView::confirmDeletion);
-    fillList();
+    // refreshSidebar fills the list.
     refreshSidebar();
     rebuildDetail();
 }
@@ -186,9 +185,12 @@ void SalonsView::fillList()
     const QDate today = QDate::currentDate();
     m_list->clear();
     for (SalonModel *salon : m_section->displayedSalons()) {
-        const SalonListStatus status = salonListStatus(*salon, today);
+        // The closing date in local time, converted once for the badge and the detail line.
+        const std::optional<QDate> closingDay =
+            salon->closingDate() ? std::optional(salon->closingDate()->toLocalTime().date()) : std::nullopt;
+        const SalonListStatus status = salonListStatus(*salon, closingDay, today);
         auto *item = new QListWidgetItem(salon->name());
-        item->setData(SalonListDelegate::detailRole, rowDetail(*salon));
+        item->setData(SalonListDelegate::detailRole, rowDetail(*salon, closingDay));
         item->setData(SalonListDelegate::symbolRole, salonListStatusSymbol(status));
         item->setData(SalonListDelegate::colorRole, statusColor(status, palette()));
         item->setData(SalonListDelegate::idRole, salon->id());

@@ -6,11 +6,18 @@
 
 SalonListStatus salonListStatus(const SalonModel &salon, const QDate &today)
 {
-    if (!salon.closingDate())
+    return salonListStatus(salon,
+                           salon.closingDate() ? std::optional(salon.closingDate()->toLocalTime().date()) : std::nullopt,
+                           today);
+}
+
+SalonListStatus salonListStatus(const SalonModel &salon, const std::optional<QDate> &closingDate, const QDate &today)
+{
+    if (!closingDate)
         return SalonListStatus::closingDateUnknown;
     if (salon.entries().isEmpty())
         return SalonListStatus::noEntries;
-    const QDate closingDay = salon.closingDate()->toLocalTime().date();
+    const QDate closingDay = *closingDate;
     if (!closingDay.isValid() || !today.isValid())
         return SalonListStatus::closingSoon;
     if (closingDay >= today)

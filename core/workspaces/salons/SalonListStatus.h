@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class SalonModel;
 
@@ -17,6 +18,9 @@ enum class SalonListStatus { open, closingSoon, awaitingResults, resultsEntered,
 // - closed: awaitingResults when an entry's status text is "Pending" or names no result exactly,
 //   else resultsEntered.
 SalonListStatus salonListStatus(const SalonModel &salon, const QDate &today);
+// The same, given the local calendar day of the salon's closing date (none when it has none), for
+// callers that show that day too: converting a date to local time is not free.
+SalonListStatus salonListStatus(const SalonModel &salon, const std::optional<QDate> &closingDay, const QDate &today);
 
 // The help text of the row: "Open", "Closing within 7 days", ...
 QString salonListStatusLabel(SalonListStatus status);

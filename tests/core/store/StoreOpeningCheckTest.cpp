@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "core/store/StoreTestSupport.h"
+#include "store/RecordStore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDateTime moment(QDate(2025, 11, 2), QTime(18, 0), Qt::UTC);
+
+class StoreOpeningCheckTest : public StoreTest
+{
+protected:
+    QString marker() const { return RecordStore::openMarkerPath(storePath()); }
+
+    // A saved store with one image, one salon and three entries of the same class and result.
+    void makeStore()
+    {
+        auto container = openStore();
+        ModelContext &context = container->mainContext();
+        auto image = ImageModel::create({.id = u"I1"_s, .title = u"Dawn"_s, .dateAdded = moment});
+        auto salon = SalonModel::create({.id = u"S1"_s, .name = u"Salon"_s, .countryValue = u"England"_s});
+        context.insert(image);
+        context.insert(salon);
+        for (const QString &id : {u"E1"_s, u"E2"_s, u"E3"_s})
+            EntryModel::create({.id = id, .entryClassValue = u"Nature"_s, .statusValue = u"Acceptance"_s,
+                                .imageTypeValue = u"PI"_s, .entryDate = moment, .image = image.get(),
+                                .salon = salon.get()});
+        ASSERT_EQ(context.save(), std::nullopt);
+    }
+
+    // Leaves an entry that its image index does not list, while every index keeps its own
+    // definition: only the full check, which compares indexes with their tables, can tell.
+    void damageImageIndexUnseen()
+    {
+        const char *onSalon = "UPDATE sqlite_schema SET sql = 'CREATE INDEX entry_image ON entry(salon_pk)' "
+                              "WHERE name = 'entry_image'";
+        const char *onImage = "UPDATE sqlite_schema SET sql = 'CREATE INDEX entry_image ON entry(image_pk)' "
+                              "WHERE name = 'entry_image'";
+        {
+            SqlProbe probe(storePath());
+            probe.execute("PRAGMA writable_schema = ON");
+            probe.execute(onSalon);
+        }
+        {
+            SqlProbe probe(storePath());
+            probe.execute("INSERT INTO entry (id, submittedTitle, entryClassValue, customEntryClass, "
+                          "psaDivisionValue, psaStarPathValue, statusValue, imageTypeValue, notes, image_pk, "
+                          "salon_pk) VALUES ('E4', '', 'Nature', '', '', '', 'Acceptance', 'PI', '', 1, NULL)");
+        }
+        {
+            SqlProbe probe(storePath());
+            probe.execute("PRAGMA writable_schema = ON");
+            probe.execute(onImage);
+        }
+    }
+};
+
+TEST_F(StoreOpeningCheckTest, TheOpenMarkerExistsExactlyWhileTheStoreIsOpen)
+{
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(QFile::exists(marker()));
+    container.reset();
+    EXPECT_FALSE(QFile::exists(marker()));
+}
+
+TEST_F(StoreOpeningCheckTest, ARoutineOpeningRunsTheQuickCheckAndAnUncleanCloseTheFullOne)
+{
+    makeStore();
+    damageImageIndexUnseen();
+
+    // Closed cleanly: the quick check reads every page but does not compare indexes with tables.
+    {
+        auto container = openStore();
+        ASSERT_TRUE(container);
+        EXPECT_EQ(container->mainContext().fetchEntries().size(), 4);
+    }
+
+    // The marker of a run that never closed the store: everything is checked, and the store is
+    // refused with the usual message, its bytes and the marker left as they were.
+    { QFile(marker()).open(QIODevice::WriteOnly); }
+    const QByteArray before = fileBytes(storePath());
+    StoreError error;
+    EXPECT_EQ(ModelContainer::open(storePath(), &error), nullptr);
+    EXPECT_EQ(error.kind(), StoreError::Kind::integrityCheckFailed);
+    EXPECT_TRUE(error.description().startsWith(u"The database failed its integrity check: "_s))
+        << error.description().toStdString();
+    EXPECT_EQ(fileBytes(storePath()), before);
+    EXPECT_TRUE(QFile::exists(marker()));
+}
+
+TEST_F(StoreOpeningCheckTest, TheFullCheckOfAnOpenStoreFindsWhatTheQuickOneMissed)
+{
+    makeStore();
+    damageImageIndexUnseen();
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    const auto damaged = container->checkIntegrity();
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->kind(), StoreError::Kind::integrityCheckFailed);
+}
+
+TEST_F(StoreOpeningCheckTest, ASoundStoreLeftOpenByACrashOpensAfterTheFullCheck)
+{
+    makeStore();
+    { QFile(marker()).open(QIODevice::WriteOnly); }
+    auto container = openStore();
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->mainContext().fetchEntries().size(), 3);
+    EXPECT_EQ(container->checkIntegrity(), std::nullopt);
+    container.reset();
+    EXPECT_FALSE(QFile::exists(marker()));
+}
+
+TEST_F(StoreOpeningCheckTest, RepeatedVocabularyTextsAreLoadedAsOneSharedString)
+{
+    makeStore();
+    auto container = openStore();
+    const QList<EntryModel *> entries = container->mainContext().fetchEntries();
+    ASSERT_EQ(entries.size(), 3);
+    for (const EntryModel *entry : entries) {
+        EXPECT_EQ(entry->entryClassValue(), u"Nature"_s);
+        EXPECT_EQ(entry->statusValue().constData(), entries.first()->statusValue().constData());
+        EXPECT_EQ(entry->entryClassValue().constData(), entries.first()->entryClassValue().constData());
+    }
+    EXPECT_EQ(container->mainContext().fetchSalons().first()->countryValue(), u"England"_s);
+}
+
+} // namespace
