@@ -2,7 +2,8 @@
 
 // One federation's column of the Progress workspace: the header (PSA, IAAP and UKICPG) over the
 // card, padded 22, at most 1280 wide and centred. FIAP, PSA, GPU and BPE scroll, their fixed
-// cards sized from the visible height on every resize; IAAP and UKICPG fill the height exactly.
+// cards sized from the visible height on every resize; IAAP and UKICPG fill the height exactly,
+// scrolling only when their card cannot shrink that far.
 
 #include <QScrollArea>
 
