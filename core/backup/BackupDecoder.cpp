@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <unordered_set>
 
+#include "platform/BusyIndicator.h"
 #include "platform/PaddedFileMapping.h"
 
 namespace {
@@ -758,6 +759,7 @@ private:
             return jsonFailure(error);
         qsizetype number = 0;
         for (auto element : array) {
+            BusyIndicator::pulse();
             od::value item;
             if (const auto error = std::move(element).get(item))
                 return jsonFailure(error);

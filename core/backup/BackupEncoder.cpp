@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "formats/JsonStreamWriter.h"
+#include "platform/BusyIndicator.h"
 
 namespace {
 
@@ -144,15 +145,19 @@ std::optional<BackupError> BackupEncoder::encode(const BackupDocument &document,
     dates.write("createdAt"_L1, document.createdAt, u"the backup"_s);
     json.key("entries"_L1);
     json.beginArray();
-    for (qsizetype i = 0; i < document.entries.size() && !dates.error && !json.hasError(); ++i)
+    for (qsizetype i = 0; i < document.entries.size() && !dates.error && !json.hasError(); ++i) {
+        BusyIndicator::pulse();
         writeEntry(json, dates, document.entries.at(i), i);
+    }
     json.endArray();
     json.key("formatVersion"_L1);
     json.integerValue(document.formatVersion);
     json.key("images"_L1);
     json.beginArray();
-    for (qsizetype i = 0; i < document.images.size() && !dates.error && !json.hasError(); ++i)
+    for (qsizetype i = 0; i < document.images.size() && !dates.error && !json.hasError(); ++i) {
+        BusyIndicator::pulse();
         writeImage(json, dates, document, i);
+    }
     json.endArray();
     json.key("salons"_L1);
     json.beginArray();

@@ -15,6 +15,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"
+#include "platform/BusyIndicator.h"
 #include "platform/FilePanelPresenter.h"
 #include "platform/HashingDevice.h"
 #include "store/ModelContainer.h"
@@ -397,7 +398,11 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
         return;
     }
     WrittenBackup written;
-    const auto verified = makeVerifiedBackupFile(context, *folder, &error, &written);
+    std::unique_ptr<QTemporaryFile> verified;
+    {
+        BusyIndicator::Scope busy(m_busy, u"Backing up the database…"_s);
+        verified = makeVerifiedBackupFile(context, *folder, &error, &written);
+    }
     if (!verified) {
         showErrorAlert(failedTitle, error);
         return;
@@ -430,11 +435,15 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
         }
     }
 
-    if (const auto writeError = AtomicFile::copy(verified->fileName(), target, AtomicFile::Visibility::privateToUser)) {
-        showErrorAlert(failedTitle, BackupError::fileSystem(writeError->description()));
-        return;
+    std::optional<BackupDocument> readBack;
+    {
+        BusyIndicator::Scope busy(m_busy, u"Saving and checking the backup…"_s);
+        if (const auto writeError = AtomicFile::copy(verified->fileName(), target, AtomicFile::Visibility::privateToUser)) {
+            showErrorAlert(failedTitle, BackupError::fileSystem(writeError->description()));
+            return;
+        }
+        readBack = verifyBackupFile(target, written, &error);
     }
-    const auto readBack = verifyBackupFile(target, written, &error);
     if (!readBack) {
         showErrorAlert(failedTitle, error);
         return;

@@ -23,6 +23,7 @@
 #include "backup/BackupError.h"
 
 class AlertPresenter;
+class BusyIndicator;
 class DatabaseResetNavigation;
 class FilePanelPresenter;
 class ModelContainer;
@@ -56,6 +57,9 @@ public:
     SalonDatabaseBackupManager(AlertPresenter &alerts, FilePanelPresenter &panels,
                                std::function<void()> terminateApplication);
     ~SalonDatabaseBackupManager();
+
+    // The feedback shown while a backup or a new database is being made; none by default.
+    void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
 
     // --- The backup document
 
@@ -162,6 +166,7 @@ public:
 private:
     AlertPresenter &m_alerts;
     FilePanelPresenter &m_panels;
+    BusyIndicator *m_busy = nullptr;
     std::function<void()> m_terminateApplication;
     // Shared with the pending steps of a running new-database start, so that they can tell
     // whether the manager still exists.

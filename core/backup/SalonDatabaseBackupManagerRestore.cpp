@@ -13,6 +13,7 @@
 #include "models/Vocabulary.h"
 #include "platform/AlertPresenter.h"
 #include "platform/AtomicFile.h"
+#include "platform/BusyIndicator.h"
 #include "platform/FilePanelPresenter.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
@@ -115,6 +116,7 @@ std::optional<BackupError> SalonDatabaseBackupManager::restore(const BackupDocum
         salons.insert(record.id, salon.get());
     }
     for (const EntryRecord &record : document.entries) {
+        BusyIndicator::pulse();
         ImageModel *image = record.imageID ? images.value(*record.imageID) : nullptr;
         SalonModel *salon = record.salonID ? salons.value(*record.salonID) : nullptr;
         context.insert(restoredEntry(record, image, salon));
@@ -298,7 +300,11 @@ bool SalonDatabaseBackupManager::startNewDatabase(ModelContainer &container, Dat
         return true;
     }
     BackupError error = BackupError::invalidBackup();
-    const auto backup = createSafetyBackup(context, u"Velorine Before New Database"_s, &error);
+    std::optional<QString> backup;
+    {
+        BusyIndicator::Scope busy(m_busy, u"Making a safety backup…"_s);
+        backup = createSafetyBackup(context, u"Velorine Before New Database"_s, &error);
+    }
     if (!backup) {
         showErrorAlert(failedTitle, error);
         finish({});
@@ -310,12 +316,18 @@ bool SalonDatabaseBackupManager::startNewDatabase(ModelContainer &container, Dat
     // before the records go. The steps run only while the context (and so the container) lives.
     QPointer<ModelContext> guard(&context);
     AlertPresenter *alerts = &m_alerts;
+    BusyIndicator *busyIndicator = m_busy;
     const QString location = *backup;
-    QTimer::singleShot(0, &context, [guard, alerts, location, failedTitle, finish] {
-        QTimer::singleShot(150, guard.data(), [guard, alerts, location, failedTitle, finish] {
+    QTimer::singleShot(0, &context, [guard, alerts, busyIndicator, location, failedTitle, finish] {
+        QTimer::singleShot(150, guard.data(), [guard, alerts, busyIndicator, location, failedTitle, finish] {
             if (!guard)
                 return;
-            if (const auto deleteError = deleteAllRecords(*guard)) {
+            std::optional<BackupError> deleteError;
+            {
+                BusyIndicator::Scope busy(busyIndicator, u"Clearing the database…"_s);
+                deleteError = deleteAllRecords(*guard);
+            }
+            if (deleteError) {
                 alerts->showErrorAlert(failedTitle, deleteError->description());
                 finish({std::nullopt, true});
                 return;

@@ -1,6 +1,7 @@
 #include "models/Country.h"
 
 #include <QHash>
+#include <QSet>
 
 #include "platform/TextServices.h"
 
@@ -266,19 +267,30 @@ const QStringList &canonicalNames()
     return names;
 }
 
-struct FoldedName {
-    QString key;
-    QString name;
-};
-
-// Folding keys of the canonical names, in stored order, computed once.
-const QList<FoldedName> &foldedCanonicalNames()
+// The canonical names by their canonical (NFC) key, built once: a text is a canonical name when
+// its key is here.
+const QSet<QString> &canonicalNameKeys()
 {
-    static const QList<FoldedName> folded = [] {
-        QList<FoldedName> list;
+    static const QSet<QString> keys = [] {
+        QSet<QString> set;
         for (const QString &name : canonicalNames())
-            list.append({TextServices::foldingKey(name), name});
-        return list;
+            set.insert(TextServices::canonicalKey(name));
+        return set;
+    }();
+    return keys;
+}
+
+// Folding key of each canonical name to the first name in stored order with that key, built once.
+const QHash<QString, QString> &foldedCanonicalNames()
+{
+    static const QHash<QString, QString> folded = [] {
+        QHash<QString, QString> map;
+        for (const QString &name : canonicalNames()) {
+            const QString key = TextServices::foldingKey(name);
+            if (!map.contains(key))
+                map.insert(key, name);
+        }
+        return map;
     }();
     return folded;
 }
@@ -325,15 +337,12 @@ std::optional<Country> Country::normalized(const QString &text)
     const QString trimmedText = TextServices::trimmed(text);
     if (trimmedText.isEmpty())
         return std::nullopt;
-    for (const QString &name : canonicalNames()) {
-        if (TextServices::canonicallyEqual(name, trimmedText))
-            return Country(trimmedText);
-    }
+    if (canonicalNameKeys().contains(TextServices::canonicalKey(trimmedText)))
+        return Country(trimmedText);
     const QString key = TextServices::foldingKey(trimmedText);
-    for (const FoldedName &folded : foldedCanonicalNames()) {
-        if (folded.key == key)
-            return Country(folded.name);
-    }
+    const auto folded = foldedCanonicalNames().constFind(key);
+    if (folded != foldedCanonicalNames().constEnd())
+        return Country(folded.value());
     const auto alias = foldedAliases().constFind(key);
     if (alias != foldedAliases().constEnd())
         return Country(alias.value());

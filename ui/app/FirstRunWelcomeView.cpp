@@ -18,6 +18,7 @@
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowInputBlocker.h"
 #include "workspaces/RootViewState.h"
 
 namespace {
@@ -110,6 +111,13 @@ void WelcomeCard::paintEvent(QPaintEvent *)
         painter.setBrush(pressed);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     }
+    if (hasFocus()) {
+        // The keyboard focus ring: the accent colour around the card's edge.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25), 10, 10);
+    }
 }
 
 FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::function<void()> onQuickStart,
@@ -133,8 +141,13 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
 {
     setObjectName(QStringLiteral("welcomeSheet"));
     setWindowTitle(QStringLiteral("Welcome to Velorine"));
-    setWindowModality(Qt::WindowModal);
-    // Quitting works while the sheet is up: the main window's own shortcut is blocked by it.
+    // The sheet blocks its window's input itself rather than through Qt's window modality, under
+    // which the window manager's close of the main window would be dropped while the sheet is up.
+    setWindowModality(Qt::NonModal);
+    if (parent)
+        new WindowInputBlocker(parent, this);
+    // Quitting works while the sheet is up: the main window's own shortcut is blocked with its
+    // menu bar.
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(quit, &QShortcut::activated, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
     // Only the sheet's own actions close it: no close button in the title bar.

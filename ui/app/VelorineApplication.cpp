@@ -17,6 +17,7 @@
 #include "platform/FilePermissions.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtAlertPresenter.h"
+#include "platform/QtBusyIndicator.h"
 #include "platform/QtFilePanelPresenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowRegistry.h"
@@ -66,6 +67,8 @@ bool VelorineApplication::start()
     m_backupManager = std::make_unique<SalonDatabaseBackupManager>(*m_alerts, *m_filePanels, [] {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
+    m_busy = std::make_unique<QtBusyIndicator>([this]() -> QWidget * { return m_mainWindow.get(); });
+    m_backupManager->setBusyIndicator(m_busy.get());
 
     // The store, the settings and the backups are the photographer's alone.
     FilePermissions::makeNewFilesPrivate();
@@ -99,7 +102,12 @@ bool VelorineApplication::start()
     }
 
     QTextStream output(stdout);
-    AppStartup::Result opened = AppStartup::openStore(storePath, output);
+    AppStartup::Result opened;
+    {
+        // Opening may apply a staged restore, which takes a while on a large backup.
+        BusyIndicator::Scope busy(m_busy.get(), QStringLiteral("Opening the Velorine database…"));
+        opened = AppStartup::openStore(storePath, output);
+    }
     if (!opened.container)
         return reportFatal(opened.fatalMessage);
     m_container = std::move(opened.container);

@@ -11,6 +11,7 @@
 class MainWindow;
 class ModelContainer;
 class QtAlertPresenter;
+class QtBusyIndicator;
 class SalonDatabaseBackupManager;
 class QtFilePanelPresenter;
 class SingleInstanceGuard;
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<AppNavigationState> m_navigation;
     std::unique_ptr<QtAlertPresenter> m_alerts;
     std::unique_ptr<QtFilePanelPresenter> m_filePanels;
+    std::unique_ptr<QtBusyIndicator> m_busy;
     std::unique_ptr<SalonDatabaseBackupManager> m_backupManager;
     std::unique_ptr<ModelContainer> m_container;
     std::unique_ptr<WindowRegistry> m_windows;

@@ -41,7 +41,9 @@ void VelorineRootView::updateWelcome()
         m_welcome = new FirstRunWelcomeView(
             m_services, [this] { m_state->openQuickStartAfterWelcome(); },
             [this] { m_state->dismissWelcome(); }, window());
-        m_welcome->open();
+        // Shown rather than opened: open() would make it window-modal, and the sheet blocks its
+        // window's input itself.
+        m_welcome->show();
     } else if (m_welcome) {
         m_welcome->hide();
         m_welcome->deleteLater();

@@ -10,12 +10,14 @@
 #include "distinctions/DistinctionsInspector.h"
 #include "distinctions/DistinctionsSidebar.h"
 #include "distinctions/DistinctionsStyle.h"
+#include "distinctions/FIAPApplicationWorkflow.h"
 #include "distinctions/ImageLeagueTableView.h"
 #include "distinctions/PatronProgressHeader.h"
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/ProgressColumn.h"
 #include "distinctions/ProgressStandInCards.h"
 #include "distinctions/PSAStarApplicationReviewSheet.h"
+#include "documents/FIAPDossierSupport.h"
 #include "platform/SceneStorage.h"
 #include "platform/UserDefaults.h"
 #include "settings/DistinctionsSettings.h"
@@ -23,15 +25,6 @@
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 #include "workspaces/AppNavigationState.h"
-
-namespace {
-
-QString dateText(const std::optional<QDateTime> &date)
-{
-    return date ? date->toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("none");
-}
-
-} // namespace
 
 DistinctionsView::DistinctionsView(const AppServices &services, std::unique_ptr<SceneStorage> scenes, QWidget *parent)
     : QWidget(parent), m_services(services), m_scenes(std::move(scenes))
@@ -166,12 +159,29 @@ void DistinctionsView::reloadRecords()
     m_sidebar->setSummary(m_summary);
     m_inspector->setSummary(m_summary);
     m_league->setRecords(m_images, m_entries);
-    rebuildProgress();
+    // The Progress column is built only while Progress is the workspace shown; League Tables
+    // gets a fresh one when the user switches back.
+    if (m_choices.workspace() == DistinctionsWorkspace::leagueTables) {
+        discardProgress();
+    } else {
+        rebuildProgress();
+    }
+}
+
+void DistinctionsView::discardProgress()
+{
+    // Deleted later: the change that asks for a rebuild may come from inside the column (a card's
+    // action that saves), whose widgets are still on the stack.
+    if (m_progress) {
+        m_progress->hide();
+        m_progress->deleteLater();
+        m_progress = nullptr;
+    }
 }
 
 void DistinctionsView::rebuildProgress()
 {
-    delete m_progress;
+    discardProgress();
     const DistinctionsSection section = m_choices.selectedSection();
     PatronProgressHeader *header = nullptr;
     if (const std::optional<DistinctionsShell::ProgressHeader> content = DistinctionsShell::progressHeader(section)) {
@@ -187,6 +197,7 @@ void DistinctionsView::rebuildProgress()
     context.scenes = m_scenes.get();
     context.navigation = m_services.navigation;
     context.defaults = m_services.defaults;
+    context.editableDefaults = m_services.defaults;
     context.presentFIAPPreflight = [this](const FIAPApplicationPreflightPresentation &presentation) {
         presentFIAPPreflight(presentation);
     };
@@ -197,6 +208,8 @@ void DistinctionsView::rebuildProgress()
                                       const QString &surname) { presentBPEReview(snapshot, given, surname); };
     if (!context.defaults)
         context.defaults = &UserDefaults::standard();
+    if (!context.editableDefaults)
+        context.editableDefaults = &UserDefaults::standard();
     QWidget *card = ProgressStandInCards::makeCard(section, context, nullptr);
     m_progress = new ProgressColumn(section, header, card, m_progressHost);
     m_progress->setProperty("section", m_choices.selectedSectionRawValue);
@@ -207,7 +220,7 @@ void DistinctionsView::showChoices()
 {
     m_sidebar->setChoices(m_choices);
     const bool league = m_choices.workspace() == DistinctionsWorkspace::leagueTables;
-    if (!m_progress || m_progress->property("section").toString() != m_choices.selectedSectionRawValue)
+    if (!league && (!m_progress || m_progress->property("section").toString() != m_choices.selectedSectionRawValue))
         rebuildProgress();
     m_main->setCurrentWidget(league ? static_cast<QWidget *>(m_league) : m_progressHost);
 }
@@ -226,16 +239,15 @@ void DistinctionsView::presentSheet(QPointer<QDialog> &slot, QDialog *sheet,
 void DistinctionsView::presentFIAPPreflight(const FIAPApplicationPreflightPresentation &presentation)
 {
     m_fiapPreflight = presentation;
-    const QStringList lines{
-        QStringLiteral("Awarded distinction: ") + shortCode(presentation.awardedDistinction),
-        QStringLiteral("Awarded on: ") + dateText(presentation.awardedDate),
-        QStringLiteral("Target: ") + (presentation.targetDistinction ? rawValue(*presentation.targetDistinction) : QStringLiteral("none")),
-        QStringLiteral("Eligible results: ") + QString::number(presentation.status.records.size()),
-        QStringLiteral("Excluded records: ") + QString::number(presentation.audit.excludedRecords.size())};
-    auto *sheet = new ApplicationSheetStandIn(QStringLiteral("FIAP Application Preflight"), lines,
-                                              QStringLiteral("Cancel Application"), [this] { cancelFIAPWorkflow(); }, this);
+    FIAPApplicationWorkflow::Services services;
+    services.defaults = m_services.defaults ? m_services.defaults : &UserDefaults::standard();
+    services.alerts = m_services.alerts;
+    services.filePanels = m_services.filePanels;
+    services.hasOfficialWorkbookTemplate = FIAPDossierGenerator::templatePath().has_value();
+    FIAPApplicationWorkflow *workflow =
+        FIAPApplicationWorkflow::start(presentation, services, [this] { cancelFIAPWorkflow(); }, this);
     const QUuid id = presentation.id;
-    presentSheet(m_fiapSheet, sheet, [this, id] {
+    presentSheet(m_fiapSheet, workflow->preflightSheet(), [this, id] {
         if (m_fiapPreflight && m_fiapPreflight->id == id)
             m_fiapPreflight.reset();
     });
@@ -244,12 +256,12 @@ void DistinctionsView::presentFIAPPreflight(const FIAPApplicationPreflightPresen
 void DistinctionsView::cancelFIAPWorkflow()
 {
     m_fiapPreflight.reset();
-    if (m_fiapSheet) {
-        // Sheets stacked on the preflight are its children and close with it.
-        for (QDialog *stacked : m_fiapSheet->findChildren<QDialog *>())
-            stacked->close();
+    if (!m_fiapSheet)
+        return;
+    if (auto *workflow = m_fiapSheet->findChild<FIAPApplicationWorkflow *>(QString(), Qt::FindDirectChildrenOnly))
+        workflow->closeAll();
+    else
         m_fiapSheet->close();
-    }
 }
 
 void DistinctionsView::presentGPUReview(const GPUCrownApplicationReviewSnapshot &snapshot, std::function<void()> generateWorkbook)

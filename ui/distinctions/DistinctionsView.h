@@ -68,6 +68,7 @@ private:
     void storeChoices();
     void reloadRecords();
     void rebuildProgress();
+    void discardProgress();
     void showChoices();
     void presentSheet(QPointer<QDialog> &slot, QDialog *sheet,
                       std::function<void()> clearItem);

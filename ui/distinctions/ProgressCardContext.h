@@ -20,6 +20,8 @@ struct ProgressCardContext {
     SceneStorage *scenes = nullptr;
     AppNavigationState *navigation = nullptr;
     const UserDefaults *defaults = nullptr;
+    // The same defaults for the cards' editors, which write them.
+    UserDefaults *editableDefaults = nullptr;
     std::function<void(const FIAPApplicationPreflightPresentation &)> presentFIAPPreflight;
     std::function<void(const GPUCrownApplicationReviewSnapshot &, std::function<void()>)> presentGPUReview;
     std::function<void(const BPECrownApplicationPDFSnapshot &, const QString &, const QString &)> presentBPEReview;

@@ -7,6 +7,7 @@
 #include "distinctions/FIAPEmbeddedRecordsReview.h"
 #include "distinctions/IAAPProgressCardView.h"
 #include "distinctions/PSAProgressCardView.h"
+#include "distinctions/FIAPProgressCardView.h"
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/RecordsBrowser.h"
 #include "distinctions/UKICPGProgressCardView.h"
@@ -22,7 +23,6 @@
 #include "settings/PhotographerSettings.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/distinctions/CardQualifyingEntries.h"
-#include "workspaces/distinctions/FIAPProgressCardModel.h"
 
 namespace ProgressStandInCards {
 
@@ -64,22 +64,9 @@ void bindRecordsBrowser(RecordsBrowser *browser, const QList<EntryModel *> &qual
 
 QWidget *makeFIAPCard(const ProgressCardContext &context, QWidget *parent)
 {
-    auto model = std::make_shared<FIAPProgressCardModel>(context.entries, context.presentFIAPPreflight, *context.navigation,
-                                                         *context.defaults);
-    const FIAPStatus status = model->status();
-    auto *review = new FIAPEmbeddedRecordsReview(status.records, model->audit(), *context.scenes, *context.navigation);
-    auto action = [model, status] {
-        FIAPApplicationPreflightPresentation presentation;
-        presentation.status = status;
-        presentation.audit = model->audit();
-        presentation.awardedDistinction =
-            fromRawValue<FIAPDistinction>(model->awardedFIAPDistinctionRawValue()).value_or(FIAPDistinction::none);
-        presentation.awardedDate = UserDefaults::dateFromReferenceSeconds(model->awardedFIAPDateInterval());
-        presentation.targetDistinction = model->targetDistinction();
-        model->presentPreflight()(presentation);
-    };
-    auto *card = new DashboardCard(QStringLiteral("FIAP"), QStringLiteral("globe.europe.africa.fill"), std::nullopt,
-                                   QStringLiteral("Start Application…"), action, review, parent);
+    UserDefaults &defaults = context.editableDefaults ? *context.editableDefaults : UserDefaults::standard();
+    auto *card = new FIAPProgressCardView(context.entries, context.presentFIAPPreflight, *context.scenes,
+                                          *context.navigation, defaults, QDateTime::currentDateTimeUtc(), parent);
     card->setObjectName(QStringLiteral("progressCard"));
     return card;
 }

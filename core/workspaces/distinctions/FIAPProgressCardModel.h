@@ -15,6 +15,7 @@
 #include "engines/FIAPStatus.h"
 #include "workspaces/distinctions/FIAPApplicationPreflightPresentation.h"
 #include "workspaces/distinctions/FIAPEmbeddedReviewTab.h"
+#include "workspaces/distinctions/FIAPProgressCardFigures.h"
 
 class AppNavigationState;
 class EntryModel;
@@ -36,6 +37,8 @@ public:
     QString awardedFIAPDistinctionRawValue() const;
     // "settings.photographer.fiap.awardDate" in seconds since 1 January 2001 (0 when never written).
     double awardedFIAPDateInterval() const;
+    // The award date; absent only when the stored value is absent, not a number or exactly 0.
+    std::optional<QDateTime> awardedFIAPDate() const;
     // "settings.photographer.fiap.firstApplicationTarget" ("Novice FIAP (NFIAP)" when never written).
     QString firstFIAPApplicationTargetRawValue() const;
 
@@ -49,6 +52,10 @@ public:
     void setSelectedReviewTab(FIAPEmbeddedReviewTab tab) { m_selectedReviewTab = tab; }
     bool isEditingAwardDetails() const { return m_isEditingAwardDetails; }
     void setIsEditingAwardDetails(bool editing) { m_isEditingAwardDetails = editing; }
+
+    // Every figure of the card for the present moment; the engine runs once for the status and
+    // once for the audit.
+    FIAPProgressCardFigures figures(const QDateTime &now) const;
 
     // Opens a master image in the Images section.
     void openImage(const QString &imageID) const;

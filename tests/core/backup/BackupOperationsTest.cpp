@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "BackupManagerTestSupport.h"
+#include "platform/BusyIndicator.h"
 #include "CareerGenerator.h"
 #include "store/SqliteDatabase.h"
 
@@ -177,6 +178,36 @@ TEST_F(BackupOperations, CancellingTheSavePanelWritesNothingAndSaysNothing)
     EXPECT_TRUE(alerts.requests.isEmpty());
     // The verified backup that waited for the panel is gone too.
     EXPECT_EQ(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Records the spans of work and the pulses within them.
+class RecordingBusyIndicator : public BusyIndicator
+{
+public:
+    QStringList log;
+    int pulses = 0;
+
+protected:
+    void begin(const QString &label) override { log << u"begin "_s + label; }
+    void end() override { log << u"end"_s; }
+    void progressed() override { ++pulses; }
+};
+
+TEST_F(BackupOperations, AManualBackupShowsBusyFeedbackWhileItWorksButNotAtThePanel)
+{
+    fill(smallCareer());
+    RecordingBusyIndicator busy;
+    manager.setBusyIndicator(&busy);
+    panels.saveAnswers = {folder.filePath(u"Busy.velorinebackup"_s)};
+    manager.backUpDatabase(*container);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].message, u"Backup Verified"_s);
+    // Two spans, closed before the panel opens and before the report: making the backup, then
+    // saving and reading it back.
+    EXPECT_EQ(busy.log, (QStringList{u"begin Backing up the database…"_s, u"end"_s,
+                                     u"begin Saving and checking the backup…"_s, u"end"_s}));
+    EXPECT_GT(busy.pulses, 0);
+    manager.setBusyIndicator(nullptr);
 }
 
 TEST_F(BackupOperations, ManualBackupOfAnEmptyStoreIsVerifiedAndReported)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/ContentView.h"
 #include "app/FirstRunWelcomeView.h"
 #include "app/MainWindow.h"
 #include "app/VelorineRootView.h"
@@ -111,6 +114,28 @@ TEST_F(WelcomeViewTest, CtrlQQuitsWhileTheSheetIsUp)
     EXPECT_FALSE(view.isVisible());
 }
 
+TEST_F(WelcomeViewTest, ACardWithKeyboardFocusDrawsAFocusRing)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    WelcomeCard *card = view.startUsingCard();
+    view.quickStartCard()->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(card->hasFocus());
+    const QImage unfocused = card->grab().toImage();
+    card->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(card->hasFocus());
+    const QImage focused = card->grab().toImage();
+    // The ring runs along the edge in the accent colour; the middle of the card is unchanged.
+    const QColor accent = card->palette().color(QPalette::Highlight);
+    const QPoint edge(focused.width() / 2, 1);
+    EXPECT_NE(unfocused.pixelColor(edge), focused.pixelColor(edge));
+    EXPECT_LT(std::abs(focused.pixelColor(edge).hue() - accent.hue()), 12);
+    const QPoint inside(focused.width() / 2, focused.height() - 6);
+    EXPECT_EQ(unfocused.pixelColor(inside), focused.pixelColor(inside));
+}
+
 TEST(WelcomeViewWidth, Is570WideAtAnyFontSizeAndLongTextsWrap)
 {
     const QFont original = QApplication::font();
@@ -143,8 +168,15 @@ TEST_F(RootViewTest, FirstLaunchShowsTheSheetOverTheMainWindowAndStartUsingClose
     window.show();
     QTRY_VERIFY(window.rootView()->welcomeSheet());
     FirstRunWelcomeView *sheet = window.rootView()->welcomeSheet();
-    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(sheet->parentWidget(), &window);
+    // The sheet blocks the window's input itself: no Qt modal window stands in the way of the
+    // window manager's close, yet clicks and menus of the window do nothing.
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    EXPECT_FALSE(window.menuBar()->isEnabled());
+    const AppSection before = app.navigation.selectedSection();
+    for (QAbstractButton *segment : window.rootView()->contentView()->sectionButtons())
+        QTest::mouseClick(segment, Qt::LeftButton);
+    EXPECT_EQ(app.navigation.selectedSection(), before);
     EXPECT_TRUE(app.defaults.boolean(u"velorine.welcomePreferenceMigrated"_s));
     EXPECT_FALSE(app.defaults.contains(u"velorine.showWelcomeAtStartup"_s));
 
@@ -153,8 +185,20 @@ TEST_F(RootViewTest, FirstLaunchShowsTheSheetOverTheMainWindowAndStartUsingClose
 
     sheet->startUsingCard()->click();
     EXPECT_FALSE(window.rootView()->welcomeSheet());
+    EXPECT_TRUE(window.menuBar()->isEnabled());
     QTest::qWait(300);
     EXPECT_FALSE(app.windows.openedWindow(u"quick-start"_s));
+}
+
+TEST_F(RootViewTest, ClosingTheMainWindowWhileTheSheetIsUpClosesBoth)
+{
+    MainWindow window(app.services());
+    window.show();
+    QTRY_VERIFY(window.rootView()->welcomeSheet());
+    QPointer<FirstRunWelcomeView> sheet = window.rootView()->welcomeSheet();
+    EXPECT_TRUE(window.close());
+    QTRY_VERIFY(!sheet || !sheet->isVisible());
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(RootViewTest, MigratedLegacyFlagSuppressesTheSheet)

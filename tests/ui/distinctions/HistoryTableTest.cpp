@@ -110,4 +110,26 @@ TEST(HistoryTableTest, TheContextMenuReportsTheRowUnderThePointerOnlyWhenTheTabl
     EXPECT_EQ(chosen.front().front().toInt(), 1);
 }
 
+TEST(HistoryTableTest, AnEmptyHistoryShowsItsEmptyTextInPlaceOfTheRows)
+{
+    HistoryTable table({{QStringLiteral("Salon"), 0}, {QStringLiteral("Date"), 95}}, HistoryTable::Style{});
+    table.setEmptyText(QStringLiteral("No salon history"));
+    table.resize(400, 200);
+    table.show();
+    table.setRows({}, QString());
+    const auto emptyLabel = [&table]() -> QLabel * {
+        for (QLabel *label : table.findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("No salon history"))
+                return label;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(emptyLabel(), nullptr);
+    EXPECT_TRUE(emptyLabel()->isVisible());
+    EXPECT_FALSE(table.list()->isVisible());
+    table.setRows({{QStringLiteral("Alder"), QStringLiteral("—")}}, QString());
+    EXPECT_FALSE(emptyLabel()->isVisible());
+    EXPECT_TRUE(table.list()->isVisible());
+}
+
 } // namespace

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QThread>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/QtBusyIndicator.h"
+
+namespace {
+
+TEST(QtBusyIndicatorTest, WaitCursorAtOnceProgressWindowAfterHalfASecondAndNoTimersMeanwhile)
+{
+    QMainWindow window;
+    window.show();
+    QtBusyIndicator indicator([&window]() -> QWidget * { return &window; });
+    bool timerFired = false;
+    QTimer::singleShot(1, [&] { timerFired = true; });
+    {
+        BusyIndicator::Scope busy(&indicator, QStringLiteral("Backing up the database…"));
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        BusyIndicator::pulse();
+        EXPECT_EQ(indicator.progressWindow(), nullptr);
+
+        QThread::msleep(QtBusyIndicator::progressWindowDelayMilliseconds + 50);
+        BusyIndicator::pulse();
+        QProgressDialog *progress = indicator.progressWindow();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(progress->parentWidget(), &window);
+        EXPECT_EQ(progress->labelText(), QStringLiteral("Backing up the database…"));
+        // The work cannot stop half-way: there is no Cancel button.
+        EXPECT_TRUE(progress->findChildren<QPushButton *>().isEmpty());
+
+        // A nested span keeps the outer window and label.
+        {
+            BusyIndicator::Scope inner(&indicator, QStringLiteral("Inner"));
+            QThread::msleep(60);
+            BusyIndicator::pulse();
+            EXPECT_EQ(indicator.progressWindow(), progress);
+        }
+        EXPECT_NE(indicator.progressWindow(), nullptr);
+        // Only painting runs while the work goes on: timers wait for the event loop.
+        EXPECT_FALSE(timerFired);
+    }
+    EXPECT_EQ(indicator.progressWindow(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Outside any span a pulse does nothing.
+    BusyIndicator::pulse();
+    EXPECT_EQ(indicator.progressWindow(), nullptr);
+    QTRY_VERIFY(timerFired);
+}
+
+TEST(QtBusyIndicatorTest, ANullIndicatorMakesAScopeThatDoesNothing)
+{
+    {
+        BusyIndicator::Scope busy(nullptr, QStringLiteral("Nothing"));
+        BusyIndicator::pulse();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
