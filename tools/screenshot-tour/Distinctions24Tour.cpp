@@ -29,12 +29,14 @@ void chooseText(QComboBox *picker, const QString &text)
 
 void federationCardsTour(TourContext &tour)
 {
+    // The Distinctions view is made when its section is shown.
+    tour.navigation.openDistinction(AppDistinctionSection::psa);
+    tour.navigation.openDistinctionsWorkspace(AppDistinctionsWorkspace::progress);
+    tour.settle();
     DistinctionsView *view = tour.window ? tour.window->findChild<DistinctionsView *>() : nullptr;
     tour.ok &= view != nullptr;
     if (!view)
         return;
-    tour.navigation.setSelectedSection(AppSection::distinctions);
-    tour.navigation.openDistinctionsWorkspace(AppDistinctionsWorkspace::progress);
     for (AppDistinctionSection section :
          {AppDistinctionSection::psa, AppDistinctionSection::iaap, AppDistinctionSection::ukicpg}) {
         tour.navigation.openDistinction(section);

@@ -41,7 +41,11 @@ void BadgeImageView::paintEvent(QPaintEvent *)
     }
     const QSizeF frameSize(m_look.imageSize);
     const QRectF frame(QPointF((width() - frameSize.width()) / 2, (height() - frameSize.height()) / 2), frameSize);
-    painter.setClipRect(frame);
+    // On a plate the image is clipped to the plate's rounded corners as well as to its frame.
+    QPainterPath clip;
+    const qreal radius = m_look.plate ? 12 : 0;
+    clip.addRoundedRect(frame, radius, radius);
+    painter.setClipPath(clip);
     const QSizeF imageSize = QSizeF(m_pixmap.size()) / m_pixmap.devicePixelRatio();
     const QRectF target(frame.center() - QPointF(imageSize.width() / 2, imageSize.height() / 2), imageSize);
     painter.setOpacity(m_look.opacity);

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "distinctions/IAAPSummaryPanel.h"
+#include "distinctions/FlexibleHeightHost.h"
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/ProgressStandInCards.h"
 #include "distinctions/RecordsBrowser.h"
@@ -15,8 +16,10 @@ IAAPProgressCardView::IAAPProgressCardView(const ProgressCardContext &context, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
     m_panel = new IAAPSummaryPanel(m_model.panel());
+    // The panel keeps its full height; the records browser takes what is left.
+    m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_panel);
     m_browser = new RecordsBrowser(RecordsBrowserKind::iaap);
     ProgressStandInCards::bindRecordsBrowser(m_browser, m_model.qualifyingEntries(), context);
-    layout->addWidget(m_browser, 1);
+    layout->addWidget(new FlexibleHeightHost(m_browser), 1);
 }

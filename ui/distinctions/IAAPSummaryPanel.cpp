@@ -38,6 +38,7 @@ IAAPSummaryPanel::IAAPSummaryPanel(const IAAPSummaryPanelModel &model, QWidget *
     titles->addWidget(m_honour);
     m_workingTowards = TextStyles::label(model.workingTowardsText(), TextStyle::subheadline, TextColor::secondary);
     titles->addWidget(m_workingTowards);
+    titles->setAlignment(Qt::AlignVCenter);
     header->addLayout(titles, 1);
     auto *points = new QVBoxLayout;
     points->setSpacing(7);
@@ -62,6 +63,7 @@ IAAPSummaryPanel::IAAPSummaryPanel(const IAAPSummaryPanelModel &model, QWidget *
         progress->setMaximumWidth(330);
         points->addWidget(progress, 0, Qt::AlignRight);
     }
+    points->setAlignment(Qt::AlignVCenter);
     header->addLayout(points);
     layout->addLayout(header);
     layout->addWidget(TextStyles::divider());
@@ -82,4 +84,8 @@ IAAPSummaryPanel::IAAPSummaryPanel(const IAAPSummaryPanelModel &model, QWidget *
     for (const IAAPAwardStatisticValue &tile : model.awardStatistics())
         awards->addWidget(new IAAPAwardStatistic(tile.title, tile.value, tile.systemImage), 1);
     layout->addLayout(awards);
+    // Single-line texts give the panel one fixed height whatever its width, so the card below it
+    // gets the rest of the column.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setWordWrap(false);
 }

@@ -7,10 +7,12 @@
 
 #include "distinctions/DashboardCard.h"
 #include "distinctions/MetricBadge.h"
+#include "distinctions/FlexibleHeightHost.h"
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/ProgressColors.h"
 #include "distinctions/ProgressStandInCards.h"
 #include "distinctions/RecordsBrowser.h"
+#include "platform/ElidedLabel.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -69,7 +71,10 @@ PSAProgressCardView::PSAProgressCardView(const ProgressCardContext &context, QWi
     tableLayout->addWidget(tableRow(headings));
     tableLayout->addWidget(TextStyles::divider());
     for (const PSAStarPathStatus &status : m_model.rows()) {
-        QLabel *progress = TextStyles::label(status.progressText(), TextStyle::subheadline, TextColor::secondary);
+        // The last column takes what is left of the width; a narrow window cuts its text short.
+        auto *progress = new ElidedLabel(status.progressText());
+        TextStyles::apply(progress, TextStyle::subheadline, TextColor::secondary);
+        progress->setToolTip(status.progressText());
         QWidget *row = tableRow({cellText(displayName(status.path), TextStyle::subheadline, TextColor::primary, QFont::Medium),
                                  new MetricBadge(status.acceptances), new MetricBadge(status.uniqueTitles),
                                  cellText(title(status.currentStar), TextStyle::subheadline, TextColor::primary, QFont::DemiBold),
@@ -89,7 +94,7 @@ PSAProgressCardView::PSAProgressCardView(const ProgressCardContext &context, QWi
         symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("exclamationmark.triangle"), QSize(side, side),
                                               ProgressColors::warningText()));
         lineLayout->addWidget(symbol);
-        m_warning = TextStyles::label(*warning, TextStyle::subheadline);
+        m_warning = cellText(*warning, TextStyle::subheadline, TextColor::primary, QFont::Normal);
         QPalette palette = m_warning->palette();
         palette.setColor(QPalette::WindowText, ProgressColors::warningText());
         m_warning->setPalette(palette);
@@ -99,9 +104,11 @@ PSAProgressCardView::PSAProgressCardView(const ProgressCardContext &context, QWi
     }
     auto *card = new DashboardCard(QStringLiteral("PSA Star Ratings"), QStringLiteral("star.leadinghalf.filled"),
                                    std::nullopt, std::nullopt, {}, table);
+    // The table keeps its full height; the records browser takes what is left of the card.
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(card);
 
     m_browser = new RecordsBrowser(RecordsBrowserKind::psa);
     ProgressStandInCards::bindRecordsBrowser(m_browser, m_model.qualifyingEntries(), context);
-    layout->addWidget(m_browser, 1);
+    layout->addWidget(new FlexibleHeightHost(m_browser), 1);
 }

@@ -17,7 +17,8 @@ ProgressColumn::ProgressColumn(DistinctionsSection section, PatronProgressHeader
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const bool filling = DistinctionsShell::progressColumnRule(section) == DistinctionsShell::ProgressColumnRule::filling;
-    setVerticalScrollBarPolicy(filling ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // A filling column scrolls only when its card cannot shrink to the visible height.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     m_content = new QWidget;
     auto *row = new QHBoxLayout(m_content);
@@ -69,8 +70,15 @@ void ProgressColumn::layOut()
 {
     const int height = qMax(0, viewport()->height());
     if (const std::optional<int> cardHeight = DistinctionsShell::progressCardHeight(m_section, height))
+        // Never below what the card's content needs, so that nothing in it is squeezed.
         m_card->setFixedHeight(std::max(*cardHeight, neededCardHeight()));
-    if (DistinctionsShell::progressColumnRule(m_section) == DistinctionsShell::ProgressColumnRule::filling)
-        m_content->setFixedHeight(height);
+    if (DistinctionsShell::progressColumnRule(m_section) == DistinctionsShell::ProgressColumnRule::filling) {
+        // The least height the content needs at this width (wrapped texts depend on it); the
+        // content's own fixed height is left out, so the column can shrink again.
+        QLayout *content = m_content->layout();
+        const int least = content->hasHeightForWidth() ? content->totalHeightForWidth(viewport()->width())
+                                                       : content->totalMinimumSize().height();
+        m_content->setFixedHeight(std::max(height, least));
+    }
     m_content->updateGeometry();
 }

@@ -3,7 +3,7 @@
 // One federation's column of the Progress workspace: the header (PSA, IAAP and UKICPG) over the
 // card, padded 22, at most 1280 wide and centred. FIAP, PSA, GPU and BPE scroll, their fixed
 // cards sized from the visible height on every resize (never below what the card needs); IAAP and
-// UKICPG fill the height exactly.
+// UKICPG fill the height exactly, scrolling only when their card cannot shrink that far.
 
 #include <QScrollArea>
 

@@ -82,12 +82,14 @@ UKICPGSummaryPanel::UKICPGSummaryPanel(const UKICPGSummaryPanelModel &model, QWi
     titles->addWidget(m_level);
     m_workingTowards = TextStyles::label(model.workingTowardsText(), TextStyle::subheadline, TextColor::secondary);
     titles->addWidget(m_workingTowards);
+    titles->setAlignment(Qt::AlignVCenter);
     header->addLayout(titles, 1);
     auto *counts = new QHBoxLayout;
     counts->setSpacing(28);
     counts->addLayout(countTile(QStringLiteral("Acceptances"), model.acceptancesText(), QStringLiteral("ukicpgAcceptances")));
     counts->addLayout(countTile(QStringLiteral("Award placements"), model.awardPlacementsText(),
                                 QStringLiteral("ukicpgAwardPlacements")));
+    counts->setAlignment(Qt::AlignVCenter);
     header->addLayout(counts);
     layout->addLayout(header);
     layout->addWidget(TextStyles::divider());
@@ -161,4 +163,8 @@ UKICPGSummaryPanel::UKICPGSummaryPanel(const UKICPGSummaryPanelModel &model, QWi
     footer->addWidget(symbolLabel(QStringLiteral("building.2"), model.salonCountText(), TextStyle::caption, TextColor::secondary));
     footer->addStretch(1);
     layout->addLayout(footer);
+    // Single-line texts give the panel one fixed height whatever its width, so the card below it
+    // gets the rest of the column.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setWordWrap(false);
 }

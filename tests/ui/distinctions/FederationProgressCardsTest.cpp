@@ -22,6 +22,7 @@
 #include "distinctions/UKICPGProgressCardView.h"
 #include "distinctions/UKICPGProgressRequirementBar.h"
 #include "distinctions/UKICPGSummaryPanel.h"
+#include "platform/ElidedLabel.h"
 #include "platform/SceneStorage.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -65,7 +66,10 @@ TEST_F(FederationProgressCardsTest, ThePSACardShowsNineRowsAndTheReviewWarning)
     const QStringList emptyTexts = labelTexts(&empty);
     for (const char *text : {"PID Colour", "3D", "No Star", "Next requirement"})
         EXPECT_TRUE(emptyTexts.contains(QString::fromUtf8(text))) << text;
-    EXPECT_EQ(emptyTexts.count(u"1 Star \u2014 need 18 acceptances and 6 unique titles"_s), 9);
+    QStringList progressTexts;
+    for (const ElidedLabel *label : empty.findChildren<ElidedLabel *>())
+        progressTexts.append(label->text());
+    EXPECT_EQ(progressTexts, QStringList(9, u"1 Star \u2014 need 18 acceptances and 6 unique titles"_s));
     EXPECT_EQ(empty.findChildren<MetricBadge *>().size(), 18);
     EXPECT_TRUE(empty.browser()->groups().isEmpty());
 
