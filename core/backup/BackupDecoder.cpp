@@ -1,6 +1,5 @@
 #include "backup/BackupDecoder.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -18,6 +17,7 @@
 #include <unordered_set>
 
 #include "platform/PaddedFileMapping.h"
+#include "platform/Sha256.h"
 
 namespace {
 
@@ -993,7 +993,7 @@ std::optional<BackupDocument> BackupDecoder::decode(const QByteArray &json, Back
 }
 
 std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, BackupError *error,
-                                                        QCryptographicHash *hash) const
+                                                        Sha256 *hash) const
 {
     QFile file;
     const auto fail = [&](const QString &description) -> std::optional<BackupDocument> {
@@ -1030,7 +1030,7 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
         constexpr qint64 step = qint64(64) << 20;
         for (qint64 offset = 0; offset < size; offset += step) {
             const qint64 length = std::min(step, size - offset);
-            hash->addData(QByteArrayView(mapping.data() + offset, length));
+            hash->addData(mapping.data() + offset, length);
             mapping.release(std::size_t(offset), std::size_t(offset + length));
         }
     }
