@@ -1,6 +1,5 @@
 #include "backup/BackupDecoder.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -17,8 +16,10 @@
 #include <unistd.h>
 #include <unordered_set>
 
+#include "formats/Base64Decoder.h"
 #include "platform/BusyIndicator.h"
 #include "platform/PaddedFileMapping.h"
+#include "platform/Sha256.h"
 
 namespace {
 
@@ -119,103 +120,6 @@ bool isIntegerLiteral(std::string_view text)
     if (text.empty() || (text.size() > 1 && text.front() == '0'))
         return false;
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The letters of standard Base64, without the padding.
-constexpr std::array<bool, 256> base64Letters = [] {
-    std::array<bool, 256> letters{};
-    for (int c = 0; c < 256; ++c)
-        letters[std::size_t(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
-                                  || c == '/';
-    return letters;
-}();
-
-bool isBase64Letter(char c)
-{
-    return base64Letters[static_cast<unsigned char>(c)];
-}
-
-enum class Base64Outcome { valid, invalid, tooLarge, needsUnescaping, invalidJson };
-
-// Reads standard Base64 text, checking it and (when `keep`) decoding it into `out` in chunks, so
-// that only the decoded bytes are ever held whole. With `end` null the text is the raw content of
-// a JSON string up to its closing quote, whose only escapes may be "\/"; otherwise it is the
-// already unescaped text from `p` to `end`.
-Base64Outcome readBase64(const char *p, const char *end, bool keep, qint64 limit, QByteArray &out)
-{
-    constexpr qsizetype chunkSize = 64 * 1024; // a multiple of four characters
-    std::array<char, chunkSize> chunk;
-    qsizetype inChunk = 0;
-    qint64 length = 0;
-    int padding = 0;
-    const auto flush = [&] {
-        if (keep && inChunk > 0) {
-            auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(chunk.data(), inChunk),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
-            if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
-                return false;
-            out.append(decoded.decoded);
-        }
-        inChunk = 0;
-        return true;
-    };
-    for (;;) {
-        // Runs of letters are copied at once; only the bytes around them are looked at one by one.
-        if (padding == 0) {
-            const char *run = p;
-            const qsizetype room = chunkSize - inChunk;
-            const char *limitOfRun = end && end - p < room ? end : p + room;
-            while (p < limitOfRun && isBase64Letter(*p))
-                ++p;
-            if (p > run) {
-                std::memcpy(chunk.data() + inChunk, run, std::size_t(p - run));
-                inChunk += p - run;
-                length += p - run;
-                if (length / 4 * 3 > limit + 3)
-                    return Base64Outcome::tooLarge;
-                if (inChunk == chunkSize && !flush())
-                    return Base64Outcome::invalid;
-                continue;
-            }
-        }
-        char c = 0;
-        if (end) {
-            if (p == end)
-                break;
-            c = *p++;
-        } else {
-            c = *p;
-            if (c == '"')
-                break;
-            if (c == '\\') {
-                if (p[1] != '/')
-                    return Base64Outcome::needsUnescaping;
-                c = '/';
-                p += 2;
-            } else {
-                if (static_cast<unsigned char>(c) < 0x20)
-                    return Base64Outcome::invalidJson;
-                ++p;
-            }
-        }
-        if (c == '=')
-            ++padding;
-        else if (!isBase64Letter(c) || padding > 0)
-            return Base64Outcome::invalid;
-        chunk[inChunk++] = c;
-        ++length;
-        if (length / 4 * 3 > limit + 3)
-            return Base64Outcome::tooLarge;
-        if (inChunk == chunkSize && !flush())
-            return Base64Outcome::invalid;
-    }
-    if (length % 4 != 0 || padding > 2)
-        return Base64Outcome::invalid;
-    if (length / 4 * 3 - padding > limit)
-        return Base64Outcome::tooLarge;
-    if (!flush())
-        return Base64Outcome::invalid;
-    return Base64Outcome::valid;
 }
 
 // ---- Where a value was met
@@ -546,10 +450,10 @@ private:
         if (token.empty() || token.front() != '"')
             return valueFailure(key, place, u"is not a text"_s);
         QByteArray bytes;
-        if (m_keepThumbnails)
-            bytes.reserve(qsizetype(std::min<qint64>(qint64(token.size()) / 4 * 3, m_photographLimit)));
-        Base64Outcome outcome = readBase64(token.data() + 1, nullptr, m_keepThumbnails, m_photographLimit, bytes);
-        if (outcome == Base64Outcome::needsUnescaping || outcome == Base64Outcome::invalidJson) {
+        const Base64Decoder decoder(m_keepThumbnails, m_photographLimit);
+        Base64Decoder::Outcome outcome =
+            decoder.decodeJsonString(QByteArrayView(token.data() + 1, qsizetype(token.size()) - 1), bytes);
+        if (outcome == Base64Decoder::Outcome::needsUnescaping || outcome == Base64Decoder::Outcome::invalidJson) {
             // Escapes other than "\/" are rare: the text is unescaped first.
             const StringScan scan = scanString(token.data());
             if (scan.problem != StringScan::Problem::none)
@@ -557,17 +461,15 @@ private:
             std::string_view unescaped;
             if (const auto error = value.get_string().get(unescaped))
                 return jsonFailure(error);
-            bytes.clear();
-            outcome = readBase64(unescaped.data(), unescaped.data() + unescaped.size(), m_keepThumbnails,
-                                 m_photographLimit, bytes);
+            outcome = decoder.decode(QByteArrayView(unescaped.data(), qsizetype(unescaped.size())), bytes);
         } else {
             od::raw_json_string raw;
             if (const auto error = value.get_raw_json_string().get(raw))
                 return jsonFailure(error);
         }
-        if (outcome == Base64Outcome::tooLarge)
+        if (outcome == Base64Decoder::Outcome::tooLarge)
             return valueFailure(key, place, u"is a photograph larger than the %1 bytes the store can hold"_s.arg(m_photographLimit));
-        if (outcome != Base64Outcome::valid)
+        if (outcome != Base64Decoder::Outcome::valid)
             return valueFailure(key, place, u"is not valid Base64"_s);
         out = std::move(bytes);
         return true;
@@ -995,7 +897,7 @@ std::optional<BackupDocument> BackupDecoder::decode(const QByteArray &json, Back
 }
 
 std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, BackupError *error,
-                                                        QCryptographicHash *hash) const
+                                                        Sha256 *hash) const
 {
     QFile file;
     const auto fail = [&](const QString &description) -> std::optional<BackupDocument> {
@@ -1032,7 +934,7 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
         constexpr qint64 step = qint64(64) << 20;
         for (qint64 offset = 0; offset < size; offset += step) {
             const qint64 length = std::min(step, size - offset);
-            hash->addData(QByteArrayView(mapping.data() + offset, length));
+            hash->addData(mapping.data() + offset, length);
             mapping.release(std::size_t(offset), std::size_t(offset + length));
         }
     }

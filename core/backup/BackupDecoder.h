@@ -19,7 +19,7 @@
 #include "backup/BackupDocument.h"
 #include "backup/BackupError.h"
 
-class QCryptographicHash;
+class Sha256;
 
 class BackupDecoder
 {
@@ -42,7 +42,7 @@ public:
     // The document of a regular file, read through a memory mapping. Files larger than
     // maximumFileSize are refused. When `hash` is given, every byte of the file is added to it.
     std::optional<BackupDocument> decodeFile(const QString &path, BackupError *error,
-                                             QCryptographicHash *hash = nullptr) const;
+                                             Sha256 *hash = nullptr) const;
 
     // A date as backups write it; none for any other text.
     static std::optional<QDateTime> parseDate(QStringView text);

@@ -1,6 +1,5 @@
 #include "backup/SalonDatabaseBackupManager.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +17,7 @@
 #include "platform/BusyIndicator.h"
 #include "platform/FilePanelPresenter.h"
 #include "platform/HashingDevice.h"
+#include "platform/Sha256.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 
@@ -185,7 +185,7 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::writeBackupFile(Mode
         return fail(BackupError::fileSystem(
             u"Velorine could not create a file in “%1”: %2"_s.arg(QDir::toNativeSeparators(folder), file->errorString())));
     // The bytes are hashed on their way to the file, so the file is never read to learn them.
-    HashingDevice hashing(*file, QCryptographicHash::Sha256);
+    HashingDevice hashing(*file);
     if (const auto failure = makeEncoder().encode(document, hashing))
         return fail(*failure);
     if (const auto reason = syncToDisk(*file))
@@ -199,7 +199,7 @@ std::optional<BackupDocument> SalonDatabaseBackupManager::verifyBackupFile(const
                                                                            const WrittenBackup &written,
                                                                            BackupError *error)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     auto document = BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decodeFile(path, error, &hash);
     if (!document)
         return std::nullopt;

@@ -1,7 +1,6 @@
 #include "platform/HashingDevice.h"
 
-HashingDevice::HashingDevice(QIODevice &target, QCryptographicHash::Algorithm algorithm)
-    : m_target(target), m_hash(algorithm)
+HashingDevice::HashingDevice(QIODevice &target) : m_target(target)
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -19,6 +18,6 @@ qint64 HashingDevice::writeData(const char *data, qint64 size)
         setErrorString(m_target.errorString());
         return -1;
     }
-    m_hash.addData(QByteArrayView(data, written));
+    m_hash.addData(data, written);
     return written;
 }

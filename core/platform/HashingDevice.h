@@ -1,15 +1,16 @@
 #pragma once
 
 // A write-only device that passes every byte on to another open device and adds the bytes that
-// device accepted to a hash, so that a file's checksum is known the moment it is written.
+// device accepted to a SHA-256 hash, so that a file's checksum is known the moment it is written.
 
-#include <QCryptographicHash>
 #include <QIODevice>
+
+#include "platform/Sha256.h"
 
 class HashingDevice : public QIODevice
 {
 public:
-    HashingDevice(QIODevice &target, QCryptographicHash::Algorithm algorithm);
+    explicit HashingDevice(QIODevice &target);
 
     // The hash of every byte written so far.
     QByteArray result() const { return m_hash.result(); }
@@ -20,5 +21,5 @@ protected:
 
 private:
     QIODevice &m_target;
-    QCryptographicHash m_hash;
+    Sha256 m_hash;
 };

@@ -1,6 +1,5 @@
 #include "store/RecordStore.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
+#include "platform/Sha256.h"
 #include "store/SharedTexts.h"
 #include "store/SqliteDatabase.h"
 #include "store/SqliteStatement.h"
@@ -193,7 +193,7 @@ void RecordStore::addPhotographChecksums()
     // One photograph in memory at a time.
     while (read.step()) {
         write.bind(1, read.integer(0));
-        write.bindBlob(2, QCryptographicHash::hash(read.blob(1), QCryptographicHash::Sha256));
+        write.bindBlob(2, Sha256::hash(read.blob(1)));
         write.run();
     }
     SqliteStatement version(m_database->handle(), "UPDATE store_metadata SET value = ?1 WHERE key = 'schemaVersion'",
@@ -408,7 +408,7 @@ std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verif
     }
     query.reset();
     if (bytes && verify && !checksum.isEmpty() &&
-        QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256) != checksum)
+        Sha256::hash(*bytes) != checksum)
         throw StoreError(StoreError::Kind::corrupt, QStringLiteral("reading a photograph"),
                          QStringLiteral("its bytes no longer match the checksum stored with them"));
     return bytes;
@@ -463,7 +463,7 @@ void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray
         m_statements->writeThumbnail,
         "INSERT OR REPLACE INTO image_thumbnail (image_pk, data, sha256) VALUES (?1, ?2, ?3)", writingOperation);
     // The photograph and its checksum outlive run(): SQLite reads both in place, no copy.
-    const QByteArray checksum = QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256);
+    const QByteArray checksum = Sha256::hash(*bytes);
     write.bind(1, imageRow);
     write.bindBlobInPlace(2, *bytes);
     write.bindBlobInPlace(3, checksum);

@@ -12,17 +12,6 @@
 
 namespace AppActions {
 
-namespace {
-
-// The importers are not part of this build yet: say so rather than do nothing.
-void importNotAvailable(const AppServices &services, const QString &title)
-{
-    services.alerts->showInformationalAlert(
-        title, QStringLiteral("This import is not available in this build of Velorine."));
-}
-
-} // namespace
-
 void startWorkbookImport(const AppServices &services)
 {
     // Once its review window is open the window owns the coordinator; otherwise it ends here.

@@ -14,6 +14,7 @@
 #include "backup/BackupDecoder.h"
 #include "backup/BackupDocument.h"
 #include "backup/BackupEncoder.h"
+#include "platform/Sha256.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -486,7 +487,7 @@ TEST(BackupDocument, FilesBeyondWhatCanBeReadOrFollowedByZerosAreRefusedAtOnce)
         EXPECT_TRUE(error.description().contains(c.expectedText)) << error.description().toStdString();
     }
     // The same bytes without the zeros are read, and hashed as they are.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     BackupError error = BackupError::invalidBackup();
     EXPECT_TRUE(BackupDecoder().decodeFile(write(u"plain.velorinebackup"_s, golden, golden.size()), &error, &hash));
     EXPECT_EQ(hash.result(), QCryptographicHash::hash(golden, QCryptographicHash::Sha256));
