@@ -5,7 +5,6 @@
 
 #include "TourSteps.h"
 #include "app/MainWindow.h"
-#include "distinctions/ApplicationSheetStandIn.h"
 #include "distinctions/DistinctionsView.h"
 #include "distinctions/FIAPEmbeddedRecordsReview.h"
 #include "distinctions/ProgressColumn.h"

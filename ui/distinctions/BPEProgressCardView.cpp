@@ -6,7 +6,7 @@
 
 #include "distinctions/BPESummaryPanel.h"
 #include "distinctions/PatronProgressHeader.h"
-#include "distinctions/ProgressStandInCards.h"
+#include "distinctions/ProgressCards.h"
 #include "distinctions/RecordsBrowser.h"
 #include "workspaces/distinctions/BPEProgressCardModel.h"
 
@@ -36,7 +36,7 @@ BPEProgressCardView::BPEProgressCardView(const ProgressCardContext &context, QWi
                                     QColor::fromRgbF(0.72f, 0.53f, 0.17f));
     body->addWidget(m_summary);
     m_browser = new RecordsBrowser(RecordsBrowserKind::bpe);
-    ProgressStandInCards::bindRecordsBrowser(m_browser, qualifying, context);
+    ProgressCards::bindRecordsBrowser(m_browser, qualifying, context);
     body->addWidget(m_browser);
     column->addLayout(body);
 }

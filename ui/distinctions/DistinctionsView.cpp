@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "distinctions/ApplicationSheetStandIn.h"
 #include "distinctions/BPECrownApplicationReviewSheet.h"
 #include "distinctions/GPUCrownApplicationReviewSheet.h"
 #include "distinctions/DistinctionsInspector.h"
@@ -17,7 +16,7 @@
 #include "distinctions/PatronProgressHeader.h"
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/ProgressColumn.h"
-#include "distinctions/ProgressStandInCards.h"
+#include "distinctions/ProgressCards.h"
 #include "distinctions/PSAStarApplicationReviewSheet.h"
 #include "documents/FIAPDossierSupport.h"
 #include "platform/SceneStorage.h"
@@ -220,7 +219,7 @@ void DistinctionsView::rebuildProgress()
         context.defaults = &UserDefaults::standard();
     if (!context.editableDefaults)
         context.editableDefaults = &UserDefaults::standard();
-    QWidget *card = ProgressStandInCards::makeCard(section, context, nullptr);
+    QWidget *card = ProgressCards::makeCard(section, context, nullptr);
     m_progress = new ProgressColumn(section, header, card, m_progressHost);
     m_progress->setProperty("section", m_choices.selectedSectionRawValue);
     m_progressHost->layout()->addWidget(m_progress);

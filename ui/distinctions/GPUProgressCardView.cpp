@@ -7,7 +7,7 @@
 #include "distinctions/DistinctionsStyle.h"
 #include "distinctions/GPUSummaryPanel.h"
 #include "distinctions/PatronProgressHeader.h"
-#include "distinctions/ProgressStandInCards.h"
+#include "distinctions/ProgressCards.h"
 #include "distinctions/RecordsBrowser.h"
 #include "platform/AlertPresenter.h"
 #include "platform/TextStyle.h"
@@ -43,7 +43,7 @@ GPUProgressCardView::GPUProgressCardView(const ProgressCardContext &context, QWi
     m_savedLine->hide();
     body->addWidget(m_savedLine);
     m_browser = new RecordsBrowser(RecordsBrowserKind::gpu);
-    ProgressStandInCards::bindRecordsBrowser(m_browser, qualifying, context);
+    ProgressCards::bindRecordsBrowser(m_browser, qualifying, context);
     body->addWidget(m_browser, 1);
     column->addLayout(body, 1);
 }

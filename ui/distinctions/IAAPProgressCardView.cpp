@@ -5,7 +5,7 @@
 #include "distinctions/IAAPSummaryPanel.h"
 #include "distinctions/FlexibleHeightHost.h"
 #include "distinctions/ProgressCardContext.h"
-#include "distinctions/ProgressStandInCards.h"
+#include "distinctions/ProgressCards.h"
 #include "distinctions/RecordsBrowser.h"
 
 IAAPProgressCardView::IAAPProgressCardView(const ProgressCardContext &context, QWidget *parent)
@@ -20,6 +20,6 @@ IAAPProgressCardView::IAAPProgressCardView(const ProgressCardContext &context, Q
     m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_panel);
     m_browser = new RecordsBrowser(RecordsBrowserKind::iaap);
-    ProgressStandInCards::bindRecordsBrowser(m_browser, m_model.qualifyingEntries(), context);
+    ProgressCards::bindRecordsBrowser(m_browser, m_model.qualifyingEntries(), context);
     layout->addWidget(new FlexibleHeightHost(m_browser), 1);
 }

@@ -10,7 +10,7 @@
 #include "distinctions/FlexibleHeightHost.h"
 #include "distinctions/ProgressCardContext.h"
 #include "distinctions/ProgressColors.h"
-#include "distinctions/ProgressStandInCards.h"
+#include "distinctions/ProgressCards.h"
 #include "distinctions/RecordsBrowser.h"
 #include "platform/ElidedLabel.h"
 #include "platform/SymbolIcons.h"
@@ -109,6 +109,6 @@ PSAProgressCardView::PSAProgressCardView(const ProgressCardContext &context, QWi
     layout->addWidget(card);
 
     m_browser = new RecordsBrowser(RecordsBrowserKind::psa);
-    ProgressStandInCards::bindRecordsBrowser(m_browser, m_model.qualifyingEntries(), context);
+    ProgressCards::bindRecordsBrowser(m_browser, m_model.qualifyingEntries(), context);
     layout->addWidget(new FlexibleHeightHost(m_browser), 1);
 }

@@ -4,7 +4,7 @@
 
 #include "distinctions/FlexibleHeightHost.h"
 #include "distinctions/ProgressCardContext.h"
-#include "distinctions/ProgressStandInCards.h"
+#include "distinctions/ProgressCards.h"
 #include "distinctions/RecordsBrowser.h"
 #include "distinctions/UKICPGSummaryPanel.h"
 
@@ -20,6 +20,6 @@ UKICPGProgressCardView::UKICPGProgressCardView(const ProgressCardContext &contex
     m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_panel);
     m_browser = new RecordsBrowser(RecordsBrowserKind::ukicpg);
-    ProgressStandInCards::bindRecordsBrowser(m_browser, m_model.qualifyingEntries(), context);
+    ProgressCards::bindRecordsBrowser(m_browser, m_model.qualifyingEntries(), context);
     layout->addWidget(new FlexibleHeightHost(m_browser), 1);
 }

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "distinctions/ApplicationSheetStandIn.h"
 #include "distinctions/BadgeImages.h"
 #include "distinctions/DashboardCard.h"
 #include "distinctions/DistinctionsInspector.h"

@@ -1,4 +1,4 @@
-#include "distinctions/ProgressStandInCards.h"
+#include "distinctions/ProgressCards.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -25,7 +25,7 @@
 #include "settings/PhotographerSettings.h"
 #include "workspaces/AppNavigationState.h"
 
-namespace ProgressStandInCards {
+namespace ProgressCards {
 
 void bindRecordsBrowser(RecordsBrowser *browser, const QList<EntryModel *> &qualifyingEntries,
                         const ProgressCardContext &context)
@@ -80,4 +80,4 @@ QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &contex
     return nullptr;
 }
 
-} // namespace ProgressStandInCards
+} // namespace ProgressCards

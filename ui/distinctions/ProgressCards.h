@@ -1,9 +1,7 @@
 #pragma once
 
-// Stand-ins for the federation progress cards until the cards themselves are built: each is a
-// card of the real card's size holding the member's records browser over the card's qualifying
-// entries (FIAP: its records review), with the card's application action where it has one. One
-// function per card, so each is replaced on its own.
+// The federation progress cards of the Progress workspace, made for a section from the window's
+// context, and the binding of a card's records browser to the window (shared by the cards).
 
 #include <QWidget>
 
@@ -13,7 +11,7 @@ class EntryModel;
 class RecordsBrowser;
 struct ProgressCardContext;
 
-namespace ProgressStandInCards {
+namespace ProgressCards {
 
 QWidget *makeFIAPCard(const ProgressCardContext &context, QWidget *parent);
 QWidget *makeGPUCard(const ProgressCardContext &context, QWidget *parent);
@@ -26,4 +24,4 @@ QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &contex
 void bindRecordsBrowser(RecordsBrowser *browser, const QList<EntryModel *> &qualifyingEntries,
                         const ProgressCardContext &context);
 
-} // namespace ProgressStandInCards
+} // namespace ProgressCards
