@@ -5,11 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QLocale>
-#include <QTemporaryDir>
 
-#include "CareerGenerator.h"
-#include "backup/SalonDatabaseBackupManager.h"
+#include "GeneratedCareerStore.h"
 #include "engines/FIAPEngine.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
@@ -20,23 +17,14 @@
 
 namespace {
 
-struct Career {
-    QTemporaryDir folder;
-    std::unique_ptr<ModelContainer> container;
+struct Career : GeneratedCareerStore {
     QList<ImageModel *> images;
     QList<SalonModel *> salons;
-    QList<EntryModel *> entries;
 
-    Career()
+    Career() : GeneratedCareerStore({.entries = 50000, .images = 5000, .seed = 2026})
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
-        const BackupDocument document = CareerGenerator::generate({.entries = 50000, .images = 5000, .seed = 2026});
-        container = ModelContainer::open(folder.filePath(QStringLiteral("VelorineV2.store")), nullptr);
-        SalonDatabaseBackupManager::restore(document, container->mainContext());
         images = container->mainContext().fetchImages();
         salons = container->mainContext().fetchSalons();
-        entries = container->mainContext().fetchEntries();
     }
 };
 

@@ -6,15 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QLocale>
 #include <QPixmap>
-#include <QTemporaryDir>
-#include <cstdio>
 #include <memory>
 
-#include "CareerGenerator.h"
+#include "GeneratedCareerStore.h"
 #include "app/AppServices.h"
-#include "backup/SalonDatabaseBackupManager.h"
 #include "distinctions/DistinctionsView.h"
 #include "models/EntryModel.h"
 #include "platform/SceneStorage.h"
@@ -30,31 +26,20 @@ namespace {
 class LargeCareer
 {
 public:
-    LargeCareer() : m_defaults(m_folder.filePath(QStringLiteral("defaults.conf")))
+    LargeCareer() : m_defaults(m_store.folder.filePath(QStringLiteral("defaults.conf")))
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        const BackupDocument document = CareerGenerator::generate(
-            {.entries = 50000, .images = 5000, .photographs = 500, .photographBytes = 24 * 1024, .seed = 2026});
-        StoreError error;
-        m_container = ModelContainer::open(m_folder.filePath(QStringLiteral("Velorine.store")), &error);
-        if (!m_container) {
-            std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-            std::abort();
-        }
-        SalonDatabaseBackupManager::restore(document, m_container->mainContext());
         m_services.navigation = &m_navigation;
-        m_services.container = m_container.get();
+        m_services.container = m_store.container.get();
         m_services.alerts = &m_alerts;
         m_services.defaults = &m_defaults;
     }
 
     const AppServices &services() const { return m_services; }
-    ModelContainer &container() { return *m_container; }
-    QString scenesPath() const { return m_folder.filePath(QStringLiteral("scenes.ini")); }
+    ModelContainer &container() { return *m_store.container; }
+    QString scenesPath() const { return m_store.folder.filePath(QStringLiteral("scenes.ini")); }
 
 private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<ModelContainer> m_container;
+    GeneratedCareerStore m_store{{.entries = 50000, .images = 5000, .photographs = 500, .photographBytes = 24 * 1024, .seed = 2026}};
     AppNavigationState m_navigation;
     UserDefaults m_defaults;
     ScriptedAlertPresenter m_alerts;

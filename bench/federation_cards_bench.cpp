@@ -5,11 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QLocale>
-#include <QTemporaryDir>
 
-#include "CareerGenerator.h"
-#include "backup/SalonDatabaseBackupManager.h"
+#include "GeneratedCareerStore.h"
 #include "platform/UserDefaults.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
@@ -21,20 +18,8 @@
 
 namespace {
 
-struct Career {
-    QTemporaryDir folder;
-    std::unique_ptr<ModelContainer> container;
-    QList<EntryModel *> entries;
-
-    Career()
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
-        const BackupDocument document = CareerGenerator::generate({.entries = 50000, .images = 5000, .seed = 2026});
-        container = ModelContainer::open(folder.filePath(QStringLiteral("VelorineV2.store")), nullptr);
-        SalonDatabaseBackupManager::restore(document, container->mainContext());
-        entries = container->mainContext().fetchEntries();
-    }
+struct Career : GeneratedCareerStore {
+    Career() : GeneratedCareerStore({.entries = 50000, .images = 5000, .seed = 2026}) {}
 };
 
 Career &career()

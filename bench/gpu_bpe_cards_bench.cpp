@@ -5,11 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QLocale>
-#include <QTemporaryDir>
 
-#include "CareerGenerator.h"
-#include "backup/SalonDatabaseBackupManager.h"
+#include "GeneratedCareerStore.h"
 #include "platform/UserDefaults.h"
 #include "settings/PhotographerSettings.h"
 #include "store/ModelContainer.h"
@@ -22,20 +19,11 @@
 
 namespace {
 
-struct Career {
-    QTemporaryDir folder;
-    std::unique_ptr<ModelContainer> container;
+struct Career : GeneratedCareerStore {
     std::unique_ptr<UserDefaults> defaults;
-    QList<EntryModel *> entries;
 
-    Career()
+    Career() : GeneratedCareerStore({.entries = 50000, .images = 5000, .seed = 2026})
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
-        const BackupDocument document = CareerGenerator::generate({.entries = 50000, .images = 5000, .seed = 2026});
-        container = ModelContainer::open(folder.filePath(QStringLiteral("VelorineV2.store")), nullptr);
-        SalonDatabaseBackupManager::restore(document, container->mainContext());
-        entries = container->mainContext().fetchEntries();
         defaults = std::make_unique<UserDefaults>(folder.filePath(QStringLiteral("defaults.conf")));
         PhotographerSettings::fullName.write(*defaults, QStringLiteral("Ann Smith"));
         PhotographerSettings::awardedBPECrownLevel.write(*defaults, QStringLiteral("BPE3*"));
