@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <simdjson.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -930,16 +932,42 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
     PaddedFileMapping mapping;
     if (!mapping.map(file.handle(), std::size_t(size), simdjson::SIMDJSON_PADDING))
         return fail(u"The file “%1” could not be read: %2"_s.arg(path, mapping.errorString()));
-    if (hash) {
-        constexpr qint64 step = qint64(64) << 20;
-        for (qint64 offset = 0; offset < size; offset += step) {
-            const qint64 length = std::min(step, size - offset);
-            hash->addData(mapping.data() + offset, length);
-            mapping.release(std::size_t(offset), std::size_t(offset + length));
+    // The hash of the file's bytes is taken on a thread of its own, from plain reads of the same
+    // open file, while the document is decoded from the mapping: the two passes overlap, and the
+    // mapping's pages are faulted in only once.
+    bool hashRead = true;
+    std::thread hashing;
+    const struct JoinOnExit {
+        std::thread &thread;
+        ~JoinOnExit()
+        {
+            if (thread.joinable())
+                thread.join();
         }
+    } joinHashing{hashing};
+    if (hash) {
+        hashing = std::thread([hash, &hashRead, descriptor = file.handle(), size] {
+            constexpr qint64 step = qint64(1) << 20;
+            const std::unique_ptr<char[]> buffer(new char[step]);
+            for (qint64 offset = 0; offset < size;) {
+                const ssize_t got = ::pread(descriptor, buffer.get(), std::size_t(std::min(step, size - offset)), offset);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0) {
+                    hashRead = false;
+                    return;
+                }
+                hash->addData(buffer.get(), got);
+                offset += got;
+            }
+        });
     }
     DocumentReader reader(m_thumbnails == Thumbnails::keep, m_photographLimit, &mapping);
     auto document = reader.read(mapping.data(), std::size_t(size), mapping.capacity());
+    if (hashing.joinable())
+        hashing.join();
+    if (document && !hashRead)
+        return fail(u"The file “%1” could not be read: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(EIO))));
     if (!document && error)
         *error = reader.failure();
     return document;
