@@ -186,8 +186,12 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::writeBackupFile(Mode
             u"Velorine could not create a file in “%1”: %2"_s.arg(QDir::toNativeSeparators(folder), file->errorString())));
     // The bytes are hashed on their way to the file, so the file is never read to learn them.
     HashingDevice hashing(*file);
-    if (const auto failure = makeEncoder().encode(document, hashing))
+    const auto failure = makeEncoder().encode(document, hashing);
+    const bool stored = hashing.finish();
+    if (failure)
         return fail(*failure);
+    if (!stored)
+        return fail(BackupError::fileSystem(u"The backup could not be written: %1"_s.arg(hashing.errorString())));
     if (const auto reason = syncToDisk(*file))
         return fail(BackupError::fileSystem(u"Velorine could not write the backup: %1"_s.arg(*reason)));
     if (written)
