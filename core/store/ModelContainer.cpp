@@ -16,8 +16,8 @@ QString ModelContainer::defaultStorePath()
     return defaultStoreFolder() + QStringLiteral("/VelorineV2.store");
 }
 
-ModelContainer::ModelContainer(QString path, std::unique_ptr<RecordStore> store)
-    : m_path(std::move(path)), m_store(std::move(store)), m_context(std::make_unique<ModelContext>(*m_store))
+ModelContainer::ModelContainer(QString path, std::unique_ptr<RecordStore> store, std::unique_ptr<ModelContext> context)
+    : m_path(std::move(path)), m_store(std::move(store)), m_context(std::move(context))
 {
 }
 
@@ -31,7 +31,22 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreE
 {
     try {
         auto store = std::make_unique<RecordStore>(path);
-        return std::unique_ptr<ModelContainer>(new ModelContainer(path, std::move(store)));
+        // The records load while the file's integrity check runs beside them; the check's verdict
+        // decides, whatever the loading met.
+        std::unique_ptr<ModelContext> context;
+        try {
+            context = std::make_unique<ModelContext>(*store);
+        } catch (const StoreError &) {
+            store->finishOpeningCheck();
+            throw;
+        }
+        try {
+            store->finishOpeningCheck();
+        } catch (const StoreError &) {
+            context.reset();
+            throw;
+        }
+        return std::unique_ptr<ModelContainer>(new ModelContainer(path, std::move(store), std::move(context)));
     } catch (const StoreError &failure) {
         if (error)
             *error = failure;

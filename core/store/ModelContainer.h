@@ -38,7 +38,7 @@ public:
     QString storePath() const { return m_path; }
 
 private:
-    ModelContainer(QString path, std::unique_ptr<RecordStore> store);
+    ModelContainer(QString path, std::unique_ptr<RecordStore> store, std::unique_ptr<ModelContext> context);
 
     QString m_path;
     std::unique_ptr<RecordStore> m_store;

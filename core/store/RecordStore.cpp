@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <sqlite3.h>
+#include <thread>
+#include <utility>
 
 #include "platform/Sha256.h"
 #include "store/SharedTexts.h"
@@ -125,6 +128,45 @@ struct RecordStore::Statements {
     std::unique_ptr<SqliteStatement> readThumbnail, writeThumbnail, deleteThumbnail;
 };
 
+// The integrity check of an opened file, run on its own read-only connection and thread. Its
+// destructor waits for the thread, so that it never outlives the store.
+class RecordStore::OpeningCheck
+{
+public:
+    OpeningCheck(std::unique_ptr<SqliteDatabase> reader, IntegrityCheck check) : m_reader(std::move(reader))
+    {
+        m_thread = std::thread([this, check] {
+            try {
+                runIntegrityCheck(*m_reader, check);
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+            // The reading connection is closed on the thread that used it.
+            m_reader.reset();
+        });
+    }
+    ~OpeningCheck() { wait(); }
+
+    // Waits for the verdict; rethrows the check's failure.
+    void finish()
+    {
+        wait();
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+private:
+    void wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::unique_ptr<SqliteDatabase> m_reader;
+    std::exception_ptr m_failure;
+    std::thread m_thread;
+};
+
 RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::make_unique<Statements>())
 {
     const QFileInfo file(path);
@@ -147,13 +189,20 @@ RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::
     const QString marker = openMarkerPath(path);
     const bool closedCleanly = !QFileInfo::exists(marker);
     if (existed) {
-        SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+        auto reader = std::make_unique<SqliteDatabase>(path, SqliteDatabase::Mode::readOnly);
         const qint64 tables =
-            reader.queryText("SELECT count(*) FROM sqlite_schema", openingOperation).toLongLong();
+            reader->queryText("SELECT count(*) FROM sqlite_schema", openingOperation).toLongLong();
         isNew = tables == 0;
         if (!isNew) {
             m_openingCheck = closedCleanly ? IntegrityCheck::quick : IntegrityCheck::full;
-            version = verifyExistingStore(reader, m_openingCheck);
+            version = verifyExistingStore(*reader, m_openingCheck);
+            // A file in WAL mode can be read by the records' connection while the check reads it
+            // too. Any other file is switched to WAL below, which waits for every reader: it is
+            // checked first.
+            if (reader->queryText("PRAGMA journal_mode", openingOperation) == u"wal")
+                m_openingCheckRun = std::make_unique<OpeningCheck>(std::move(reader), m_openingCheck);
+            else
+                runIntegrityCheck(*reader, m_openingCheck);
         }
     }
 
@@ -161,20 +210,37 @@ RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::
         createStoreFile(path);
     m_database = std::make_unique<SqliteDatabase>(path, SqliteDatabase::Mode::readWrite);
     m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
-    if (version == photographChecksumsMissingVersion)
+    if (version == photographChecksumsMissingVersion) {
+        finishOpeningCheck();
         addPhotographChecksums();
+    }
     // Creating an empty file is atomic: it either exists or it does not. One left by a run that
     // did not close the store stays until this run closes it. A marker that cannot be created
     // (a folder that cannot be written) costs only the full check after a crash.
     if (closedCleanly) {
         QFile created(marker);
-        created.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        m_createdMarker = created.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
 }
 
 QString RecordStore::openMarkerPath(const QString &storePath)
 {
     return storePath + QStringLiteral("-open");
+}
+
+void RecordStore::finishOpeningCheck()
+{
+    if (m_openingCheckRun) {
+        const std::unique_ptr<OpeningCheck> run = std::move(m_openingCheckRun);
+        try {
+            run->finish();
+        } catch (...) {
+            // A file that failed its check was not opened: a marker left by an earlier run stays
+            // (the next opening checks the file in full again); one made by this opening goes.
+            m_openingCheckFailed = true;
+            throw;
+        }
+    }
 }
 
 void RecordStore::checkIntegrity()
@@ -205,10 +271,13 @@ void RecordStore::addPhotographChecksums()
 
 RecordStore::~RecordStore()
 {
-    // Statements go before the connection; once it is closed the store is at rest.
+    // A check still running ends first. Statements go before the connection; once it is closed
+    // the store is at rest.
+    m_openingCheckRun.reset();
     m_statements.reset();
     m_database.reset();
-    QFile::remove(openMarkerPath(m_path));
+    if (!m_openingCheckFailed || m_createdMarker)
+        QFile::remove(openMarkerPath(m_path));
 }
 
 void RecordStore::createStoreFile(const QString &path)
@@ -278,7 +347,6 @@ QString RecordStore::verifyExistingStore(SqliteDatabase &database, IntegrityChec
 
     if (!hasOwnIndexes(database))
         check = IntegrityCheck::full;
-    runIntegrityCheck(database, check);
     return version;
 }
 

@@ -44,12 +44,21 @@ public:
     // quick one, unless the previous run did not close the store cleanly (its open marker is still
     // there) or the file's indexes are not the ones this version creates: then it is the full one.
     // Nothing is written to a file that fails these checks.
+    //
+    // The integrity check of a store already in WAL mode runs on a connection and a thread of its
+    // own while the caller goes on reading (loading the records); finishOpeningCheck() waits for
+    // its verdict, and must be called before anything is written. Every other check, and the
+    // integrity check of any other file, is done before the constructor returns.
     explicit RecordStore(const QString &path);
     // Closes the connection and removes the open marker: the store was closed cleanly.
     ~RecordStore();
 
     // The empty file beside the store that exists while a RecordStore has it open.
     static QString openMarkerPath(const QString &storePath);
+
+    // Waits for the integrity check begun by the constructor, if it still runs, and throws its
+    // StoreError (integrityCheckFailed, or the reason it could not run) when the file failed it.
+    void finishOpeningCheck();
 
     // SQLite's full integrity check of the open store; throws StoreError (integrityCheckFailed)
     // naming the first problems found.
@@ -93,9 +102,11 @@ public:
 
 private:
     struct Statements;
+    class OpeningCheck;
 
     static void createStoreFile(const QString &path);
-    // The file's schema version after checking that it is a sound store this build can open.
+    // The file's schema version after checking that it is a store this build can open, and the
+    // integrity check it needs; that check is run apart.
     static QString verifyExistingStore(SqliteDatabase &database, IntegrityCheck &check);
     static bool hasOwnIndexes(SqliteDatabase &database);
     static void runIntegrityCheck(SqliteDatabase &database, IntegrityCheck check);
@@ -108,6 +119,10 @@ private:
 
     QString m_path;
     IntegrityCheck m_openingCheck = IntegrityCheck::quick;
+    bool m_openingCheckFailed = false;
+    bool m_createdMarker = false;
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<Statements> m_statements;
+    // Declared last, so that it is destroyed (its thread joined) before the connection goes.
+    std::unique_ptr<OpeningCheck> m_openingCheckRun;
 };

@@ -93,6 +93,27 @@ TEST_F(StoreOpeningCheckTest, ARoutineOpeningRunsTheQuickCheckAndAnUncleanCloseT
     EXPECT_TRUE(QFile::exists(marker()));
 }
 
+TEST_F(StoreOpeningCheckTest, AStoreRefusedByTheCheckBesideTheLoadingIsLeftAsItWasWithoutAMarker)
+{
+    // The check runs while the records load; its verdict still refuses the store, after the
+    // loading has read it, and this opening's own marker goes with it. An index that is not the
+    // one this version makes calls for the full check on a routine opening; this one holds image
+    // rows where its definition says entry ids.
+    makeStore();
+    {
+        SqlProbe probe(storePath());
+        probe.execute("PRAGMA writable_schema = ON");
+        probe.execute("UPDATE sqlite_schema SET sql = 'CREATE INDEX entry_image ON entry(id)' "
+                      "WHERE name = 'entry_image'");
+    }
+    const QByteArray before = fileBytes(storePath());
+    StoreError error;
+    EXPECT_EQ(ModelContainer::open(storePath(), &error), nullptr);
+    EXPECT_EQ(error.kind(), StoreError::Kind::integrityCheckFailed);
+    EXPECT_EQ(fileBytes(storePath()), before);
+    EXPECT_FALSE(QFile::exists(marker()));
+}
+
 TEST_F(StoreOpeningCheckTest, TheFullCheckOfAnOpenStoreFindsWhatTheQuickOneMissed)
 {
     makeStore();
