@@ -40,9 +40,9 @@ QColor statusColor(SalonListStatus status, const QPalette &palette)
     return TextStyles::color(TextColor::secondary, palette);
 }
 
-QString rowDetail(const SalonModel &salon, const std::optional<QDate> &closingDay)
+QString rowDetail(const SalonModel &salon, const std::optional<QDate> &closingDay, const QLocale &locale)
 {
-    QString text = closingDay ? QLocale().toString(*closingDay, QLocale::ShortFormat)
+    QString text = closingDay ? locale.toString(*closingDay, QLocale::ShortFormat)
                               : QStringLiteral("No closing date");
     if (!salon.countryValue().isEmpty())
         text += QStringLiteral("   ") + salon.countryValue();
@@ -181,22 +181,38 @@ QWidget *SalonsView::makeSidebar()
 
 void SalonsView::fillList()
 {
-    m_fillingList = true;
     const QDate today = QDate::currentDate();
-    m_list->clear();
+    const QLocale locale;
+    QList<ListRow> rows;
+    rows.reserve(m_section->displayedSalons().size());
     for (SalonModel *salon : m_section->displayedSalons()) {
         // The closing date in local time, converted once for the badge and the detail line.
         const std::optional<QDate> closingDay =
             salon->closingDate() ? std::optional(salon->closingDate()->toLocalTime().date()) : std::nullopt;
         const SalonListStatus status = salonListStatus(*salon, closingDay, today);
-        auto *item = new QListWidgetItem(salon->name());
-        item->setData(SalonListDelegate::detailRole, rowDetail(*salon, closingDay));
-        item->setData(SalonListDelegate::symbolRole, salonListStatusSymbol(status));
-        item->setData(SalonListDelegate::colorRole, statusColor(status, palette()));
-        item->setData(SalonListDelegate::idRole, salon->id());
-        item->setToolTip(salonListStatusLabel(status));
+        rows.append({.name = salon->name(),
+                     .detail = rowDetail(*salon, closingDay, locale),
+                     .symbol = salonListStatusSymbol(status),
+                     .color = statusColor(status, palette()),
+                     .id = salon->id(),
+                     .toolTip = salonListStatusLabel(status)});
+    }
+    // The list is rebuilt only when a row would show something else: a change of selection alone
+    // leaves the rows as they are.
+    if (rows == m_rows && m_list->count() == rows.size())
+        return;
+    m_fillingList = true;
+    m_list->clear();
+    for (const ListRow &row : std::as_const(rows)) {
+        auto *item = new QListWidgetItem(row.name);
+        item->setData(SalonListDelegate::detailRole, row.detail);
+        item->setData(SalonListDelegate::symbolRole, row.symbol);
+        item->setData(SalonListDelegate::colorRole, row.color);
+        item->setData(SalonListDelegate::idRole, row.id);
+        item->setToolTip(row.toolTip);
         m_list->addItem(item);
     }
+    m_rows = std::move(rows);
     m_fillingList = false;
 }
 

@@ -3,8 +3,11 @@
 // The Salons section: the salon list with its header and "Salon Actions" bar beside the detail of
 // the selected salon, of a draft, or "No Salon Selected".
 
+#include <QColor>
+#include <QList>
 #include <QPointer>
 #include <QSplitter>
+#include <QString>
 
 #include "app/AppServices.h"
 #include "workspaces/DraftFlagBinding.h"
@@ -39,6 +42,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What one row of the list shows.
+    struct ListRow {
+        QString name;
+        QString detail;
+        QString symbol;
+        QColor color;
+        QString id;
+        QString toolTip;
+        bool operator==(const ListRow &) const = default;
+    };
+
     QWidget *makeSidebar();
     void fillList();
     void refreshSidebar();
@@ -60,4 +74,6 @@ private:
     SalonDetailView *m_detail = nullptr;
     bool m_appeared = false;
     bool m_fillingList = false;
+    // The rows the list holds now.
+    QList<ListRow> m_rows;
 };
