@@ -1,6 +1,7 @@
 #include "backup/BackupDecoder.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
@@ -205,10 +206,24 @@ QString keyText(std::string_view key)
 class DocumentReader
 {
 public:
-    DocumentReader(bool keepThumbnails, qint64 photographLimit, PaddedFileMapping *mapping)
-        : m_keepThumbnails(keepThumbnails), m_photographLimit(photographLimit), m_mapping(mapping)
+    // Where a photograph's JSON text lies in the document: the bytes after its opening quote.
+    struct PhotographText {
+        qsizetype imageIndex = 0;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+
+    // With `locatePhotographs`, photographs are checked without being kept (as without
+    // `keepThumbnails`) and the place of each is noted instead, for photographTexts(). Pages of
+    // the mapping (when given) are released behind the reader unless photographs are located.
+    DocumentReader(bool keepThumbnails, qint64 photographLimit, PaddedFileMapping *mapping,
+                   bool locatePhotographs = false)
+        : m_keepThumbnails(keepThumbnails && !locatePhotographs), m_locatePhotographs(locatePhotographs),
+          m_photographLimit(photographLimit), m_mapping(locatePhotographs ? nullptr : mapping)
     {
     }
+
+    const QList<PhotographText> &photographTexts() const { return m_photographTexts; }
 
     // `data` holds `size` bytes of JSON and is readable up to `capacity` bytes, at least
     // simdjson's padding more than `size`.
@@ -456,18 +471,24 @@ private:
         Base64Decoder::Outcome outcome =
             decoder.decodeJsonString(QByteArrayView(token.data() + 1, qsizetype(token.size()) - 1), bytes);
         if (outcome == Base64Decoder::Outcome::needsUnescaping || outcome == Base64Decoder::Outcome::invalidJson) {
-            // Escapes other than "\/" are rare: the text is unescaped first.
+            // Escapes other than "\/" are rare: the text is unescaped first. A located
+            // photograph written this way is kept instead, since its text cannot be decoded in place.
             const StringScan scan = scanString(token.data());
             if (scan.problem != StringScan::Problem::none)
                 return scanFailure(scan);
             std::string_view unescaped;
             if (const auto error = value.get_string().get(unescaped))
                 return jsonFailure(error);
-            outcome = decoder.decode(QByteArrayView(unescaped.data(), qsizetype(unescaped.size())), bytes);
+            const Base64Decoder unescapedDecoder(m_keepThumbnails || m_locatePhotographs, m_photographLimit);
+            outcome = unescapedDecoder.decode(QByteArrayView(unescaped.data(), qsizetype(unescaped.size())), bytes);
         } else {
             od::raw_json_string raw;
             if (const auto error = value.get_raw_json_string().get(raw))
                 return jsonFailure(error);
+            if (m_locatePhotographs && outcome == Base64Decoder::Outcome::valid) {
+                const std::size_t offset = std::size_t(token.data() + 1 - m_begin);
+                m_photographTexts.append({m_imageIndex, offset, token.size() - 1});
+            }
         }
         if (outcome == Base64Decoder::Outcome::tooLarge)
             return valueFailure(key, place, u"is a photograph larger than the %1 bytes the store can hold"_s.arg(m_photographLimit));
@@ -735,6 +756,7 @@ private:
 
     bool readImage(od::object &object, const Place &place, ImageRecord &image)
     {
+        m_imageIndex = m_imagesRead++;
         const bool read = readFields(object, imageKeys, place, 3, [&](int index, od::value &value) {
             const std::string_view key = imageKeys.names[std::size_t(index)];
             switch (ImageKey(index)) {
@@ -849,8 +871,12 @@ private:
     }
 
     bool m_keepThumbnails;
+    bool m_locatePhotographs;
     qint64 m_photographLimit;
     PaddedFileMapping *m_mapping;
+    qsizetype m_imagesRead = 0;
+    qsizetype m_imageIndex = 0;
+    QList<PhotographText> m_photographTexts;
     const char *m_begin = nullptr;
     std::size_t m_released = 0;
     bool m_iterating = false;
@@ -891,7 +917,7 @@ std::optional<BackupDocument> BackupDecoder::decode(const QByteArray &json, Back
 {
     // The parser reads a little past the end of its input: the bytes are copied with padding.
     const simdjson::padded_string padded(json.constData(), std::size_t(json.size()));
-    DocumentReader reader(m_thumbnails == Thumbnails::keep, m_photographLimit, nullptr);
+    DocumentReader reader(m_thumbnails != Thumbnails::checkOnly, m_photographLimit, nullptr);
     auto document = reader.read(padded.data(), padded.size(), padded.size() + simdjson::SIMDJSON_PADDING);
     if (!document && error)
         *error = reader.failure();
@@ -929,9 +955,11 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
         return fail(u"The file “%1” is too large to be a Velorine backup."_s.arg(path));
     // The file is paged in from disk instead of being copied onto the heap; the parser's padding
     // follows it in the same mapping.
-    PaddedFileMapping mapping;
-    if (!mapping.map(file.handle(), std::size_t(size), simdjson::SIMDJSON_PADDING))
-        return fail(u"The file “%1” could not be read: %2"_s.arg(path, mapping.errorString()));
+    // A deferred document keeps the mapping for its photographs; it stays valid once the file
+    // is closed.
+    const auto mapping = std::make_shared<PaddedFileMapping>();
+    if (!mapping->map(file.handle(), std::size_t(size), simdjson::SIMDJSON_PADDING))
+        return fail(u"The file “%1” could not be read: %2"_s.arg(path, mapping->errorString()));
     // The hash of the file's bytes is taken on a thread of its own, from plain reads of the same
     // open file, while the document is decoded from the mapping: the two passes overlap, and the
     // mapping's pages are faulted in only once.
@@ -962,13 +990,45 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
             }
         });
     }
-    DocumentReader reader(m_thumbnails == Thumbnails::keep, m_photographLimit, &mapping);
-    auto document = reader.read(mapping.data(), std::size_t(size), mapping.capacity());
+    const bool deferred = m_thumbnails == Thumbnails::deferred;
+    DocumentReader reader(m_thumbnails == Thumbnails::keep, m_photographLimit, mapping.get(), deferred);
+    auto document = reader.read(mapping->data(), std::size_t(size), mapping->capacity());
     if (hashing.joinable())
         hashing.join();
     if (document && !hashRead)
         return fail(u"The file “%1” could not be read: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(EIO))));
-    if (!document && error)
-        *error = reader.failure();
+    if (!document) {
+        if (error)
+            *error = reader.failure();
+        return document;
+    }
+    if (deferred && !reader.photographTexts().isEmpty()) {
+        QHash<qsizetype, DocumentReader::PhotographText> texts;
+        texts.reserve(reader.photographTexts().size());
+        for (const DocumentReader::PhotographText &text : reader.photographTexts()) {
+            texts.insert(text.imageIndex, text);
+            ImageRecord &image = document->images[text.imageIndex];
+            image.thumbnailData.reset();
+            image.thumbnailDeferred = true;
+        }
+        document->deferredThumbnail = [mapping, texts = std::move(texts), limit = m_photographLimit](
+                                          qsizetype index, std::optional<BackupError> &failure) -> std::optional<QByteArray> {
+            const auto text = texts.constFind(index);
+            if (text == texts.cend())
+                return std::nullopt;
+            QByteArray bytes;
+            // The text was checked when the document was read; only a file changed since then
+            // can fail here.
+            const auto outcome = Base64Decoder(true, limit).decodeJsonString(
+                QByteArrayView(mapping->data() + text->offset, qsizetype(text->length)), bytes);
+            mapping->release(text->offset, text->offset + text->length);
+            if (outcome != Base64Decoder::Outcome::valid) {
+                failure = BackupError::unreadable(
+                    u"the photograph of image %1 changed in the file while it was read."_s.arg(index + 1));
+                return std::nullopt;
+            }
+            return bytes;
+        };
+    }
     return document;
 }

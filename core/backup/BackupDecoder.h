@@ -29,6 +29,11 @@ public:
         // The Base64 of every photograph is checked, but its bytes are not kept: for verifying a
         // written backup without holding its photographs a second time.
         checkOnly,
+        // The Base64 of every photograph is checked as with checkOnly; a document read from a file
+        // then keeps the file mapped, and each photograph is decoded from the file's bytes only
+        // when the document's deferredThumbnail asks for it, so that a restore holds one at a
+        // time. A document decoded from bytes in memory keeps its photographs.
+        deferred,
     };
 
     explicit BackupDecoder(Thumbnails thumbnails = Thumbnails::keep, qint64 photographLimit = maximumPhotographSize)

@@ -100,11 +100,17 @@ std::optional<BackupError> SalonDatabaseBackupManager::restore(const BackupDocum
 
     QHash<QString, ImageModel *> images;
     images.reserve(document.images.size());
-    for (const ImageRecord &record : document.images) {
+    // Images whose photograph the document reads only when asked: each is read while its image
+    // is written, and only one is held at a time.
+    QHash<const ImageModel *, qsizetype> deferredPhotographs;
+    for (qsizetype index = 0; index < document.images.size(); ++index) {
+        const ImageRecord &record = document.images.at(index);
         auto image = ImageModel::create({.id = record.id, .title = record.title,
                                          .originalFilename = record.originalFilename,
-                                         .thumbnailData = record.thumbnailData, .notes = record.notes,
-                                         .dateAdded = record.dateAdded});
+                                         .thumbnailData = record.thumbnailDeferred ? std::nullopt : record.thumbnailData,
+                                         .notes = record.notes, .dateAdded = record.dateAdded});
+        if (record.thumbnailDeferred)
+            deferredPhotographs.insert(image.get(), index);
         context.insert(image);
         images.insert(record.id, image.get());
     }
@@ -122,12 +128,27 @@ std::optional<BackupError> SalonDatabaseBackupManager::restore(const BackupDocum
         context.insert(restoredEntry(record, image, salon));
     }
 
-    const auto saveError = context.save([&document](const StoreCounts &counts) {
-        return counts.images == document.images.size() && counts.salons == document.salons.size()
-               && counts.entries == document.entries.size();
-    });
+    std::optional<BackupError> photographError;
+    const auto photographs = [&](const ImageModel &image) -> std::optional<QByteArray> {
+        const auto index = deferredPhotographs.constFind(&image);
+        if (index == deferredPhotographs.cend() || !document.deferredThumbnail)
+            return std::nullopt;
+        BusyIndicator::pulse();
+        std::optional<QByteArray> bytes = document.deferredThumbnail(*index, photographError);
+        if (photographError)
+            throw StoreError(StoreError::Kind::other, u"restoring the photographs"_s, photographError->description());
+        return bytes;
+    };
+    const auto saveError = context.save(
+        [&document](const StoreCounts &counts) {
+            return counts.images == document.images.size() && counts.salons == document.salons.size()
+                   && counts.entries == document.entries.size();
+        },
+        photographs);
     if (saveError) {
         context.rollback();
+        if (photographError)
+            return photographError;
         if (saveError->kind() == StoreError::Kind::countMismatch)
             return BackupError::restoreVerificationFailed();
         return BackupError::store(saveError->description());
@@ -148,7 +169,8 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
         return std::nullopt;
 
     const QString context = u"The pending restore “%1” could not be applied."_s.arg(QDir::toNativeSeparators(pending));
-    const auto document = readBackupFile(pending, BackupDecoder::Thumbnails::keep, &error);
+    // The photographs go from the file to the store one at a time.
+    const auto document = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
     if (!document)
         return error.withContext(context);
     if (const auto failure = restore(*document, container.mainContext()))

@@ -305,19 +305,32 @@ std::optional<StoreError> ModelContext::save()
 
 std::optional<StoreError> ModelContext::save(const std::function<bool(const StoreCounts &)> &accept)
 {
+    return save(accept, nullptr);
+}
+
+std::optional<StoreError> ModelContext::save(const std::function<bool(const StoreCounts &)> &accept,
+                                             const PhotographSource &photographs)
+{
     if (!hasChanges() && !accept)
         return std::nullopt;
+    QList<ImageModel *> sourcedPhotographs;
     try {
-        writeChanges(accept);
+        writeChanges(accept, photographs, sourcedPhotographs);
     } catch (const StoreError &error) {
         m_newRows.clear();
         return error;
     }
     finishSave();
+    // Those photographs are in the file only: each is read from there when asked for.
+    for (ImageModel *image : std::as_const(sourcedPhotographs)) {
+        image->m_fields.thumbnailData.reset();
+        image->m_thumbnailLoaded = false;
+    }
     return std::nullopt;
 }
 
-void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &accept)
+void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &accept,
+                                const PhotographSource &photographs, QList<ImageModel *> &sourcedPhotographs)
 {
     const QString operation = QStringLiteral("saving the records");
     StoreTransaction transaction(m_store.database(), operation);
@@ -357,9 +370,17 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
     }
 
     for (const auto &image : m_insertedImages) {
-        if (!image->m_deleted)
-            writeRecord(QStringLiteral("images"), image->id(),
-                        [&] { m_newRows.insert(image.get(), m_store.insertImage(*image)); });
+        if (image->m_deleted)
+            continue;
+        writeRecord(QStringLiteral("images"), image->id(), [&] {
+            // One sourced photograph is held at a time, released once it is written.
+            std::optional<QByteArray> sourced;
+            if (photographs && !image->thumbnailData())
+                sourced = photographs(*image);
+            m_newRows.insert(image.get(), sourced ? m_store.insertImage(*image, sourced) : m_store.insertImage(*image));
+            if (sourced)
+                sourcedPhotographs.append(image.get());
+        });
     }
     for (const auto &salon : m_insertedSalons) {
         if (!salon->m_deleted)

@@ -70,6 +70,14 @@ public:
     // changes stay pending and the error is of kind countMismatch. A restore uses this to
     // replace every record in one transaction that keeps the old records on any failure.
     std::optional<StoreError> save(const std::function<bool(const StoreCounts &)> &accept);
+    // Reads the photograph of an inserted image while it is written, for images that do not hold
+    // one: none when the image has no photograph. A failure throws StoreError.
+    using PhotographSource = std::function<std::optional<QByteArray>(const ImageModel &)>;
+    // As save(accept), the photographs of inserted images without one read from `photographs`
+    // one at a time as each image is written, and not kept: they are read from the file again
+    // when asked for. A restore writes a backup's photographs this way.
+    std::optional<StoreError> save(const std::function<bool(const StoreCounts &)> &accept,
+                                   const PhotographSource &photographs);
 
     // Returns to the last saved state; see the class comment.
     void rollback();
@@ -120,7 +128,8 @@ private:
     void registerRecord(PersistentModel *record);
     void discardInserted(PersistentModel *record);
     void markDeleted(PersistentModel *record);
-    void writeChanges(const std::function<bool(const StoreCounts &)> &accept);
+    void writeChanges(const std::function<bool(const StoreCounts &)> &accept, const PhotographSource &photographs,
+                      QList<ImageModel *> &sourcedPhotographs);
     void finishSave();
 
     RecordStore &m_store;

@@ -484,6 +484,11 @@ std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verif
 
 qint64 RecordStore::insertImage(const ImageModel &image)
 {
+    return insertImage(image, image.thumbnailData());
+}
+
+qint64 RecordStore::insertImage(const ImageModel &image, const std::optional<QByteArray> &photograph)
+{
     SqliteStatement &insert = statement(m_statements->insertImage,
                                         "INSERT INTO image (id, title, originalFilename, notes, dateAdded) "
                                         "VALUES (?1, ?2, ?3, ?4, ?5)",
@@ -495,8 +500,8 @@ qint64 RecordStore::insertImage(const ImageModel &image)
     insert.bind(5, image.dateAdded());
     insert.run();
     const qint64 row = sqlite3_last_insert_rowid(m_database->handle());
-    if (image.thumbnailData())
-        writeThumbnail(row, image.thumbnailData());
+    if (photograph)
+        writeThumbnail(row, photograph);
     return row;
 }
 

@@ -86,6 +86,8 @@ public:
     // (written by another copy of the application since this one loaded). A row that does not
     // match both fails the operation.
     qint64 insertImage(const ImageModel &image);
+    // As insertImage(image), writing `photograph` as the image's photograph.
+    qint64 insertImage(const ImageModel &image, const std::optional<QByteArray> &photograph);
     void updateImage(qint64 row, const ImageModel &image);
     void writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes);
     qint64 insertSalon(const SalonModel &salon);

@@ -527,3 +527,79 @@ TEST(BackupDocument, AFailedWriteIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BackupDocument, DeferredPhotographsAreCheckedOnReadingAndDecodedFromTheFileWhenAsked)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto writeFile = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    BackupDocument document = smallFixture();
+    QByteArray photograph(100'000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < photograph.size(); ++i)
+        photograph[i] = char(i * 7919 % 251); // every letter, "/" among them
+    document.images[0].thumbnailData = photograph;
+    const QByteArray encoded = encode(document);
+    const QString path = writeFile(u"deferred.velorinebackup"_s, encoded);
+
+    BackupError error = BackupError::invalidBackup();
+    auto decoded = BackupDecoder(BackupDecoder::Thumbnails::deferred).decodeFile(path, &error);
+    ASSERT_TRUE(decoded) << error.description().toStdString();
+    // The photograph is not held; the image without one has none to read.
+    EXPECT_TRUE(decoded->images[0].thumbnailDeferred);
+    EXPECT_EQ(decoded->images[0].thumbnailData, std::nullopt);
+    EXPECT_FALSE(decoded->images[1].thumbnailDeferred);
+    EXPECT_EQ(decoded->images[1].thumbnailData, std::nullopt);
+    ASSERT_TRUE(decoded->deferredThumbnail);
+    std::optional<BackupError> failure;
+    EXPECT_EQ(decoded->deferredThumbnail(0, failure), photograph);
+    EXPECT_EQ(decoded->deferredThumbnail(1, failure), std::nullopt);
+    EXPECT_EQ(failure, std::nullopt);
+    // Everything else is what keeping the photographs reads.
+    auto kept = BackupDecoder(BackupDecoder::Thumbnails::keep).decodeFile(path, &error);
+    ASSERT_TRUE(kept);
+    decoded->images[0].thumbnailData = photograph;
+    decoded->images[0].thumbnailDeferred = false;
+    EXPECT_EQ(*decoded, *kept);
+
+    // A photograph written with an escape other than "\/" cannot be decoded in place: it is kept.
+    QByteArray escaped = encoded;
+    const qsizetype text = escaped.indexOf("\"thumbnailData\" : \"") + 19;
+    const char first = escaped.at(text);
+    escaped.replace(text, 1, QByteArray("\\u00") + QByteArray::number(int(first), 16));
+    const auto unescaped = BackupDecoder(BackupDecoder::Thumbnails::deferred)
+                               .decodeFile(writeFile(u"escaped.velorinebackup"_s, escaped), &error);
+    ASSERT_TRUE(unescaped) << error.description().toStdString();
+    EXPECT_FALSE(unescaped->images[0].thumbnailDeferred);
+    EXPECT_EQ(unescaped->images[0].thumbnailData, photograph);
+
+    // Bad Base64 is refused when the document is read, as when it is only checked.
+    QByteArray damaged = encoded;
+    damaged[text + 10] = '*';
+    EXPECT_FALSE(BackupDecoder(BackupDecoder::Thumbnails::deferred)
+                     .decodeFile(writeFile(u"damaged.velorinebackup"_s, damaged), &error));
+    EXPECT_TRUE(error.description().contains(u"“thumbnailData” in image 1 is not valid Base64"_s))
+        << error.description().toStdString();
+
+    // A file changed after it was read fails when the photograph is asked for.
+    auto before = BackupDecoder(BackupDecoder::Thumbnails::deferred).decodeFile(path, &error);
+    ASSERT_TRUE(before);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(text + 10);
+        file.write("*");
+    }
+    EXPECT_EQ(before->deferredThumbnail(0, failure), std::nullopt);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->description().contains(u"the photograph of image 1 changed in the file"_s))
+        << failure->description().toStdString();
+}
+
+} // namespace

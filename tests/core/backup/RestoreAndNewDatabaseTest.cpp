@@ -121,6 +121,48 @@ TEST_F(RestoreAndNewDatabase, RestoredValuesAreNormalisedAsTheyAreWritten)
     EXPECT_EQ(context().fetchImages().at(0)->title(), u"  Dawn \n"_s);
 }
 
+TEST_F(RestoreAndNewDatabase, DeferredPhotographsAreWrittenOneAtATimeAndAFailedReadKeepsTheOldRecords)
+{
+    fill(CareerGenerator::generate({.entries = 40, .seed = 5}));
+    const QStringList before = entryIDs();
+
+    BackupDocument document = emptyDocument();
+    for (const QString &id : {u"I1"_s, u"I2"_s, u"I3"_s})
+        document.images.append({.id = id, .title = id, .dateAdded = utc(2024, 1, 1), .thumbnailDeferred = true});
+    // I2 has no photograph; I3's cannot be read.
+    QList<qsizetype> asked;
+    document.deferredThumbnail = [&asked](qsizetype index, std::optional<BackupError> &error) -> std::optional<QByteArray> {
+        asked.append(index);
+        if (index == 1)
+            return std::nullopt;
+        if (index == 2) {
+            error = BackupError::unreadable(u"the photograph of image 3 changed in the file while it was read."_s);
+            return std::nullopt;
+        }
+        return QByteArray(5000, char('A' + index));
+    };
+    const auto failed = SalonDatabaseBackupManager::restore(document, context());
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->description().contains(u"image 3 changed in the file"_s)) << failed->description().toStdString();
+    EXPECT_EQ(entryIDs(), before);
+    EXPECT_EQ(asked, (QList<qsizetype>{0, 1, 2}));
+
+    // Read without failure, the photographs are in the file and not held by the records.
+    document.images.removeLast();
+    asked.clear();
+    ASSERT_EQ(SalonDatabaseBackupManager::restore(document, context()), std::nullopt);
+    EXPECT_EQ(asked, (QList<qsizetype>{0, 1}));
+    const QList<ImageModel *> images = context().fetchImages();
+    ASSERT_EQ(images.size(), 2);
+    EXPECT_FALSE(images[0]->isThumbnailLoaded());
+    EXPECT_EQ(images[0]->thumbnailData(), QByteArray(5000, 'A'));
+    EXPECT_EQ(images[1]->thumbnailData(), std::nullopt);
+    container.reset();
+    container = openStore();
+    EXPECT_EQ(context().fetchImages().at(0)->thumbnailData(), QByteArray(5000, 'A'));
+    EXPECT_EQ(context().fetchImages().at(1)->thumbnailData(), std::nullopt);
+}
+
 TEST_F(RestoreAndNewDatabase, RestoredCountriesTakeTheCountryListsSpelling)
 {
     // The backup's text and the text stored after the restore.
