@@ -8,9 +8,12 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <simdjson.h>
 #include <string>
 #include <string_view>
@@ -884,6 +887,136 @@ private:
     std::optional<BackupError> m_failure;
 };
 
+// The photographs of a deferred document, decoded from the mapped file in the order they were
+// located, a few ahead of the one asked for, on a thread of its own: a restore writes one
+// photograph while the next is decoded. A photograph asked for out of that order is decoded
+// where it is asked for.
+class PhotographReader
+{
+public:
+    PhotographReader(std::shared_ptr<PaddedFileMapping> mapping, QList<DocumentReader::PhotographText> texts,
+                     qint64 limit)
+        : m_mapping(std::move(mapping)), m_texts(std::move(texts)), m_limit(limit)
+    {
+        m_positions.reserve(m_texts.size());
+        for (qsizetype position = 0; position < m_texts.size(); ++position)
+            m_positions.insert(m_texts.at(position).imageIndex, position);
+    }
+
+    ~PhotographReader()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // The photograph of the image at `imageIndex`; none when it has none located, or with
+    // `failure` set when its text no longer decodes.
+    std::optional<QByteArray> read(qsizetype imageIndex, std::optional<BackupError> &failure)
+    {
+        const auto found = m_positions.constFind(imageIndex);
+        if (found == m_positions.cend())
+            return std::nullopt;
+        const qsizetype position = *found;
+        std::optional<QByteArray> bytes;
+        {
+            std::unique_lock lock(m_mutex);
+            if (!m_thread.joinable()) {
+                m_first = m_next = position;
+                m_thread = std::thread([this] { decodeAhead(); });
+            }
+            m_wanted = position;
+            m_changed.notify_all();
+            // Reads in the thread's order find their photograph ready, or wait for it; anything
+            // the thread holds before the wanted one is no longer needed.
+            if (position >= m_first) {
+                m_changed.wait(lock, [&] { return m_next > position; });
+                while (!m_ready.empty() && m_ready.front().position < position)
+                    m_ready.pop_front();
+                if (!m_ready.empty() && m_ready.front().position == position) {
+                    bytes = std::move(m_ready.front().bytes);
+                    m_ready.pop_front();
+                    m_changed.notify_all();
+                }
+            }
+        }
+        if (!bytes) {
+            bytes = decode(position);
+            if (!bytes) {
+                failure = BackupError::unreadable(
+                    u"the photograph of image %1 changed in the file while it was read."_s.arg(imageIndex + 1));
+            }
+        }
+        return bytes;
+    }
+
+private:
+    struct Decoded {
+        qsizetype position = 0;
+        // None when the text no longer decodes.
+        std::optional<QByteArray> bytes;
+    };
+
+    // How many decoded photographs wait at most.
+    static constexpr std::size_t ahead = 2;
+
+    std::optional<QByteArray> decode(qsizetype position) const
+    {
+        const DocumentReader::PhotographText &text = m_texts.at(position);
+        QByteArray bytes;
+        // The text was checked when the document was read; only a file changed since then fails.
+        const auto outcome = Base64Decoder(true, m_limit).decodeJsonString(
+            QByteArrayView(m_mapping->data() + text.offset, qsizetype(text.length)), bytes);
+        m_mapping->release(text.offset, text.offset + text.length);
+        if (outcome != Base64Decoder::Outcome::valid)
+            return std::nullopt;
+        return bytes;
+    }
+
+    void decodeAhead()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            // Work goes on while there is room ahead, or when a read waits for a photograph not
+            // decoded yet.
+            m_changed.wait(lock, [this] {
+                if (m_stopping || m_next >= m_texts.size())
+                    return true;
+                return m_ready.size() < ahead || m_wanted >= m_next;
+            });
+            if (m_stopping || m_next >= m_texts.size())
+                return;
+            const qsizetype position = m_next;
+            lock.unlock();
+            std::optional<QByteArray> bytes = decode(position);
+            lock.lock();
+            m_ready.push_back({position, std::move(bytes)});
+            // A text that no longer decodes is reported by the read that asks for it.
+            if (!m_ready.back().bytes)
+                m_ready.pop_back();
+            ++m_next;
+            m_changed.notify_all();
+        }
+    }
+
+    std::shared_ptr<PaddedFileMapping> m_mapping;
+    QList<DocumentReader::PhotographText> m_texts;
+    QHash<qsizetype, qsizetype> m_positions; // image index to position in m_texts
+    qint64 m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Decoded> m_ready;
+    qsizetype m_first = 0;   // the position the thread began with
+    qsizetype m_next = 0;    // the next position the thread decodes
+    qsizetype m_wanted = -1; // the position the last read asked for
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 std::optional<QDateTime> BackupDecoder::parseDate(QStringView text)
@@ -1003,31 +1136,14 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
         return document;
     }
     if (deferred && !reader.photographTexts().isEmpty()) {
-        QHash<qsizetype, DocumentReader::PhotographText> texts;
-        texts.reserve(reader.photographTexts().size());
         for (const DocumentReader::PhotographText &text : reader.photographTexts()) {
-            texts.insert(text.imageIndex, text);
             ImageRecord &image = document->images[text.imageIndex];
             image.thumbnailData.reset();
             image.thumbnailDeferred = true;
         }
-        document->deferredThumbnail = [mapping, texts = std::move(texts), limit = m_photographLimit](
-                                          qsizetype index, std::optional<BackupError> &failure) -> std::optional<QByteArray> {
-            const auto text = texts.constFind(index);
-            if (text == texts.cend())
-                return std::nullopt;
-            QByteArray bytes;
-            // The text was checked when the document was read; only a file changed since then
-            // can fail here.
-            const auto outcome = Base64Decoder(true, limit).decodeJsonString(
-                QByteArrayView(mapping->data() + text->offset, qsizetype(text->length)), bytes);
-            mapping->release(text->offset, text->offset + text->length);
-            if (outcome != Base64Decoder::Outcome::valid) {
-                failure = BackupError::unreadable(
-                    u"the photograph of image %1 changed in the file while it was read."_s.arg(index + 1));
-                return std::nullopt;
-            }
-            return bytes;
+        const auto photographs = std::make_shared<PhotographReader>(mapping, reader.photographTexts(), m_photographLimit);
+        document->deferredThumbnail = [photographs](qsizetype index, std::optional<BackupError> &failure) {
+            return photographs->read(index, failure);
         };
     }
     return document;

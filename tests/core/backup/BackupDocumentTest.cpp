@@ -568,6 +568,19 @@ TEST(BackupDocument, DeferredPhotographsAreCheckedOnReadingAndDecodedFromTheFile
     decoded->images[0].thumbnailDeferred = false;
     EXPECT_EQ(*decoded, *kept);
 
+    // Photographs asked for in any order, and again, are each the one written.
+    BackupDocument many = smallFixture();
+    for (int i = 0; i < 6; ++i)
+        many.images.append({.id = u"MANY-%1"_s.arg(i), .title = u"Many"_s,
+                            .thumbnailData = photograph.left(1000 * (i + 1)) + char(i), .dateAdded = utc(2024, 1, 2)});
+    const auto several = BackupDecoder(BackupDecoder::Thumbnails::deferred)
+                             .decodeFile(writeFile(u"many.velorinebackup"_s, encode(many)), &error);
+    ASSERT_TRUE(several) << error.description().toStdString();
+    for (const qsizetype index : {4, 2, 3, 5, 6, 7, 7, 0, 1}) {
+        EXPECT_EQ(several->deferredThumbnail(index, failure), many.images.at(index).thumbnailData) << index;
+        EXPECT_EQ(failure, std::nullopt);
+    }
+
     // A photograph written with an escape other than "\/" cannot be decoded in place: it is kept.
     QByteArray escaped = encoded;
     const qsizetype text = escaped.indexOf("\"thumbnailData\" : \"") + 19;
