@@ -29,6 +29,16 @@ ModelContainer::~ModelContainer()
 
 std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreError *error)
 {
+    return open(path, error, true);
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::openBeforeItsCheckEnds(const QString &path, StoreError *error)
+{
+    return open(path, error, false);
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreError *error, bool awaitCheck)
+{
     try {
         auto store = std::make_unique<RecordStore>(path);
         // The records load while the file's integrity check runs beside them; the check's verdict
@@ -40,11 +50,13 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreE
             store->finishOpeningCheck();
             throw;
         }
-        try {
-            store->finishOpeningCheck();
-        } catch (const StoreError &) {
-            context.reset();
-            throw;
+        if (awaitCheck) {
+            try {
+                store->finishOpeningCheck();
+            } catch (const StoreError &) {
+                context.reset();
+                throw;
+            }
         }
         return std::unique_ptr<ModelContainer>(new ModelContainer(path, std::move(store), std::move(context)));
     } catch (const StoreError &failure) {
@@ -52,6 +64,16 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreE
             *error = failure;
         return nullptr;
     }
+}
+
+std::optional<StoreError> ModelContainer::finishOpeningCheck()
+{
+    try {
+        m_store->finishOpeningCheck();
+    } catch (const StoreError &failure) {
+        return failure;
+    }
+    return std::nullopt;
 }
 
 std::optional<StoreError> ModelContainer::checkIntegrity()

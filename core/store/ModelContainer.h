@@ -27,6 +27,15 @@ public:
     // recreated.
     static std::unique_ptr<ModelContainer> open(const QString &path, StoreError *error);
 
+    // As open(), except that the file's integrity check may still run when the container is
+    // returned, while the caller goes on (building its windows): finishOpeningCheck() waits for
+    // the verdict. Until then nothing is written; a save waits for the verdict first and fails
+    // with it.
+    static std::unique_ptr<ModelContainer> openBeforeItsCheckEnds(const QString &path, StoreError *error);
+    // The integrity check's verdict on the opened file: none when it passed. A container whose
+    // file failed it must not be used.
+    std::optional<StoreError> finishOpeningCheck();
+
     ~ModelContainer();
     ModelContainer(const ModelContainer &) = delete;
     ModelContainer &operator=(const ModelContainer &) = delete;
@@ -38,6 +47,7 @@ public:
     QString storePath() const { return m_path; }
 
 private:
+    static std::unique_ptr<ModelContainer> open(const QString &path, StoreError *error, bool awaitCheck);
     ModelContainer(QString path, std::unique_ptr<RecordStore> store, std::unique_ptr<ModelContext> context);
 
     QString m_path;

@@ -333,6 +333,8 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
                                 const PhotographSource &photographs, QList<ImageModel *> &sourcedPhotographs)
 {
     const QString operation = QStringLiteral("saving the records");
+    // Nothing is written before the file has passed the check begun when it was opened.
+    m_store.finishOpeningCheck();
     StoreTransaction transaction(m_store.database(), operation);
     m_newRows.clear();
     auto rowOf = [this](const PersistentModel *record) -> qint64 {

@@ -234,13 +234,17 @@ void RecordStore::finishOpeningCheck()
         const std::unique_ptr<OpeningCheck> run = std::move(m_openingCheckRun);
         try {
             run->finish();
-        } catch (...) {
-            // A file that failed its check was not opened: a marker left by an earlier run stays
-            // (the next opening checks the file in full again); one made by this opening goes.
-            m_openingCheckFailed = true;
-            throw;
+        } catch (const StoreError &failure) {
+            m_openingCheckFailure = failure;
+        } catch (const std::exception &failure) {
+            m_openingCheckFailure = StoreError(StoreError::Kind::other, openingOperation, QString::fromUtf8(failure.what()));
         }
     }
+    // The verdict stands for as long as the store is open: nothing is ever written to a file
+    // that failed its check. A marker left by an earlier run stays (the next opening checks the
+    // file in full again); one made by this opening goes.
+    if (m_openingCheckFailure)
+        throw *m_openingCheckFailure;
 }
 
 void RecordStore::checkIntegrity()
@@ -276,7 +280,7 @@ RecordStore::~RecordStore()
     m_openingCheckRun.reset();
     m_statements.reset();
     m_database.reset();
-    if (!m_openingCheckFailed || m_createdMarker)
+    if (!m_openingCheckFailure || m_createdMarker)
         QFile::remove(openMarkerPath(m_path));
 }
 

@@ -14,6 +14,7 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "store/StoreError.h"
 
 class SqliteDatabase;
 class SqliteStatement;
@@ -57,7 +58,8 @@ public:
     static QString openMarkerPath(const QString &storePath);
 
     // Waits for the integrity check begun by the constructor, if it still runs, and throws its
-    // StoreError (integrityCheckFailed, or the reason it could not run) when the file failed it.
+    // StoreError (integrityCheckFailed, or the reason it could not run) when the file failed it,
+    // now and at every later call. Every write of records calls it first.
     void finishOpeningCheck();
 
     // SQLite's full integrity check of the open store; throws StoreError (integrityCheckFailed)
@@ -121,7 +123,7 @@ private:
 
     QString m_path;
     IntegrityCheck m_openingCheck = IntegrityCheck::quick;
-    bool m_openingCheckFailed = false;
+    std::optional<StoreError> m_openingCheckFailure;
     bool m_createdMarker = false;
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<Statements> m_statements;

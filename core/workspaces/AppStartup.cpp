@@ -66,7 +66,7 @@ std::optional<QString> writabilityProblem(const QString &storePath)
     return std::nullopt;
 }
 
-Result openStore(const QString &storePath, QTextStream &output)
+Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict)
 {
     output << storeLocationLines(storePath);
     output.flush();
@@ -77,9 +77,17 @@ Result openStore(const QString &storePath, QTextStream &output)
         return Result{nullptr, fatalMessage(storePath, *problem)};
 
     StoreError storeError;
-    std::unique_ptr<ModelContainer> container = ModelContainer::open(storePath, &storeError);
+    std::unique_ptr<ModelContainer> container = verdict == IntegrityVerdict::awaited
+                                                    ? ModelContainer::open(storePath, &storeError)
+                                                    : ModelContainer::openBeforeItsCheckEnds(storePath, &storeError);
     if (!container)
         return Result{nullptr, fatalMessage(storePath, storeError.description())};
+    // A staged restore replaces the records only in a file that passed its check.
+    const QString pending = SalonDatabaseBackupManager::pendingRestorePath(QFileInfo(storePath).absolutePath());
+    if (QFileInfo::exists(pending)) {
+        if (const auto failure = container->finishOpeningCheck())
+            return Result{nullptr, fatalMessage(storePath, failure->description())};
+    }
 
     if (const auto restoreError = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container))
         return Result{nullptr, fatalMessage(storePath, restoreError->description())};

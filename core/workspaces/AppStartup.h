@@ -26,10 +26,16 @@ struct Result {
     QString fatalMessage;
 };
 
+// When the store's integrity check is awaited: before openStore returns, or later, by the caller
+// (through the container's finishOpeningCheck()) before it relies on the store.
+enum class IntegrityVerdict { awaited, left };
+
 // Prints the location, prepares the store's folder (see below), refuses a store or folder that
 // cannot be written, opens the container and applies a staged restore. Call it only while this
 // process holds the application folder's lock: it removes files an interrupted backup left.
-Result openStore(const QString &storePath, QTextStream &output);
+// With IntegrityVerdict::left the file's check may still run when the container is returned,
+// unless a staged restore was applied; its failure is then reported with fatalMessage().
+Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict = IntegrityVerdict::awaited);
 
 // Creates the store's folder if needed, makes the folder and the files Velorine keeps there (the
 // store and its journals, the pending restore, the automatic backups) private to the user, and

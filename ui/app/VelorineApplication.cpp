@@ -106,7 +106,9 @@ bool VelorineApplication::start()
     {
         // Opening may apply a staged restore, which takes a while on a large backup.
         BusyIndicator::Scope busy(m_busy.get(), QStringLiteral("Opening the Velorine database…"));
-        opened = AppStartup::openStore(storePath, output);
+        // The file's integrity check goes on while the main window is built; its verdict comes
+        // before the window is shown.
+        opened = AppStartup::openStore(storePath, output, AppStartup::IntegrityVerdict::left);
     }
     if (!opened.container)
         return reportFatal(opened.fatalMessage);
@@ -124,6 +126,12 @@ bool VelorineApplication::start()
 
     AppWindows::registerAll(*m_windows, m_services);
     m_mainWindow = std::make_unique<MainWindow>(m_services, m_options.forceWelcomeForTesting);
+    if (const auto failure = m_container->finishOpeningCheck()) {
+        // A store that failed its check is never shown: the start ends as if it could not be
+        // opened at all.
+        m_mainWindow.reset();
+        return reportFatal(AppStartup::fatalMessage(storePath, failure->description()));
+    }
     m_mainWindow->show();
     QObject::connect(m_instanceGuard.get(), &SingleInstanceGuard::activationRequested, m_mainWindow.get(), [this] {
         m_mainWindow->showNormal();

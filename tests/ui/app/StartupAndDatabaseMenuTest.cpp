@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -137,6 +139,49 @@ TEST(ApplicationProcess, UnreadableStoreStopsWithTheFullMessageAndTheFileUnchang
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage);
     EXPECT_EQ(QDir(folders.applicationFolder()).entryList(QDir::Files), QStringList{u"VelorineV2.store"_s});
+}
+
+TEST(ApplicationProcess, AStoreThatFailsItsCheckStopsTheStartBeforeAnyWindowAndIsLeftUnchanged)
+{
+    // The check runs while the main window is built; its verdict still ends the start with the
+    // same report, and no window is shown.
+    IsolatedFolders folders;
+    const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
+    {
+        StoreError error;
+        auto container = ModelContainer::open(store, &error);
+        ASSERT_TRUE(container);
+        addRecords(container->mainContext());
+    }
+    {
+        // An index whose definition no longer matches what it holds.
+        sqlite3 *handle = nullptr;
+        ASSERT_EQ(sqlite3_open(store.toUtf8().constData(), &handle), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(handle,
+                               "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                               "'CREATE INDEX entry_image ON entry(id)' WHERE name = 'entry_image';",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(handle);
+    }
+    QFile before(store);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    QProcess velorine;
+    velorine.setProcessEnvironment(applicationEnvironment(folders));
+    velorine.start(QStringLiteral(VELORINE_APP_BINARY), {});
+    ASSERT_TRUE(velorine.waitForFinished(20000));
+    EXPECT_NE(velorine.exitCode(), 0);
+    const QString errors = QString::fromUtf8(velorine.readAllStandardError());
+    EXPECT_TRUE(errors.contains(u"Velorine could not open or restore its database.\n\nStore location:\n"_s + store +
+                                u"\n\nError:\nThe database failed its integrity check: "_s))
+        << errors.toStdString();
+    QFile after(store);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_FALSE(QFile::exists(store + u"-open"_s));
 }
 
 TEST(ApplicationStartUp, StagedRestoreIsAppliedBeforeTheMainWindowIsBuilt)
