@@ -12,6 +12,7 @@
 #include "models/SalonModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/LocalDates.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "salons/SalonDetailView.h"
@@ -183,12 +184,13 @@ void SalonsView::fillList()
 {
     const QDate today = QDate::currentDate();
     const QLocale locale;
+    LocalDates::refreshTimeZone();
     QList<ListRow> rows;
     rows.reserve(m_section->displayedSalons().size());
     for (SalonModel *salon : m_section->displayedSalons()) {
         // The closing date in local time, converted once for the badge and the detail line.
         const std::optional<QDate> closingDay =
-            salon->closingDate() ? std::optional(salon->closingDate()->toLocalTime().date()) : std::nullopt;
+            salon->closingDate() ? std::optional(LocalDates::localDate(*salon->closingDate())) : std::nullopt;
         const SalonListStatus status = salonListStatus(*salon, closingDay, today);
         rows.append({.name = salon->name(),
                      .detail = rowDetail(*salon, closingDay, locale),
