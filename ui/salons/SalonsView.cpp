@@ -223,13 +223,17 @@ void SalonsView::refreshSidebar()
     fillList();
     m_fillingList = true;
     const auto &selected = m_section->selectedSalonID();
+    QListWidgetItem *current = nullptr;
     for (int row = 0; row < m_list->count(); ++row) {
         QListWidgetItem *item = m_list->item(row);
         const bool isSelected = selected && item->data(SalonListDelegate::idRole).toString() == *selected;
         item->setSelected(isSelected);
         if (isSelected)
-            m_list->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+            current = item;
     }
+    // The list may be kept from an earlier fill: its current row follows the selection too.
+    if (m_list->currentItem() != current)
+        m_list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
     m_fillingList = false;
     const bool locked = m_section->isEditOpen();
     m_list->setEnabled(!locked);

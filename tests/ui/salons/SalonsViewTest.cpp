@@ -54,6 +54,31 @@ TEST_F(SalonsViewTest, ListRunsUndatedThenByClosingDate)
     EXPECT_TRUE(salons.salonList()->item(0)->isSelected());
 }
 
+TEST_F(SalonsViewTest, ListRowsStayThroughASelectionAndFollowAChangedSalon)
+{
+    addSalon({.name = QStringLiteral("March"), .closingDate = firstMarch});
+    SalonModel *may = addSalon({.name = QStringLiteral("May"), .closingDate = firstMay});
+    save();
+    SalonsView &salons = show();
+    QListWidget *list = salons.salonList();
+    ASSERT_EQ(list->count(), 2);
+    const QListWidgetItem *first = list->item(0);
+
+    // Choosing another salon changes the selection and the current row, not the rows.
+    salons.section().select(may->id());
+    EXPECT_EQ(list->item(0), first);
+    EXPECT_FALSE(list->item(0)->isSelected());
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_EQ(list->currentItem(), list->item(1));
+
+    // A saved change of a salon shows in its row.
+    may->setName(QStringLiteral("May Open"));
+    save();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("May Open"));
+    EXPECT_TRUE(list->item(1)->isSelected());
+}
+
 TEST_F(SalonsViewTest, NewSalonCommandFromImagesOpensABlankDraft)
 {
     app.navigation.setSelectedSection(AppSection::images);
