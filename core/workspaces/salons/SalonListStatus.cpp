@@ -4,6 +4,29 @@
 #include "models/SalonModel.h"
 #include "models/Vocabulary.h"
 
+#include <QHash>
+
+namespace {
+
+// Whether an entry's stored result leaves it waiting: pending, or a text that is no result. The
+// stored texts are nearly always a result's exact raw value, found in one look-up; any other text
+// goes through fromRawValue, which also takes canonically equivalent spellings.
+bool awaitsResult(const QString &statusValue)
+{
+    static const QHash<QString, EntryStatus> exact = [] {
+        QHash<QString, EntryStatus> table;
+        for (const EntryStatus status : allCases<EntryStatus>())
+            table.insert(rawValue(status), status);
+        return table;
+    }();
+    const auto found = exact.constFind(statusValue);
+    const std::optional<EntryStatus> status =
+        found != exact.cend() ? std::optional(*found) : fromRawValue<EntryStatus>(statusValue);
+    return !status || *status == EntryStatus::pending;
+}
+
+} // namespace
+
 SalonListStatus salonListStatus(const SalonModel &salon, const QDate &today)
 {
     return salonListStatus(salon,
@@ -23,8 +46,7 @@ SalonListStatus salonListStatus(const SalonModel &salon, const std::optional<QDa
     if (closingDay >= today)
         return today.daysTo(closingDay) < 8 ? SalonListStatus::closingSoon : SalonListStatus::open;
     for (const EntryModel *entry : salon.entries()) {
-        const auto status = fromRawValue<EntryStatus>(entry->statusValue());
-        if (!status || *status == EntryStatus::pending)
+        if (awaitsResult(entry->statusValue()))
             return SalonListStatus::awaitingResults;
     }
     return SalonListStatus::resultsEntered;
