@@ -50,14 +50,8 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreE
             store->finishOpeningCheck();
             throw;
         }
-        if (awaitCheck) {
-            try {
-                store->finishOpeningCheck();
-            } catch (const StoreError &) {
-                context.reset();
-                throw;
-            }
-        }
+        if (awaitCheck)
+            store->finishOpeningCheck();
         return std::unique_ptr<ModelContainer>(new ModelContainer(path, std::move(store), std::move(context)));
     } catch (const StoreError &failure) {
         if (error)

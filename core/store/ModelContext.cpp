@@ -379,7 +379,7 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
             std::optional<QByteArray> sourced;
             if (photographs && !image->thumbnailData())
                 sourced = photographs(*image);
-            m_newRows.insert(image.get(), sourced ? m_store.insertImage(*image, sourced) : m_store.insertImage(*image));
+            m_newRows.insert(image.get(), m_store.insertImage(*image, sourced ? sourced : image->thumbnailData()));
             if (sourced)
                 sourcedPhotographs.append(image.get());
         });
