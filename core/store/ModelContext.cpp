@@ -335,6 +335,10 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
     const QString operation = QStringLiteral("saving the records");
     // Nothing is written before the file has passed the check begun when it was opened.
     m_store.finishOpeningCheck();
+    // A save that brings its photographs from a source (a restore) writes the whole file anew.
+    std::optional<RecordStore::RollbackJournalScope> journal;
+    if (photographs)
+        journal.emplace(m_store);
     StoreTransaction transaction(m_store.database(), operation);
     m_newRows.clear();
     auto rowOf = [this](const PersistentModel *record) -> qint64 {

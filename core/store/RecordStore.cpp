@@ -189,6 +189,7 @@ RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::
     const QString marker = openMarkerPath(path);
     const bool closedCleanly = !QFileInfo::exists(marker);
     if (existed) {
+        rollBackInterruptedWrite(path);
         auto reader = std::make_unique<SqliteDatabase>(path, SqliteDatabase::Mode::readOnly);
         const qint64 tables =
             reader->queryText("SELECT count(*) FROM sqlite_schema", openingOperation).toLongLong();
@@ -223,6 +224,44 @@ RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::
     }
 }
 
+void RecordStore::rollBackInterruptedWrite(const QString &path)
+{
+    // A write through a rollback journal that never finished (see RollbackJournalScope) left its
+    // journal beside the file. A read-only connection cannot put the file back as it was before
+    // that write; SQLite does so on the first read of a connection that may write, and changes
+    // nothing else.
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    if (!journal.exists() || journal.size() == 0)
+        return;
+    SqliteDatabase database(path, SqliteDatabase::Mode::readWrite);
+    database.queryText("SELECT count(*) FROM sqlite_schema", openingOperation);
+}
+
+RecordStore::RollbackJournalScope::RollbackJournalScope(RecordStore &store) : m_store(store)
+{
+    // Nothing is written before the file has passed the check begun when it was opened.
+    m_store.finishOpeningCheck();
+    // The switch needs the file to itself; while another connection has it open the log stays,
+    // at once rather than after waiting for that connection.
+    try {
+        m_switched = m_store.m_database->queryTextWithoutWaiting("PRAGMA journal_mode = DELETE", writingOperation)
+                     == u"delete";
+    } catch (const StoreError &) {
+        m_switched = false;
+    }
+}
+
+RecordStore::RollbackJournalScope::~RollbackJournalScope()
+{
+    if (!m_switched)
+        return;
+    try {
+        m_store.m_database->execute("PRAGMA journal_mode = WAL", writingOperation);
+    } catch (const StoreError &) {
+        // The file stays usable with its journal; the next opening switches it to the log.
+    }
+}
+
 QString RecordStore::openMarkerPath(const QString &storePath)
 {
     return storePath + QStringLiteral("-open");
@@ -249,7 +288,10 @@ void RecordStore::finishOpeningCheck()
 
 void RecordStore::checkIntegrity()
 {
-    runIntegrityCheck(*m_database, IntegrityCheck::full);
+    // On a read-only connection of its own, which reads the file ahead (ReadAheadVfs) and sees
+    // everything committed.
+    SqliteDatabase reader(m_path, SqliteDatabase::Mode::readOnly);
+    runIntegrityCheck(reader, IntegrityCheck::full);
 }
 
 void RecordStore::addPhotographChecksums()

@@ -70,6 +70,26 @@ public:
 
     SqliteDatabase &database() { return *m_database; }
 
+    // While it lives, the store's connection writes through a rollback journal instead of the
+    // write-ahead log, for one write that replaces most of the file (a restore): the log would
+    // write every page twice, once into the log and once when it is copied back into the file,
+    // whereas the journal keeps only the pages that held something before. Create it outside any
+    // transaction. When another connection has the file open the log stays in use. An
+    // interrupted write leaves its journal beside the file; the next opening rolls it back.
+    class RollbackJournalScope
+    {
+    public:
+        explicit RollbackJournalScope(RecordStore &store);
+        // Back to the write-ahead log. Should that fail, the next opening switches to it.
+        ~RollbackJournalScope();
+        RollbackJournalScope(const RollbackJournalScope &) = delete;
+        RollbackJournalScope &operator=(const RollbackJournalScope &) = delete;
+
+    private:
+        RecordStore &m_store;
+        bool m_switched = false;
+    };
+
     // Reads every row of a class in store order (ascending row); thumbnails are not read.
     void loadImages(const std::function<void(qint64 row, ImageModel::Fields &&fields)> &receive);
     void loadSalons(const std::function<void(qint64 row, SalonModel::Fields &&fields)> &receive);
@@ -109,6 +129,7 @@ private:
     class OpeningCheck;
 
     static void createStoreFile(const QString &path);
+    static void rollBackInterruptedWrite(const QString &path);
     // The file's schema version after checking that it is a store this build can open, and the
     // integrity check it needs; that check is run apart.
     static QString verifyExistingStore(SqliteDatabase &database, IntegrityCheck &check);

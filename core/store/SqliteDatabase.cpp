@@ -1,20 +1,26 @@
 #include "store/SqliteDatabase.h"
 
+#include <QScopeGuard>
 #include <sqlite3.h>
 
+#include "store/ReadAheadVfs.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreError.h"
 
 SqliteDatabase::SqliteDatabase(const QString &path, Mode mode)
 {
     const QString operation = QStringLiteral("opening the database");
-    int flags = SQLITE_OPEN_EXRESCODE;
+    // Each connection is used by one thread at a time (a check's connection is handed to its
+    // thread and used only there), so SQLite need not lock it around every call.
+    int flags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::readOnly: flags |= SQLITE_OPEN_READONLY; break;
     case Mode::readWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case Mode::readWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags, nullptr);
+    // Read-only connections check whole files: they read ahead.
+    const char *const vfs = mode == Mode::readOnly ? ReadAheadVfs::name() : nullptr;
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags, vfs);
     if (result != SQLITE_OK) {
         const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle))
                                          : QString::fromUtf8(sqlite3_errstr(result));
@@ -24,7 +30,7 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode)
         throw StoreError::fromSqlite(code, operation, message);
     }
     sqlite3_extended_result_codes(m_handle, 1);
-    sqlite3_busy_timeout(m_handle, 5000);
+    sqlite3_busy_timeout(m_handle, busyTimeoutMilliseconds);
     // Every connection enforces the links between rows (and their cascades).
     try {
         execute("PRAGMA foreign_keys = ON", operation);
@@ -49,6 +55,13 @@ void SqliteDatabase::execute(const char *sql, const QString &operation)
         sqlite3_free(message);
         throw StoreError::fromSqlite(sqlite3_extended_errcode(m_handle), operation, text);
     }
+}
+
+QString SqliteDatabase::queryTextWithoutWaiting(const char *sql, const QString &operation)
+{
+    sqlite3_busy_timeout(m_handle, 0);
+    const auto restore = qScopeGuard([this] { sqlite3_busy_timeout(m_handle, busyTimeoutMilliseconds); });
+    return queryText(sql, operation);
 }
 
 QString SqliteDatabase::queryText(const char *sql, const QString &operation)

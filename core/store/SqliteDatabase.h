@@ -11,6 +11,8 @@ struct sqlite3;
 class SqliteDatabase
 {
 public:
+    // Read-only connections read the database file through ReadAheadVfs: they serve checks of
+    // the whole file.
     enum class Mode { readOnly, readWrite, readWriteCreate };
 
     // Opens the file, with foreign keys enforced; only readWriteCreate creates a missing file.
@@ -25,12 +27,18 @@ public:
     void execute(const char *sql, const QString &operation);
     // The first column of the first row of a query without parameters; empty when no row.
     QString queryText(const char *sql, const QString &operation);
+    // As queryText(), failing at once instead of waiting while another connection holds a lock
+    // that the query needs.
+    QString queryTextWithoutWaiting(const char *sql, const QString &operation);
 
     // Whether a StoreTransaction is open on this connection.
     bool inTransaction() const { return m_inTransaction; }
 
 private:
     friend class StoreTransaction;
+
+    // How long a statement waits for another connection's lock before it fails.
+    static constexpr int busyTimeoutMilliseconds = 5000;
 
     sqlite3 *m_handle = nullptr;
     bool m_inTransaction = false;

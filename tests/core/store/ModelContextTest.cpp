@@ -517,6 +517,101 @@ TEST_F(ModelContextTest, ReplacingEveryRecordInOneSaveKeepsTheOldRecordsWhenTheC
     EXPECT_EQ(probe.integer("SELECT count(*) FROM entry"), 1);
 }
 
+TEST_F(ModelContextTest, AReplacementWithSourcedPhotographsWritesThroughAJournalAndReturnsToTheLog)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+    const QString saved = describe(context);
+    const QString journal = storePath() + u"-journal"_s;
+
+    // Each photograph is asked for while the transaction is open: after the first image the
+    // journal holds the file's earlier pages, and the log is gone.
+    const auto replace = [&](const std::function<bool(const StoreCounts &)> &accept, bool *journalSeen) {
+        context.removeAll();
+        for (const QString &id : {u"NEW-1"_s, u"NEW-2"_s})
+            context.insert(ImageModel::create({.id = id, .title = id, .dateAdded = moment}));
+        return context.save(accept, [&](const ImageModel &image) -> std::optional<QByteArray> {
+            if (image.id() == u"NEW-2")
+                *journalSeen = QFileInfo::exists(journal) && !QFileInfo::exists(storePath() + u"-wal"_s);
+            return image.id().toUtf8();
+        });
+    };
+
+    bool journalSeen = false;
+    const auto refused = replace([](const StoreCounts &) { return false; }, &journalSeen);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->kind(), StoreError::Kind::countMismatch);
+    EXPECT_TRUE(journalSeen);
+    context.rollback();
+    EXPECT_EQ(describe(context), saved);
+    {
+        SqlProbe probe(storePath());
+        EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
+        EXPECT_EQ(probe.integer("SELECT count(*) FROM entry"), 4);
+    }
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    journalSeen = false;
+    ASSERT_EQ(replace([](const StoreCounts &counts) { return counts == StoreCounts{2, 0, 0}; }, &journalSeen),
+              std::nullopt);
+    EXPECT_TRUE(journalSeen);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
+    EXPECT_EQ(probe.text("SELECT group_concat(data, ',') FROM image_thumbnail"), u"NEW-1,NEW-2"_s);
+
+    // With another connection on the file the journal cannot be switched: the log is used.
+    context.removeAll();
+    context.insert(ImageModel::create({.id = u"LOG-1"_s, .dateAdded = moment}));
+    ASSERT_EQ(context.save([](const StoreCounts &) { return true; },
+                           [](const ImageModel &) { return std::optional<QByteArray>("bytes"); }),
+              std::nullopt);
+    EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
+    EXPECT_EQ(probe.text("SELECT id FROM image"), u"LOG-1"_s);
+}
+
+TEST_F(ModelContextTest, AWriteInterruptedInItsJournalIsRolledBackByTheNextOpening)
+{
+    QString saved;
+    {
+        auto container = openStore();
+        Career career(container->mainContext());
+        ASSERT_EQ(container->mainContext().save(), std::nullopt);
+        saved = describe(container->mainContext());
+    }
+    // Another connection rewrites the file through a rollback journal with a cache so small that
+    // changed pages reach the file before the commit. A copy of the file and its journal taken
+    // then is what a computer that lost power at that moment would leave.
+    const QString copy = folder.filePath(u"copy/VelorineV2.store"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    {
+        SqlProbe probe(storePath());
+        EXPECT_EQ(probe.text("PRAGMA journal_mode = DELETE"), u"delete"_s);
+        probe.execute("PRAGMA cache_size = 4");
+        probe.execute("BEGIN IMMEDIATE");
+        probe.execute("DELETE FROM entry");
+        probe.execute("UPDATE salon SET name = 'Overwritten'");
+        probe.execute("CREATE TABLE filler (bytes BLOB)");
+        probe.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                      "INSERT INTO filler SELECT randomblob(3000) FROM n");
+        ASSERT_TRUE(QFile::copy(storePath(), copy));
+        ASSERT_TRUE(QFile::copy(storePath() + u"-journal"_s, copy + u"-journal"_s));
+        probe.execute("ROLLBACK");
+    }
+    ASSERT_GT(QFileInfo(copy + u"-journal"_s).size(), 0);
+
+    StoreError error;
+    auto reopened = ModelContainer::open(copy, &error);
+    ASSERT_TRUE(reopened) << error.description().toStdString();
+    EXPECT_EQ(describe(reopened->mainContext()), saved);
+    EXPECT_FALSE(QFileInfo::exists(copy + u"-journal"_s));
+    SqlProbe probe(copy);
+    EXPECT_EQ(probe.integer("SELECT count(*) FROM sqlite_schema WHERE name = 'filler'"), 0);
+    EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
+}
+
 TEST_F(ModelContextTest, RecordsHeldElsewhereOutliveTheContainer)
 {
     auto container = openStore();

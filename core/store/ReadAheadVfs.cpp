@@ -1,0 +1,290 @@
+#include "store/ReadAheadVfs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+using ReadAheadVfs::blockCount;
+using ReadAheadVfs::blockSize;
+
+// A check reads the pages of a chain in file order, but the chains of one b-tree page from its
+// last cell to its first: the pages read lie close together without being read in file order.
+// Whole aligned blocks are read and the last few kept, so that each block of such a run is read
+// once. Where the blocks read serve little (pages read here and there), reads go straight to the
+// file for a while before blocks are tried again.
+struct ReadAheadState {
+    // Only the database file itself is read ahead; journals and logs go straight through.
+    bool readsAhead = false;
+    std::vector<char> blocks;
+    // The file offset of each block held (-1 when none), its size and when it was last used.
+    sqlite3_int64 blockStart[blockCount];
+    int blockFilled[blockCount] = {};
+    std::uint64_t blockUsed[blockCount] = {};
+    std::uint64_t clock = 0;
+    // Bytes filled into blocks and bytes served from them over the current stretch of fills,
+    // and how many more reads bypass the blocks.
+    std::int64_t filledBytes = 0;
+    std::int64_t servedBytes = 0;
+    int fills = 0;
+    int bypassing = 0;
+
+    ReadAheadState() { drop(); }
+
+    void drop()
+    {
+        std::fill(std::begin(blockStart), std::end(blockStart), -1);
+    }
+};
+
+// Our file object, followed in the same allocation by the file object of SQLite's own layer.
+struct ReadAheadFile {
+    sqlite3_file base;
+    sqlite3_file *real;
+    ReadAheadState *state;
+};
+
+sqlite3_vfs *realVfs = nullptr;
+
+ReadAheadFile *ours(sqlite3_file *file)
+{
+    return reinterpret_cast<ReadAheadFile *>(file);
+}
+
+sqlite3_file *real(sqlite3_file *file)
+{
+    return ours(file)->real;
+}
+
+const sqlite3_io_methods &realMethods(sqlite3_file *file)
+{
+    return *real(file)->pMethods;
+}
+
+int closeFile(sqlite3_file *file)
+{
+    ReadAheadFile *handle = ours(file);
+    const int result = handle->real->pMethods ? handle->real->pMethods->xClose(handle->real) : SQLITE_OK;
+    delete handle->state;
+    handle->state = nullptr;
+    return result;
+}
+
+// Fills `slot` with the block at `start`: false when the file is shorter than `needed` bytes
+// from there, or the read failed.
+bool fillBlock(sqlite3_file *file, ReadAheadState &state, int slot, sqlite3_int64 start, sqlite3_int64 needed)
+{
+    sqlite3_int64 size = 0;
+    if (realMethods(file).xFileSize(real(file), &size) != SQLITE_OK)
+        return false;
+    const int fill = int(std::min<sqlite3_int64>(blockSize, size - start));
+    if (fill < needed)
+        return false;
+    if (state.blocks.empty())
+        state.blocks.resize(std::size_t(blockSize) * blockCount);
+    state.blockStart[slot] = -1;
+    char *target = state.blocks.data() + std::size_t(slot) * blockSize;
+    // A short read means the file changed size under the read (another program).
+    if (realMethods(file).xRead(real(file), target, fill, start) != SQLITE_OK)
+        return false;
+    state.blockStart[slot] = start;
+    state.blockFilled[slot] = fill;
+    state.filledBytes += fill;
+    return true;
+}
+
+int readFile(sqlite3_file *file, void *out, int amount, sqlite3_int64 offset)
+{
+    ReadAheadState &state = *ours(file)->state;
+    const sqlite3_int64 start = offset - offset % blockSize;
+    // Reads across two blocks (none of SQLite's page reads) go straight to the file.
+    if (!state.readsAhead || amount <= 0 || offset + amount > start + blockSize)
+        return realMethods(file).xRead(real(file), out, amount, offset);
+
+    int slot = -1;
+    for (int index = 0; index < blockCount && slot < 0; ++index) {
+        if (state.blockStart[index] == start && offset + amount <= start + state.blockFilled[index])
+            slot = index;
+    }
+    if (slot < 0) {
+        if (state.bypassing > 0) {
+            --state.bypassing;
+            return realMethods(file).xRead(real(file), out, amount, offset);
+        }
+        // Over each stretch of fills, blocks that served less than a quarter of what they cost
+        // are not worth reading for a while.
+        if (++state.fills > 4 * blockCount) {
+            const bool useful = state.servedBytes * 4 >= state.filledBytes;
+            state.fills = 0;
+            state.filledBytes = state.servedBytes = 0;
+            if (!useful) {
+                state.bypassing = 64 * blockCount;
+                return realMethods(file).xRead(real(file), out, amount, offset);
+            }
+        }
+        slot = int(std::min_element(std::begin(state.blockUsed), std::end(state.blockUsed)) - std::begin(state.blockUsed));
+        if (!fillBlock(file, state, slot, start, offset - start + amount))
+            return realMethods(file).xRead(real(file), out, amount, offset);
+    }
+    state.blockUsed[slot] = ++state.clock;
+    state.servedBytes += amount;
+    std::memcpy(out, state.blocks.data() + std::size_t(slot) * blockSize + (offset - start), std::size_t(amount));
+    return SQLITE_OK;
+}
+
+int writeFile(sqlite3_file *file, const void *bytes, int amount, sqlite3_int64 offset)
+{
+    ours(file)->state->drop();
+    return realMethods(file).xWrite(real(file), bytes, amount, offset);
+}
+
+int truncateFile(sqlite3_file *file, sqlite3_int64 size)
+{
+    ours(file)->state->drop();
+    return realMethods(file).xTruncate(real(file), size);
+}
+
+int syncFile(sqlite3_file *file, int flags)
+{
+    return realMethods(file).xSync(real(file), flags);
+}
+
+int fileSize(sqlite3_file *file, sqlite3_int64 *size)
+{
+    return realMethods(file).xFileSize(real(file), size);
+}
+
+int lockFile(sqlite3_file *file, int level)
+{
+    return realMethods(file).xLock(real(file), level);
+}
+
+int unlockFile(sqlite3_file *file, int level)
+{
+    // Without its lock the connection may next read a file that others have written.
+    if (level == SQLITE_LOCK_NONE)
+        ours(file)->state->drop();
+    return realMethods(file).xUnlock(real(file), level);
+}
+
+int checkReservedLock(sqlite3_file *file, int *reserved)
+{
+    return realMethods(file).xCheckReservedLock(real(file), reserved);
+}
+
+int fileControl(sqlite3_file *file, int operation, void *argument)
+{
+    return realMethods(file).xFileControl(real(file), operation, argument);
+}
+
+int sectorSize(sqlite3_file *file)
+{
+    return realMethods(file).xSectorSize(real(file));
+}
+
+int deviceCharacteristics(sqlite3_file *file)
+{
+    return realMethods(file).xDeviceCharacteristics(real(file));
+}
+
+int mapSharedMemory(sqlite3_file *file, int region, int size, int extend, void volatile **memory)
+{
+    if (realMethods(file).iVersion < 2)
+        return SQLITE_IOERR_SHMMAP;
+    return realMethods(file).xShmMap(real(file), region, size, extend, memory);
+}
+
+int lockSharedMemory(sqlite3_file *file, int offset, int count, int flags)
+{
+    if (realMethods(file).iVersion < 2)
+        return SQLITE_IOERR_SHMLOCK;
+    // In WAL mode a read transaction ends by giving up its lock in the shared memory, while the
+    // lock on the file stays: a checkpoint may then change the file.
+    if (flags & SQLITE_SHM_UNLOCK)
+        ours(file)->state->drop();
+    return realMethods(file).xShmLock(real(file), offset, count, flags);
+}
+
+void sharedMemoryBarrier(sqlite3_file *file)
+{
+    if (realMethods(file).iVersion >= 2)
+        realMethods(file).xShmBarrier(real(file));
+}
+
+int unmapSharedMemory(sqlite3_file *file, int deleteFlag)
+{
+    if (realMethods(file).iVersion < 2)
+        return SQLITE_OK;
+    return realMethods(file).xShmUnmap(real(file), deleteFlag);
+}
+
+int fetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **pages)
+{
+    if (realMethods(file).iVersion < 3) {
+        *pages = nullptr;
+        return SQLITE_OK;
+    }
+    return realMethods(file).xFetch(real(file), offset, amount, pages);
+}
+
+int unfetch(sqlite3_file *file, sqlite3_int64 offset, void *pages)
+{
+    if (realMethods(file).iVersion < 3)
+        return SQLITE_OK;
+    return realMethods(file).xUnfetch(real(file), offset, pages);
+}
+
+const sqlite3_io_methods readAheadMethods = {
+    3,           closeFile,     readFile,       writeFile,         truncateFile,        syncFile,
+    fileSize,    lockFile,      unlockFile,     checkReservedLock, fileControl,         sectorSize,
+    deviceCharacteristics,      mapSharedMemory, lockSharedMemory, sharedMemoryBarrier, unmapSharedMemory,
+    fetch,       unfetch,
+};
+
+int openFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+{
+    ReadAheadFile *handle = ours(file);
+    handle->real = reinterpret_cast<sqlite3_file *>(handle + 1);
+    handle->state = nullptr;
+    const int opened = realVfs->xOpen(realVfs, name, handle->real, flags, outFlags);
+    // SQLite closes a file whose methods are set, even when opening it failed.
+    if (!handle->real->pMethods) {
+        file->pMethods = nullptr;
+        return opened == SQLITE_OK ? SQLITE_CANTOPEN : opened;
+    }
+    handle->state = new (std::nothrow) ReadAheadState;
+    if (!handle->state) {
+        handle->real->pMethods->xClose(handle->real);
+        file->pMethods = nullptr;
+        return SQLITE_NOMEM;
+    }
+    handle->state->readsAhead = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    file->pMethods = &readAheadMethods;
+    return opened;
+}
+
+sqlite3_vfs readAheadVfs;
+
+} // namespace
+
+const char *ReadAheadVfs::name()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        realVfs = sqlite3_vfs_find(nullptr);
+        readAheadVfs = *realVfs;
+        readAheadVfs.pNext = nullptr;
+        // The real file object follows ours, at a multiple of 8 bytes.
+        static_assert(sizeof(ReadAheadFile) % 8 == 0);
+        readAheadVfs.szOsFile = int(sizeof(ReadAheadFile)) + realVfs->szOsFile;
+        readAheadVfs.zName = "velorine-read-ahead";
+        readAheadVfs.xOpen = openFile;
+        sqlite3_vfs_register(&readAheadVfs, 0);
+    });
+    return readAheadVfs.zName;
+}
