@@ -923,6 +923,7 @@ public:
             return std::nullopt;
         const qsizetype position = *found;
         std::optional<QByteArray> bytes;
+        QByteArray sha256;
         {
             std::unique_lock lock(m_mutex);
             if (!m_thread.joinable()) {
@@ -939,6 +940,7 @@ public:
                     m_ready.pop_front();
                 if (!m_ready.empty() && m_ready.front().position == position) {
                     bytes = std::move(m_ready.front().bytes);
+                    sha256 = std::move(m_ready.front().sha256);
                     m_ready.pop_front();
                     m_changed.notify_all();
                 }
@@ -951,7 +953,17 @@ public:
                     u"the photograph of image %1 changed in the file while it was read."_s.arg(imageIndex + 1));
             }
         }
+        std::lock_guard lock(m_mutex);
+        m_lastRead = imageIndex;
+        m_lastSha256 = std::move(sha256);
         return bytes;
+    }
+
+    // The SHA-256 of the photograph last read for `imageIndex`, when the thread worked it out.
+    QByteArray sha256(qsizetype imageIndex)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lastRead == imageIndex ? m_lastSha256 : QByteArray();
     }
 
 private:
@@ -959,6 +971,8 @@ private:
         qsizetype position = 0;
         // None when the text no longer decodes.
         std::optional<QByteArray> bytes;
+        // The SHA-256 of the bytes, which the store keeps beside them.
+        QByteArray sha256;
     };
 
     // How many decoded photographs wait at most.
@@ -993,8 +1007,9 @@ private:
             const qsizetype position = m_next;
             lock.unlock();
             std::optional<QByteArray> bytes = decode(position);
+            QByteArray sha256 = bytes ? Sha256::hash(*bytes) : QByteArray();
             lock.lock();
-            m_ready.push_back({position, std::move(bytes)});
+            m_ready.push_back({position, std::move(bytes), std::move(sha256)});
             // A text that no longer decodes is reported by the read that asks for it.
             if (!m_ready.back().bytes)
                 m_ready.pop_back();
@@ -1013,6 +1028,8 @@ private:
     qsizetype m_first = 0;   // the position the thread began with
     qsizetype m_next = 0;    // the next position the thread decodes
     qsizetype m_wanted = -1; // the position the last read asked for
+    qsizetype m_lastRead = -1; // the image index of the last read, and its photograph's checksum
+    QByteArray m_lastSha256;
     bool m_stopping = false;
     std::thread m_thread;
 };
@@ -1145,6 +1162,7 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
         document->deferredThumbnail = [photographs](qsizetype index, std::optional<BackupError> &failure) {
             return photographs->read(index, failure);
         };
+        document->deferredThumbnailSha256 = [photographs](qsizetype index) { return photographs->sha256(index); };
     }
     return document;
 }

@@ -85,6 +85,9 @@ struct BackupDocument {
     // A photograph that cannot be read sets the error, and the encoding fails with it.
     std::function<std::optional<QByteArray>(qsizetype imageIndex, std::optional<BackupError> &error)>
         deferredThumbnail{};
+    // When set: the SHA-256 of the photograph that deferredThumbnail last returned for the image
+    // at an index, worked out beside the reading; empty when it is not known.
+    std::function<QByteArray(qsizetype imageIndex)> deferredThumbnailSha256{};
 
     friend bool operator==(const BackupDocument &a, const BackupDocument &b)
     {

@@ -129,7 +129,7 @@ std::optional<BackupError> SalonDatabaseBackupManager::restore(const BackupDocum
     }
 
     std::optional<BackupError> photographError;
-    const auto photographs = [&](const ImageModel &image) -> std::optional<QByteArray> {
+    const auto photographs = [&](const ImageModel &image) -> std::optional<ModelContext::SourcedPhotograph> {
         const auto index = deferredPhotographs.constFind(&image);
         if (index == deferredPhotographs.cend() || !document.deferredThumbnail)
             return std::nullopt;
@@ -137,7 +137,10 @@ std::optional<BackupError> SalonDatabaseBackupManager::restore(const BackupDocum
         std::optional<QByteArray> bytes = document.deferredThumbnail(*index, photographError);
         if (photographError)
             throw StoreError(StoreError::Kind::other, u"restoring the photographs"_s, photographError->description());
-        return bytes;
+        if (!bytes)
+            return std::nullopt;
+        return ModelContext::SourcedPhotograph{
+            *std::move(bytes), document.deferredThumbnailSha256 ? document.deferredThumbnailSha256(*index) : QByteArray()};
     };
     const auto saveError = context.save(
         [&document](const StoreCounts &counts) {

@@ -380,10 +380,11 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
             continue;
         writeRecord(QStringLiteral("images"), image->id(), [&] {
             // One sourced photograph is held at a time, released once it is written.
-            std::optional<QByteArray> sourced;
+            std::optional<SourcedPhotograph> sourced;
             if (photographs && !image->thumbnailData())
                 sourced = photographs(*image);
-            m_newRows.insert(image.get(), m_store.insertImage(*image, sourced ? sourced : image->thumbnailData()));
+            m_newRows.insert(image.get(), sourced ? m_store.insertImage(*image, sourced->bytes, sourced->sha256)
+                                                  : m_store.insertImage(*image, image->thumbnailData()));
             if (sourced)
                 sourcedPhotographs.append(image.get());
         });

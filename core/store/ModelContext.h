@@ -72,7 +72,12 @@ public:
     std::optional<StoreError> save(const std::function<bool(const StoreCounts &)> &accept);
     // Reads the photograph of an inserted image while it is written, for images that do not hold
     // one: none when the image has no photograph. A failure throws StoreError.
-    using PhotographSource = std::function<std::optional<QByteArray>(const ImageModel &)>;
+    // Its SHA-256 comes with it when the source has worked it out already, and is empty otherwise.
+    struct SourcedPhotograph {
+        QByteArray bytes;
+        QByteArray sha256;
+    };
+    using PhotographSource = std::function<std::optional<SourcedPhotograph>(const ImageModel &)>;
     // As save(accept), the photographs of inserted images without one read from `photographs`
     // one at a time as each image is written, and not kept: they are read from the file again
     // when asked for. A restore writes a backup's photographs this way. Such a save writes

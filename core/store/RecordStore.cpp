@@ -533,7 +533,8 @@ qint64 RecordStore::insertImage(const ImageModel &image)
     return insertImage(image, image.thumbnailData());
 }
 
-qint64 RecordStore::insertImage(const ImageModel &image, const std::optional<QByteArray> &photograph)
+qint64 RecordStore::insertImage(const ImageModel &image, const std::optional<QByteArray> &photograph,
+                                const QByteArray &sha256)
 {
     SqliteStatement &insert = statement(m_statements->insertImage,
                                         "INSERT INTO image (id, title, originalFilename, notes, dateAdded) "
@@ -547,7 +548,7 @@ qint64 RecordStore::insertImage(const ImageModel &image, const std::optional<QBy
     insert.run();
     const qint64 row = sqlite3_last_insert_rowid(m_database->handle());
     if (photograph)
-        writeThumbnail(row, photograph);
+        writeThumbnail(row, photograph, sha256);
     return row;
 }
 
@@ -568,7 +569,7 @@ void RecordStore::updateImage(qint64 row, const ImageModel &image)
     requireUpdatedRow(m_database->handle());
 }
 
-void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes)
+void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes, const QByteArray &sha256)
 {
     if (!bytes) {
         SqliteStatement &remove =
@@ -582,7 +583,7 @@ void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray
         m_statements->writeThumbnail,
         "INSERT OR REPLACE INTO image_thumbnail (image_pk, data, sha256) VALUES (?1, ?2, ?3)", writingOperation);
     // The photograph and its checksum outlive run(): SQLite reads both in place, no copy.
-    const QByteArray checksum = Sha256::hash(*bytes);
+    const QByteArray checksum = sha256.isEmpty() ? Sha256::hash(*bytes) : sha256;
     write.bind(1, imageRow);
     write.bindBlobInPlace(2, *bytes);
     write.bindBlobInPlace(3, checksum);

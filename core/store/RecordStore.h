@@ -108,10 +108,12 @@ public:
     // (written by another copy of the application since this one loaded). A row that does not
     // match both fails the operation.
     qint64 insertImage(const ImageModel &image);
-    // As insertImage(image), writing `photograph` as the image's photograph.
-    qint64 insertImage(const ImageModel &image, const std::optional<QByteArray> &photograph);
+    // As insertImage(image), writing `photograph` as the image's photograph, with its SHA-256
+    // when already known (empty: worked out here).
+    qint64 insertImage(const ImageModel &image, const std::optional<QByteArray> &photograph,
+                       const QByteArray &sha256 = {});
     void updateImage(qint64 row, const ImageModel &image);
-    void writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes);
+    void writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes, const QByteArray &sha256 = {});
     qint64 insertSalon(const SalonModel &salon);
     void updateSalon(qint64 row, const SalonModel &salon);
     qint64 insertEntry(const EntryModel &entry, qint64 imageRow, qint64 salonRow);

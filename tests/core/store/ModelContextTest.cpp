@@ -532,10 +532,10 @@ TEST_F(ModelContextTest, AReplacementWithSourcedPhotographsWritesThroughAJournal
         context.removeAll();
         for (const QString &id : {u"NEW-1"_s, u"NEW-2"_s})
             context.insert(ImageModel::create({.id = id, .title = id, .dateAdded = moment}));
-        return context.save(accept, [&](const ImageModel &image) -> std::optional<QByteArray> {
+        return context.save(accept, [&](const ImageModel &image) -> std::optional<ModelContext::SourcedPhotograph> {
             if (image.id() == u"NEW-2")
                 *journalSeen = QFileInfo::exists(journal) && !QFileInfo::exists(storePath() + u"-wal"_s);
-            return image.id().toUtf8();
+            return ModelContext::SourcedPhotograph{image.id().toUtf8(), {}};
         });
     };
 
@@ -566,7 +566,9 @@ TEST_F(ModelContextTest, AReplacementWithSourcedPhotographsWritesThroughAJournal
     context.removeAll();
     context.insert(ImageModel::create({.id = u"LOG-1"_s, .dateAdded = moment}));
     ASSERT_EQ(context.save([](const StoreCounts &) { return true; },
-                           [](const ImageModel &) { return std::optional<QByteArray>("bytes"); }),
+                           [](const ImageModel &) {
+                               return std::optional(ModelContext::SourcedPhotograph{"bytes", {}});
+                           }),
               std::nullopt);
     EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
     EXPECT_EQ(probe.text("SELECT id FROM image"), u"LOG-1"_s);
