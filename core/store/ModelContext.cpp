@@ -336,9 +336,9 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
     // Nothing is written before the file has passed the check begun when it was opened.
     m_store.finishOpeningCheck();
     // A save that brings its photographs from a source (a restore) writes the whole file anew.
-    std::optional<RecordStore::RollbackJournalScope> journal;
+    std::optional<RecordStore::BulkWriteScope> bulkWrite;
     if (photographs)
-        journal.emplace(m_store);
+        bulkWrite.emplace(m_store);
     StoreTransaction transaction(m_store.database(), operation);
     m_newRows.clear();
     auto rowOf = [this](const PersistentModel *record) -> qint64 {

@@ -81,8 +81,7 @@ public:
     // As save(accept), the photographs of inserted images without one read from `photographs`
     // one at a time as each image is written, and not kept: they are read from the file again
     // when asked for. A restore writes a backup's photographs this way. Such a save writes
-    // through a rollback journal (RecordStore::RollbackJournalScope): it writes most of the file
-    // anew.
+    // through a rollback journal (RecordStore::BulkWriteScope): it writes most of the file anew.
     std::optional<StoreError> save(const std::function<bool(const StoreCounts &)> &accept,
                                    const PhotographSource &photographs);
 

@@ -226,7 +226,7 @@ RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::
 
 void RecordStore::rollBackInterruptedWrite(const QString &path)
 {
-    // A write through a rollback journal that never finished (see RollbackJournalScope) left its
+    // A write through a rollback journal that never finished (see BulkWriteScope) left its
     // journal beside the file. A read-only connection cannot put the file back as it was before
     // that write; SQLite does so on the first read of a connection that may write, and changes
     // nothing else.
@@ -237,10 +237,15 @@ void RecordStore::rollBackInterruptedWrite(const QString &path)
     database.queryText("SELECT count(*) FROM sqlite_schema", openingOperation);
 }
 
-RecordStore::RollbackJournalScope::RollbackJournalScope(RecordStore &store) : m_store(store)
+RecordStore::BulkWriteScope::BulkWriteScope(RecordStore &store) : m_store(store)
 {
     // Nothing is written before the file has passed the check begun when it was opened.
     m_store.finishOpeningCheck();
+    // The indexes of the records are filled in the order of their ids, not of the file: with
+    // SQLite's default cache of 2 MB their pages would be written out and read back again and
+    // again. 16 MB holds them for a career of 50,000 entries.
+    m_cacheSize = m_store.m_database->queryText("PRAGMA cache_size", writingOperation);
+    m_store.m_database->execute("PRAGMA cache_size = -16384", writingOperation);
     // The switch needs the file to itself; while another connection has it open the log stays,
     // at once rather than after waiting for that connection.
     try {
@@ -251,8 +256,13 @@ RecordStore::RollbackJournalScope::RollbackJournalScope(RecordStore &store) : m_
     }
 }
 
-RecordStore::RollbackJournalScope::~RollbackJournalScope()
+RecordStore::BulkWriteScope::~BulkWriteScope()
 {
+    try {
+        m_store.m_database->execute(("PRAGMA cache_size = " + m_cacheSize.toUtf8()).constData(), writingOperation);
+    } catch (const StoreError &) {
+        // Only the memory the connection may keep is at stake.
+    }
     if (!m_switched)
         return;
     try {

@@ -70,24 +70,27 @@ public:
 
     SqliteDatabase &database() { return *m_database; }
 
-    // While it lives, the store's connection writes through a rollback journal instead of the
-    // write-ahead log, for one write that replaces most of the file (a restore): the log would
-    // write every page twice, once into the log and once when it is copied back into the file,
-    // whereas the journal keeps only the pages that held something before. Create it outside any
-    // transaction. When another connection has the file open the log stays in use. An
-    // interrupted write leaves its journal beside the file; the next opening rolls it back.
-    class RollbackJournalScope
+    // While it lives, the store's connection is set for one write that replaces most of the
+    // file (a restore). It writes through a rollback journal instead of the write-ahead log: the
+    // log would write every page twice, once into the log and once when it is copied back into
+    // the file, whereas the journal keeps only the pages that held something before. When
+    // another connection has the file open the log stays in use. An interrupted write leaves its
+    // journal beside the file; the next opening rolls it back. Its page cache is larger than
+    // usual, so that the indexes being filled stay in memory. Create it outside any transaction.
+    class BulkWriteScope
     {
     public:
-        explicit RollbackJournalScope(RecordStore &store);
-        // Back to the write-ahead log. Should that fail, the next opening switches to it.
-        ~RollbackJournalScope();
-        RollbackJournalScope(const RollbackJournalScope &) = delete;
-        RollbackJournalScope &operator=(const RollbackJournalScope &) = delete;
+        explicit BulkWriteScope(RecordStore &store);
+        // Back to the write-ahead log and the usual cache. Should the switch fail, the next
+        // opening switches to the log.
+        ~BulkWriteScope();
+        BulkWriteScope(const BulkWriteScope &) = delete;
+        BulkWriteScope &operator=(const BulkWriteScope &) = delete;
 
     private:
         RecordStore &m_store;
         bool m_switched = false;
+        QString m_cacheSize;
     };
 
     // Reads every row of a class in store order (ascending row); thumbnails are not read.
