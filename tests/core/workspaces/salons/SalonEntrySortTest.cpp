@@ -2,11 +2,16 @@
 
 #include <QTemporaryDir>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "core/workspaces/salons/SalonsTestStore.h"
 #include "platform/UserDefaults.h"
 #include "workspaces/salons/SalonEntryRow.h"
 #include "workspaces/salons/SalonEntrySortColumn.h"
+#include "workspaces/salons/SalonEntryTexts.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -135,6 +140,59 @@ TEST_F(SalonEntryColumnWidthsTest, WidthsComeFromEveryEntryOfTheStoreWithinTheir
 
     EXPECT_EQ(imageColumnWidth(100, widths), 90);
     EXPECT_EQ(imageColumnWidth(1000, widths), 1000 - widths.fittedTotal() - 60);
+}
+
+// Texts that hold the same data, equal texts that do not, and texts that share their data's
+// address but not its length: every distinct cell text is measured once, and none is missed.
+TEST_F(SalonEntryColumnWidthsTest, EachDistinctCellTextIsMeasuredOnce)
+{
+    static const char16_t openMonochrome[] = u"Open Monochrome";
+    const QString shared = QStringLiteral("Acceptance");
+    const QString typedBirds = QString::fromUtf8("Birds");
+    const auto entry = [](QString entryClass, QString custom, QString status, QString type,
+                          std::optional<qint64> score) {
+        return EntryModel::create({.entryClassValue = std::move(entryClass), .customEntryClass = std::move(custom),
+                                   .score = score, .statusValue = std::move(status), .imageTypeValue = std::move(type)});
+    };
+    const std::vector<std::shared_ptr<EntryModel>> records{
+        entry(QString::fromRawData(reinterpret_cast<const QChar *>(openMonochrome), 4), {}, shared, u"Pr"_s, 7),
+        entry(QString::fromRawData(reinterpret_cast<const QChar *>(openMonochrome), 15), {}, shared, u"Pr"_s, 7),
+        entry(QString::fromUtf8("Open Monochrome"), {}, QString::fromUtf8("Acceptance"), QString::fromUtf8("Pr"), 12),
+        entry(u"Other"_s, typedBirds, u"nonsense"_s, u"PI"_s, std::nullopt),
+        entry(u"Other"_s, typedBirds, QString::fromUtf8("nonsense"), u"PI"_s, 12),
+        entry(u"Other"_s, QString::fromUtf8(" Birds "), u"Pending"_s, u"PI"_s, std::nullopt),
+        // Not "Other" exactly: its custom class is not read.
+        entry(u"other"_s, typedBirds, shared, u"PI"_s, std::nullopt),
+        entry(u"Other"_s, QString::fromUtf8("Caf\u00e9"), shared, u"PI"_s, 7),
+        entry(u"Other"_s, QString::fromUtf8("Cafe\u0301"), shared, u"PI"_s, 7),
+    };
+    QList<EntryModel *> entries;
+    for (const auto &record : records)
+        entries.append(record.get());
+
+    QStringList measured;
+    const auto recording = [&measured](const QString &text, bool semibold) {
+        if (!semibold)
+            measured.append(text);
+        return measure(text, semibold);
+    };
+    const SalonEntryColumnWidths widths = SalonEntryColumnWidths::fitted(entries, recording);
+    measured.sort();
+    QStringList expected{
+        // Classes.
+        u"Open"_s, u"Open Monochrome"_s, u"Birds"_s, u"other"_s, u"Caf\u00e9"_s, u"Cafe\u0301"_s,
+        // The division of every entry.
+        u"\u2014"_s,
+        // Scores.
+        u"7"_s, u"12"_s, scoreText(std::nullopt),
+        // Statuses: an unknown text reads as "Pending".
+        u"Acceptance"_s, u"Pending"_s,
+        // Types.
+        u"Pr"_s, u"PI"_s};
+    expected.sort();
+    EXPECT_EQ(measured, expected);
+    EXPECT_EQ(widths.entryClass, 15 * 6 + 24);
+    EXPECT_EQ(widths.status, 10 * 6 + 24);
 }
 
 TEST_F(SalonEntryColumnWidthsTest, RowsShowResetsAsPendingWithoutScore)
