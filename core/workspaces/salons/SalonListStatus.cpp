@@ -25,6 +25,15 @@ bool awaitsResult(const QString &statusValue)
     return !status || *status == EntryStatus::pending;
 }
 
+void prefetchForReading(const void *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
 } // namespace
 
 SalonListStatus salonListStatus(const SalonModel &salon, const QDate &today)
@@ -45,6 +54,10 @@ SalonListStatus salonListStatus(const SalonModel &salon, const std::optional<QDa
         return SalonListStatus::closingSoon;
     if (closingDay >= today)
         return today.daysTo(closingDay) < 8 ? SalonListStatus::closingSoon : SalonListStatus::open;
+    // The entries lie scattered over the heap: all their status texts are asked for at once, so
+    // that the waits for memory overlap instead of following each other.
+    for (const EntryModel *entry : salon.entries())
+        prefetchForReading(&entry->statusValue());
     for (const EntryModel *entry : salon.entries()) {
         if (awaitsResult(entry->statusValue()))
             return SalonListStatus::awaitingResults;
