@@ -17,6 +17,7 @@
 #include "platform/TextStyle.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonListDelegate.h"
+#include "salons/SalonNameHeader.h"
 #include "store/ModelContainer.h"
 #include "workspaces/salons/SalonListStatus.h"
 #include "workspaces/salons/SalonsSection.h"
@@ -103,6 +104,8 @@ SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, 
     connect(m_section, &SalonsSection::changed, this, &SalonsView::refreshSidebar);
     connect(m_section, &SalonsSection::detailChanged, this, &SalonsView::rebuildDetail);
     connect(m_section, &SalonsSection::deletionRequested, this, &SalonsView::confirmDeletion);
+    connect(&services.container->mainContext(), &ModelContext::didChange, this,
+            [this] { m_detailBuiltBeforeAppearing = false; });
     // refreshSidebar fills the list.
     refreshSidebar();
     rebuildDetail();
@@ -283,8 +286,26 @@ void SalonsView::confirmDeletion(const SalonDeletionRequest &request)
         m_alerts.showErrorAlert(QStringLiteral("Salon Could Not Be Deleted"), error->description());
 }
 
+bool SalonsView::keepsDetailBuiltBeforeAppearing() const
+{
+    if (!m_appearing || !m_detailBuiltBeforeAppearing || !m_detail || m_section->draft())
+        return false;
+    const SalonDetailState &state = m_detail->state();
+    return state.mode() == SalonDetailMode::viewing && state.salon() == m_section->selectedSalon()
+        && !state.hasUnsavedChanges() && state.selectedEntryIDs().isEmpty() && !m_detail->nameHeader()->isEditingName();
+}
+
 void SalonsView::rebuildDetail()
 {
+    // The detail built at construction shows the first listed salon; the first appearance then
+    // selects a salon explicitly, most often that same one (the last one selected, or the first).
+    // A detail nobody has touched yet would be built again exactly as it is, so it stays, and
+    // hears of the appearance as a new one would.
+    if (keepsDetailBuiltBeforeAppearing()) {
+        m_detail->handleAppear();
+        return;
+    }
+    m_detailBuiltBeforeAppearing = false;
     if (m_detail)
         m_detail->retire();
     if (m_detailContent) {
@@ -306,6 +327,7 @@ void SalonsView::rebuildDetail()
         m_detailContent->setObjectName(QStringLiteral("noSalonSelected"));
     }
     m_detailLayout->addWidget(m_detailContent);
+    m_detailBuiltBeforeAppearing = !m_appeared && m_detail;
     if (m_appeared && m_detail)
         m_detail->handleAppear();
 }
@@ -316,7 +338,9 @@ void SalonsView::showEvent(QShowEvent *event)
     if (m_appeared)
         return;
     m_appeared = true;
+    m_appearing = true;
     m_section->handleAppear();
+    m_appearing = false;
     if (m_detail)
         m_detail->handleAppear();
 }

@@ -57,6 +57,7 @@ private:
     void fillList();
     void refreshSidebar();
     void rebuildDetail();
+    bool keepsDetailBuiltBeforeAppearing() const;
     void listSelectionChanged();
     void showListContextMenu(const QPoint &position);
 
@@ -73,6 +74,11 @@ private:
     QPointer<QWidget> m_detailContent;
     SalonDetailView *m_detail = nullptr;
     bool m_appeared = false;
+    // The section's first appearance is running (it selects a salon explicitly).
+    bool m_appearing = false;
+    // The detail view was built before the first appearance and nothing has changed the store
+    // since.
+    bool m_detailBuiltBeforeAppearing = false;
     bool m_fillingList = false;
     // The rows the list holds now.
     QList<ListRow> m_rows;

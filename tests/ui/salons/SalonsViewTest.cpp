@@ -10,8 +10,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <functional>
 
 #include "platform/ContentUnavailableView.h"
+#include "settings/SalonsSettings.h"
 #include "salons/InspectorSplitter.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonDetailsForm.h"
@@ -297,5 +299,87 @@ TEST_F(SalonsViewTest, InspectorWidthReadsStoredValuesAndDragsWithinItsRange)
     EXPECT_EQ(app.defaults.number(QStringLiteral("salonDetailInspectorWidth")), 250);
     EXPECT_EQ(splitter->widget(1)->width(), 250);
 }
+
+// The first appearance selects a salon explicitly (the one asked for, the last one selected, or
+// the first listed): whatever happened to the detail shown before it, the detail then shows that
+// salon as a freshly opened one would.
+struct FirstAppearanceCase {
+    const char *name;
+    // Runs on the constructed, not yet shown section.
+    std::function<void(class SalonsFirstAppearanceTest &, SalonsView &)> beforeShowing;
+    QString shownName;
+    bool entrySelected = false;
+
+    friend void PrintTo(const FirstAppearanceCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class SalonsFirstAppearanceTest : public SalonsViewTest, public ::testing::WithParamInterface<FirstAppearanceCase>
+{
+public:
+    using SalonsViewTest::app;
+    using SalonsViewTest::save;
+    SalonModel *march = nullptr;
+    SalonModel *may = nullptr;
+    EntryModel *entry = nullptr;
+};
+
+TEST_P(SalonsFirstAppearanceTest, ShowsTheSelectedSalonAsFreshlyOpened)
+{
+    march = addSalon({.name = QStringLiteral("March"), .closingDate = firstMarch});
+    may = addSalon({.name = QStringLiteral("May"), .closingDate = firstMay});
+    entry = addEntry(march, addImage(QStringLiteral("Heron")), QStringLiteral("Accepted"));
+    save();
+    view = std::make_unique<SalonsView>(services(), DraftFlagBinding::salonDraft(app.navigation));
+    view->resize(1400, 800);
+    ASSERT_TRUE(view->detailView());
+    GetParam().beforeShowing(*this, *view);
+    view->show();
+
+    SalonDetailView *detail = view->detailView();
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->nameHeader()->nameField()->text(), GetParam().shownName);
+    EXPECT_FALSE(detail->state().hasUnsavedChanges());
+    EXPECT_EQ(detail->state().selectedEntryIDs().contains(entry->id()), GetParam().entrySelected);
+    EXPECT_EQ(detail->entriesSection()->table()->selectionModel()->selectedRows().size(),
+              GetParam().entrySelected ? 1 : 0);
+    EXPECT_TRUE(view->salonList()->isEnabled());
+    EXPECT_FALSE(app.navigation.isEditingSalonDraft());
+    EXPECT_FALSE(app.navigation.requestedSalonID().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeforeShowing, SalonsFirstAppearanceTest,
+    ::testing::Values(
+        FirstAppearanceCase{"Untouched", [](SalonsFirstAppearanceTest &, SalonsView &) {}, QStringLiteral("March")},
+        FirstAppearanceCase{"LastSelectedIsAnother",
+                            [](SalonsFirstAppearanceTest &test, SalonsView &) {
+                                SalonsSettings::lastSelectedSalonID.write(test.app.defaults, test.may->id());
+                            },
+                            QStringLiteral("May")},
+        FirstAppearanceCase{"AnEntryWasRequested",
+                            [](SalonsFirstAppearanceTest &test, SalonsView &) {
+                                test.app.navigation.setRequestedSalonEntryID(test.entry->id());
+                                test.app.navigation.setRequestedSalonID(test.march->id());
+                            },
+                            QStringLiteral("March"), true},
+        FirstAppearanceCase{"AnEntryWasSelected",
+                            [](SalonsFirstAppearanceTest &test, SalonsView &view) {
+                                view.detailView()->state().selectEntry(test.entry->id());
+                                view.detailView()->entriesSection()->refreshSelection();
+                            },
+                            QStringLiteral("March")},
+        FirstAppearanceCase{"TheNameWasEdited",
+                            [](SalonsFirstAppearanceTest &, SalonsView &view) {
+                                view.detailView()->nameHeader()->nameField()->setText(QStringLiteral("Edited"));
+                                Q_EMIT view.detailView()->nameHeader()->nameEdited(QStringLiteral("Edited"));
+                            },
+                            QStringLiteral("March")},
+        FirstAppearanceCase{"TheStoreRenamedTheSalon",
+                            [](SalonsFirstAppearanceTest &test, SalonsView &) {
+                                test.march->setName(QStringLiteral("Early March"));
+                                test.save();
+                            },
+                            QStringLiteral("Early March")}),
+    [](const ::testing::TestParamInfo<FirstAppearanceCase> &info) { return std::string(info.param.name); });
 
 } // namespace
