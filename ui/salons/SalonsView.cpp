@@ -1,6 +1,7 @@
 #include "salons/SalonsView.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -42,13 +43,11 @@ QColor statusColor(SalonListStatus status, const QPalette &palette)
     return TextStyles::color(TextColor::secondary, palette);
 }
 
-QString rowDetail(const SalonModel &salon, const std::optional<QDate> &closingDay, const QLocale &locale)
+QString rowDetail(const SalonModel &salon, const QString &closingDayText)
 {
-    QString text = closingDay ? locale.toString(*closingDay, QLocale::ShortFormat)
-                              : QStringLiteral("No closing date");
-    if (!salon.countryValue().isEmpty())
-        text += QStringLiteral("   ") + salon.countryValue();
-    return text;
+    if (salon.countryValue().isEmpty())
+        return closingDayText;
+    return closingDayText + QStringLiteral("   ") + salon.countryValue();
 }
 
 // A key press that a list forwards for deletion.
@@ -188,6 +187,16 @@ void SalonsView::fillList()
     const QDate today = QDate::currentDate();
     const QLocale locale;
     LocalDates::refreshTimeZone();
+    // Many salons close on the same day: each day is written out once per fill.
+    QHash<QDate, QString> dayTexts;
+    const auto closingDayText = [&](const std::optional<QDate> &day) {
+        if (!day)
+            return QStringLiteral("No closing date");
+        auto text = dayTexts.constFind(*day);
+        if (text == dayTexts.cend())
+            text = dayTexts.insert(*day, locale.toString(*day, QLocale::ShortFormat));
+        return *text;
+    };
     QList<ListRow> rows;
     rows.reserve(m_section->displayedSalons().size());
     for (SalonModel *salon : m_section->displayedSalons()) {
@@ -196,7 +205,7 @@ void SalonsView::fillList()
             salon->closingDate() ? std::optional(LocalDates::localDate(*salon->closingDate())) : std::nullopt;
         const SalonListStatus status = salonListStatus(*salon, closingDay, today);
         rows.append({.name = salon->name(),
-                     .detail = rowDetail(*salon, closingDay, locale),
+                     .detail = rowDetail(*salon, closingDayText(closingDay)),
                      .symbol = salonListStatusSymbol(status),
                      .color = statusColor(status, palette()),
                      .id = salon->id(),
