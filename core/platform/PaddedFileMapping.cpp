@@ -44,8 +44,15 @@ bool PaddedFileMapping::map(int descriptor, std::size_t size, std::size_t paddin
         ::munmap(region, length);
         return false;
     }
-    if (size > 0)
-        ::madvise(region, size, MADV_SEQUENTIAL);
+    // The parsers read the whole file from its start before anything else: its pages are mapped
+    // in one call rather than faulted in one by one, which costs far more per page. A system
+    // without that call reads the file ahead instead.
+    if (size > 0) {
+#ifdef MADV_POPULATE_READ
+        if (::madvise(region, size, MADV_POPULATE_READ) != 0)
+#endif
+            ::madvise(region, size, MADV_WILLNEED);
+    }
     m_data = static_cast<char *>(region);
     m_size = size;
     m_length = length;

@@ -5,6 +5,7 @@
 // fifty thousand entries keeps a handful of strings instead of one per row and field.
 
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,16 @@ public:
     QString text(std::string_view utf8);
 
 private:
+    // The last texts seen, by a cheap key of their bytes: most rows repeat the texts of earlier
+    // rows, found here by comparing bytes, without hashing them.
+    struct Recent {
+        std::string bytes;
+        QString text;
+        bool used = false;
+    };
+    static constexpr std::size_t recentSlots = 32;
+    Recent m_recent[recentSlots];
+
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
