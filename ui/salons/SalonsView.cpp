@@ -236,13 +236,21 @@ void SalonsView::refreshSidebar()
     m_fillingList = true;
     const auto &selected = m_section->selectedSalonID();
     QListWidgetItem *current = nullptr;
-    for (int row = 0; row < m_list->count(); ++row) {
-        QListWidgetItem *item = m_list->item(row);
-        const bool isSelected = selected && item->data(SalonListDelegate::idRole).toString() == *selected;
-        item->setSelected(isSelected);
-        if (isSelected)
-            current = item;
+    if (selected) {
+        // The list holds the rows in their order.
+        for (qsizetype row = 0; row < m_rows.size() && !current; ++row) {
+            if (m_rows.at(row).id == *selected)
+                current = m_list->item(int(row));
+        }
     }
+    // Only the rows whose selection changes are touched: each change is a change of the list's
+    // selection, and the list has thousands of rows.
+    for (QListWidgetItem *item : m_list->selectedItems()) {
+        if (item != current)
+            item->setSelected(false);
+    }
+    if (current && !current->isSelected())
+        current->setSelected(true);
     // The list may be kept from an earlier fill: its current row follows the selection too.
     if (m_list->currentItem() != current)
         m_list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
