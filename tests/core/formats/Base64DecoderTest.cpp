@@ -120,6 +120,35 @@ TEST(Base64Decoder, LimitCountsTheDecodedBytes)
     }
 }
 
+// Only checking a text gives the outcome that decoding it gives, for texts made of runs of letters
+// broken by every kind of character at every offset.
+TEST(Base64Decoder, CheckingAgreesWithDecodingAroundRunsOfLetters)
+{
+    const QByteArray breaks[] = {"\\/", "=", "==", "*", "\\n", "\x01", "\xC3\xA9", "-", "_", " ", "\"", "\\"};
+    QRandomGenerator random(47);
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray text;
+        const int pieces = int(random.bounded(1, 5));
+        for (int piece = 0; piece < pieces; ++piece) {
+            const int letters = int(random.bounded(0, 70));
+            for (int i = 0; i < letters; ++i)
+                text.append("ABCXYZabcxyz0189+/"[random.bounded(18)]);
+            if (random.bounded(3) != 0)
+                text.append(breaks[random.bounded(int(std::size(breaks)))]);
+        }
+        const qint64 limit = qint64(random.bounded(0, 80));
+        for (const bool json : {false, true}) {
+            const QByteArray input = json ? text + "\"" : text;
+            QByteArray kept, checked;
+            const Base64Decoder keeping(true, limit), checking(false, limit);
+            const Outcome expected = json ? keeping.decodeJsonString(input, kept) : keeping.decode(input, kept);
+            const Outcome outcome = json ? checking.decodeJsonString(input, checked) : checking.decode(input, checked);
+            ASSERT_STREQ(name(outcome), name(expected)) << input.constData() << " limit " << limit;
+            EXPECT_TRUE(checked.isEmpty());
+        }
+    }
+}
+
 // Random bytes of every length near the group boundaries, encoded by Qt, come back whole; in JSON
 // strings with every "/" escaped too, which moves the groups against the escapes.
 TEST(Base64Decoder, RandomBytesMatchQt)
