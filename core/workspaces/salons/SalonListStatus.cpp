@@ -13,6 +13,13 @@ namespace {
 // goes through fromRawValue, which also takes canonically equivalent spellings.
 bool awaitsResult(const QString &statusValue)
 {
+    // Entries loaded from the file share one string per stored text: the text looked up last is
+    // recognised by its data without being hashed again. It is held here, so its data cannot be
+    // freed and reused for another text while it is remembered.
+    thread_local QString lastText;
+    thread_local bool lastAwaits = false;
+    if (!lastText.isNull() && statusValue.constData() == lastText.constData() && statusValue.size() == lastText.size())
+        return lastAwaits;
     static const QHash<QString, EntryStatus> exact = [] {
         QHash<QString, EntryStatus> table;
         for (const EntryStatus status : allCases<EntryStatus>())
@@ -22,7 +29,9 @@ bool awaitsResult(const QString &statusValue)
     const auto found = exact.constFind(statusValue);
     const std::optional<EntryStatus> status =
         found != exact.cend() ? std::optional(*found) : fromRawValue<EntryStatus>(statusValue);
-    return !status || *status == EntryStatus::pending;
+    lastText = statusValue;
+    lastAwaits = !status || *status == EntryStatus::pending;
+    return lastAwaits;
 }
 
 void prefetchForReading(const void *address)

@@ -48,6 +48,33 @@ TEST_F(SalonListStatusTest, StatusFollowsClosingDayEntriesAndResults)
     }
 }
 
+// Status texts that share their data are answered from the text looked up last; a text changed
+// from a shared one is a text of its own.
+TEST_F(SalonListStatusTest, SharedAndChangedStatusTextsEachGiveTheirOwnResult)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    const QString accepted = QStringLiteral("Acceptance");
+    QString changed = accepted;
+    changed[0] = u'X';
+    const struct {
+        QList<QString> statuses;
+        SalonListStatus expected;
+    } cases[] = {
+        {{accepted, accepted}, SalonListStatus::resultsEntered},
+        {{accepted, changed}, SalonListStatus::awaitingResults},
+        {{changed}, SalonListStatus::awaitingResults},
+        {{accepted}, SalonListStatus::resultsEntered},
+        {{accepted, QString()}, SalonListStatus::awaitingResults},
+        {{accepted}, SalonListStatus::resultsEntered},
+    };
+    for (const auto &c : cases) {
+        SalonModel *salon = addSalon({.name = QStringLiteral("Closed"), .closingDate = localMoment(6, 1)});
+        for (const QString &status : c.statuses)
+            addEntry(salon, image, status);
+        EXPECT_EQ(salonListStatus(*salon, today), c.expected) << c.statuses.join(u',').toStdString();
+    }
+}
+
 TEST_F(SalonListStatusTest, LabelsAndSymbols)
 {
     EXPECT_EQ(salonListStatusLabel(SalonListStatus::closingSoon), QStringLiteral("Closing within 7 days"));
