@@ -45,21 +45,28 @@ protected:
     QTemporaryDir folder;
     QString path = folder.filePath(u"blobs.db"_s);
 
-    // Rows of random bytes from a few bytes to well over a block, written in an order that
-    // scatters each b-tree over the file.
-    void fill(SqlProbe &probe, const char *journalMode)
+    // A new file in the journal mode given, through a plain connection: rows of random bytes from
+    // a few bytes to well over a block, written in an order that scatters each b-tree over the
+    // file.
+    std::unique_ptr<SqlProbe> filled(const char *journalMode)
     {
-        probe.text(journalMode);
-        probe.execute("CREATE TABLE blob (id INTEGER PRIMARY KEY, bytes BLOB NOT NULL)");
-        probe.execute("CREATE TABLE other (id INTEGER PRIMARY KEY, text TEXT NOT NULL)");
-        probe.execute("CREATE INDEX other_text ON other(text)");
-        probe.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
-                      "INSERT INTO blob SELECT i, randomblob((i * 7919) % 600000 + 1) FROM n");
-        probe.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                      "INSERT INTO other SELECT i, hex(randomblob(40)) FROM n");
-        probe.execute("DELETE FROM blob WHERE id % 3 = 0");
-        probe.execute("WITH RECURSIVE n(i) AS (SELECT 200 UNION ALL SELECT i + 1 FROM n WHERE i < 230) "
-                      "INSERT INTO blob SELECT i, randomblob((i - 199) * 9000) FROM n");
+        QFile::remove(path);
+        QFile::remove(path + u"-wal"_s);
+        // An empty file is an empty database.
+        QFile(path).open(QIODevice::WriteOnly);
+        auto probe = std::make_unique<SqlProbe>(path);
+        probe->text(journalMode);
+        probe->execute("CREATE TABLE blob (id INTEGER PRIMARY KEY, bytes BLOB NOT NULL)");
+        probe->execute("CREATE TABLE other (id INTEGER PRIMARY KEY, text TEXT NOT NULL)");
+        probe->execute("CREATE INDEX other_text ON other(text)");
+        probe->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                       "INSERT INTO blob SELECT i, randomblob((i * 7919) % 600000 + 1) FROM n");
+        probe->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                       "INSERT INTO other SELECT i, hex(randomblob(40)) FROM n");
+        probe->execute("DELETE FROM blob WHERE id % 3 = 0");
+        probe->execute("WITH RECURSIVE n(i) AS (SELECT 200 UNION ALL SELECT i + 1 FROM n WHERE i < 230) "
+                       "INSERT INTO blob SELECT i, randomblob((i - 199) * 9000) FROM n");
+        return probe;
     }
 };
 
@@ -69,18 +76,14 @@ TEST_F(ReadAheadVfsTest, ReadsTheFilesBytesInEveryPatternAndChecksIt)
 {
     for (const char *journalMode : {"PRAGMA journal_mode = DELETE", "PRAGMA journal_mode = WAL"}) {
         SCOPED_TRACE(journalMode);
-        QFile::remove(path);
-        QFile::remove(path + u"-wal"_s);
-        // An empty file is an empty database.
-        QFile(path).open(QIODevice::WriteOnly);
-        SqlProbe probe(path);
-        fill(probe, journalMode);
+        const auto probe = filled(journalMode);
         SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
         // A scan in b-tree order, single rows from the end backwards, an index walk, and the
         // checks, which visit every page.
         expectSameRows(reader, path, "SELECT bytes FROM blob");
-        for (const char *sql : {"SELECT bytes FROM blob WHERE id = 230", "SELECT bytes FROM blob WHERE id = 211",
-                                "SELECT bytes FROM blob WHERE id = 58", "SELECT bytes FROM blob WHERE id = 1"})
+        for (const char *sql :
+             {"SELECT bytes FROM blob WHERE id = 230", "SELECT bytes FROM blob WHERE id = 211",
+              "SELECT bytes FROM blob WHERE id = 58", "SELECT bytes FROM blob WHERE id = 1"})
             expectSameRows(reader, path, sql);
         expectSameRows(reader, path, "SELECT text FROM other ORDER BY text");
         EXPECT_EQ(reader.queryText("PRAGMA quick_check", operation), u"ok"_s);
@@ -92,20 +95,15 @@ TEST_F(ReadAheadVfsTest, EachTransactionSeesWhatOthersCommittedBeforeIt)
 {
     for (const char *journalMode : {"PRAGMA journal_mode = DELETE", "PRAGMA journal_mode = WAL"}) {
         SCOPED_TRACE(journalMode);
-        QFile::remove(path);
-        QFile::remove(path + u"-wal"_s);
-        // An empty file is an empty database.
-        QFile(path).open(QIODevice::WriteOnly);
-        SqlProbe writer(path);
-        fill(writer, journalMode);
+        const auto writer = filled(journalMode);
         SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
         const char *sql = "SELECT hex(bytes) FROM blob WHERE id = 58";
-        const QString before = writer.text(sql);
+        const QString before = writer->text(sql);
         EXPECT_TRUE(reader.queryText(sql, operation) == before);
         // The same pages rewritten, and in WAL mode copied back into the file itself.
-        writer.execute("UPDATE blob SET bytes = randomblob(length(bytes)) WHERE id = 58");
-        writer.text("PRAGMA wal_checkpoint(TRUNCATE)");
-        const QString after = writer.text(sql);
+        writer->execute("UPDATE blob SET bytes = randomblob(length(bytes)) WHERE id = 58");
+        writer->text("PRAGMA wal_checkpoint(TRUNCATE)");
+        const QString after = writer->text(sql);
         EXPECT_TRUE(after != before);
         EXPECT_TRUE(reader.queryText(sql, operation) == after);
     }
