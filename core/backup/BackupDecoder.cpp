@@ -10,10 +10,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <simdjson.h>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_set>
+#include <vector>
 
 #include "formats/Base64Decoder.h"
 #include "platform/BusyIndicator.h"
@@ -204,6 +206,83 @@ QString keyText(std::string_view key)
 
 // ---- The reader
 
+// Checks the Base64 of located photographs on threads of their own while the document is
+// walked. It only tells whether every text decodes: a reader that hears otherwise reads the
+// document again, checking each photograph where it stands, so that the failure reported is the
+// one a reading in order meets first.
+class PhotographChecker
+{
+public:
+    PhotographChecker(const char *begin, qint64 limit) : m_begin(begin), m_limit(limit) {}
+
+    ~PhotographChecker() { finish(); }
+
+    PhotographChecker(const PhotographChecker &) = delete;
+    PhotographChecker &operator=(const PhotographChecker &) = delete;
+
+    // The JSON text of a photograph, from after its opening quote to its closing quote.
+    void add(std::size_t offset, std::size_t length)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_texts.push_back({offset, length});
+            if (m_threads.empty()) {
+                for (int thread = 0; thread < threadCount; ++thread)
+                    m_threads.emplace_back([this] { check(); });
+            }
+        }
+        m_added.notify_one();
+    }
+
+    // Waits for every check, taking a share of those left; true when every text added decodes.
+    bool finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_added.notify_all();
+        check();
+        for (std::thread &thread : m_threads)
+            thread.join();
+        m_threads.clear();
+        return m_allValid;
+    }
+
+private:
+    static constexpr int threadCount = 3;
+
+    void check()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_added.wait(lock, [this] { return m_taken < m_texts.size() || m_closed; });
+            // Once one text fails the document is read again: the others need no check.
+            if (m_taken == m_texts.size() || !m_allValid)
+                return;
+            const auto [offset, length] = m_texts[m_taken++];
+            lock.unlock();
+            QByteArray none;
+            const auto outcome =
+                Base64Decoder(false, m_limit)
+                    .decodeJsonString(QByteArrayView(m_begin + offset, qsizetype(length)), none);
+            lock.lock();
+            if (outcome != Base64Decoder::Outcome::valid)
+                m_allValid = false;
+        }
+    }
+
+    const char *m_begin;
+    qint64 m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_added;
+    std::vector<std::pair<std::size_t, std::size_t>> m_texts;
+    std::size_t m_taken = 0;
+    bool m_closed = false;
+    bool m_allValid = true;
+    std::vector<std::thread> m_threads;
+};
+
 // Walks one document with simdjson's On-Demand parser, front to back, filling the backup
 // document as it goes. The first failure is kept and ends the walk.
 class DocumentReader
@@ -219,18 +298,37 @@ public:
     // With `locatePhotographs`, photographs are checked without being kept (as without
     // `keepThumbnails`) and the place of each is noted instead, for photographTexts(). Pages of
     // the mapping (when given) are released behind the reader unless photographs are located.
+    // With `checkAside` as well, located photographs are checked on other threads while the walk
+    // goes on (PhotographChecker): when one of them fails, photographsChecked() is false and the
+    // outcome of the walk stands for nothing; read the document again without `checkAside`.
     DocumentReader(bool keepThumbnails, qint64 photographLimit, PaddedFileMapping *mapping,
-                   bool locatePhotographs = false)
+                   bool locatePhotographs = false, bool checkAside = false)
         : m_keepThumbnails(keepThumbnails && !locatePhotographs), m_locatePhotographs(locatePhotographs),
-          m_photographLimit(photographLimit), m_mapping(locatePhotographs ? nullptr : mapping)
+          m_checkAside(locatePhotographs && checkAside), m_photographLimit(photographLimit),
+          m_mapping(locatePhotographs ? nullptr : mapping)
     {
     }
 
     const QList<PhotographText> &photographTexts() const { return m_photographTexts; }
 
+    bool photographsChecked() const { return m_photographsChecked; }
+
     // `data` holds `size` bytes of JSON and is readable up to `capacity` bytes, at least
     // simdjson's padding more than `size`.
     std::optional<BackupDocument> read(const char *data, std::size_t size, std::size_t capacity)
+    {
+        if (m_checkAside)
+            m_checker = std::make_unique<PhotographChecker>(data, m_photographLimit);
+        auto document = walk(data, size, capacity);
+        if (m_checker)
+            m_photographsChecked = m_checker->finish();
+        return document;
+    }
+
+    BackupError failure() const { return m_failure.value_or(BackupError::invalidBackup()); }
+
+private:
+    std::optional<BackupDocument> walk(const char *data, std::size_t size, std::size_t capacity)
     {
         m_begin = data;
         if (qint64(size) > BackupDecoder::maximumFileSize) {
@@ -270,9 +368,6 @@ public:
         return document;
     }
 
-    BackupError failure() const { return m_failure.value_or(BackupError::invalidBackup()); }
-
-private:
     static bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
     // A document is one object followed by nothing but white space: checked at both ends before
@@ -469,6 +564,16 @@ private:
         const std::string_view token = value.raw_json_token();
         if (token.empty() || token.front() != '"')
             return valueFailure(key, place, u"is not a text"_s);
+        if (m_checker) {
+            od::raw_json_string raw;
+            if (const auto error = value.get_raw_json_string().get(raw))
+                return jsonFailure(error);
+            const std::size_t offset = std::size_t(token.data() + 1 - m_begin);
+            m_photographTexts.append({m_imageIndex, offset, token.size() - 1});
+            m_checker->add(offset, token.size() - 1);
+            out = QByteArray();
+            return true;
+        }
         QByteArray bytes;
         const Base64Decoder decoder(m_keepThumbnails, m_photographLimit);
         Base64Decoder::Outcome outcome =
@@ -875,6 +980,9 @@ private:
 
     bool m_keepThumbnails;
     bool m_locatePhotographs;
+    bool m_checkAside;
+    std::unique_ptr<PhotographChecker> m_checker;
+    bool m_photographsChecked = true;
     qint64 m_photographLimit;
     PaddedFileMapping *m_mapping;
     qsizetype m_imagesRead = 0;
@@ -888,9 +996,10 @@ private:
 };
 
 // The photographs of a deferred document, decoded from the mapped file in the order they were
-// located, a few ahead of the one asked for, on a thread of its own: a restore writes one
-// photograph while the next is decoded. A photograph asked for out of that order is decoded
-// where it is asked for.
+// located, a few ahead of the one asked for, on threads of their own: a restore writes one
+// photograph while the next ones are decoded and hashed. Decoding and hashing a photograph take
+// longer than writing it, so two threads share the work. A photograph asked for out of that
+// order is decoded where it is asked for.
 class PhotographReader
 {
 public:
@@ -910,8 +1019,8 @@ public:
             m_stopping = true;
         }
         m_changed.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
+        for (std::thread &thread : m_threads)
+            thread.join();
     }
 
     // The photograph of the image at `imageIndex`; none when it has none located, or with
@@ -926,24 +1035,24 @@ public:
         QByteArray sha256;
         {
             std::unique_lock lock(m_mutex);
-            if (!m_thread.joinable()) {
+            if (m_threads.empty()) {
                 m_first = m_next = position;
-                m_thread = std::thread([this] { decodeAhead(); });
+                for (int thread = 0; thread < threadCount; ++thread)
+                    m_threads.emplace_back([this] { decodeAhead(); });
             }
             m_wanted = position;
             m_changed.notify_all();
-            // Reads in the thread's order find their photograph ready, or wait for it; anything
-            // the thread holds before the wanted one is no longer needed.
+            // Reads in the threads' order find their photograph ready, or wait for it; anything
+            // decoded before the wanted one is no longer needed.
             if (position >= m_first) {
-                m_changed.wait(lock, [&] { return m_next > position; });
-                while (!m_ready.empty() && m_ready.front().position < position)
-                    m_ready.pop_front();
-                if (!m_ready.empty() && m_ready.front().position == position) {
-                    bytes = std::move(m_ready.front().bytes);
-                    sha256 = std::move(m_ready.front().sha256);
-                    m_ready.pop_front();
-                    m_changed.notify_all();
+                m_changed.wait(lock, [&] { return position < m_next && !m_decoding.contains(position); });
+                m_ready.erase(m_ready.begin(), m_ready.lower_bound(position));
+                if (const auto ready = m_ready.find(position); ready != m_ready.end()) {
+                    bytes = std::move(ready->second.bytes);
+                    sha256 = std::move(ready->second.sha256);
+                    m_ready.erase(ready);
                 }
+                m_changed.notify_all();
             }
         }
         if (!bytes) {
@@ -959,7 +1068,7 @@ public:
         return bytes;
     }
 
-    // The SHA-256 of the photograph last read for `imageIndex`, when the thread worked it out.
+    // The SHA-256 of the photograph last read for `imageIndex`, when a thread worked it out.
     QByteArray sha256(qsizetype imageIndex)
     {
         std::lock_guard lock(m_mutex);
@@ -968,15 +1077,14 @@ public:
 
 private:
     struct Decoded {
-        qsizetype position = 0;
-        // None when the text no longer decodes.
-        std::optional<QByteArray> bytes;
+        QByteArray bytes;
         // The SHA-256 of the bytes, which the store keeps beside them.
         QByteArray sha256;
     };
 
-    // How many decoded photographs wait at most.
-    static constexpr std::size_t ahead = 2;
+    static constexpr int threadCount = 2;
+    // How many photographs the threads hold at most, decoded or being decoded.
+    static constexpr std::size_t ahead = 3;
 
     std::optional<QByteArray> decode(qsizetype position) const
     {
@@ -996,24 +1104,25 @@ private:
         std::unique_lock lock(m_mutex);
         for (;;) {
             // Work goes on while there is room ahead, or when a read waits for a photograph not
-            // decoded yet.
+            // taken up yet.
             m_changed.wait(lock, [this] {
                 if (m_stopping || m_next >= m_texts.size())
                     return true;
-                return m_ready.size() < ahead || m_wanted >= m_next;
+                return m_ready.size() + m_decoding.size() < ahead || m_wanted >= m_next;
             });
             if (m_stopping || m_next >= m_texts.size())
                 return;
-            const qsizetype position = m_next;
+            const qsizetype position = m_next++;
+            m_decoding.insert(position);
             lock.unlock();
             std::optional<QByteArray> bytes = decode(position);
             QByteArray sha256 = bytes ? Sha256::hash(*bytes) : QByteArray();
             lock.lock();
-            m_ready.push_back({position, std::move(bytes), std::move(sha256)});
-            // A text that no longer decodes is reported by the read that asks for it.
-            if (!m_ready.back().bytes)
-                m_ready.pop_back();
-            ++m_next;
+            m_decoding.erase(position);
+            // A text that no longer decodes is reported by the read that asks for it; one that
+            // no read waits for any more is dropped.
+            if (bytes && position >= m_wanted)
+                m_ready.emplace(position, Decoded{*std::move(bytes), std::move(sha256)});
             m_changed.notify_all();
         }
     }
@@ -1024,14 +1133,15 @@ private:
     qint64 m_limit;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Decoded> m_ready;
-    qsizetype m_first = 0;   // the position the thread began with
-    qsizetype m_next = 0;    // the next position the thread decodes
-    qsizetype m_wanted = -1; // the position the last read asked for
+    std::map<qsizetype, Decoded> m_ready; // by position
+    std::set<qsizetype> m_decoding;       // positions taken up by a thread, not finished yet
+    qsizetype m_first = 0;                // the position the threads began with
+    qsizetype m_next = 0;                 // the next position a thread takes up
+    qsizetype m_wanted = -1;              // the position the last read asked for
     qsizetype m_lastRead = -1; // the image index of the last read, and its photograph's checksum
     QByteArray m_lastSha256;
     bool m_stopping = false;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace
@@ -1141,24 +1251,33 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
         });
     }
     const bool deferred = m_thumbnails == Thumbnails::deferred;
-    DocumentReader reader(m_thumbnails == Thumbnails::keep, m_photographLimit, mapping.get(), deferred);
-    auto document = reader.read(mapping->data(), std::size_t(size), mapping->capacity());
+    // A deferred document's photographs are checked beside the walk; should one fail, the
+    // document is read again with each photograph checked in its place, for the same verdict and
+    // message as a reading in order.
+    std::optional<DocumentReader> reader;
+    reader.emplace(m_thumbnails == Thumbnails::keep, m_photographLimit, mapping.get(), deferred, deferred);
+    auto document = reader->read(mapping->data(), std::size_t(size), mapping->capacity());
+    if (!reader->photographsChecked()) {
+        reader.emplace(m_thumbnails == Thumbnails::keep, m_photographLimit, mapping.get(), deferred);
+        document = reader->read(mapping->data(), std::size_t(size), mapping->capacity());
+    }
     if (hashing.joinable())
         hashing.join();
     if (document && !hashRead)
         return fail(u"The file “%1” could not be read: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(EIO))));
     if (!document) {
         if (error)
-            *error = reader.failure();
+            *error = reader->failure();
         return document;
     }
-    if (deferred && !reader.photographTexts().isEmpty()) {
-        for (const DocumentReader::PhotographText &text : reader.photographTexts()) {
+    if (deferred && !reader->photographTexts().isEmpty()) {
+        for (const DocumentReader::PhotographText &text : reader->photographTexts()) {
             ImageRecord &image = document->images[text.imageIndex];
             image.thumbnailData.reset();
             image.thumbnailDeferred = true;
         }
-        const auto photographs = std::make_shared<PhotographReader>(mapping, reader.photographTexts(), m_photographLimit);
+        const auto photographs =
+            std::make_shared<PhotographReader>(mapping, reader->photographTexts(), m_photographLimit);
         document->deferredThumbnail = [photographs](qsizetype index, std::optional<BackupError> &failure) {
             return photographs->read(index, failure);
         };

@@ -29,8 +29,9 @@ public:
         // The Base64 of every photograph is checked, but its bytes are not kept: for verifying a
         // written backup without holding its photographs a second time.
         checkOnly,
-        // The Base64 of every photograph is checked as with checkOnly; a document read from a file
-        // then keeps the file mapped, and each photograph is decoded from the file's bytes only
+        // The Base64 of every photograph is checked as with checkOnly (from a file, on threads
+        // beside the walk, with the same verdict and message); a document read from a file then
+        // keeps the file mapped, and each photograph is decoded from the file's bytes only
         // when the document's deferredThumbnail asks for it, so that a restore holds one at a
         // time. A document decoded from bytes in memory keeps its photographs.
         deferred,

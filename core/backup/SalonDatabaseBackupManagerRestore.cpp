@@ -14,10 +14,11 @@
 #include "platform/AlertPresenter.h"
 #include "platform/AtomicFile.h"
 #include "platform/BusyIndicator.h"
+#include "platform/DeferredRelease.h"
 #include "platform/FilePanelPresenter.h"
+#include "platform/TextServices.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
-#include "platform/TextServices.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
 
     const QString context = u"The pending restore “%1” could not be applied."_s.arg(QDir::toNativeSeparators(pending));
     // The photographs go from the file to the store one at a time.
-    const auto document = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
+    auto document = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
     if (!document)
         return error.withContext(context);
     if (const auto failure = restore(*document, container.mainContext()))
@@ -182,11 +183,15 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
     // and before the staged backup goes.
     if (const auto damaged = container.checkIntegrity())
         return BackupError::store(damaged->description()).withContext(context);
+    // The staged backup is removed at once; the system frees its pages and blocks behind the
+    // start, once the document's mapping of it is gone too.
+    const DeferredRelease release(pending);
     QFile file(pending);
     if (!file.remove())
         return BackupError::fileSystem(u"Velorine could not remove “%1”: %2"_s.arg(QDir::toNativeSeparators(pending),
                                                                                      file.errorString()))
             .withContext(context);
+    document.reset();
     return std::nullopt;
 }
 

@@ -45,13 +45,13 @@ Base64Decoder::Outcome Base64Decoder::decodeJsonString(QByteArrayView raw, QByte
     out.clear();
     // The first quote ends the string unless a backslash comes before it; any backslash but the
     // one of "\/" sends the text to be unescaped, so an escaped quote never passes for the end.
+    // The quote is found by the decoding itself, in the same pass over the text.
     const char *begin = raw.data();
-    const auto *quote = static_cast<const char *>(std::memchr(begin, '"', std::size_t(raw.size())));
-    if (!quote)
-        return Outcome::invalidJson;
-    return m_keepBytes ? run<true, true>(begin, quote, out) : run<false, true>(begin, quote, out);
+    const char *end = begin + raw.size();
+    return m_keepBytes ? run<true, true>(begin, end, out) : run<false, true>(begin, end, out);
 }
 
+// With `json`, the text runs to its first unescaped quote, which must come before `end`.
 template<bool keep, bool json>
 Base64Decoder::Outcome Base64Decoder::run(const char *p, const char *end, QByteArray &out) const
 {
@@ -86,13 +86,19 @@ Base64Decoder::Outcome Base64Decoder::run(const char *p, const char *end, QByteA
                     return Outcome::tooLarge;
             }
         }
-        if (p == end)
+        if (p == end) {
+            // A JSON string that is not closed.
+            if constexpr (json)
+                return Outcome::invalidJson;
             break;
+        }
         // One character at a time around anything that is not a letter.
         char c = *p;
         if constexpr (json) {
+            if (c == '"')
+                break;
             if (c == '\\') {
-                if (p[1] != '/')
+                if (end - p < 2 || p[1] != '/')
                     return Outcome::needsUnescaping;
                 c = '/';
                 p += 2;

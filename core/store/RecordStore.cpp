@@ -16,6 +16,7 @@
 #include "store/SqliteStatement.h"
 #include "store/StoreError.h"
 #include "store/StoreTransaction.h"
+#include "store/StoreVfs.h"
 
 const QString RecordStore::configurationName = QStringLiteral("VelorineV2");
 const QString RecordStore::schemaVersion = QStringLiteral("1.1.0");
@@ -254,10 +255,17 @@ RecordStore::BulkWriteScope::BulkWriteScope(RecordStore &store) : m_store(store)
     } catch (const StoreError &) {
         m_switched = false;
     }
+    // Through the journal the file's pages are written once, in runs: the file layer gathers
+    // each run into large writes. The log's frames are not gathered.
+    if (m_switched)
+        m_combining = StoreVfs::combineWrites(m_store.m_database->handle(), true);
 }
 
 RecordStore::BulkWriteScope::~BulkWriteScope()
 {
+    // What is gathered was sent on when the transaction ended; the buffer goes.
+    if (m_combining)
+        StoreVfs::combineWrites(m_store.m_database->handle(), false);
     try {
         m_store.m_database->execute(("PRAGMA cache_size = " + m_cacheSize.toUtf8()).constData(), writingOperation);
     } catch (const StoreError &) {
@@ -298,7 +306,7 @@ void RecordStore::finishOpeningCheck()
 
 void RecordStore::checkIntegrity()
 {
-    // On a read-only connection of its own, which reads the file ahead (ReadAheadVfs) and sees
+    // On a read-only connection of its own, which reads the file ahead (StoreVfs) and sees
     // everything committed.
     SqliteDatabase reader(m_path, SqliteDatabase::Mode::readOnly);
     runIntegrityCheck(reader, IntegrityCheck::full);
@@ -420,6 +428,12 @@ bool RecordStore::hasOwnIndexes(SqliteDatabase &database)
 
 void RecordStore::runIntegrityCheck(SqliteDatabase &database, IntegrityCheck check)
 {
+    // The full check looks up every row's entries in each index of its table, in the order of
+    // the table: with SQLite's default cache of 2 MB the pages of the id indexes would be read
+    // again and again. 8 MB holds them for a career of 50,000 entries; a larger cache only fills
+    // with pages of photographs read once.
+    if (check == IntegrityCheck::full)
+        database.execute("PRAGMA cache_size = -8192", openingOperation);
     SqliteStatement run(database.handle(),
                         check == IntegrityCheck::full ? "PRAGMA integrity_check(5)" : "PRAGMA quick_check(5)",
                         openingOperation);

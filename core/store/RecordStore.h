@@ -76,7 +76,9 @@ public:
     // the file, whereas the journal keeps only the pages that held something before. When
     // another connection has the file open the log stays in use. An interrupted write leaves its
     // journal beside the file; the next opening rolls it back. Its page cache is larger than
-    // usual, so that the indexes being filled stay in memory. Create it outside any transaction.
+    // usual, so that the indexes being filled stay in memory, and through the journal the pages
+    // it writes one after another are gathered into larger writes (StoreVfs). Create it outside
+    // any transaction.
     class BulkWriteScope
     {
     public:
@@ -91,6 +93,7 @@ public:
         RecordStore &m_store;
         bool m_switched = false;
         QString m_cacheSize;
+        bool m_combining = false;
     };
 
     // Reads every row of a class in store order (ascending row); thumbnails are not read.

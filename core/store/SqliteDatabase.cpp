@@ -3,9 +3,9 @@
 #include <QScopeGuard>
 #include <sqlite3.h>
 
-#include "store/ReadAheadVfs.h"
 #include "store/SqliteStatement.h"
 #include "store/StoreError.h"
+#include "store/StoreVfs.h"
 
 SqliteDatabase::SqliteDatabase(const QString &path, Mode mode)
 {
@@ -18,9 +18,7 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode)
     case Mode::readWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case Mode::readWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
-    // Read-only connections check whole files: they read ahead.
-    const char *const vfs = mode == Mode::readOnly ? ReadAheadVfs::name() : nullptr;
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags, vfs);
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags, StoreVfs::name());
     if (result != SQLITE_OK) {
         const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle))
                                          : QString::fromUtf8(sqlite3_errstr(result));

@@ -11,8 +11,8 @@ struct sqlite3;
 class SqliteDatabase
 {
 public:
-    // Read-only connections read the database file through ReadAheadVfs: they serve checks of
-    // the whole file.
+    // Every connection goes through StoreVfs: read-only ones read the database file ahead (they
+    // serve checks of the whole file); others can have their writes combined.
     enum class Mode { readOnly, readWrite, readWriteCreate };
 
     // Opens the file, with foreign keys enforced; only readWriteCreate creates a missing file.

@@ -615,4 +615,81 @@ TEST(BackupDocument, DeferredPhotographsAreCheckedOnReadingAndDecodedFromTheFile
         << failure->description().toStdString();
 }
 
+TEST(BackupDocument, DeferredReadingReportsTheFailureThatAReadingInOrderMeetsFirst)
+{
+    // A deferred reading checks its photographs beside the walk; whatever it finds, its verdict
+    // and message are those of a reading that keeps the photographs, which meets the faults in
+    // the order of the file.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    BackupDocument document = smallFixture();
+    for (int i = 0; i < 8; ++i)
+        document.images.append({.id = u"MORE-%1"_s.arg(i),
+                                .title = u"More"_s,
+                                .thumbnailData = QByteArray(3000 + 997 * i, char('a' + i)),
+                                .dateAdded = utc(2024, 1, 2)});
+    const QByteArray encoded = encode(document);
+    // The text of the photograph of image `image` (1-based) and a title of a later image.
+    const auto photographText = [&](int image) {
+        qsizetype at = -1;
+        for (int i = 0; i < image; ++i)
+            at = encoded.indexOf("\"thumbnailData\" : \"", at + 1);
+        return at + 19;
+    };
+    const qsizetype laterTitle = encoded.indexOf("\"title\" : \"More\"", photographText(9));
+    ASSERT_GT(laterTitle, 0);
+    const auto withByte = [](QByteArray bytes, qsizetype at, const QByteArray &replacement,
+                             qsizetype length = 1) {
+        bytes.replace(at, length, replacement);
+        return bytes;
+    };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        qint64 limit = BackupDecoder::maximumPhotographSize;
+    };
+    const QByteArray badLetter = withByte(encoded, photographText(5) + 40, "*");
+    // The later image's title becomes a number: valid JSON, refused only when it is reached.
+    const QByteArray laterFault = withByte(encoded, laterTitle + 10, "123456", 6);
+    const Case cases[] = {
+        {"sound", encoded},
+        {"bad Base64 in the fifth photograph", badLetter},
+        {"bad Base64, then a later fault", withByte(badLetter, laterTitle + 10, "123456", 6)},
+        {"only a later fault", laterFault},
+        {"a control character in a photograph", withByte(encoded, photographText(7) + 3, "\x01")},
+        {"an escaped photograph, then bad Base64",
+         withByte(withByte(encoded, photographText(6) + 100, "?"), photographText(3), "\\u0059")},
+        {"a photograph over the limit", encoded, 5000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(folder.filePath(u"case.velorinebackup"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        BackupError keptError = BackupError::invalidBackup();
+        BackupError deferredError = BackupError::invalidBackup();
+        const auto kept =
+            BackupDecoder(BackupDecoder::Thumbnails::keep, c.limit).decodeFile(file.fileName(), &keptError);
+        auto deferred = BackupDecoder(BackupDecoder::Thumbnails::deferred, c.limit)
+                            .decodeFile(file.fileName(), &deferredError);
+        ASSERT_EQ(bool(deferred), bool(kept));
+        if (!kept) {
+            EXPECT_EQ(deferredError.description(), keptError.description());
+            continue;
+        }
+        // Read in full, a deferred document is the kept one.
+        std::optional<BackupError> failure;
+        for (qsizetype index = 0; index < deferred->images.size(); ++index) {
+            ImageRecord &image = deferred->images[index];
+            if (!image.thumbnailDeferred)
+                continue;
+            image.thumbnailData = deferred->deferredThumbnail(index, failure);
+            image.thumbnailDeferred = false;
+            EXPECT_EQ(failure, std::nullopt);
+        }
+        EXPECT_EQ(*deferred, *kept);
+    }
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "store/ReadAheadVfs.h"
+#include "store/StoreVfs.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,16 +10,23 @@
 
 namespace {
 
-using ReadAheadVfs::blockCount;
-using ReadAheadVfs::blockSize;
+using StoreVfs::blockCount;
+using StoreVfs::blockSize;
+using StoreVfs::combinedWriteSize;
+
+// A file control of our own (SQLite leaves the codes from 1000 up to file layers) that turns the
+// combining of writes on or off; its argument points at an int.
+constexpr int combineWritesControl = 4150601;
 
 // A check reads the pages of a chain in file order, but the chains of one b-tree page from its
 // last cell to its first: the pages read lie close together without being read in file order.
 // Whole aligned blocks are read and the last few kept, so that each block of such a run is read
 // once. Where the blocks read serve little (pages read here and there), reads go straight to the
 // file for a while before blocks are tried again.
-struct ReadAheadState {
-    // Only the database file itself is read ahead; journals and logs go straight through.
+struct FileState {
+    // Only the database file itself is read ahead, and only by read-only connections; journals
+    // and logs go straight through.
+    bool isDatabase = false;
     bool readsAhead = false;
     std::vector<char> blocks;
     // The file offset of each block held (-1 when none), its size and when it was last used.
@@ -34,26 +41,29 @@ struct ReadAheadState {
     int fills = 0;
     int bypassing = 0;
 
-    ReadAheadState() { drop(); }
+    // Writes gathered while combining: `gathered` bytes that belong at `gatheredStart`.
+    bool combinesWrites = false;
+    std::vector<char> writes;
+    sqlite3_int64 gatheredStart = 0;
+    int gathered = 0;
 
-    void drop()
-    {
-        std::fill(std::begin(blockStart), std::end(blockStart), -1);
-    }
+    FileState() { drop(); }
+
+    void drop() { std::fill(std::begin(blockStart), std::end(blockStart), -1); }
 };
 
 // Our file object, followed in the same allocation by the file object of SQLite's own layer.
-struct ReadAheadFile {
+struct StoreFile {
     sqlite3_file base;
     sqlite3_file *real;
-    ReadAheadState *state;
+    FileState *state;
 };
 
 sqlite3_vfs *realVfs = nullptr;
 
-ReadAheadFile *ours(sqlite3_file *file)
+StoreFile *ours(sqlite3_file *file)
 {
-    return reinterpret_cast<ReadAheadFile *>(file);
+    return reinterpret_cast<StoreFile *>(file);
 }
 
 sqlite3_file *real(sqlite3_file *file)
@@ -66,10 +76,28 @@ const sqlite3_io_methods &realMethods(sqlite3_file *file)
     return *real(file)->pMethods;
 }
 
+// Sends what was gathered on to the file. Bytes that could not be written stay gathered: some
+// calls that send them ignore the outcome (SQLite's file control hints), and the next call that
+// needs them written tries again and reports the failure.
+int sendGathered(sqlite3_file *file)
+{
+    FileState &state = *ours(file)->state;
+    if (state.gathered == 0)
+        return SQLITE_OK;
+    const int written =
+        realMethods(file).xWrite(real(file), state.writes.data(), state.gathered, state.gatheredStart);
+    if (written == SQLITE_OK)
+        state.gathered = 0;
+    return written;
+}
+
 int closeFile(sqlite3_file *file)
 {
-    ReadAheadFile *handle = ours(file);
-    const int result = handle->real->pMethods ? handle->real->pMethods->xClose(handle->real) : SQLITE_OK;
+    StoreFile *handle = ours(file);
+    const int sent = handle->state ? sendGathered(file) : SQLITE_OK;
+    int result = handle->real->pMethods ? handle->real->pMethods->xClose(handle->real) : SQLITE_OK;
+    if (result == SQLITE_OK)
+        result = sent;
     delete handle->state;
     handle->state = nullptr;
     return result;
@@ -77,7 +105,7 @@ int closeFile(sqlite3_file *file)
 
 // Fills `slot` with the block at `start`: false when the file is shorter than `needed` bytes
 // from there, or the read failed.
-bool fillBlock(sqlite3_file *file, ReadAheadState &state, int slot, sqlite3_int64 start, sqlite3_int64 needed)
+bool fillBlock(sqlite3_file *file, FileState &state, int slot, sqlite3_int64 start, sqlite3_int64 needed)
 {
     sqlite3_int64 size = 0;
     if (realMethods(file).xFileSize(real(file), &size) != SQLITE_OK)
@@ -100,7 +128,13 @@ bool fillBlock(sqlite3_file *file, ReadAheadState &state, int slot, sqlite3_int6
 
 int readFile(sqlite3_file *file, void *out, int amount, sqlite3_int64 offset)
 {
-    ReadAheadState &state = *ours(file)->state;
+    FileState &state = *ours(file)->state;
+    // Bytes still gathered are written before they are read.
+    if (state.gathered > 0 && offset < state.gatheredStart + state.gathered &&
+        offset + amount > state.gatheredStart) {
+        if (const int sent = sendGathered(file); sent != SQLITE_OK)
+            return sent;
+    }
     const sqlite3_int64 start = offset - offset % blockSize;
     // Reads across two blocks (none of SQLite's page reads) go straight to the file.
     if (!state.readsAhead || amount <= 0 || offset + amount > start + blockSize)
@@ -127,35 +161,61 @@ int readFile(sqlite3_file *file, void *out, int amount, sqlite3_int64 offset)
                 return realMethods(file).xRead(real(file), out, amount, offset);
             }
         }
-        slot = int(std::min_element(std::begin(state.blockUsed), std::end(state.blockUsed)) - std::begin(state.blockUsed));
+        slot = int(std::min_element(std::begin(state.blockUsed), std::end(state.blockUsed)) -
+                   std::begin(state.blockUsed));
         if (!fillBlock(file, state, slot, start, offset - start + amount))
             return realMethods(file).xRead(real(file), out, amount, offset);
     }
     state.blockUsed[slot] = ++state.clock;
     state.servedBytes += amount;
-    std::memcpy(out, state.blocks.data() + std::size_t(slot) * blockSize + (offset - start), std::size_t(amount));
+    std::memcpy(out, state.blocks.data() + std::size_t(slot) * blockSize + (offset - start),
+                std::size_t(amount));
     return SQLITE_OK;
 }
 
 int writeFile(sqlite3_file *file, const void *bytes, int amount, sqlite3_int64 offset)
 {
-    ours(file)->state->drop();
-    return realMethods(file).xWrite(real(file), bytes, amount, offset);
+    FileState &state = *ours(file)->state;
+    state.drop();
+    if (!state.combinesWrites)
+        return realMethods(file).xWrite(real(file), bytes, amount, offset);
+    // A write that carries on from the gathered ones joins them while there is room; any other
+    // first sends them on, so that the file receives every byte in the order it was written.
+    if (state.gathered > 0 && offset == state.gatheredStart + state.gathered &&
+        amount <= combinedWriteSize - state.gathered) {
+        std::memcpy(state.writes.data() + state.gathered, bytes, std::size_t(amount));
+        state.gathered += amount;
+        return SQLITE_OK;
+    }
+    if (const int sent = sendGathered(file); sent != SQLITE_OK)
+        return sent;
+    if (amount >= combinedWriteSize)
+        return realMethods(file).xWrite(real(file), bytes, amount, offset);
+    std::memcpy(state.writes.data(), bytes, std::size_t(amount));
+    state.gatheredStart = offset;
+    state.gathered = amount;
+    return SQLITE_OK;
 }
 
 int truncateFile(sqlite3_file *file, sqlite3_int64 size)
 {
     ours(file)->state->drop();
+    if (const int sent = sendGathered(file); sent != SQLITE_OK)
+        return sent;
     return realMethods(file).xTruncate(real(file), size);
 }
 
 int syncFile(sqlite3_file *file, int flags)
 {
+    if (const int sent = sendGathered(file); sent != SQLITE_OK)
+        return sent;
     return realMethods(file).xSync(real(file), flags);
 }
 
 int fileSize(sqlite3_file *file, sqlite3_int64 *size)
 {
+    if (const int sent = sendGathered(file); sent != SQLITE_OK)
+        return sent;
     return realMethods(file).xFileSize(real(file), size);
 }
 
@@ -166,10 +226,13 @@ int lockFile(sqlite3_file *file, int level)
 
 int unlockFile(sqlite3_file *file, int level)
 {
-    // Without its lock the connection may next read a file that others have written.
+    // Without its lock the connection may next read a file that others have written; others may
+    // read what it wrote.
     if (level == SQLITE_LOCK_NONE)
         ours(file)->state->drop();
-    return realMethods(file).xUnlock(real(file), level);
+    const int sent = sendGathered(file);
+    const int unlocked = realMethods(file).xUnlock(real(file), level);
+    return sent != SQLITE_OK ? sent : unlocked;
 }
 
 int checkReservedLock(sqlite3_file *file, int *reserved)
@@ -179,6 +242,31 @@ int checkReservedLock(sqlite3_file *file, int *reserved)
 
 int fileControl(sqlite3_file *file, int operation, void *argument)
 {
+    FileState &state = *ours(file)->state;
+    if (operation == combineWritesControl) {
+        // Only the database file gathers writes; the buffer is kept only while it does, and
+        // until what it holds is written.
+        if (*static_cast<int *>(argument) != 0) {
+            if (!state.isDatabase)
+                return SQLITE_NOTFOUND;
+            try {
+                state.writes.resize(std::size_t(combinedWriteSize));
+            } catch (const std::bad_alloc &) {
+                return SQLITE_NOMEM;
+            }
+            state.combinesWrites = true;
+            return SQLITE_OK;
+        }
+        if (const int sent = sendGathered(file); sent != SQLITE_OK)
+            return sent;
+        state.combinesWrites = false;
+        std::vector<char>().swap(state.writes);
+        return SQLITE_OK;
+    }
+    // SQLite sends a file control before it commits (SQLITE_FCNTL_SYNC, even without syncs):
+    // the gathered writes reach the file before the transaction counts as done.
+    if (const int sent = sendGathered(file); sent != SQLITE_OK)
+        return sent;
     return realMethods(file).xFileControl(real(file), operation, argument);
 }
 
@@ -203,6 +291,8 @@ int lockSharedMemory(sqlite3_file *file, int offset, int count, int flags)
 {
     if (realMethods(file).iVersion < 2)
         return SQLITE_IOERR_SHMLOCK;
+    if (const int sent = sendGathered(file); sent != SQLITE_OK)
+        return sent;
     // In WAL mode a read transaction ends by giving up its lock in the shared memory, while the
     // lock on the file stays: a checkpoint may then change the file.
     if (flags & SQLITE_SHM_UNLOCK)
@@ -239,16 +329,31 @@ int unfetch(sqlite3_file *file, sqlite3_int64 offset, void *pages)
     return realMethods(file).xUnfetch(real(file), offset, pages);
 }
 
-const sqlite3_io_methods readAheadMethods = {
-    3,           closeFile,     readFile,       writeFile,         truncateFile,        syncFile,
-    fileSize,    lockFile,      unlockFile,     checkReservedLock, fileControl,         sectorSize,
-    deviceCharacteristics,      mapSharedMemory, lockSharedMemory, sharedMemoryBarrier, unmapSharedMemory,
-    fetch,       unfetch,
+const sqlite3_io_methods storeMethods = {
+    3,
+    closeFile,
+    readFile,
+    writeFile,
+    truncateFile,
+    syncFile,
+    fileSize,
+    lockFile,
+    unlockFile,
+    checkReservedLock,
+    fileControl,
+    sectorSize,
+    deviceCharacteristics,
+    mapSharedMemory,
+    lockSharedMemory,
+    sharedMemoryBarrier,
+    unmapSharedMemory,
+    fetch,
+    unfetch,
 };
 
 int openFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
 {
-    ReadAheadFile *handle = ours(file);
+    StoreFile *handle = ours(file);
     handle->real = reinterpret_cast<sqlite3_file *>(handle + 1);
     handle->state = nullptr;
     const int opened = realVfs->xOpen(realVfs, name, handle->real, flags, outFlags);
@@ -257,34 +362,41 @@ int openFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int
         file->pMethods = nullptr;
         return opened == SQLITE_OK ? SQLITE_CANTOPEN : opened;
     }
-    handle->state = new (std::nothrow) ReadAheadState;
+    handle->state = new (std::nothrow) FileState;
     if (!handle->state) {
         handle->real->pMethods->xClose(handle->real);
         file->pMethods = nullptr;
         return SQLITE_NOMEM;
     }
-    handle->state->readsAhead = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    file->pMethods = &readAheadMethods;
+    handle->state->isDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    handle->state->readsAhead = handle->state->isDatabase && (flags & SQLITE_OPEN_READONLY) != 0;
+    file->pMethods = &storeMethods;
     return opened;
 }
 
-sqlite3_vfs readAheadVfs;
+sqlite3_vfs storeVfs;
 
 } // namespace
 
-const char *ReadAheadVfs::name()
+const char *StoreVfs::name()
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
         realVfs = sqlite3_vfs_find(nullptr);
-        readAheadVfs = *realVfs;
-        readAheadVfs.pNext = nullptr;
+        storeVfs = *realVfs;
+        storeVfs.pNext = nullptr;
         // The real file object follows ours, at a multiple of 8 bytes.
-        static_assert(sizeof(ReadAheadFile) % 8 == 0);
-        readAheadVfs.szOsFile = int(sizeof(ReadAheadFile)) + realVfs->szOsFile;
-        readAheadVfs.zName = "velorine-read-ahead";
-        readAheadVfs.xOpen = openFile;
-        sqlite3_vfs_register(&readAheadVfs, 0);
+        static_assert(sizeof(StoreFile) % 8 == 0);
+        storeVfs.szOsFile = int(sizeof(StoreFile)) + realVfs->szOsFile;
+        storeVfs.zName = "velorine-store";
+        storeVfs.xOpen = openFile;
+        sqlite3_vfs_register(&storeVfs, 0);
     });
-    return readAheadVfs.zName;
+    return storeVfs.zName;
+}
+
+bool StoreVfs::combineWrites(sqlite3 *connection, bool on)
+{
+    int argument = on ? 1 : 0;
+    return sqlite3_file_control(connection, "main", combineWritesControl, &argument) == SQLITE_OK;
 }
