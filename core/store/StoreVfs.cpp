@@ -23,6 +23,9 @@ constexpr int combineWritesControl = 4150601;
 // Whole aligned blocks are read and the last few kept, so that each block of such a run is read
 // once. Where the blocks read serve little (pages read here and there), reads go straight to the
 // file for a while before blocks are tried again.
+//
+// The state of one open file: its read-ahead blocks and, while they are combined, its gathered
+// writes.
 struct FileState {
     // Only the database file itself is read ahead, and only by read-only connections; journals
     // and logs go straight through.
