@@ -4,7 +4,7 @@
 #include "models/SalonModel.h"
 #include "platform/TextServices.h"
 
-EntryModel::EntryModel(Fields fields) : m_fields(std::move(fields))
+EntryModel::EntryModel(ConstructionKey, Fields fields) : m_fields(std::move(fields))
 {
     m_fields.image = nullptr;
     m_fields.salon = nullptr;
@@ -14,7 +14,8 @@ std::shared_ptr<EntryModel> EntryModel::create(Fields fields)
 {
     ImageModel *image = fields.image;
     SalonModel *salon = fields.salon;
-    auto entry = std::shared_ptr<EntryModel>(new EntryModel(std::move(fields)));
+    // One allocation for the record and its count: stores hold tens of thousands of entries.
+    auto entry = std::make_shared<EntryModel>(ConstructionKey(), std::move(fields));
     entry->setImage(image);
     entry->setSalon(salon);
     return entry;

@@ -79,7 +79,15 @@ public:
     QString entryClassDisplayName() const;
 
 private:
-    explicit EntryModel(Fields fields);
+    // Only create makes records: the key is private, the constructor public for make_shared.
+    struct ConstructionKey {
+        explicit ConstructionKey() = default;
+    };
+
+public:
+    EntryModel(ConstructionKey, Fields fields);
+
+private:
     friend class ImageModel;
     friend class SalonModel;
     friend class ModelContext;

@@ -1,6 +1,10 @@
 #include "store/ModelContext.h"
 
 #include <QDebug>
+#include <QHash>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "store/StoreTransaction.h"
 
@@ -43,41 +47,107 @@ template <typename Write> void writeRecord(const QString &pluralNoun, const QStr
     }
 }
 
+// Where each loaded record lies in its list, by its row in the file. Rows are nearly always
+// dense: a table indexed by row answers then, and a hash otherwise.
+class RowPositions
+{
+public:
+    void add(qint64 row) { m_rows.push_back(row); }
+
+    void finish()
+    {
+        const auto [lowest, highest] = std::minmax_element(m_rows.cbegin(), m_rows.cend());
+        if (!m_rows.empty() && *lowest >= 0 && *highest <= 2 * qint64(m_rows.size()) + 1024) {
+            m_table.assign(size_t(*highest) + 1, -1);
+            for (size_t i = 0; i < m_rows.size(); ++i)
+                m_table[size_t(m_rows[i])] = qsizetype(i);
+            m_dense = true;
+        } else {
+            m_hash.reserve(qsizetype(m_rows.size()));
+            for (size_t i = 0; i < m_rows.size(); ++i)
+                m_hash.insert(m_rows[i], qsizetype(i));
+        }
+        m_rows = {};
+    }
+
+    // The position of the record with that row, or -1.
+    qsizetype position(qint64 row) const
+    {
+        if (m_dense)
+            return row >= 0 && row < qint64(m_table.size()) ? m_table[size_t(row)] : -1;
+        return m_hash.value(row, -1);
+    }
+
+private:
+    std::vector<qint64> m_rows;
+    std::vector<qsizetype> m_table;
+    QHash<qint64, qsizetype> m_hash;
+    bool m_dense = false;
+};
+
 } // namespace
 
 ModelContext::ModelContext(RecordStore &store, QObject *parent) : QObject(parent), m_store(store)
 {
-    QHash<qint64, ImageModel *> imagesByRow;
-    QHash<qint64, SalonModel *> salonsByRow;
+    RowPositions imagePositions;
+    RowPositions salonPositions;
     m_store.loadImages([&](qint64 row, ImageModel::Fields &&fields) {
         auto image = ImageModel::create(std::move(fields));
         image->m_thumbnailLoaded = false;
         image->m_storeRow = row;
         image->m_tracker = this;
-        imagesByRow.insert(row, image.get());
+        imagePositions.add(row);
         m_images.push_back(std::move(image));
     });
+    imagePositions.finish();
     m_store.loadSalons([&](qint64 row, SalonModel::Fields &&fields) {
         auto salon = SalonModel::create(std::move(fields));
         salon->m_storeRow = row;
         salon->m_tracker = this;
-        salonsByRow.insert(row, salon.get());
+        salonPositions.add(row);
         m_salons.push_back(std::move(salon));
     });
+    salonPositions.finish();
+    // The position of each entry's image and salon, or -1 for none.
+    std::vector<std::pair<qsizetype, qsizetype>> owners;
     m_store.loadEntries([&](qint64 row, EntryModel::Fields &&fields, qint64 imageRow, qint64 salonRow) {
         auto entry = EntryModel::create(std::move(fields));
         entry->m_storeRow = row;
         entry->m_tracker = this;
-        if (ImageModel *image = imagesByRow.value(imageRow)) {
-            entry->m_image = image;
-            image->m_entries.append(entry.get());
-        }
-        if (SalonModel *salon = salonsByRow.value(salonRow)) {
-            entry->m_salon = salon;
-            salon->m_entries.append(entry.get());
-        }
+        const qsizetype image = imagePositions.position(imageRow);
+        const qsizetype salon = salonPositions.position(salonRow);
+        if (image >= 0)
+            entry->m_image = m_images[size_t(image)].get();
+        if (salon >= 0)
+            entry->m_salon = m_salons[size_t(salon)].get();
+        owners.emplace_back(image, salon);
         m_entries.push_back(std::move(entry));
     });
+    // Each image's and salon's list of entries, in the entries' order: gathered with a counting
+    // sort and made in one piece per list, instead of grown one entry at a time by appends that
+    // each reach a record somewhere on the heap.
+    const auto fillEntryLists = [&](const auto &owningRecords, auto ownerOf) {
+        std::vector<qsizetype> start(owningRecords.size() + 1, 0);
+        for (const auto &owner : owners) {
+            if (const qsizetype position = ownerOf(owner); position >= 0)
+                ++start[size_t(position) + 1];
+        }
+        for (size_t i = 1; i < start.size(); ++i)
+            start[i] += start[i - 1];
+        std::vector<EntryModel *> grouped(size_t(start.back()));
+        std::vector<qsizetype> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < owners.size(); ++i) {
+            if (const qsizetype position = ownerOf(owners[i]); position >= 0)
+                grouped[size_t(next[size_t(position)]++)] = m_entries[i].get();
+        }
+        for (size_t i = 0; i < owningRecords.size(); ++i) {
+            if (start[i] != start[i + 1])
+                owningRecords[i]->m_entries =
+                    QList<EntryModel *>(grouped.begin() + start[i], grouped.begin() + start[i + 1]);
+        }
+    };
+    fillEntryLists(m_images, [](const std::pair<qsizetype, qsizetype> &owner) { return owner.first; });
+    fillEntryLists(m_salons, [](const std::pair<qsizetype, qsizetype> &owner) { return owner.second; });
 }
 
 ModelContext::~ModelContext()

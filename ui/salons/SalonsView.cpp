@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -103,10 +104,17 @@ SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, 
     connect(m_section, &SalonsSection::changed, this, &SalonsView::refreshSidebar);
     connect(m_section, &SalonsSection::detailChanged, this, &SalonsView::rebuildDetail);
     connect(m_section, &SalonsSection::deletionRequested, this, &SalonsView::confirmDeletion);
-    connect(&services.container->mainContext(), &ModelContext::didChange, this,
-            [this] { m_detailBuiltBeforeAppearing = false; });
+    connect(&services.container->mainContext(), &ModelContext::didChange, this, [this] {
+        m_detailBuiltBeforeAppearing = false;
+        m_rowsFreshFromConstruction = false;
+    });
     // refreshSidebar fills the list.
     refreshSidebar();
+    // Records change only in answer to events: until the event loop next runs, the rows stay those
+    // of the records. The first appearance, when it comes in this same turn (as at start-up), then
+    // only moves the selection instead of working out thousands of rows again.
+    m_rowsFreshFromConstruction = true;
+    QTimer::singleShot(0, this, [this] { m_rowsFreshFromConstruction = false; });
     rebuildDetail();
 }
 
@@ -185,6 +193,8 @@ QWidget *SalonsView::makeSidebar()
 void SalonsView::fillList()
 {
     const QDate today = QDate::currentDate();
+    if (m_appearing && m_rowsFreshFromConstruction && today == m_rowsDay && m_list->count() == m_rows.size())
+        return;
     const QLocale locale;
     LocalDates::refreshTimeZone();
     // Many salons close on the same day: each day is written out once per fill.
@@ -211,6 +221,7 @@ void SalonsView::fillList()
                      .id = salon->id(),
                      .toolTip = salonListStatusLabel(status)});
     }
+    m_rowsDay = today;
     // The list is rebuilt only when a row would show something else: a change of selection alone
     // leaves the rows as they are.
     if (rows == m_rows && m_list->count() == rows.size())

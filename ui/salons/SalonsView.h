@@ -4,6 +4,7 @@
 // the selected salon, of a draft, or "No Salon Selected".
 
 #include <QColor>
+#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QSplitter>
@@ -79,6 +80,11 @@ private:
     // The detail view was built before the first appearance and nothing has changed the store
     // since.
     bool m_detailBuiltBeforeAppearing = false;
+    // The rows were worked out at construction, in this same turn of the event loop, and the store
+    // has not changed since: nothing can have changed a record they show.
+    bool m_rowsFreshFromConstruction = false;
+    // The day the rows were worked out for: a row's status depends on it.
+    QDate m_rowsDay;
     bool m_fillingList = false;
     // The rows the list holds now.
     QList<ListRow> m_rows;

@@ -252,6 +252,63 @@ TEST_F(ModelContextTest, FetchesFollowInsertionOrderAcrossSaves)
     EXPECT_EQ(ids(container->mainContext().fetchSalons()), (QStringList{u"Z"_s, u"A"_s, u"B"_s, u"C"_s}));
 }
 
+// Opening links each entry to its image and salon by their row numbers, whatever those are, and
+// lists each record's entries in the order the entries are read.
+TEST_F(ModelContextTest, OpeningLinksEntriesByRowWhateverTheRowNumbers)
+{
+    struct Case {
+        const char *name;
+        std::vector<const char *> changes;
+        QString expected;
+    };
+    const QString saved = u"image IMG-1 Dawn  [ENT-1,ENT-3]\nimage IMG-2 Dusk  [ENT-2,ENT-4]\n"
+                          u"salon SAL-1 Welsh Salon  - [ENT-1,ENT-2,ENT-3]\nsalon SAL-2 Alpine  - [ENT-4]\n"
+                          u"entry ENT-1 Acceptance - IMG-1 SAL-1\nentry ENT-2 Acceptance - IMG-2 SAL-1\n"
+                          u"entry ENT-3 Acceptance - IMG-1 SAL-1\nentry ENT-4 Acceptance - IMG-2 SAL-2"_s;
+    const Case cases[] = {
+        {"as saved", {}, saved},
+        {"far apart",
+         {"UPDATE image SET pk = pk * 1000000007", "UPDATE entry SET image_pk = image_pk * 1000000007",
+          "UPDATE salon SET pk = pk * 3000000019", "UPDATE entry SET salon_pk = salon_pk * 3000000019"},
+         saved},
+        {"below zero",
+         {"UPDATE salon SET pk = -pk", "UPDATE entry SET salon_pk = -salon_pk"},
+         u"image IMG-1 Dawn  [ENT-1,ENT-3]\nimage IMG-2 Dusk  [ENT-2,ENT-4]\n"
+         u"salon SAL-2 Alpine  - [ENT-4]\nsalon SAL-1 Welsh Salon  - [ENT-1,ENT-2,ENT-3]\n"
+         u"entry ENT-1 Acceptance - IMG-1 SAL-1\nentry ENT-2 Acceptance - IMG-2 SAL-1\n"
+         u"entry ENT-3 Acceptance - IMG-1 SAL-1\nentry ENT-4 Acceptance - IMG-2 SAL-2"_s},
+        {"entries read backwards",
+         {"UPDATE entry SET pk = 100 - pk"},
+         u"image IMG-1 Dawn  [ENT-3,ENT-1]\nimage IMG-2 Dusk  [ENT-4,ENT-2]\n"
+         u"salon SAL-1 Welsh Salon  - [ENT-3,ENT-2,ENT-1]\nsalon SAL-2 Alpine  - [ENT-4]\n"
+         u"entry ENT-4 Acceptance - IMG-2 SAL-2\nentry ENT-3 Acceptance - IMG-1 SAL-1\n"
+         u"entry ENT-2 Acceptance - IMG-2 SAL-1\nentry ENT-1 Acceptance - IMG-1 SAL-1"_s},
+        {"rows that name no record",
+         {"UPDATE entry SET image_pk = 77 WHERE id = 'ENT-2'", "UPDATE entry SET salon_pk = -5 WHERE id = 'ENT-4'"},
+         u"image IMG-1 Dawn  [ENT-1,ENT-3]\nimage IMG-2 Dusk  [ENT-4]\n"
+         u"salon SAL-1 Welsh Salon  - [ENT-1,ENT-2,ENT-3]\nsalon SAL-2 Alpine  - []\n"
+         u"entry ENT-1 Acceptance - IMG-1 SAL-1\nentry ENT-2 Acceptance - - SAL-1\n"
+         u"entry ENT-3 Acceptance - IMG-1 SAL-1\nentry ENT-4 Acceptance - IMG-2 -"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(storePath()).path()).removeRecursively();
+        {
+            auto container = openStore();
+            const Career career(container->mainContext());
+            ASSERT_EQ(container->mainContext().save(), std::nullopt);
+        }
+        {
+            SqlProbe probe(storePath());
+            for (const char *change : c.changes)
+                probe.execute(change);
+        }
+        auto container = openStore();
+        ASSERT_TRUE(container);
+        EXPECT_EQ(describe(container->mainContext()), c.expected);
+    }
+}
+
 TEST_F(ModelContextTest, DeletingASalonDeletesItsEntriesAtOnceAndInTheFileOnSave)
 {
     auto container = openStore();

@@ -81,6 +81,29 @@ TEST_F(SalonsViewTest, ListRowsStayThroughASelectionAndFollowAChangedSalon)
     EXPECT_TRUE(list->item(1)->isSelected());
 }
 
+// The rows worked out when the view is made serve its first appearance only while no event can
+// have changed a record since: once the event loop has run, the first appearance works them out
+// again and shows what the records hold then.
+TEST_F(SalonsViewTest, FirstAppearanceAfterTheEventLoopRanShowsRecordsChangedSince)
+{
+    addSalon({.name = QStringLiteral("March"), .closingDate = firstMarch});
+    SalonModel *may = addSalon({.name = QStringLiteral("May"), .closingDate = firstMay});
+    save();
+    view = std::make_unique<SalonsView>(services(), DraftFlagBinding::salonDraft(app.navigation));
+    view->resize(1400, 800);
+    QListWidget *list = view->salonList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("May"));
+
+    QCoreApplication::processEvents();
+    // Changed in memory only: the store does not announce it.
+    may->setName(QStringLiteral("May Open"));
+    view->show();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("May Open"));
+    EXPECT_TRUE(list->item(0)->isSelected());
+}
+
 TEST_F(SalonsViewTest, NewSalonCommandFromImagesOpensABlankDraft)
 {
     app.navigation.setSelectedSection(AppSection::images);
