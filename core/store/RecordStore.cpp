@@ -434,6 +434,11 @@ void RecordStore::runIntegrityCheck(SqliteDatabase &database, IntegrityCheck che
     // with pages of photographs read once.
     if (check == IntegrityCheck::full)
         database.execute("PRAGMA cache_size = -8192", openingOperation);
+    // The quick check reads each page once: it uses the pages where the file layer holds them
+    // (StoreVfs lends them; the file is not mapped), without copying each into SQLite's cache.
+    // The full check reads the pages of the indexes again and again, and keeps its cache.
+    else
+        database.execute("PRAGMA mmap_size = 4611686018427387904", openingOperation);
     SqliteStatement run(database.handle(),
                         check == IntegrityCheck::full ? "PRAGMA integrity_check(5)" : "PRAGMA quick_check(5)",
                         openingOperation);

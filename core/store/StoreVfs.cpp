@@ -36,7 +36,11 @@ struct FileState {
     sqlite3_int64 blockStart[blockCount];
     int blockFilled[blockCount] = {};
     std::uint64_t blockUsed[blockCount] = {};
+    // Pages of each block that SQLite holds by pointer (see fetch): such a block is not refilled.
+    int blockPins[blockCount] = {};
     std::uint64_t clock = 0;
+    // How far SQLite may use pages in place, as it asked (SQLITE_FCNTL_MMAP_SIZE); none until then.
+    sqlite3_int64 fetchLimit = 0;
     // Bytes filled into blocks and bytes served from them over the current stretch of fills,
     // and how many more reads bypass the blocks.
     std::int64_t filledBytes = 0;
@@ -129,6 +133,47 @@ bool fillBlock(sqlite3_file *file, FileState &state, int slot, sqlite3_int64 sta
     return true;
 }
 
+// The block to fill: the one used longest ago among those SQLite holds no page of, or -1.
+int refillableSlot(const FileState &state)
+{
+    int slot = -1;
+    for (int index = 0; index < blockCount; ++index) {
+        if (state.blockPins[index] == 0 && (slot < 0 || state.blockUsed[index] < state.blockUsed[slot]))
+            slot = index;
+    }
+    return slot;
+}
+
+// The slot holding `amount` bytes at `offset`, filled when it is worth it; -1 when the bytes are
+// to be read straight from the file (where a failure to read them is also reported).
+int blockFor(sqlite3_file *file, FileState &state, sqlite3_int64 offset, int amount)
+{
+    const sqlite3_int64 start = offset - offset % blockSize;
+    for (int index = 0; index < blockCount; ++index) {
+        if (state.blockStart[index] == start && offset + amount <= start + state.blockFilled[index])
+            return index;
+    }
+    if (state.bypassing > 0) {
+        --state.bypassing;
+        return -1;
+    }
+    // Over each stretch of fills, blocks that served less than a quarter of what they cost are
+    // not worth reading for a while.
+    if (++state.fills > 4 * blockCount) {
+        const bool useful = state.servedBytes * 4 >= state.filledBytes;
+        state.fills = 0;
+        state.filledBytes = state.servedBytes = 0;
+        if (!useful) {
+            state.bypassing = 64 * blockCount;
+            return -1;
+        }
+    }
+    const int slot = refillableSlot(state);
+    if (slot < 0 || !fillBlock(file, state, slot, start, offset - start + amount))
+        return -1;
+    return slot;
+}
+
 int readFile(sqlite3_file *file, void *out, int amount, sqlite3_int64 offset)
 {
     FileState &state = *ours(file)->state;
@@ -143,32 +188,9 @@ int readFile(sqlite3_file *file, void *out, int amount, sqlite3_int64 offset)
     if (!state.readsAhead || amount <= 0 || offset + amount > start + blockSize)
         return realMethods(file).xRead(real(file), out, amount, offset);
 
-    int slot = -1;
-    for (int index = 0; index < blockCount && slot < 0; ++index) {
-        if (state.blockStart[index] == start && offset + amount <= start + state.blockFilled[index])
-            slot = index;
-    }
-    if (slot < 0) {
-        if (state.bypassing > 0) {
-            --state.bypassing;
-            return realMethods(file).xRead(real(file), out, amount, offset);
-        }
-        // Over each stretch of fills, blocks that served less than a quarter of what they cost
-        // are not worth reading for a while.
-        if (++state.fills > 4 * blockCount) {
-            const bool useful = state.servedBytes * 4 >= state.filledBytes;
-            state.fills = 0;
-            state.filledBytes = state.servedBytes = 0;
-            if (!useful) {
-                state.bypassing = 64 * blockCount;
-                return realMethods(file).xRead(real(file), out, amount, offset);
-            }
-        }
-        slot = int(std::min_element(std::begin(state.blockUsed), std::end(state.blockUsed)) -
-                   std::begin(state.blockUsed));
-        if (!fillBlock(file, state, slot, start, offset - start + amount))
-            return realMethods(file).xRead(real(file), out, amount, offset);
-    }
+    const int slot = blockFor(file, state, offset, amount);
+    if (slot < 0)
+        return realMethods(file).xRead(real(file), out, amount, offset);
     state.blockUsed[slot] = ++state.clock;
     state.servedBytes += amount;
     std::memcpy(out, state.blocks.data() + std::size_t(slot) * blockSize + (offset - start),
@@ -266,6 +288,14 @@ int fileControl(sqlite3_file *file, int operation, void *argument)
         std::vector<char>().swap(state.writes);
         return SQLITE_OK;
     }
+    // A file read ahead lends its pages from the blocks (see fetch): it is never mapped.
+    if (operation == SQLITE_FCNTL_MMAP_SIZE && state.readsAhead) {
+        auto *limit = static_cast<sqlite3_int64 *>(argument);
+        if (*limit >= 0)
+            state.fetchLimit = *limit;
+        *limit = state.fetchLimit;
+        return SQLITE_OK;
+    }
     // SQLite sends a file control before it commits (SQLITE_FCNTL_SYNC, even without syncs):
     // the gathered writes reach the file before the transaction counts as done.
     if (const int sent = sendGathered(file); sent != SQLITE_OK)
@@ -316,20 +346,45 @@ int unmapSharedMemory(sqlite3_file *file, int deleteFlag)
     return realMethods(file).xShmUnmap(real(file), deleteFlag);
 }
 
+// A file read ahead lends SQLite its pages in place, from the blocks, when SQLite asks for pages
+// that way (PRAGMA mmap_size): a check then neither copies each page nor keeps it in its cache.
+// The file is never mapped into memory, so a failing disk gives an error, not a crash. A block
+// stays as it is while SQLite holds any page of it; when every block is held, SQLite reads the
+// page instead.
 int fetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **pages)
 {
-    if (realMethods(file).iVersion < 3) {
-        *pages = nullptr;
+    *pages = nullptr;
+    FileState &state = *ours(file)->state;
+    if (!state.readsAhead)
+        return realMethods(file).iVersion < 3 ? SQLITE_OK : realMethods(file).xFetch(real(file), offset, amount, pages);
+    const sqlite3_int64 start = offset - offset % blockSize;
+    if (amount <= 0 || offset + amount > std::min(start + blockSize, state.fetchLimit))
         return SQLITE_OK;
-    }
-    return realMethods(file).xFetch(real(file), offset, amount, pages);
+    const int slot = blockFor(file, state, offset, amount);
+    if (slot < 0)
+        return SQLITE_OK;
+    ++state.blockPins[slot];
+    state.blockUsed[slot] = ++state.clock;
+    state.servedBytes += amount;
+    *pages = state.blocks.data() + std::size_t(slot) * blockSize + (offset - start);
+    return SQLITE_OK;
 }
 
 int unfetch(sqlite3_file *file, sqlite3_int64 offset, void *pages)
 {
-    if (realMethods(file).iVersion < 3)
+    FileState &state = *ours(file)->state;
+    if (!state.readsAhead)
+        return realMethods(file).iVersion < 3 ? SQLITE_OK : realMethods(file).xUnfetch(real(file), offset, pages);
+    // Without a page, SQLite lets go of everything lent as a whole (the file may have changed):
+    // the blocks are read again.
+    if (!pages) {
+        state.drop();
         return SQLITE_OK;
-    return realMethods(file).xUnfetch(real(file), offset, pages);
+    }
+    const auto slot = (static_cast<const char *>(pages) - state.blocks.data()) / blockSize;
+    if (slot >= 0 && slot < blockCount && state.blockPins[slot] > 0)
+        --state.blockPins[slot];
+    return SQLITE_OK;
 }
 
 const sqlite3_io_methods storeMethods = {

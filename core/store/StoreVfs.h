@@ -10,6 +10,9 @@
 // block. Where blocks serve little (pages read here and there), reads go to the file one page at a
 // time, as before. The blocks hold bytes read inside one read transaction; they are dropped
 // whenever the connection ends one, so that a later transaction reads what others have written.
+// Such a connection that asks for pages in place (PRAGMA mmap_size) is lent them straight from the
+// blocks, without a copy; the file itself is never mapped, so a failing disk gives an error rather
+// than a crash. A block stays as it is while SQLite holds a page of it.
 //
 // A connection that writes a whole file anew (a restore) can have the layer combine its writes:
 // SQLite writes one page per system call, and the system keeps pages written one by one as small

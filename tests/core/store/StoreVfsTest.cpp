@@ -75,12 +75,19 @@ protected:
 
 } // namespace
 
+// Pages are read into SQLite's cache, or lent to it in place from the blocks when it asks for
+// them that way.
+const char *const pageModes[] = {"PRAGMA mmap_size = 0", "PRAGMA mmap_size = 4611686018427387904"};
+
 TEST_F(StoreVfsTest, ReadsTheFilesBytesInEveryPatternAndChecksIt)
 {
-    for (const char *journalMode : {"PRAGMA journal_mode = DELETE", "PRAGMA journal_mode = WAL"}) {
+    for (const char *journalMode : {"PRAGMA journal_mode = DELETE", "PRAGMA journal_mode = WAL"})
+    for (const char *pageMode : pageModes) {
         SCOPED_TRACE(journalMode);
+        SCOPED_TRACE(pageMode);
         const auto probe = filled(journalMode);
         SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+        reader.execute(pageMode, operation);
         // A scan in b-tree order, single rows from the end backwards, an index walk, and the
         // checks, which visit every page.
         expectSameRows(reader, path, "SELECT bytes FROM blob");
@@ -96,10 +103,13 @@ TEST_F(StoreVfsTest, ReadsTheFilesBytesInEveryPatternAndChecksIt)
 
 TEST_F(StoreVfsTest, EachTransactionSeesWhatOthersCommittedBeforeIt)
 {
-    for (const char *journalMode : {"PRAGMA journal_mode = DELETE", "PRAGMA journal_mode = WAL"}) {
+    for (const char *journalMode : {"PRAGMA journal_mode = DELETE", "PRAGMA journal_mode = WAL"})
+    for (const char *pageMode : pageModes) {
         SCOPED_TRACE(journalMode);
+        SCOPED_TRACE(pageMode);
         const auto writer = filled(journalMode);
         SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+        reader.execute(pageMode, operation);
         const char *sql = "SELECT hex(bytes) FROM blob WHERE id = 58";
         const QString before = writer->text(sql);
         EXPECT_TRUE(reader.queryText(sql, operation) == before);
@@ -110,6 +120,57 @@ TEST_F(StoreVfsTest, EachTransactionSeesWhatOthersCommittedBeforeIt)
         EXPECT_TRUE(after != before);
         EXPECT_TRUE(reader.queryText(sql, operation) == after);
     }
+}
+
+// Pages lent in place keep their block as it is until SQLite gives them back: with more
+// statements open, each holding a page somewhere else in the file, than the layer keeps blocks,
+// every statement still reads the file's bytes.
+TEST_F(StoreVfsTest, PagesLentInPlaceStayWhileHeldWhenEveryBlockIsHeld)
+{
+    const auto probe = filled("PRAGMA journal_mode = WAL");
+    sqlite3 *plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const QList<QByteArray> expected = rows(plain, "SELECT bytes FROM blob ORDER BY id");
+    sqlite3_close(plain);
+    ASSERT_GT(expected.size(), 2 * StoreVfs::blockCount);
+
+    SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+    reader.execute(pageModes[1], operation);
+    reader.execute("BEGIN", operation);
+    // One statement per row from the last, each stepped once and left on its row (its cursor
+    // holds the row's pages), then each stepped on to the end in turn.
+    std::vector<sqlite3_stmt *> statements;
+    std::vector<QList<QByteArray>> read;
+    for (qsizetype first = 0; first < expected.size(); first += expected.size() / (2 * StoreVfs::blockCount)) {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray sql = "SELECT bytes FROM blob ORDER BY id LIMIT -1 OFFSET " + QByteArray::number(first);
+        ASSERT_EQ(sqlite3_prepare_v2(reader.handle(), sql.constData(), -1, &statement, nullptr), SQLITE_OK);
+        statements.push_back(statement);
+        read.emplace_back();
+    }
+    // A statement stepped again after its last row would start over.
+    std::vector<bool> finished(statements.size(), false);
+    bool stepped = true;
+    while (stepped) {
+        stepped = false;
+        for (std::size_t index = 0; index < statements.size(); ++index) {
+            if (finished[index] || sqlite3_step(statements[index]) != SQLITE_ROW) {
+                finished[index] = true;
+                continue;
+            }
+            read[index].append(QByteArray(static_cast<const char *>(sqlite3_column_blob(statements[index], 0)),
+                                          sqlite3_column_bytes(statements[index], 0)));
+            stepped = true;
+        }
+    }
+    qsizetype first = 0;
+    for (std::size_t index = 0; index < statements.size(); ++index) {
+        sqlite3_finalize(statements[index]);
+        EXPECT_TRUE(read[index] == expected.mid(first)) << "from row " << first;
+        first += expected.size() / (2 * StoreVfs::blockCount);
+    }
+    reader.execute("COMMIT", operation);
+    EXPECT_EQ(reader.queryText("PRAGMA quick_check", operation), u"ok"_s);
 }
 
 namespace {
