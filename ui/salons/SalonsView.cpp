@@ -85,6 +85,38 @@ QToolButton *actionButton(const QString &symbol, const QString &caption, const Q
 
 } // namespace
 
+// One row of the list. Its texts are those of the row worked out for it, kept with the item, rather
+// than stored role by role: a list of thousands of salons is filled at once.
+class SalonsView::ListItem : public QListWidgetItem
+{
+public:
+    explicit ListItem(const ListRow &row) : m_row(row) {}
+
+    QVariant data(int role) const override
+    {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return m_row.name;
+        case Qt::ToolTipRole:
+            return m_row.toolTip;
+        case SalonListDelegate::detailRole:
+            return m_row.detail;
+        case SalonListDelegate::symbolRole:
+            return m_row.symbol;
+        case SalonListDelegate::colorRole:
+            return m_row.color;
+        case SalonListDelegate::idRole:
+            return m_row.id;
+        default:
+            return QListWidgetItem::data(role);
+        }
+    }
+
+private:
+    const ListRow m_row;
+};
+
 SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, QWidget *parent)
     : QSplitter(Qt::Horizontal, parent), m_services(services), m_alerts(*services.alerts)
 {
@@ -228,15 +260,8 @@ void SalonsView::fillList()
         return;
     m_fillingList = true;
     m_list->clear();
-    for (const ListRow &row : std::as_const(rows)) {
-        auto *item = new QListWidgetItem(row.name);
-        item->setData(SalonListDelegate::detailRole, row.detail);
-        item->setData(SalonListDelegate::symbolRole, row.symbol);
-        item->setData(SalonListDelegate::colorRole, row.color);
-        item->setData(SalonListDelegate::idRole, row.id);
-        item->setToolTip(row.toolTip);
-        m_list->addItem(item);
-    }
+    for (const ListRow &row : std::as_const(rows))
+        m_list->addItem(new ListItem(row));
     m_rows = std::move(rows);
     m_fillingList = false;
 }

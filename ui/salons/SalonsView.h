@@ -53,6 +53,7 @@ private:
         QString toolTip;
         bool operator==(const ListRow &) const = default;
     };
+    class ListItem;
 
     QWidget *makeSidebar();
     void fillList();

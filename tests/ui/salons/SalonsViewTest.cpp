@@ -20,6 +20,7 @@
 #include "salons/SalonEntriesSection.h"
 #include "salons/SalonEntriesTableModel.h"
 #include "salons/SalonEntriesTableView.h"
+#include "salons/SalonListDelegate.h"
 #include "salons/SalonNameHeader.h"
 #include "salons/SalonResultsEditorView.h"
 #include "ui/salons/SalonsUiTestSupport.h"
@@ -65,6 +66,15 @@ TEST_F(SalonsViewTest, ListRowsStayThroughASelectionAndFollowAChangedSalon)
     QListWidget *list = salons.salonList();
     ASSERT_EQ(list->count(), 2);
     const QListWidgetItem *first = list->item(0);
+    // What a row gives the delegate and the tooltip.
+    const QListWidgetItem *second = list->item(1);
+    EXPECT_EQ(second->data(SalonListDelegate::idRole).toString(), may->id());
+    EXPECT_EQ(second->toolTip(), QStringLiteral("No entries"));
+    EXPECT_EQ(second->data(SalonListDelegate::symbolRole).toString(), QStringLiteral("circle"));
+    EXPECT_TRUE(second->data(SalonListDelegate::detailRole)
+                    .toString()
+                    .contains(QLocale().toString(QDate(2026, 5, 1), QLocale::ShortFormat)));
+    EXPECT_TRUE(second->data(SalonListDelegate::colorRole).value<QColor>().isValid());
 
     // Choosing another salon changes the selection and the current row, not the rows.
     salons.section().select(may->id());
