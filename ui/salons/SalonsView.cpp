@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,36 +84,52 @@ QToolButton *actionButton(const QString &symbol, const QString &caption, const Q
 
 } // namespace
 
-// One row of the list. Its texts are those of the row worked out for it, kept with the item, rather
-// than stored role by role: a list of thousands of salons is filled at once.
+// One row of the list: a salon, whose row is worked out when the list first shows it after a
+// fill, not for every one of thousands of salons at each fill. The item follows the salon without
+// keeping it: a salon deleted before the list is filled again shows as an empty row.
 class SalonsView::ListItem : public QListWidgetItem
 {
 public:
-    explicit ListItem(const ListRow &row) : m_row(row) {}
+    ListItem(const SalonsView &view, SalonModel &salon) : m_view(view), m_salon(salon.weak_from_this()) {}
 
     QVariant data(int role) const override
     {
+        const std::shared_ptr<SalonModel> salon = m_salon.lock();
+        if (!salon)
+            return QListWidgetItem::data(role);
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return m_row.name;
-        case Qt::ToolTipRole:
-            return m_row.toolTip;
-        case SalonListDelegate::detailRole:
-            return m_row.detail;
-        case SalonListDelegate::symbolRole:
-            return m_row.symbol;
-        case SalonListDelegate::colorRole:
-            return m_row.color;
+            return salon->name();
         case SalonListDelegate::idRole:
-            return m_row.id;
+            return salon->id();
+        case Qt::ToolTipRole:
+            return row(*salon).toolTip;
+        case SalonListDelegate::detailRole:
+            return row(*salon).detail;
+        case SalonListDelegate::symbolRole:
+            return row(*salon).symbol;
+        case SalonListDelegate::colorRole:
+            return row(*salon).color;
         default:
             return QListWidgetItem::data(role);
         }
     }
 
 private:
-    const ListRow m_row;
+    const ListRow &row(const SalonModel &salon) const
+    {
+        if (m_generation != m_view.m_rowGeneration) {
+            m_row = m_view.listRow(salon);
+            m_generation = m_view.m_rowGeneration;
+        }
+        return m_row;
+    }
+
+    const SalonsView &m_view;
+    const std::weak_ptr<SalonModel> m_salon;
+    mutable ListRow m_row;
+    mutable quint64 m_generation = 0;
 };
 
 SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, QWidget *parent)
@@ -136,17 +151,10 @@ SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, 
     connect(m_section, &SalonsSection::changed, this, &SalonsView::refreshSidebar);
     connect(m_section, &SalonsSection::detailChanged, this, &SalonsView::rebuildDetail);
     connect(m_section, &SalonsSection::deletionRequested, this, &SalonsView::confirmDeletion);
-    connect(&services.container->mainContext(), &ModelContext::didChange, this, [this] {
-        m_detailBuiltBeforeAppearing = false;
-        m_rowsFreshFromConstruction = false;
-    });
+    connect(&services.container->mainContext(), &ModelContext::didChange, this,
+            [this] { m_detailBuiltBeforeAppearing = false; });
     // refreshSidebar fills the list.
     refreshSidebar();
-    // Records change only in answer to events: until the event loop next runs, the rows stay those
-    // of the records. The first appearance, when it comes in this same turn (as at start-up), then
-    // only moves the selection instead of working out thousands of rows again.
-    m_rowsFreshFromConstruction = true;
-    QTimer::singleShot(0, this, [this] { m_rowsFreshFromConstruction = false; });
     rebuildDetail();
 }
 
@@ -222,47 +230,51 @@ QWidget *SalonsView::makeSidebar()
     return sidebar;
 }
 
+SalonsView::ListRow SalonsView::listRow(const SalonModel &salon) const
+{
+    // The closing date in local time, converted once for the badge and the detail line; many
+    // salons close on the same day, and each day is written out once per fill.
+    const std::optional<QDate> closingDay =
+        salon.closingDate() ? std::optional(LocalDates::localDate(*salon.closingDate())) : std::nullopt;
+    QString dayText = QStringLiteral("No closing date");
+    if (closingDay) {
+        auto text = m_dayTexts.constFind(*closingDay);
+        if (text == m_dayTexts.cend())
+            text = m_dayTexts.insert(*closingDay, QLocale().toString(*closingDay, QLocale::ShortFormat));
+        dayText = *text;
+    }
+    const SalonListStatus status = salonListStatus(salon, closingDay, m_rowsDay);
+    return {.detail = rowDetail(salon, dayText),
+            .symbol = salonListStatusSymbol(status),
+            .color = statusColor(status, palette()),
+            .toolTip = salonListStatusLabel(status)};
+}
+
 void SalonsView::fillList()
 {
-    const QDate today = QDate::currentDate();
-    if (m_appearing && m_rowsFreshFromConstruction && today == m_rowsDay && m_list->count() == m_rows.size())
-        return;
-    const QLocale locale;
+    // Every row is worked out again, for today, when the list next shows it.
+    ++m_rowGeneration;
+    m_rowsDay = QDate::currentDate();
+    m_dayTexts.clear();
     LocalDates::refreshTimeZone();
-    // Many salons close on the same day: each day is written out once per fill.
-    QHash<QDate, QString> dayTexts;
-    const auto closingDayText = [&](const std::optional<QDate> &day) {
-        if (!day)
-            return QStringLiteral("No closing date");
-        auto text = dayTexts.constFind(*day);
-        if (text == dayTexts.cend())
-            text = dayTexts.insert(*day, locale.toString(*day, QLocale::ShortFormat));
-        return *text;
-    };
-    QList<ListRow> rows;
-    rows.reserve(m_section->displayedSalons().size());
-    for (SalonModel *salon : m_section->displayedSalons()) {
-        // The closing date in local time, converted once for the badge and the detail line.
-        const std::optional<QDate> closingDay =
-            salon->closingDate() ? std::optional(LocalDates::localDate(*salon->closingDate())) : std::nullopt;
-        const SalonListStatus status = salonListStatus(*salon, closingDay, today);
-        rows.append({.name = salon->name(),
-                     .detail = rowDetail(*salon, closingDayText(closingDay)),
-                     .symbol = salonListStatusSymbol(status),
-                     .color = statusColor(status, palette()),
-                     .id = salon->id(),
-                     .toolTip = salonListStatusLabel(status)});
-    }
-    m_rowsDay = today;
-    // The list is rebuilt only when a row would show something else: a change of selection alone
-    // leaves the rows as they are.
-    if (rows == m_rows && m_list->count() == rows.size())
+    // The items are made again only when the salons listed change: a change of selection, or of
+    // what a row shows, keeps them.
+    const QList<SalonModel *> &salons = m_section->displayedSalons();
+    bool same = m_list->count() == salons.size() && m_listed.size() == std::size_t(salons.size());
+    for (qsizetype row = 0; same && row < salons.size(); ++row)
+        same = m_listed[std::size_t(row)].lock().get() == salons.at(row);
+    if (same) {
+        m_list->viewport()->update();
         return;
+    }
     m_fillingList = true;
     m_list->clear();
-    for (const ListRow &row : std::as_const(rows))
-        m_list->addItem(new ListItem(row));
-    m_rows = std::move(rows);
+    m_listed.clear();
+    m_listed.reserve(std::size_t(salons.size()));
+    for (SalonModel *salon : salons) {
+        m_list->addItem(new ListItem(*this, *salon));
+        m_listed.push_back(salon->weak_from_this());
+    }
     m_fillingList = false;
 }
 
@@ -273,9 +285,10 @@ void SalonsView::refreshSidebar()
     const auto &selected = m_section->selectedSalonID();
     QListWidgetItem *current = nullptr;
     if (selected) {
-        // The list holds the rows in their order.
-        for (qsizetype row = 0; row < m_rows.size() && !current; ++row) {
-            if (m_rows.at(row).id == *selected)
+        // The list holds the salons in their order.
+        const QList<SalonModel *> &salons = m_section->displayedSalons();
+        for (qsizetype row = 0; row < salons.size() && !current; ++row) {
+            if (salons.at(row)->id() == *selected)
                 current = m_list->item(int(row));
         }
     }

@@ -5,10 +5,13 @@
 
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSplitter>
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "app/AppServices.h"
 #include "workspaces/DraftFlagBinding.h"
@@ -19,6 +22,7 @@ class QListWidget;
 class QToolButton;
 class QVBoxLayout;
 class SalonDetailView;
+class SalonModel;
 class SalonsSection;
 
 struct SalonDeletionRequest;
@@ -43,17 +47,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // What one row of the list shows.
+    // What one row of the list shows beside the salon's name.
     struct ListRow {
-        QString name;
         QString detail;
         QString symbol;
         QColor color;
-        QString id;
         QString toolTip;
-        bool operator==(const ListRow &) const = default;
     };
     class ListItem;
+    ListRow listRow(const SalonModel &salon) const;
 
     QWidget *makeSidebar();
     void fillList();
@@ -81,12 +83,12 @@ private:
     // The detail view was built before the first appearance and nothing has changed the store
     // since.
     bool m_detailBuiltBeforeAppearing = false;
-    // The rows were worked out at construction, in this same turn of the event loop, and the store
-    // has not changed since: nothing can have changed a record they show.
-    bool m_rowsFreshFromConstruction = false;
-    // The day the rows were worked out for: a row's status depends on it.
+    // The rows are worked out when the list first shows them, once per fill (the generation):
+    // for the day of the fill, with each closing day written out once.
+    quint64 m_rowGeneration = 0;
     QDate m_rowsDay;
+    mutable QHash<QDate, QString> m_dayTexts;
     bool m_fillingList = false;
-    // The rows the list holds now.
-    QList<ListRow> m_rows;
+    // The salons the list holds now, in its order.
+    std::vector<std::weak_ptr<SalonModel>> m_listed;
 };

@@ -114,6 +114,32 @@ TEST_F(SalonsViewTest, FirstAppearanceAfterTheEventLoopRanShowsRecordsChangedSin
     EXPECT_TRUE(list->item(0)->isSelected());
 }
 
+// Each fill shows every row as its salon is then, though rows are worked out only when shown;
+// a salon deleted and saved leaves the list.
+TEST_F(SalonsViewTest, ListRowsFollowTheirSalonsAtEachFill)
+{
+    SalonModel *march = addSalon({.name = QStringLiteral("March"), .closingDate = firstMarch});
+    SalonModel *may = addSalon({.name = QStringLiteral("May"), .closingDate = firstMay});
+    EntryModel *entry = addEntry(march, addImage(QStringLiteral("Heron")), QStringLiteral("Pending"));
+    save();
+    SalonsView &salons = show();
+    QListWidget *list = salons.salonList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->toolTip(), QStringLiteral("Closed \u2014 awaiting results"));
+
+    // Changed in memory, then shown by the next fill (here, of a change of selection).
+    entry->setStatusValue(QStringLiteral("Acceptance"));
+    salons.section().select(may->id());
+    EXPECT_EQ(list->item(0)->toolTip(), QStringLiteral("Results entered"));
+    EXPECT_EQ(list->item(0)->data(SalonListDelegate::symbolRole).toString(), QStringLiteral("checkmark.circle.fill"));
+
+    context().remove(march);
+    save();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("May"));
+    EXPECT_EQ(list->item(0)->data(SalonListDelegate::idRole).toString(), may->id());
+}
+
 TEST_F(SalonsViewTest, NewSalonCommandFromImagesOpensABlankDraft)
 {
     app.navigation.setSelectedSection(AppSection::images);
