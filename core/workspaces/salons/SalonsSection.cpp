@@ -1,8 +1,5 @@
 #include "workspaces/salons/SalonsSection.h"
 
-#include <QCollatorSortKey>
-#include <vector>
-
 #include "models/SalonModel.h"
 #include "platform/StableSort.h"
 #include "platform/TextServices.h"
@@ -13,27 +10,19 @@
 
 QList<SalonModel *> salonListOrder(const QList<SalonModel *> &salons)
 {
-    struct Keyed {
-        SalonModel *salon;
-        QCollatorSortKey name;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(static_cast<std::size_t>(salons.size()));
-    for (SalonModel *salon : salons)
-        keyed.push_back({salon, TextServices::localizedCaseInsensitiveSortKey(salon->name())});
-    stableSortInPlace(keyed, [](const Keyed &a, const Keyed &b) {
-        const auto &dateA = a.salon->closingDate();
-        const auto &dateB = b.salon->closingDate();
+    // Names decide only between salons that close at the same moment (or are both undated): only
+    // those are collated, with the comparison the collation keys stand for, rather than a key
+    // made for every salon.
+    QList<SalonModel *> ordered = salons;
+    stableSortInPlace(ordered, [](const SalonModel *a, const SalonModel *b) {
+        const auto &dateA = a->closingDate();
+        const auto &dateB = b->closingDate();
         if (dateA.has_value() != dateB.has_value())
             return !dateA.has_value();
         if (dateA && *dateA != *dateB)
             return *dateA < *dateB;
-        return a.name.compare(b.name) < 0;
+        return TextServices::localizedCaseInsensitiveCompare(a->name(), b->name()) < 0;
     });
-    QList<SalonModel *> ordered;
-    ordered.reserve(salons.size());
-    for (const Keyed &item : keyed)
-        ordered.append(item.salon);
     return ordered;
 }
 

@@ -54,9 +54,15 @@ TEST_F(SalonsSectionTest, ListRunsUndatedThenByClosingDateThenByName)
     addSalon({.name = QStringLiteral("Undated")});
     addSalon({.name = QStringLiteral("march b"), .closingDate = firstMarch});
     addSalon({.name = QStringLiteral("March A"), .closingDate = firstMarch});
+    // Names collate ignoring case (not by code point); names that collate the same keep their
+    // order.
+    addSalon({.name = QStringLiteral("beta")});
+    addSalon({.name = QStringLiteral("Alpha")});
+    addSalon({.name = QStringLiteral("alpha")});
     saveOrFail();
     auto section = makeSection();
-    EXPECT_EQ(names(section->displayedSalons()), (QStringList{"Undated", "March A", "march b", "May"}));
+    EXPECT_EQ(names(section->displayedSalons()),
+              (QStringList{"Alpha", "alpha", "beta", "Undated", "March A", "march b", "May"}));
 }
 
 TEST_F(SalonsSectionTest, AppearingRestoresTheLastSalonOrFallsBackToTheFirst)
