@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QTextStream>
 #include <cstdio>
@@ -126,6 +127,12 @@ bool VelorineApplication::start()
 
     AppWindows::registerAll(*m_windows, m_services);
     m_mainWindow = std::make_unique<MainWindow>(m_services, m_options.forceWelcomeForTesting);
+    // While the check may still run, the window is polished, laid out and given its system window,
+    // none of it shown: showing it after the verdict is then quick.
+    m_mainWindow->ensurePolished();
+    m_mainWindow->winId();
+    if (QLayout *layout = m_mainWindow->layout())
+        layout->activate();
     if (const auto failure = m_container->finishOpeningCheck()) {
         // A store that failed its check is never shown: the start ends as if it could not be
         // opened at all.
