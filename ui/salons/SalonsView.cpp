@@ -158,7 +158,13 @@ SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, 
     rebuildDetail();
 }
 
-SalonsView::~SalonsView() = default;
+SalonsView::~SalonsView()
+{
+    // The items work out their rows from this view's members, which go before the list does; the
+    // emptied list's change of selection is no choice of the user's.
+    disconnect(m_list, nullptr, this, nullptr);
+    m_list->clear();
+}
 
 QWidget *SalonsView::makeSidebar()
 {
