@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QDate>
 #include <QHash>
-#include <QList>
 #include <QPointer>
 #include <QSplitter>
 #include <QString>
