@@ -46,6 +46,8 @@ bool SalonDetailState::isDuplicateName(const QList<SalonModel *> &allSalons) con
 
 bool SalonDetailState::canSaveOrCreate(const QList<SalonModel *> &allSalons) const
 {
+    if (m_session)
+        return m_session->canSave(allSalons);
     return !TextServices::trimmed(fields().name).isEmpty() && !isDuplicateName(allSalons);
 }
 

@@ -60,6 +60,8 @@ public:
     const SalonFields &fields() const;
     bool hasUnsavedChanges() const { return m_session && m_session->hasUnsavedChanges(); }
     bool isDuplicateName(const QList<SalonModel *> &allSalons) const;
+    // Save Changes (SalonEditSession::canSave) or Create Salon (a name neither blank nor a
+    // duplicate) may run.
     bool canSaveOrCreate(const QList<SalonModel *> &allSalons) const;
 
     // The salon's entries as the rules see them (with the working copy's resets).

@@ -20,10 +20,21 @@ bool isDuplicateSalonName(const QString &name, const QString &ownID, const QList
     return false;
 }
 
-SalonEditSession::SalonEditSession(ModelContext &context, SalonModel &salon)
-    : m_context(&context), m_salon(&salon), m_saved(salon), m_fields(salonFieldsOf(salon))
+namespace {
+
+// The salon's fields as the form shows them: as stored, with the national rule applied.
+SalonFields shownFields(const SalonModel &salon)
 {
-    enforceNationalPatronage(m_fields);
+    SalonFields fields = salonFieldsOf(salon);
+    enforceNationalPatronage(fields);
+    return fields;
+}
+
+} // namespace
+
+SalonEditSession::SalonEditSession(ModelContext &context, SalonModel &salon)
+    : m_context(&context), m_salon(&salon), m_saved(salon, shownFields(salon)), m_fields(shownFields(salon))
+{
 }
 
 bool SalonEditSession::hasUnsavedChanges() const
@@ -43,7 +54,12 @@ bool SalonEditSession::isDuplicateName(const QList<SalonModel *> &allSalons) con
 
 bool SalonEditSession::canSave(const QList<SalonModel *> &allSalons) const
 {
-    return !trimmedName().isEmpty() && !isDuplicateName(allSalons);
+    if (trimmedName().isEmpty())
+        return false;
+    const auto key = [](const QString &name) {
+        return TextServices::foldingKey(TextServices::trimmed(name));
+    };
+    return !isDuplicateName(allSalons) || key(m_fields.name) == key(m_saved.name());
 }
 
 std::optional<StoreError> SalonEditSession::saveChanges(const QList<SalonModel *> &allSalons)
@@ -64,8 +80,8 @@ std::optional<StoreError> SalonEditSession::saveChanges(const QList<SalonModel *
         m_context->rollback();
         return error;
     }
-    m_saved = SalonEditSnapshot(*m_salon);
-    m_fields = salonFieldsOf(*m_salon);
+    m_fields = shownFields(*m_salon);
+    m_saved = SalonEditSnapshot(*m_salon, m_fields);
     m_resets.clear();
     return std::nullopt;
 }

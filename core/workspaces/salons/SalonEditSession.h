@@ -30,8 +30,10 @@ bool isDuplicateSalonName(const QString &name, const QString &ownID, const QList
 class SalonEditSession
 {
 public:
-    // Takes the saved snapshot first, then applies the national rule to the working copy, so a
-    // salon stored with national and other patronages shows the rule's changes as unsaved edits.
+    // The working copy and the saved snapshot are both the salon as the form shows it: its stored
+    // fields with the national rule applied (a salon stored with BPE or UKICPG beside other
+    // patronages, or with another scope, reads as the rule makes it). Opening is no edit and
+    // writes nothing; the rule's values reach the store with the next saveChanges.
     SalonEditSession(ModelContext &context, SalonModel &salon);
 
     SalonModel &salon() const { return *m_salon; }
@@ -46,7 +48,9 @@ public:
 
     QString trimmedName() const;
     bool isDuplicateName(const QList<SalonModel *> &allSalons) const;
-    // The name is not blank and not a duplicate.
+    // The name is not blank and is no duplicate, or is the saved name (folded for case and
+    // accents): a name another salon already shared when the salon was saved does not hold back
+    // the other edits; only a name changed into another salon's is refused.
     bool canSave(const QList<SalonModel *> &allSalons) const;
 
     // Stores the trimmed name, the fields with the references of disabled patronages emptied, and

@@ -4,9 +4,13 @@
 #include "models/SalonModel.h"
 #include "platform/StableSort.h"
 
-SalonEditSnapshot::SalonEditSnapshot(const SalonModel &salon)
+SalonEditSnapshot::SalonEditSnapshot(const SalonModel &salon) : SalonEditSnapshot(salon, salonFieldsOf(salon))
 {
-    readFields(salonFieldsOf(salon));
+}
+
+SalonEditSnapshot::SalonEditSnapshot(const SalonModel &salon, const SalonFields &fields)
+{
+    readFields(fields);
     for (const EntryModel *entry : salon.entries())
         m_entryResults.append({entry->id(), entry->status(), entry->score()});
     stableSortInPlace(m_entryResults, [](const SalonEntryResultSnapshot &a, const SalonEntryResultSnapshot &b) {

@@ -26,6 +26,8 @@ class SalonEditSnapshot
 public:
     // The salon's values now, its entries' results sorted by identifier.
     explicit SalonEditSnapshot(const SalonModel &salon);
+    // The compared values of the fields, with the salon's entries' results sorted by identifier.
+    SalonEditSnapshot(const SalonModel &salon, const SalonFields &fields);
     // The compared values of a working copy; entry results are left empty.
     static SalonEditSnapshot ofFields(const SalonFields &fields);
 

@@ -359,6 +359,86 @@ TEST_F(SalonsViewTest, InspectorWidthReadsStoredValuesAndDragsWithinItsRange)
     EXPECT_EQ(splitter->widget(1)->width(), 250);
 }
 
+// A stored salon reopened at launch (as after a restore) through the remembered selection: the
+// form shows it under the national rule, yet nothing counts as an edit and nothing is locked.
+TEST_F(SalonsViewTest, ASalonReopenedAtLaunchShowsNoEditAndLocksNothing)
+{
+    const QString international = QStringLiteral("International");
+    struct Case {
+        const char *label;
+        SalonModel::Fields stored;
+        bool duplicateName;
+    };
+    const QList<Case> cases{
+        {"BPE, International",
+         {.name = QStringLiteral("Leeds"), .iaapTypeValue = international, .hasBPEPatronage = true},
+         false},
+        {"UKICPG, International",
+         {.name = QStringLiteral("Perth"), .iaapTypeValue = international, .hasUKICPGPatronage = true},
+         false},
+        {"BPE and UKICPG with FIAP",
+         {.name = QStringLiteral("Hull"),
+          .hasFIAPPatronage = true,
+          .iaapTypeValue = international,
+          .hasBPEPatronage = true,
+          .hasUKICPGPatronage = true},
+         false},
+        {"a duplicate name, BPE, International",
+         {.name = QStringLiteral("bristol"), .iaapTypeValue = international, .hasBPEPatronage = true},
+         true},
+        {"BPE, National",
+         {.name = QStringLiteral("Bath"),
+          .iaapTypeValue = QStringLiteral("National"),
+          .hasBPEPatronage = true},
+         false},
+        {"FIAP, International",
+         {.name = QStringLiteral("Paris"), .hasFIAPPatronage = true, .iaapTypeValue = international},
+         false},
+    };
+    addSalon({.name = QStringLiteral("Bristol"), .closingDate = firstMarch});
+    for (const Case &c : cases)
+        addSalon(c.stored);
+    save();
+    const auto salonNamed = [this](const QString &name) {
+        for (SalonModel *stored : context().fetchSalons()) {
+            if (stored->name() == name)
+                return stored;
+        }
+        return static_cast<SalonModel *>(nullptr);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        SalonModel *salon = salonNamed(c.stored.name);
+        SalonsSettings::lastSelectedSalonID.write(app.defaults, salon->id());
+        view.reset();
+        SalonsView &salons = show();
+        SalonDetailView *detail = salons.detailView();
+        ASSERT_TRUE(detail);
+        ASSERT_EQ(detail->state().salon(), salon);
+        EXPECT_FALSE(detail->nameHeader()->saveButton()->isVisibleTo(detail));
+        EXPECT_EQ(detail->duplicateWarning()->isVisibleTo(detail), c.duplicateName);
+        EXPECT_FALSE(app.navigation.isEditingSalonDraft());
+        EXPECT_TRUE(salons.salonList()->isEnabled());
+        for (const char *button : {"newSalonButton", "duplicateSalonButton", "deleteSalonButton"})
+            EXPECT_TRUE(salons.findChild<QToolButton *>(QLatin1String(button))->isEnabled()) << button;
+        EXPECT_FALSE(context().hasChanges());
+    }
+
+    // A note typed into the salon whose name another salon shares is saved with Return, with
+    // the scope the form showed.
+    SalonModel *twin = salonNamed(QStringLiteral("bristol"));
+    view->section().select(twin->id());
+    QPlainTextEdit *notes = view->detailView()->form()->notesField();
+    notes->setFocus();
+    QTest::keyClicks(notes, "Prints by post");
+    EXPECT_TRUE(view->detailView()->nameHeader()->saveButton()->isEnabled());
+    QTest::keyClick(notes, Qt::Key_Return);
+    EXPECT_EQ(twin->notes(), QStringLiteral("Prints by post"));
+    EXPECT_EQ(twin->iaapTypeValue(), QStringLiteral("National"));
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_FALSE(app.navigation.isEditingSalonDraft());
+}
+
 // The first appearance selects a salon explicitly (the one asked for, the last one selected, or
 // the first listed): whatever happened to the detail shown before it, the detail then shows that
 // salon as a freshly opened one would.

@@ -5,6 +5,29 @@
 
 namespace {
 
+// Every stored text and flag of a salon, for telling whether anything changed.
+QStringList storedValues(const SalonModel &salon)
+{
+    const SalonFields f = salonFieldsOf(salon);
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    return {f.name,
+            f.countryValue,
+            flag(f.hasFIAPPatronage),
+            f.fiapReference,
+            flag(f.hasPSAPatronage),
+            f.psaReference,
+            flag(f.hasIAAPPatronage),
+            f.iaapReference,
+            f.iaapTypeValue,
+            flag(f.hasGPUPatronage),
+            f.gpuReference,
+            flag(f.hasBPEPatronage),
+            f.bpeReference,
+            flag(f.hasUKICPGPatronage),
+            f.ukicpgReference,
+            f.notes};
+}
+
 class SalonEditSessionTest : public SalonsStoreTest
 {
 protected:
@@ -174,7 +197,106 @@ TEST_F(SalonEditSessionTest, CancelBringsBackAConfirmedRemoval)
     EXPECT_FALSE(session.hasUnsavedChanges());
 }
 
-TEST_F(SalonEditSessionTest, ShowingANationalSalonAppliesTheRuleAsUnsavedEdits)
+TEST_F(SalonEditSessionTest, OpeningAStoredSalonIsNoEditAndWritesNothing)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    const QString international = QStringLiteral("International");
+    const QString national = QStringLiteral("National");
+    struct Case {
+        const char *label;
+        SalonModel::Fields stored;
+        // What the form shows: the scope and the six patronage flags in the form's row order.
+        QString scope;
+        QString flags;
+    };
+    const QList<Case> cases{
+        {"BPE, International",
+         {.name = QStringLiteral("Leeds"),
+          .iaapTypeValue = international,
+          .hasBPEPatronage = true,
+          .bpeReference = QStringLiteral("26/1")},
+         national,
+         QStringLiteral("000100")},
+        {"UKICPG, International",
+         {.name = QStringLiteral("Perth"),
+          .iaapTypeValue = international,
+          .hasUKICPGPatronage = true,
+          .ukicpgReference = QStringLiteral("U 7")},
+         national,
+         QStringLiteral("000001")},
+        {"BPE and UKICPG",
+         {.name = QStringLiteral("York"),
+          .iaapTypeValue = international,
+          .hasBPEPatronage = true,
+          .hasUKICPGPatronage = true,
+          .ukicpgReference = QStringLiteral("U 8")},
+         national,
+         QStringLiteral("000100")},
+        {"BPE with FIAP",
+         {.name = QStringLiteral("Hull"),
+          .hasFIAPPatronage = true,
+          .fiapReference = QStringLiteral("2026/9"),
+          .iaapTypeValue = international,
+          .hasBPEPatronage = true},
+         national,
+         QStringLiteral("000100")},
+        {"UKICPG with PSA, scope Regional",
+         {.name = QStringLiteral("Ayr"),
+          .hasPSAPatronage = true,
+          .iaapTypeValue = QStringLiteral("Regional"),
+          .hasUKICPGPatronage = true},
+         national,
+         QStringLiteral("000001")},
+        {"BPE, National",
+         {.name = QStringLiteral("Bath"), .iaapTypeValue = national, .hasBPEPatronage = true},
+         national,
+         QStringLiteral("000100")},
+        {"a duplicate name, FIAP, International",
+         {.name = QStringLiteral("rhone "), .hasFIAPPatronage = true, .iaapTypeValue = international},
+         international,
+         QStringLiteral("100000")},
+        {"a duplicate name, BPE, International",
+         {.name = QStringLiteral("BRISTOL"), .iaapTypeValue = international, .hasBPEPatronage = true},
+         national,
+         QStringLiteral("000100")},
+        {"National without patronage",
+         {.name = QStringLiteral("Club Night"), .iaapTypeValue = national},
+         national,
+         QStringLiteral("000000")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        SalonModel *salon = addSalon(c.stored);
+        addEntry(salon, image, QStringLiteral("FIAP Gold Medal"), 20);
+        saveOrFail();
+        const QStringList before = storedValues(*salon);
+
+        SalonEditSession session(context, *salon);
+        const SalonFields &shown = session.fields();
+        QString flags;
+        for (Patronage patronage : {Patronage::fiap, Patronage::gpu, Patronage::psa, Patronage::bpe,
+                                    Patronage::iaap, Patronage::ukicpg})
+            flags += patronageFlag(shown, patronage) ? u'1' : u'0';
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(rawValue(displayedScope(shown)), c.scope);
+        EXPECT_FALSE(session.hasUnsavedChanges());
+        EXPECT_FALSE(context.hasChanges());
+        EXPECT_EQ(storedValues(*salon), before);
+        EXPECT_EQ(session.statusValueShown(*salon->entries().constFirst()),
+                  QStringLiteral("FIAP Gold Medal"));
+
+        // Cancel brings back what opening showed, and a note is an edit that can be saved.
+        session.cancelChanges();
+        EXPECT_FALSE(session.hasUnsavedChanges());
+        session.fields().notes = QStringLiteral("Catalogue received");
+        EXPECT_TRUE(session.hasUnsavedChanges());
+        EXPECT_TRUE(session.canSave(context.fetchSalons()));
+        session.fields().notes.clear();
+        EXPECT_FALSE(session.hasUnsavedChanges());
+    }
+}
+
+TEST_F(SalonEditSessionTest, TheNextSaveStoresTheNationalRuleWithTheUsersEdit)
 {
     SalonModel *salon = addSalon({.name = QStringLiteral("Mixed"),
                                   .hasFIAPPatronage = true,
@@ -186,18 +308,51 @@ TEST_F(SalonEditSessionTest, ShowingANationalSalonAppliesTheRuleAsUnsavedEdits)
                                   .ukicpgReference = QStringLiteral("U1")});
     saveOrFail();
     SalonEditSession session(context, *salon);
-    EXPECT_TRUE(session.fields().hasBPEPatronage);
-    EXPECT_FALSE(session.fields().hasUKICPGPatronage);
-    EXPECT_FALSE(session.fields().hasFIAPPatronage);
-    EXPECT_EQ(session.fields().iaapTypeValue, QStringLiteral("National"));
-    EXPECT_TRUE(session.hasUnsavedChanges());
-    EXPECT_FALSE(context.hasChanges());
-    EXPECT_EQ(storedText("SELECT hasFIAPPatronage FROM salon WHERE name = 'Mixed'"), QStringLiteral("1"));
+    EXPECT_FALSE(session.hasUnsavedChanges());
+    EXPECT_EQ(storedText("SELECT hasFIAPPatronage || iaapTypeValue FROM salon WHERE name = 'Mixed'"),
+              QStringLiteral("1International"));
 
+    session.fields().notes = QStringLiteral("Judged in April");
     ASSERT_FALSE(session.saveChanges(context.fetchSalons()));
-    EXPECT_EQ(storedText("SELECT hasFIAPPatronage || hasUKICPGPatronage || hasBPEPatronage || iaapTypeValue || "
-                         "bpeReference FROM salon WHERE name = 'Mixed'"),
-              QStringLiteral("001NationalClub"));
+    EXPECT_EQ(
+        storedText(
+            "SELECT hasFIAPPatronage || hasUKICPGPatronage || hasBPEPatronage || iaapTypeValue || "
+            "bpeReference || fiapReference || ukicpgReference || notes FROM salon WHERE name = 'Mixed'"),
+        QStringLiteral("001NationalClubJudged in April"));
+    EXPECT_FALSE(session.hasUnsavedChanges());
+}
+
+TEST_F(SalonEditSessionTest, AStoredDuplicateNameDoesNotHoldBackOtherEdits)
+{
+    SalonModel *twin = addSalon({.name = QStringLiteral("Rhone"), .notes = QStringLiteral("Second edition")});
+    saveOrFail();
+    SalonEditSession session(context, *twin);
+    const QList<SalonModel *> all = context.fetchSalons();
+    session.fields().notes = QStringLiteral("Second edition, prints");
+    EXPECT_TRUE(session.isDuplicateName(all));
+    EXPECT_TRUE(session.canSave(all));
+
+    // Retyping the same name in other letters keeps it; another salon's name is refused.
+    struct Case {
+        QString name;
+        bool canSave;
+    };
+    const QList<Case> cases{
+        {QStringLiteral(" RH\u00D4NE "), true},
+        {QStringLiteral("Bristol"), false},
+        {QStringLiteral("Rhone 2026"), true},
+        {QStringLiteral("  "), false},
+    };
+    for (const Case &c : cases) {
+        session.fields().name = c.name;
+        EXPECT_EQ(session.canSave(all), c.canSave) << c.name.toStdString();
+    }
+
+    session.fields().name = QStringLiteral("Rhone");
+    ASSERT_FALSE(session.saveChanges(all));
+    EXPECT_EQ(storedText("SELECT notes FROM salon WHERE name = 'Rhone'"),
+              QStringLiteral("Second edition, prints"));
+    EXPECT_FALSE(session.hasUnsavedChanges());
 }
 
 TEST_F(SalonEditSessionTest, StatisticsReadTheWorkingCopy)
