@@ -10,6 +10,7 @@
 #include "backup/DatabaseResetNavigation.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "models/Country.h"
+#include "models/SalonScope.h"
 #include "models/Vocabulary.h"
 #include "platform/AlertPresenter.h"
 #include "platform/AtomicFile.h"
@@ -41,7 +42,7 @@ QString restoredCountry(const QString &stored)
 std::shared_ptr<SalonModel> restoredSalon(const SalonRecord &record)
 {
     const auto reference = [](bool patronage, const QString &text) { return patronage ? text : QString(); };
-    return SalonModel::create({
+    SalonModel::Fields fields{
         .id = record.id,
         .name = record.name,
         .countryValue = restoredCountry(record.countryValue),
@@ -54,8 +55,7 @@ std::shared_ptr<SalonModel> restoredSalon(const SalonRecord &record)
         .psaReference = reference(record.hasPSAPatronage, record.psaReference),
         .hasIAAPPatronage = record.hasIAAPPatronage,
         .iaapReference = reference(record.hasIAAPPatronage, record.iaapReference),
-        .iaapTypeValue = isRawValue<IAAPEventType>(record.iaapTypeValue) ? record.iaapTypeValue
-                                                                           : rawValue(IAAPEventType::international),
+        .iaapTypeValue = record.iaapTypeValue,
         .hasGPUPatronage = record.hasGPUPatronage,
         .gpuReference = reference(record.hasGPUPatronage, record.gpuReference),
         .hasBPEPatronage = record.hasBPEPatronage,
@@ -63,7 +63,11 @@ std::shared_ptr<SalonModel> restoredSalon(const SalonRecord &record)
         .hasUKICPGPatronage = record.hasUKICPGPatronage,
         .ukicpgReference = reference(record.hasUKICPGPatronage, record.ukicpgReference),
         .notes = record.notes,
-    });
+    };
+    // A scope text that names no scope is replaced; one that names a scope is kept as backed up.
+    if (!isRawValue<IAAPEventType>(record.iaapTypeValue))
+        fields.iaapTypeValue = rawValue(defaultSalonScope(fields));
+    return SalonModel::create(std::move(fields));
 }
 
 std::shared_ptr<EntryModel> restoredEntry(const EntryRecord &record, ImageModel *image, SalonModel *salon)

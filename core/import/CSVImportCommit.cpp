@@ -6,6 +6,7 @@
 
 #include "backup/SalonDatabaseBackupManager.h"
 #include "import/CSVImportAnalysis.h"
+#include "models/SalonScope.h"
 #include "platform/AlertPresenter.h"
 #include "platform/TextServices.h"
 #include "store/ModelContext.h"
@@ -66,13 +67,14 @@ std::shared_ptr<SalonModel> newSalon(const CSVSalonProposal &proposal)
     fields.psaReference = proposal.psaReference;
     fields.hasIAAPPatronage = !proposal.iaapReference.isEmpty();
     fields.iaapReference = proposal.iaapReference;
-    fields.iaapTypeValue = rawValue(IAAPEventType::international);
     fields.hasGPUPatronage = !proposal.gpuReference.isEmpty();
     fields.gpuReference = proposal.gpuReference;
     fields.hasBPEPatronage = !proposal.bpeReference.isEmpty();
     fields.bpeReference = proposal.bpeReference;
     fields.hasUKICPGPatronage = !proposal.ukicpgReference.isEmpty();
     fields.ukicpgReference = proposal.ukicpgReference;
+    // A CSV file names no scope: a salon with a national patronage is national.
+    fields.iaapTypeValue = rawValue(defaultSalonScope(fields));
     return SalonModel::create(std::move(fields));
 }
 

@@ -8,6 +8,7 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "models/SalonScope.h"
 #include "platform/AlertPresenter.h"
 #include "platform/TextServices.h"
 #include "store/ModelContext.h"
@@ -134,7 +135,7 @@ private:
         fields.name = proposal.sourceName;
         fields.hasFIAPPatronage = true;
         fields.fiapReference = formattedFIAPReference(proposal.sourceFIAPReference);
-        fields.iaapTypeValue = rawValue(IAAPEventType::international);
+        fields.iaapTypeValue = rawValue(defaultSalonScope(fields));
         const auto salon = SalonModel::create(std::move(fields));
         m_context.insert(salon);
         addSalon(salon.get());

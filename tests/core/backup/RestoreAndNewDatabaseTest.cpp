@@ -121,6 +121,44 @@ TEST_F(RestoreAndNewDatabase, RestoredValuesAreNormalisedAsTheyAreWritten)
     EXPECT_EQ(context().fetchImages().at(0)->title(), u"  Dawn \n"_s);
 }
 
+TEST_F(RestoreAndNewDatabase, AScopeThatNamesNoneIsRestoredAsThePatronagesMakeIt)
+{
+    struct Case {
+        QString stored;
+        bool bpe;
+        bool ukicpg;
+        QString restored;
+    };
+    // Only a scope that names none is replaced; a scope that names one is restored as backed up.
+    const QList<Case> cases{
+        {QString(), true, false, u"National"_s},
+        {u"Regional"_s, false, true, u"National"_s},
+        {u"national"_s, true, true, u"National"_s},
+        {QString(), false, false, u"International"_s},
+        {u"International"_s, true, false, u"International"_s},
+        {u"Club"_s, false, true, u"Club"_s},
+    };
+    BackupDocument document = emptyDocument();
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        document.salons.append({.id = u"S%1"_s.arg(i),
+                                .name = u"Salon %1"_s.arg(i),
+                                .hasFIAPPatronage = i == 0,
+                                .iaapTypeValue = cases[i].stored,
+                                .hasBPEPatronage = cases[i].bpe,
+                                .hasUKICPGPatronage = cases[i].ukicpg});
+    stage(document);
+
+    ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    const QList<SalonModel *> salons = context().fetchSalons();
+    ASSERT_EQ(salons.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(salons[i]->iaapTypeValue(), cases[i].restored) << i;
+        EXPECT_EQ(salons[i]->hasBPEPatronage(), cases[i].bpe) << i;
+        EXPECT_EQ(salons[i]->hasUKICPGPatronage(), cases[i].ukicpg) << i;
+    }
+    EXPECT_TRUE(salons[0]->hasFIAPPatronage());
+}
+
 TEST_F(RestoreAndNewDatabase, DeferredPhotographsAreWrittenOneAtATimeAndAFailedReadKeepsTheOldRecords)
 {
     fill(CareerGenerator::generate({.entries = 40, .seed = 5}));

@@ -50,10 +50,10 @@ protected:
         return QDir(backupsFolder()).entryList({QStringLiteral("*.velorinebackup")}, QDir::Files, QDir::Name);
     }
 
-    CSVImportAnalysisResult analyse(const QStringList &records)
+    CSVImportAnalysisResult analyse(const QStringList &records, const QString &headingLine = heading)
     {
         VelorineCSVImportError error;
-        const auto reading = readCSVText(heading + records.join(u'\n'), &error);
+        const auto reading = readCSVText(headingLine + records.join(u'\n'), &error);
         EXPECT_TRUE(reading) << error.description().toStdString();
         return VelorineCSVImport::analyse(QStringLiteral("/tmp/import.csv"), reading.value_or(CSVReadingResult{}),
                                           context().fetchSalons(), context().fetchImages(), context().fetchEntries());
@@ -182,6 +182,49 @@ TEST_F(CSVImportCommitTest, ASuccessfulImportStoresEveryField)
     EXPECT_EQ(entries[2]->score(), -3);
     EXPECT_EQ(entries[2]->psaStarPathValue(), QStringLiteral("PIDM"));
     EXPECT_EQ(entries[2]->psaDivisionValue(), QString()) << "no PSA patronage, no division";
+}
+
+TEST_F(CSVImportCommitTest, NewSalonsWithANationalPatronageAreStoredNational)
+{
+    const CSVImportAnalysisResult result = analyse(
+        {
+            QStringLiteral("Dawn,Leeds Open,,,Nature,BPE 26/4,"),
+            QStringLiteral("Mist,Perth Salon,,,Nature,,UK 9"),
+            QStringLiteral("Fog,Hull Salon,,,Nature,BPE 26/5,UK 10"),
+            QStringLiteral("Rain,York Circuit,,,Nature,BPE 26/6,,2026/7"),
+            QStringLiteral("Snow,Paris Salon,,,Nature,,,2026/8"),
+        },
+        QStringLiteral(
+            "Image Title,Salon Name,Closing Date,Country,Entry Class,BPE Reference,UKICPG Reference,"
+            "FIAP Reference\n"));
+    alerts.answers = {0, 0};
+    ASSERT_TRUE(importReadyRecords(result, context(), alerts));
+
+    // The scope is the import's own choice; every patronage the file names is stored as given.
+    struct Expected {
+        QString name;
+        QString scope;
+        QString bpeUkicpgFiap;
+    };
+    const QList<Expected> expected{
+        {QStringLiteral("Leeds Open"), QStringLiteral("National"), QStringLiteral("100")},
+        {QStringLiteral("Perth Salon"), QStringLiteral("National"), QStringLiteral("010")},
+        {QStringLiteral("Hull Salon"), QStringLiteral("National"), QStringLiteral("110")},
+        {QStringLiteral("York Circuit"), QStringLiteral("National"), QStringLiteral("101")},
+        {QStringLiteral("Paris Salon"), QStringLiteral("International"), QStringLiteral("001")},
+    };
+    const QList<SalonModel *> salons = context().fetchSalons();
+    ASSERT_EQ(salons.size(), expected.size());
+    for (qsizetype i = 0; i < salons.size(); ++i) {
+        const SalonModel &salon = *salons[i];
+        EXPECT_EQ(salon.name(), expected[i].name);
+        EXPECT_EQ(salon.iaapTypeValue(), expected[i].scope) << salon.name().toStdString();
+        const QString flags = QString::number(int(salon.hasBPEPatronage())) +
+                              QString::number(int(salon.hasUKICPGPatronage())) +
+                              QString::number(int(salon.hasFIAPPatronage()));
+        EXPECT_EQ(flags, expected[i].bpeUkicpgFiap) << salon.name().toStdString();
+    }
+    EXPECT_EQ(salons[0]->bpeReference(), QStringLiteral("BPE 26/4"));
 }
 
 TEST_F(CSVImportCommitTest, ImportingOneAnalysisTwiceAddsNothingTheSecondTime)

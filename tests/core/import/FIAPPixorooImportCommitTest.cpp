@@ -125,6 +125,40 @@ TEST_F(ImportCommit, ACompletedImportCreatesTheRecordsAndReportsThem)
     EXPECT_FALSE(context().hasChanges());
 }
 
+TEST_F(ImportCommit, SalonsAreStoredWithTheScopeTheirPatronagesGive)
+{
+    SalonModel *leeds = addSalon(u"Leeds Open"_s);
+    leeds->setHasBPEPatronage(true);
+    leeds->setBpeReference(u"26/4"_s);
+    leeds->setIaapTypeValue(u"National"_s);
+    save();
+    const auto result = analyseRows({
+        {u"-"_s, u"Leeds Open"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2026002"_s, u"Fjord Salon"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s},
+    });
+    alerts.answers = {backUpAndImport, 0};
+    ASSERT_TRUE(runImport(result));
+
+    // A workbook names FIAP patronage only: its new salons are international, and a stored
+    // national salon takes its entries as it stands.
+    struct Expected {
+        QString name;
+        QString scope;
+        bool fiap;
+        bool bpe;
+    };
+    for (const Expected &expected : {Expected{u"Leeds Open"_s, u"National"_s, false, true},
+                                     Expected{u"Fjord Salon"_s, u"International"_s, true, false}}) {
+        const SalonModel *salon = salonNamed(expected.name);
+        ASSERT_NE(salon, nullptr) << expected.name.toStdString();
+        EXPECT_EQ(salon->iaapTypeValue(), expected.scope);
+        EXPECT_EQ(salon->hasFIAPPatronage(), expected.fiap);
+        EXPECT_EQ(salon->hasBPEPatronage(), expected.bpe);
+        EXPECT_EQ(salon->entries().size(), 1);
+    }
+    EXPECT_EQ(leeds->bpeReference(), u"26/4"_s);
+}
+
 TEST_F(ImportCommit, EditionsWithOtherReferencesStayApartAtCommit)
 {
     const auto result = analyseRows({

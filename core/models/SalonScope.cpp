@@ -1,0 +1,7 @@
+#include "models/SalonScope.h"
+
+IAAPEventType defaultSalonScope(const SalonModel::Fields &salon)
+{
+    return salon.hasBPEPatronage || salon.hasUKICPGPatronage ? IAAPEventType::national
+                                                             : IAAPEventType::international;
+}
