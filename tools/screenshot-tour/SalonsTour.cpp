@@ -33,10 +33,6 @@ SalonModel *salonWithMostEntries(const SalonsSection &section)
 {
     SalonModel *best = nullptr;
     for (SalonModel *salon : section.displayedSalons()) {
-        // A national salon stored with other patronages opens with the national rule applied as
-        // unsaved edits; the first picture shows a salon as stored.
-        if (salon->hasBPEPatronage() || salon->hasUKICPGPatronage())
-            continue;
         if (!best || salon->entries().size() > best->entries().size())
             best = salon;
     }
@@ -52,10 +48,6 @@ void salonsTour(TourContext &tour)
     if (!salons)
         return;
     SalonsSection &section = salons->section();
-    // The salon shown first may open with the national rule applied as unsaved edits, which lock
-    // the list: they are cancelled before another salon is chosen.
-    if (salons->detailView())
-        salons->detailView()->cancelChanges();
     if (SalonModel *salon = salonWithMostEntries(section))
         section.select(salon->id());
     tour.settle();
@@ -63,6 +55,8 @@ void salonsTour(TourContext &tour)
     tour.ok &= detail != nullptr;
     if (!detail)
         return;
+    // Opening a salon is no edit: the list stays unlocked.
+    tour.ok &= !detail->state().hasUnsavedChanges() && !section.isEditOpen();
     tour.save(tour.window, QStringLiteral("salons-with-entries"));
 
     QPlainTextEdit *notes = detail->form()->notesField();
