@@ -14,6 +14,7 @@
 #include "platform/WindowRegistry.h"
 #include "store/ModelContainer.h"
 #include "workspaces/AppNavigationState.h"
+#include "workspaces/UnsavedWork.h"
 
 struct TestServices {
     QTemporaryDir folder;
@@ -23,6 +24,7 @@ struct TestServices {
     ScriptedFilePanelPresenter filePanels;
     WindowRegistry windows;
     NotificationCenter notifications;
+    UnsavedWorkRegistry unsavedWork;
     // An empty record store of its own, for the workspaces.
     std::unique_ptr<ModelContainer> container =
         ModelContainer::open(folder.filePath(QStringLiteral("VelorineV2.store")), nullptr);
@@ -39,6 +41,7 @@ struct TestServices {
         result.windows = &windows;
         result.defaults = &defaults;
         result.notifications = &notifications;
+        result.unsavedWork = &unsavedWork;
         return result;
     }
 };

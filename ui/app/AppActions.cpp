@@ -1,5 +1,6 @@
 #include "app/AppActions.h"
 
+#include <QApplication>
 #include <QPointer>
 
 #include "app/AppServices.h"
@@ -8,6 +9,7 @@
 #include "import/VelorineCSVImportCoordinator.h"
 #include "platform/AlertPresenter.h"
 #include "workspaces/AppNavigationState.h"
+#include "workspaces/UnsavedWork.h"
 #include "workspaces/VelorineCommandRules.h"
 
 namespace AppActions {
@@ -15,15 +17,18 @@ namespace AppActions {
 void startWorkbookImport(const AppServices &services)
 {
     // Once its review window is open the window owns the coordinator; otherwise it ends here.
-    auto *coordinator = new FIAPPixorooImportCoordinator(*services.container, *services.backupManager,
-                                                         *services.alerts, *services.filePanels);
+    auto *coordinator =
+        new FIAPPixorooImportCoordinator(*services.container, *services.backupManager, *services.alerts,
+                                         *services.filePanels, services.unsavedWork);
     if (!coordinator->start())
         delete coordinator;
 }
 
 void startCSVImport(const AppServices &services)
 {
-    VelorineCSVImportCoordinator(*services.container, *services.alerts, *services.filePanels).start();
+    VelorineCSVImportCoordinator(*services.container, *services.alerts, *services.filePanels,
+                                 services.unsavedWork)
+        .start();
 }
 
 void backUpDatabase(const AppServices &services)
@@ -50,6 +55,31 @@ void startNewDatabase(const AppServices &services)
                 VelorineCommandRules::finishNewDatabase(*navigation, outcome.safetyBackupLocation,
                                                         outcome.resetStarted);
         });
+}
+
+bool settleUnsavedWork(const AppServices &services)
+{
+    if (!services.unsavedWork || !services.alerts)
+        return true;
+    return services.unsavedWork->settleBeforeQuitting(*services.alerts);
+}
+
+void quit(const AppServices &services)
+{
+    // Asked before any window closes: closing a sheet or a review window on its own would drop
+    // what it holds.
+    if (!settleUnsavedWork(services))
+        return;
+    QApplication::closeAllWindows();
+}
+
+bool settleAtSessionEnd(const AppServices &services, const std::function<bool()> &mayInteract)
+{
+    if (!services.unsavedWork || !services.unsavedWork->hasUnsavedChanges())
+        return true;
+    if (!mayInteract())
+        return true;
+    return settleUnsavedWork(services);
 }
 
 } // namespace AppActions

@@ -3,6 +3,8 @@
 // What the menus and the Welcome sheet start outside the navigation state: the importers and the
 // backup service's flows. Each runs on the main thread and shows its own alerts.
 
+#include <functional>
+
 struct AppServices;
 
 namespace AppActions {
@@ -15,5 +17,18 @@ void restoreDatabase(const AppServices &services);
 void restoreAutomaticBackup(const AppServices &services);
 // Asks, backs up, clears the store behind the reset placeholder, and ends the navigation reset.
 void startNewDatabase(const AppServices &services);
+
+// Settles the unsaved changes of every edit session before the application ends (see
+// UnsavedWorkRegistry::settleBeforeQuitting): true when it may end.
+bool settleUnsavedWork(const AppServices &services);
+// Quit: settles the unsaved changes, then closes every window, which ends the application. After
+// "Cancel", or a save that failed, everything stays open as it was.
+void quit(const AppServices &services);
+// The desktop session is ending. Without unsaved changes nothing is asked and it may end. With
+// them, mayInteract is asked (the session manager's permission to show an alert): when given,
+// the changes are settled as for Quit; when refused, nothing can be asked and the session ends as
+// the system decides. Returns false when the user chose to keep the application running, so the
+// session's end is to be cancelled.
+bool settleAtSessionEnd(const AppServices &services, const std::function<bool()> &mayInteract);
 
 } // namespace AppActions

@@ -9,6 +9,7 @@ class FilePanelPresenter;
 class ModelContainer;
 class NotificationCenter;
 class SalonDatabaseBackupManager;
+class UnsavedWorkRegistry;
 class UserDefaults;
 class WindowRegistry;
 
@@ -21,4 +22,6 @@ struct AppServices {
     WindowRegistry *windows = nullptr;
     UserDefaults *defaults = nullptr;
     NotificationCenter *notifications = nullptr;
+    // The edit sessions with changes not stored yet, settled before the application ends.
+    UnsavedWorkRegistry *unsavedWork = nullptr;
 };

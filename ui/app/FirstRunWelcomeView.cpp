@@ -1,6 +1,5 @@
 #include "app/FirstRunWelcomeView.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -149,7 +148,8 @@ FirstRunWelcomeView::FirstRunWelcomeView(const AppServices &services, std::funct
     // Quitting works while the sheet is up: the main window's own shortcut is blocked with its
     // menu bar.
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    connect(quit, &QShortcut::activated, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
+    connect(
+        quit, &QShortcut::activated, this, [this] { AppActions::quit(m_services); }, Qt::QueuedConnection);
     // Only the sheet's own actions close it: no close button in the title bar.
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                    ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);

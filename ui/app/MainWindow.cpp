@@ -5,12 +5,14 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include "app/AppActions.h"
 #include "app/AppIcon.h"
 #include "app/VelorineCommands.h"
 #include "app/VelorineRootView.h"
 
 MainWindow::MainWindow(const AppServices &services, bool forceWelcomeForTesting, QWidget *parent)
-    : QMainWindow(parent), m_root(new VelorineRootView(services, forceWelcomeForTesting)),
+    : QMainWindow(parent), m_services(services),
+      m_root(new VelorineRootView(services, forceWelcomeForTesting)),
       m_commands(new VelorineCommands(services, menuBar(), this))
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -23,6 +25,10 @@ MainWindow::MainWindow(const AppServices &services, bool forceWelcomeForTesting,
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!AppActions::settleUnsavedWork(m_services)) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         QTimer::singleShot(0, qApp, &QApplication::closeAllWindows);

@@ -22,11 +22,14 @@ public:
     VelorineCommands *commands() const { return m_commands; }
 
 protected:
-    // Closing the main window ends the application: every other window (Settings, Help, About)
-    // closes with it, so none is left behind without the window it belongs to.
+    // Closing the main window ends the application. Unsaved changes of the edit sessions are
+    // settled first ("Cancel", or a save that failed, keeps the window open); then every other
+    // window (Settings, Help, About, import reviews) closes with it, so none is left behind
+    // without the window it belongs to.
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    AppServices m_services;
     VelorineRootView *m_root;
     VelorineCommands *m_commands;
 };

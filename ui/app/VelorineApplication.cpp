@@ -2,19 +2,20 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
+#include <QSessionManager>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
 
+#include "app/AppActions.h"
 #include "app/AppIcon.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstanceGuard.h"
 #include "backup/SalonDatabaseBackupManager.h"
-#include "store/ModelContainer.h"
 #include "platform/FilePermissions.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtAlertPresenter.h"
@@ -22,8 +23,10 @@
 #include "platform/QtFilePanelPresenter.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowRegistry.h"
+#include "store/ModelContainer.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/AppStartup.h"
+#include "workspaces/UnsavedWork.h"
 
 VelorineApplication::VelorineApplication() : VelorineApplication(Options{})
 {
@@ -60,6 +63,7 @@ bool VelorineApplication::start()
     QApplication::setWindowIcon(AppIcon::icon());
 
     m_navigation = std::make_unique<AppNavigationState>();
+    m_unsavedWork = std::make_unique<UnsavedWorkRegistry>();
     m_alerts = std::make_unique<QtAlertPresenter>();
     m_filePanels = std::make_unique<QtFilePanelPresenter>(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -124,6 +128,7 @@ bool VelorineApplication::start()
     m_services.windows = m_windows.get();
     m_services.defaults = &UserDefaults::standard();
     m_services.notifications = &NotificationCenter::defaultCenter();
+    m_services.unsavedWork = m_unsavedWork.get();
 
     AppWindows::registerAll(*m_windows, m_services);
     m_mainWindow = std::make_unique<MainWindow>(m_services, m_options.forceWelcomeForTesting);
@@ -140,6 +145,21 @@ bool VelorineApplication::start()
         return reportFatal(AppStartup::fatalMessage(storePath, failure->description()));
     }
     m_mainWindow->show();
+    // The desktop session is ending: unsaved changes are settled as for Quit, and "Cancel" asks
+    // the session manager to cancel the end.
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, m_mainWindow.get(), [this](QSessionManager &manager) {
+            bool interacting = false;
+            const bool mayEnd = AppActions::settleAtSessionEnd(m_services, [&manager, &interacting] {
+                interacting = manager.allowsInteraction();
+                return interacting;
+            });
+            // The cancellation goes with the end of the interaction.
+            if (!mayEnd)
+                manager.cancel();
+            if (interacting)
+                manager.release();
+        });
     QObject::connect(m_instanceGuard.get(), &SingleInstanceGuard::activationRequested, m_mainWindow.get(), [this] {
         m_mainWindow->showNormal();
         m_mainWindow->raise();

@@ -15,6 +15,7 @@ class QtBusyIndicator;
 class SalonDatabaseBackupManager;
 class QtFilePanelPresenter;
 class SingleInstanceGuard;
+class UnsavedWorkRegistry;
 
 class VelorineApplication
 {
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<SingleInstanceGuard> m_instanceGuard;
     AppServices m_services;
     std::unique_ptr<AppNavigationState> m_navigation;
+    std::unique_ptr<UnsavedWorkRegistry> m_unsavedWork;
     std::unique_ptr<QtAlertPresenter> m_alerts;
     std::unique_ptr<QtFilePanelPresenter> m_filePanels;
     std::unique_ptr<QtBusyIndicator> m_busy;

@@ -3,7 +3,6 @@
 #include "platform/MenuCheckMarkStyle.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -55,7 +54,8 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
     QAction *quit =
         add(file, QStringLiteral("file.quit"), QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows, Qt::QueuedConnection);
+    connect(
+        quit, &QAction::triggered, this, [this] { AppActions::quit(m_services); }, Qt::QueuedConnection);
 
     // View
     QMenu *view = addMenu(menuBar, QStringLiteral("&View"));

@@ -7,19 +7,20 @@
 #include <QToolButton>
 
 #include "distinctions/BPECrownApplicationReviewSheet.h"
-#include "distinctions/GPUCrownApplicationReviewSheet.h"
 #include "distinctions/DistinctionsInspector.h"
 #include "distinctions/DistinctionsSidebar.h"
 #include "distinctions/DistinctionsStyle.h"
 #include "distinctions/FIAPApplicationWorkflow.h"
+#include "distinctions/GPUCrownApplicationReviewSheet.h"
 #include "distinctions/ImageLeagueTableView.h"
+#include "distinctions/PSAStarApplicationReviewSheet.h"
 #include "distinctions/PatronProgressHeader.h"
 #include "distinctions/ProgressCardContext.h"
-#include "distinctions/ProgressColumn.h"
 #include "distinctions/ProgressCards.h"
-#include "distinctions/PSAStarApplicationReviewSheet.h"
+#include "distinctions/ProgressColumn.h"
 #include "documents/FIAPDossierSupport.h"
 #include "platform/SceneStorage.h"
+#include "platform/SheetUnsavedWork.h"
 #include "platform/UserDefaults.h"
 #include "settings/DistinctionsSettings.h"
 #include "settings/PhotographerSettings.h"
@@ -207,6 +208,7 @@ void DistinctionsView::rebuildProgress()
     context.container = m_services.container;
     context.alerts = m_services.alerts;
     context.filePanels = m_services.filePanels;
+    context.unsavedWork = m_services.unsavedWork;
     context.presentFIAPPreflight = [this](const FIAPApplicationPreflightPresentation &presentation) {
         presentFIAPPreflight(presentation);
     };
@@ -317,6 +319,7 @@ void DistinctionsView::presentPSAReview()
     m_psaReview = PSAApplicationReviewPresentation{QUuid::createUuid(), applicablePaths().value(0, PSAStarPath::pidColour)};
     UserDefaults &defaults = m_services.defaults ? *m_services.defaults : UserDefaults::standard();
     auto *sheet = new PSAStarApplicationReviewSheet(m_entries, m_psaReview->initialPath, defaults, this);
+    SheetUnsavedWork::registerWhileOpen(*sheet, *sheet, m_services.unsavedWork);
     // The records are reloaded before this runs (that connection was made first).
     if (m_services.container) {
         connect(&m_services.container->mainContext(), &ModelContext::didChange, sheet,

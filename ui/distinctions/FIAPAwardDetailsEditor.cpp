@@ -99,3 +99,9 @@ void FIAPAwardDetailsEditor::save()
     m_draft.save(m_defaults);
     accept();
 }
+
+bool FIAPAwardDetailsEditor::saveUnsavedChanges(AlertPresenter &)
+{
+    save();
+    return true;
+}

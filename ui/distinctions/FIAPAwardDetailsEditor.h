@@ -2,10 +2,12 @@
 
 // The sheet "FIAP Application Details": the awarded distinction with its award (diploma) date, or
 // with no distinction the first application target. It works on drafts and writes the three
-// settings only on Save; Cancel, Escape and closing the window write nothing.
+// settings only on Save; Cancel, Escape and closing the window write nothing. A changed draft is
+// unsaved work for the end of the application.
 
 #include <QDialog>
 
+#include "workspaces/UnsavedWork.h"
 #include "workspaces/distinctions/FIAPAwardDetailsDraft.h"
 
 class QComboBox;
@@ -14,7 +16,7 @@ class QFormLayout;
 class QPushButton;
 class UserDefaults;
 
-class FIAPAwardDetailsEditor : public QDialog
+class FIAPAwardDetailsEditor : public QDialog, public UnsavedWork
 {
     Q_OBJECT
 
@@ -31,6 +33,13 @@ public:
     bool isShowingAwardDate() const;
 
     void save();
+
+    bool hasUnsavedChanges() const override { return m_draft.hasUnsavedChanges(); }
+    QString unsavedChangesSubject() const override { return QStringLiteral("the FIAP application details"); }
+    // Save; writing the settings cannot fail.
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
+    // Cancel.
+    void discardUnsavedChanges() override { reject(); }
 
 private:
     void showFields();

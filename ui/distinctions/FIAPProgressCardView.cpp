@@ -14,6 +14,7 @@
 #include "distinctions/FIAPShrinkingLabel.h"
 #include "distinctions/FIAPSummaryColumn.h"
 #include "distinctions/PatronProgressHeader.h"
+#include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "platform/UserDefaults.h"
@@ -212,6 +213,7 @@ void FIAPProgressCardView::editAwardDetails()
     // The editor belongs to the window, not to the card: saving makes the window build a new card.
     m_editor = new FIAPAwardDetailsEditor(m_defaults, QDateTime::currentDateTimeUtc(), window());
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
+    SheetUnsavedWork::registerWhileOpen(*m_editor, *m_editor, m_unsavedWork);
     connect(m_editor, &QDialog::finished, this, [this] { m_model.setIsEditingAwardDetails(false); });
     m_editor->open();
 }

@@ -22,6 +22,8 @@ class PatronProgressHeader;
 class QPushButton;
 class SceneStorage;
 
+class UnsavedWorkRegistry;
+
 class FIAPProgressCardView : public QWidget
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     FIAPEmbeddedRecordsReview *recordsReview() const { return m_review; }
     QPushButton *awardButton() const { return m_awardButton; }
     FIAPAwardDetailsEditor *awardEditor() const { return m_editor; }
+    // The registry the award details editor's unsaved changes go to while it is open.
+    void setUnsavedWorkRegistry(UnsavedWorkRegistry *registry) { m_unsavedWork = registry; }
 
     // "Prepare FIAP Application…": hands a fresh presentation to the Distinctions window.
     void preparePreflight();
@@ -57,4 +61,5 @@ private:
     FIAPEmbeddedRecordsReview *m_review = nullptr;
     QPushButton *m_awardButton = nullptr;
     QPointer<FIAPAwardDetailsEditor> m_editor;
+    UnsavedWorkRegistry *m_unsavedWork = nullptr;
 };

@@ -13,6 +13,7 @@
 
 #include "distinctions/FIAPPreflightCheckRow.h"
 #include "distinctions/LabelledValueRow.h"
+#include "platform/AlertPresenter.h"
 #include "platform/TextStyle.h"
 #include "platform/UserDefaults.h"
 
@@ -187,6 +188,27 @@ PSAStarApplicationReviewSheet::PSAStarApplicationReviewSheet(const QList<EntryMo
 
     showCalculated();
     showDraft();
+}
+
+QString PSAStarApplicationReviewSheet::unsavedChangesSubject() const
+{
+    return QStringLiteral("the PSA rating for ") + rawValue(m_review.selectedPath());
+}
+
+bool PSAStarApplicationReviewSheet::saveUnsavedChanges(AlertPresenter &alerts)
+{
+    if (m_review.isSaveDisabled()) {
+        alerts.showCriticalAlert(QStringLiteral("PSA Rating Could Not Be Saved"),
+                                 QStringLiteral("The records of ") + rawValue(m_review.selectedPath()) +
+                                     QStringLiteral(" do not support the rating ") +
+                                     PSAStarApplicationReview::label(m_review.draftAwardedLevel()) +
+                                     QStringLiteral("."));
+        return false;
+    }
+    m_review.saveRating();
+    showCalculated();
+    showDraft();
+    return true;
 }
 
 void PSAStarApplicationReviewSheet::setEntries(const QList<EntryModel *> &entries)

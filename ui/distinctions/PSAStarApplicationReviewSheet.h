@@ -3,11 +3,13 @@
 // The PSA star application review sheet: one star path at a time, its readiness, calculated
 // progress and evidence, and the form that records the path's formal PSA rating. Window-modal,
 // 700 × 700; Escape cancels and Return saves. The state and rules live in the review; the sheet
-// shows them and forwards the user's choices.
+// shows them and forwards the user's choices. A rating changed but not saved is unsaved work for
+// the end of the application.
 
 #include <QDialog>
 #include <QList>
 
+#include "workspaces/UnsavedWork.h"
 #include "workspaces/distinctions/PSAStarApplicationReview.h"
 
 class EntryModel;
@@ -19,7 +21,7 @@ class QPushButton;
 class QVBoxLayout;
 class UserDefaults;
 
-class PSAStarApplicationReviewSheet : public QDialog
+class PSAStarApplicationReviewSheet : public QDialog, public UnsavedWork
 {
     Q_OBJECT
 
@@ -40,6 +42,13 @@ public:
     QPushButton *cancelButton() const { return m_cancelButton; }
     // The message and detail texts of the check lines shown, section by section.
     QStringList checkTexts() const;
+
+    bool hasUnsavedChanges() const override { return m_review.hasUnsavedChanges(); }
+    QString unsavedChangesSubject() const override;
+    // "Save PSA Rating"; a rating the records do not support is explained in an alert.
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
+    // Cancel.
+    void discardUnsavedChanges() override { reject(); }
 
 private:
     void showCalculated();

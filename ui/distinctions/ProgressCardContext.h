@@ -16,6 +16,7 @@ class EntryModel;
 class FilePanelPresenter;
 class ModelContainer;
 class SceneStorage;
+class UnsavedWorkRegistry;
 class UserDefaults;
 
 struct ProgressCardContext {
@@ -29,6 +30,8 @@ struct ProgressCardContext {
     ModelContainer *container = nullptr;
     AlertPresenter *alerts = nullptr;
     FilePanelPresenter *filePanels = nullptr;
+    // Where an editor's unsaved changes are registered while it is open.
+    UnsavedWorkRegistry *unsavedWork = nullptr;
     std::function<void(const FIAPApplicationPreflightPresentation &)> presentFIAPPreflight;
     std::function<void(const GPUCrownApplicationReviewSnapshot &, std::function<void()>)> presentGPUReview;
     std::function<void(const BPECrownApplicationPDFSnapshot &, const QString &, const QString &)> presentBPEReview;

@@ -54,6 +54,7 @@ QWidget *makeFIAPCard(const ProgressCardContext &context, QWidget *parent)
     auto *card = new FIAPProgressCardView(context.entries, context.presentFIAPPreflight, *context.scenes,
                                           *context.navigation, defaults, QDateTime::currentDateTimeUtc(), parent);
     card->setObjectName(QStringLiteral("progressCard"));
+    card->setUnsavedWorkRegistry(context.unsavedWork);
     return card;
 }
 

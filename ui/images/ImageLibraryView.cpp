@@ -178,12 +178,52 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
     // The section is being shown.
     m_library->show();
     refresh();
+    m_unsavedWork = UnsavedWorkRegistry::Registration(services.unsavedWork, *this);
 }
 
 ImageLibraryView::~ImageLibraryView()
 {
     // The detail's working notes go with it; the controller's binding lowers the draft flag.
     disconnect(m_library.get(), nullptr, this, nullptr);
+}
+
+bool ImageLibraryView::hasUnsavedChanges() const
+{
+    if (m_renameSheet && m_renameSheet->hasUnsavedChanges())
+        return true;
+    if (m_editor)
+        return m_editor->form().hasUnsavedChanges();
+    return m_detail && m_detail->hasUnsavedChanges();
+}
+
+QString ImageLibraryView::unsavedChangesSubject() const
+{
+    if (m_renameSheet && m_renameSheet->hasUnsavedChanges())
+        return m_renameSheet->unsavedChangesSubject();
+    if (m_editor)
+        return m_editor->form().unsavedChangesSubject();
+    if (m_detail)
+        return QStringLiteral("the notes of the image “") + m_detail->image().title() + QStringLiteral("”");
+    return {};
+}
+
+bool ImageLibraryView::saveUnsavedChanges(AlertPresenter &alerts)
+{
+    if (m_renameSheet && m_renameSheet->hasUnsavedChanges())
+        return m_renameSheet->saveUnsavedChanges(alerts);
+    if (m_editor)
+        return m_editor->saveUnsavedChanges(alerts);
+    return !m_detail || m_detail->saveChanges();
+}
+
+void ImageLibraryView::discardUnsavedChanges()
+{
+    if (m_renameSheet && m_renameSheet->hasUnsavedChanges())
+        m_renameSheet->discardUnsavedChanges();
+    else if (m_editor)
+        m_editor->discardUnsavedChanges();
+    else if (m_detail)
+        m_detail->cancelChanges();
 }
 
 void ImageLibraryView::refresh()

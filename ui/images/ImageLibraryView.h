@@ -4,7 +4,8 @@
 // field, the list of images, and the action bar with "New", "Menu" and "Delete") and the detail
 // column (the create editor, the current image's detail, or the "No Image Selected" empty state).
 // It presents the rename sheet and the delete confirmation. The logic is ImageLibraryController's;
-// this widget lays out, binds and forwards.
+// this widget lays out, binds and forwards. Its unsaved work for the end of the application is the
+// one thing that can hold it at a time: the rename sheet, the create editor or the image's notes.
 
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +13,7 @@
 
 #include "app/AppServices.h"
 #include "workspaces/DraftFlagBinding.h"
+#include "workspaces/UnsavedWork.h"
 
 class ImageLibraryController;
 class ImageLibraryListModel;
@@ -24,7 +26,7 @@ class QToolButton;
 class QVBoxLayout;
 class RenameMasterImageView;
 
-class ImageLibraryView : public QWidget
+class ImageLibraryView : public QWidget, public UnsavedWork
 {
     Q_OBJECT
 
@@ -47,6 +49,11 @@ public:
 
     // Decodes the thumbnails of the rows in view (run after scrolling, resizing and reloading).
     void loadVisibleThumbnails();
+
+    bool hasUnsavedChanges() const override;
+    QString unsavedChangesSubject() const override;
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
+    void discardUnsavedChanges() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,4 +86,5 @@ private:
     QPointer<RenameMasterImageView> m_renameSheet;
     bool m_thumbnailsScheduled = false;
     bool m_updatingSelection = false;
+    UnsavedWorkRegistry::Registration m_unsavedWork;
 };

@@ -304,14 +304,15 @@ void ImageRecordDetailView::notesEdited()
     }
 }
 
-void ImageRecordDetailView::saveChanges()
+bool ImageRecordDetailView::saveChanges()
 {
-    if (m_notes.save(m_context, m_alerts)) {
+    const bool saved = m_notes.save(m_context, m_alerts);
+    if (saved)
         m_notesField->clearFocus();
-    }
     refreshHeader();
     if (m_setHasUnsavedRecordChanges)
         m_setHasUnsavedRecordChanges(hasUnsavedChanges());
+    return saved;
 }
 
 void ImageRecordDetailView::cancelChanges()

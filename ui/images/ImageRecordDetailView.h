@@ -37,7 +37,8 @@ public:
     ImageModel &image() const { return m_image; }
     bool hasUnsavedChanges() const { return m_notes.hasUnsavedChanges(); }
 
-    void saveChanges();
+    // "Save Changes": true when the notes were stored (a failure shows its alert).
+    bool saveChanges();
     void cancelChanges();
     // The store changed: figures, history and (without unsaved changes) the notes follow it.
     void reload();

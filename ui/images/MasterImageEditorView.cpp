@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "images/MasterImageAspectFitView.h"
+#include "platform/AlertPresenter.h"
 #include "platform/FilePanelPresenter.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -231,11 +232,25 @@ bool MasterImageEditorView::takeDroppedFiles(const QList<QUrl> &urls)
     return true;
 }
 
-void MasterImageEditorView::save()
+bool MasterImageEditorView::save()
 {
     if (!m_form.canSave())
-        return;
-    m_onSave(m_form.values());
+        return false;
+    return m_onSave(m_form.values());
+}
+
+bool MasterImageEditorView::saveUnsavedChanges(AlertPresenter &alerts)
+{
+    if (const auto blocker = m_form.saveBlocker()) {
+        alerts.showCriticalAlert(QStringLiteral("Image Could Not Be Created"), *blocker);
+        return false;
+    }
+    return save();
+}
+
+void MasterImageEditorView::discardUnsavedChanges()
+{
+    m_onCancel();
 }
 
 void MasterImageEditorView::createAndAddAnother()

@@ -50,8 +50,15 @@ public:
     void chooseFile();
     bool takeDroppedFiles(const QList<QUrl> &urls);
 
-    void save();
+    // "Create Image": true when the image was stored.
+    bool save();
     void createAndAddAnother();
+
+    // For the end of the application: "Create Image", explaining in an alert why the image cannot
+    // be created yet; true when stored.
+    bool saveUnsavedChanges(AlertPresenter &alerts);
+    // "Cancel".
+    void discardUnsavedChanges();
 
 protected:
     void showEvent(QShowEvent *event) override;

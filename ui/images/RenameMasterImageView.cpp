@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/AlertPresenter.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -69,8 +70,25 @@ void RenameMasterImageView::refresh()
     m_rename->setEnabled(m_form.canRename());
 }
 
-void RenameMasterImageView::rename()
+bool RenameMasterImageView::rename()
 {
-    if (m_form.rename(m_context, m_alerts))
-        accept();
+    if (!m_form.rename(m_context, m_alerts))
+        return false;
+    accept();
+    return true;
+}
+
+bool RenameMasterImageView::saveUnsavedChanges(AlertPresenter &alerts)
+{
+    if (m_form.isDuplicateTitle()) {
+        alerts.showCriticalAlert(QStringLiteral("Image Not Renamed"),
+                                 RenameMasterImageForm::duplicateWarning);
+        return false;
+    }
+    // A title that reads the same as the stored one leaves nothing to store.
+    if (!m_form.canRename()) {
+        reject();
+        return true;
+    }
+    return rename();
 }

@@ -27,7 +27,16 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     QWidget *warning() const { return m_warning; }
 
-    void rename();
+    // "Rename": true when the new title was stored.
+    bool rename();
+
+    // For the end of the application: a typed title that is not the stored one.
+    bool hasUnsavedChanges() const { return isVisible() && m_form.hasUnsavedChanges(); }
+    QString unsavedChangesSubject() const { return m_form.unsavedChangesSubject(); }
+    // "Rename", explaining in an alert why a title cannot be stored; true when stored.
+    bool saveUnsavedChanges(AlertPresenter &alerts);
+    // "Cancel".
+    void discardUnsavedChanges() { reject(); }
 
 private:
     void refresh();

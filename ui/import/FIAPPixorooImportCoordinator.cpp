@@ -12,8 +12,11 @@
 
 FIAPPixorooImportCoordinator::FIAPPixorooImportCoordinator(ModelContainer &container,
                                                            SalonDatabaseBackupManager &backupManager,
-                                                           AlertPresenter &alerts, FilePanelPresenter &filePanels)
-    : m_container(container), m_backupManager(backupManager), m_alerts(alerts), m_filePanels(filePanels)
+                                                           AlertPresenter &alerts,
+                                                           FilePanelPresenter &filePanels,
+                                                           UnsavedWorkRegistry *unsavedWork)
+    : m_container(container), m_backupManager(backupManager), m_alerts(alerts), m_filePanels(filePanels),
+      m_unsavedWork(unsavedWork)
 {
 }
 
@@ -60,9 +63,12 @@ FIAPPixorooImportPreviewView *FIAPPixorooImportCoordinator::presentPreview(Impor
                 (*holder)->close();
         },
         [this, holder](const ImportAnalysisResult &reviewed) {
-            if (importReadyRecords(reviewed) && *holder)
+            const bool imported = importReadyRecords(reviewed);
+            if (imported && *holder)
                 (*holder)->close();
+            return imported;
         });
+    window->setUnsavedWorkRegistry(m_unsavedWork);
     *holder = window;
     setParent(window);
 

@@ -17,12 +17,16 @@ class FIAPPixorooImportPreviewView;
 class FilePanelPresenter;
 class ModelContainer;
 class SalonDatabaseBackupManager;
+class UnsavedWorkRegistry;
 
 class FIAPPixorooImportCoordinator : public QObject
 {
 public:
+    // The review windows' choices are registered as unsaved work with the registry, when one is
+    // given.
     FIAPPixorooImportCoordinator(ModelContainer &container, SalonDatabaseBackupManager &backupManager,
-                                 AlertPresenter &alerts, FilePanelPresenter &filePanels);
+                                 AlertPresenter &alerts, FilePanelPresenter &filePanels,
+                                 UnsavedWorkRegistry *unsavedWork = nullptr);
     ~FIAPPixorooImportCoordinator() override;
 
     // Asks for a workbook, reads and analyses it, and opens its review window. True when a
@@ -43,4 +47,5 @@ private:
     SalonDatabaseBackupManager &m_backupManager;
     AlertPresenter &m_alerts;
     FilePanelPresenter &m_filePanels;
+    UnsavedWorkRegistry *m_unsavedWork;
 };

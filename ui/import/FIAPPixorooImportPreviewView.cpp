@@ -113,6 +113,37 @@ FIAPPixorooImportPreviewView::FIAPPixorooImportPreviewView(ImportAnalysisResult 
 
 FIAPPixorooImportPreviewView::~FIAPPixorooImportPreviewView() = default;
 
+void FIAPPixorooImportPreviewView::setUnsavedWorkRegistry(UnsavedWorkRegistry *registry)
+{
+    m_unsavedWork = UnsavedWorkRegistry::Registration(registry, *this);
+}
+
+bool FIAPPixorooImportPreviewView::hasUnsavedChanges() const
+{
+    // A closed window waiting to be deleted holds nothing.
+    return isVisible() && m_state.hasDecisions();
+}
+
+QString FIAPPixorooImportPreviewView::unsavedChangesSubject() const
+{
+    return QStringLiteral("the decisions in the workbook import review of “") + m_state.fileName() +
+           QStringLiteral("”");
+}
+
+bool FIAPPixorooImportPreviewView::saveUnsavedChanges(AlertPresenter &)
+{
+    // Without a ready record the import says so in its own alert.
+    return m_importAction && m_importAction(m_state.reviewed());
+}
+
+void FIAPPixorooImportPreviewView::discardUnsavedChanges()
+{
+    if (m_closeAction)
+        m_closeAction();
+    else
+        close();
+}
+
 void FIAPPixorooImportPreviewView::keyPressEvent(QKeyEvent *event)
 {
     // Escape acts as "Close" (an open picker takes it first to close its list).

@@ -3,11 +3,13 @@
 // The review window of a workbook import: the header, the summary counts, the table of analysed
 // rows with their review controls, and the footer with "Import Ready Records…" and "Close". It
 // never touches the record store: closing it changes nothing, and importing hands the reviewed
-// result to the import action. The window deletes itself when it closes.
+// result to the import action. The window deletes itself when it closes. While it is open its
+// review choices are unsaved work for the end of the application, which "Save" imports.
 
 #include <QWidget>
 #include <functional>
 
+#include "workspaces/UnsavedWork.h"
 #include "workspaces/import/FIAPPixorooImportPreviewState.h"
 
 class FIAPPixorooImportCellDelegate;
@@ -16,11 +18,12 @@ class ImportSummarySection;
 class QPushButton;
 class QTableView;
 
-class FIAPPixorooImportPreviewView : public QWidget
+class FIAPPixorooImportPreviewView : public QWidget, public UnsavedWork
 {
 public:
     using CloseAction = std::function<void()>;
-    using ImportAction = std::function<void(const ImportAnalysisResult &)>;
+    // Given the reviewed result; true when records were imported.
+    using ImportAction = std::function<bool(const ImportAnalysisResult &)>;
 
     FIAPPixorooImportPreviewView(ImportAnalysisResult result, CloseAction closeAction, ImportAction importAction,
                                  QWidget *parent = nullptr);
@@ -33,6 +36,15 @@ public:
     ImportSummarySection *summary() const { return m_summary; }
     QPushButton *importButton() const { return m_importButton; }
     QPushButton *closeButton() const { return m_closeButton; }
+
+    // Registers the window's review choices as unsaved work.
+    void setUnsavedWorkRegistry(UnsavedWorkRegistry *registry);
+    bool hasUnsavedChanges() const override;
+    QString unsavedChangesSubject() const override;
+    // "Import Ready Records…": the import asks for its own confirmation and shows its own alerts.
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
+    // "Close".
+    void discardUnsavedChanges() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -54,4 +66,5 @@ private:
     FIAPPixorooImportCellDelegate *m_delegate = nullptr;
     QPushButton *m_importButton = nullptr;
     QPushButton *m_closeButton = nullptr;
+    UnsavedWorkRegistry::Registration m_unsavedWork;
 };

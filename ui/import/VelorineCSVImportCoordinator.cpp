@@ -38,8 +38,9 @@ public:
 } // namespace
 
 VelorineCSVImportCoordinator::VelorineCSVImportCoordinator(ModelContainer &container, AlertPresenter &alerts,
-                                                           FilePanelPresenter &panels)
-    : m_container(container), m_alerts(alerts), m_panels(panels)
+                                                           FilePanelPresenter &panels,
+                                                           UnsavedWorkRegistry *unsavedWork)
+    : m_container(container), m_alerts(alerts), m_panels(panels), m_unsavedWork(unsavedWork)
 {
 }
 
@@ -90,6 +91,7 @@ VelorineCSVImportPreviewView *VelorineCSVImportCoordinator::presentPreview(const
         });
     *holder = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setUnsavedWorkRegistry(m_unsavedWork);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     QObject *const listed = window;

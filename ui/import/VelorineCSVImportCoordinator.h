@@ -15,6 +15,7 @@ class AlertPresenter;
 class FilePanelPresenter;
 class ModelContainer;
 class QWidget;
+class UnsavedWorkRegistry;
 class VelorineCSVImportPreviewView;
 
 class VelorineCSVImportCoordinator
@@ -22,7 +23,10 @@ class VelorineCSVImportCoordinator
 public:
     // The import reads and writes the container's main context; its safety backup goes through the
     // backup service's automatic-backups folder.
-    VelorineCSVImportCoordinator(ModelContainer &container, AlertPresenter &alerts, FilePanelPresenter &panels);
+    // The preview windows' decisions are registered as unsaved work with the registry, when one is
+    // given.
+    VelorineCSVImportCoordinator(ModelContainer &container, AlertPresenter &alerts,
+                                 FilePanelPresenter &panels, UnsavedWorkRegistry *unsavedWork = nullptr);
 
     // The open panel, the reading and the analysis, then the preview window or the failure alert.
     // Writes nothing.
@@ -42,4 +46,5 @@ private:
     ModelContainer &m_container;
     AlertPresenter &m_alerts;
     FilePanelPresenter &m_panels;
+    UnsavedWorkRegistry *m_unsavedWork;
 };

@@ -204,9 +204,37 @@ void VelorineCSVImportPreviewView::openResolver(qsizetype line)
     m_resolver->open();
 }
 
-void VelorineCSVImportPreviewView::importResolvedResult()
+bool VelorineCSVImportPreviewView::importResolvedResult()
 {
     if (!m_state.canImport())
-        return;
-    m_importAction(m_state.effectiveResult());
+        return false;
+    return m_importAction(m_state.effectiveResult());
+}
+
+void VelorineCSVImportPreviewView::setUnsavedWorkRegistry(UnsavedWorkRegistry *registry)
+{
+    m_unsavedWork = UnsavedWorkRegistry::Registration(registry, *this);
+}
+
+bool VelorineCSVImportPreviewView::hasUnsavedChanges() const
+{
+    // A closed window waiting to be deleted holds nothing.
+    return isVisible() && m_state.hasDecisions();
+}
+
+QString VelorineCSVImportPreviewView::unsavedChangesSubject() const
+{
+    return QStringLiteral("the decisions in the CSV import review of “") + m_state.fileName() +
+           QStringLiteral("”");
+}
+
+bool VelorineCSVImportPreviewView::saveUnsavedChanges(AlertPresenter &)
+{
+    // Without a ready record the import says so in its own alert.
+    return m_importAction(m_state.effectiveResult());
+}
+
+void VelorineCSVImportPreviewView::discardUnsavedChanges()
+{
+    m_closeAction();
 }

@@ -3,13 +3,15 @@
 // The "Velorine CSV Import Preview" window: the file, its ignored columns, the counts of the
 // effective result, one table line per analysed row with the flagged fields as pickers, and the
 // footer's "Resolve…", "Import Ready Records…" and "Close". Every correction is kept in the
-// window's review state until the import; closing the window discards it.
+// window's review state until the import; closing the window discards it. While the window is
+// open its decisions are unsaved work for the end of the application, which "Save" imports.
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
 #include "import/CSVImportRowResolverView.h"
+#include "workspaces/UnsavedWork.h"
 #include "workspaces/import/CSVImportPreviewState.h"
 
 class CSVImportPreviewTableModel;
@@ -18,7 +20,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 
-class VelorineCSVImportPreviewView : public QWidget
+class VelorineCSVImportPreviewView : public QWidget, public UnsavedWork
 {
     Q_OBJECT
 
@@ -45,8 +47,18 @@ public:
     void resolveSelectedRow();
     // A double click on a line: the resolver when its effective state is Needs Review.
     void openResolverForLine(int line);
-    // "Import Ready Records…": hands the effective result to the import action.
-    void importResolvedResult();
+    // "Import Ready Records…": hands the effective result to the import action; true when records
+    // were imported.
+    bool importResolvedResult();
+
+    // Registers the window's decisions as unsaved work.
+    void setUnsavedWorkRegistry(UnsavedWorkRegistry *registry);
+    bool hasUnsavedChanges() const override;
+    QString unsavedChangesSubject() const override;
+    // "Import Ready Records…": the import asks for its own confirmation and shows its own alerts.
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
+    // "Close".
+    void discardUnsavedChanges() override;
 
 private:
     void choose(CSVPreviewField field, qsizetype line, int index);
@@ -66,4 +78,5 @@ private:
     QPushButton *m_importButton = nullptr;
     QPushButton *m_closeButton = nullptr;
     QPointer<CSVImportRowResolverView> m_resolver;
+    UnsavedWorkRegistry::Registration m_unsavedWork;
 };

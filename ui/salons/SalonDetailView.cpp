@@ -246,16 +246,19 @@ void SalonDetailView::refreshEntries()
     m_statistics->refresh();
 }
 
-void SalonDetailView::saveChanges()
+bool SalonDetailView::saveChanges()
 {
     SalonEditSession *session = m_state->session();
-    if (!session || !session->hasUnsavedChanges())
-        return;
-    if (auto error = session->saveChanges(m_section.context().fetchSalons()))
+    const QList<SalonModel *> all = m_section.context().fetchSalons();
+    if (!session || !session->hasUnsavedChanges() || !session->canSave(all))
+        return false;
+    const std::optional<StoreError> error = session->saveChanges(all);
+    if (error)
         m_services.alerts->showErrorAlert(QStringLiteral("Salon Changes Could Not Be Saved"), error->description());
     else
         m_header->endEditingName();
     workingCopyChanged();
+    return !error;
 }
 
 void SalonDetailView::cancelChanges()
@@ -270,13 +273,37 @@ void SalonDetailView::cancelChanges()
     refreshEntries();
 }
 
-void SalonDetailView::createSalon()
+bool SalonDetailView::createSalon()
 {
     if (!m_state->draft() || !m_state->canSaveOrCreate(m_section.context().fetchSalons()))
-        return;
+        return false;
     clearReferencesOfDisabledPatronages(m_state->fields());
-    if (auto error = m_section.createDraftSalon())
+    // A created salon replaces this view: nothing of it is touched afterwards.
+    if (auto error = m_section.createDraftSalon()) {
         m_services.alerts->showErrorAlert(QStringLiteral("Salon Could Not Be Created"), error->description());
+        return false;
+    }
+    return true;
+}
+
+bool SalonDetailView::saveUnsavedWork(AlertPresenter &alerts)
+{
+    const bool creating = m_state->mode() == SalonDetailMode::creating;
+    if (const auto blocker = m_state->saveBlocker(m_section.context().fetchSalons())) {
+        alerts.showCriticalAlert(creating ? QStringLiteral("Salon Could Not Be Created")
+                                          : QStringLiteral("Salon Changes Could Not Be Saved"),
+                                 *blocker);
+        return false;
+    }
+    return creating ? createSalon() : saveChanges();
+}
+
+void SalonDetailView::discardUnsavedWork()
+{
+    if (m_state->mode() == SalonDetailMode::creating)
+        cancelDraft();
+    else
+        cancelChanges();
 }
 
 void SalonDetailView::cancelDraft()

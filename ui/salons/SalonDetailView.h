@@ -10,6 +10,7 @@
 #include "app/AppServices.h"
 #include "workspaces/salons/SalonDetailState.h"
 
+class AlertPresenter;
 class InspectorSplitter;
 class QGroupBox;
 class QLabel;
@@ -47,11 +48,17 @@ public:
     // store and the navigation state before it is deleted.
     void retire();
 
-    // Actions of the buttons and keys.
-    void saveChanges();
+    // Actions of the buttons and keys. Saving and creating return whether the salon was stored.
+    bool saveChanges();
     void cancelChanges();
-    void createSalon();
+    bool createSalon();
     void cancelDraft();
+
+    // For the end of the application: stores the edits or the draft, explaining in an alert why
+    // a blank or duplicate name cannot be stored; true when stored.
+    bool saveUnsavedWork(AlertPresenter &alerts);
+    // Drops the edits (Cancel Changes) or the draft.
+    void discardUnsavedWork();
     void enterResults();
     void goToSelectedEntryImage();
     void editSelectedEntry();

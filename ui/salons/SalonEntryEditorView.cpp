@@ -14,12 +14,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "import/PickerOption.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
-#include "import/PickerOption.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextServices.h"
 #include "platform/TextStyle.h"
@@ -191,6 +192,7 @@ SalonEntryEditorView::SalonEntryEditorView(const AppServices &services, SalonDet
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setObjectName(QStringLiteral("salonEntryEditor"));
+    SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork);
     setWindowTitle((entry ? QStringLiteral("Edit Entry \u2014 ") : QStringLiteral("Add Entry \u2014 "))
                    + detail.salon()->name());
     setMinimumSize(740, 585);
@@ -643,6 +645,25 @@ void SalonEntryEditorView::saveAndClose()
 {
     if (save())
         accept();
+}
+
+bool SalonEntryEditorView::saveUnsavedChanges(AlertPresenter &alerts)
+{
+    if (const auto blocker = m_state->saveBlocker()) {
+        m_state->hasAttemptedSave = true;
+        refreshMessages();
+        alerts.showCriticalAlert(QStringLiteral("Entry Could Not Be Saved"), *blocker);
+        return false;
+    }
+    if (!save())
+        return false;
+    accept();
+    return true;
+}
+
+void SalonEntryEditorView::discardUnsavedChanges()
+{
+    reject();
 }
 
 void SalonEntryEditorView::saveAndAddAnother()

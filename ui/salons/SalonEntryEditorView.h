@@ -3,12 +3,13 @@
 // The sheet in which an entry of the salon is added or edited: the image chooser (search field,
 // list of images not yet entered here, preview with the image's record; or the locked image of
 // an edited entry), the entry form with its message lines, Cancel, "Save & Add Another" (adding)
-// and "Save & Close".
+// and "Save & Close". A form with changes is unsaved work for the end of the application.
 
 #include <QDialog>
 #include <memory>
 
 #include "app/AppServices.h"
+#include "workspaces/UnsavedWork.h"
 #include "workspaces/salons/SalonEntryEditorState.h"
 
 class EntryModel;
@@ -21,7 +22,7 @@ class QStackedWidget;
 class QWidget;
 class SalonDetailState;
 
-class SalonEntryEditorView : public QDialog
+class SalonEntryEditorView : public QDialog, public UnsavedWork
 {
     Q_OBJECT
 
@@ -54,6 +55,13 @@ public:
     void saveAndAddAnother();
     // Moves the keyboard focus to a control of the form.
     void moveFocus(SalonEntryEditorState::Field field);
+
+    bool hasUnsavedChanges() const override { return m_state->hasUnsavedChanges(); }
+    QString unsavedChangesSubject() const override { return m_state->unsavedChangesSubject(); }
+    // Save & Close; an entry that cannot be saved yet is explained in an alert.
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
+    // Cancel: the sheet closes and nothing is written.
+    void discardUnsavedChanges() override;
 
 Q_SIGNALS:
     void entrySaved(const QString &entryID);

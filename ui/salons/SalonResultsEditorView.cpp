@@ -15,6 +15,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/AlertPresenter.h"
+#include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "salons/SalonStatisticsPanel.h"
@@ -64,6 +65,8 @@ SalonResultsEditorView::SalonResultsEditorView(const AppServices &services, Salo
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setObjectName(QStringLiteral("salonResultsEditor"));
+    m_salonName = detail.session()->salon().name();
+    SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork);
     setWindowTitle(QStringLiteral("Enter Results \u2014 ") + detail.session()->salon().name());
     setMinimumSize(920, 440);
     resize(1000, 580);
@@ -275,15 +278,41 @@ void SalonResultsEditorView::refreshProgress()
     m_done->setEnabled(m_editor->canFinish());
 }
 
-void SalonResultsEditorView::finish()
+bool SalonResultsEditorView::finish()
 {
     if (!m_editor->canFinish())
-        return;
+        return false;
     QList<QString> written;
     if (auto error = m_editor->done(&written)) {
         m_services.alerts->showErrorAlert(QStringLiteral("Results Could Not Be Saved"), error->description());
-        return;
+        return false;
     }
     Q_EMIT resultsSaved(written);
     accept();
+    return true;
+}
+
+bool SalonResultsEditorView::hasUnsavedChanges() const
+{
+    return m_editor->hasUnsavedChanges();
+}
+
+QString SalonResultsEditorView::unsavedChangesSubject() const
+{
+    return QStringLiteral("the results of the salon “") + m_salonName.trimmed() + QStringLiteral("”");
+}
+
+bool SalonResultsEditorView::saveUnsavedChanges(AlertPresenter &alerts)
+{
+    if (!m_editor->canFinish()) {
+        alerts.showCriticalAlert(QStringLiteral("Results Could Not Be Saved"),
+                                 QStringLiteral("Every score must be a whole number."));
+        return false;
+    }
+    return finish();
+}
+
+void SalonResultsEditorView::discardUnsavedChanges()
+{
+    reject();
 }

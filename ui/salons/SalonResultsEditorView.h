@@ -1,12 +1,14 @@
 #pragma once
 
 // The Enter Results sheet: every entry of the salon with its result and score in one table, the
-// progress panel beside it, Cancel and Done.
+// progress panel beside it, Cancel and Done. Changed results are unsaved work for the end of the
+// application.
 
 #include <QDialog>
 #include <memory>
 
 #include "app/AppServices.h"
+#include "workspaces/UnsavedWork.h"
 
 class QComboBox;
 class QLabel;
@@ -17,7 +19,7 @@ class QWidget;
 class SalonDetailState;
 class SalonResultsEditor;
 
-class SalonResultsEditorView : public QDialog
+class SalonResultsEditorView : public QDialog, public UnsavedWork
 {
     Q_OBJECT
 
@@ -35,8 +37,15 @@ public:
     QLabel *noteText() const { return m_noteText; }
     QLabel *statisticValue(const QString &title) const;
 
-    // Done: writes and saves; a failure shows its alert and keeps the sheet open.
-    void finish();
+    // Done: writes and saves; a failure shows its alert and keeps the sheet open. True when saved.
+    bool finish();
+
+    bool hasUnsavedChanges() const override;
+    QString unsavedChangesSubject() const override;
+    // Done; a score that is not a whole number is explained in an alert.
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
+    // Cancel: the sheet closes and nothing is written.
+    void discardUnsavedChanges() override;
 
 Q_SIGNALS:
     void resultsSaved(const QList<QString> &entryIDs);
@@ -57,4 +66,5 @@ private:
     QLabel *m_percent = nullptr;
     QLabel *m_noteTitle = nullptr;
     QLabel *m_noteText = nullptr;
+    QString m_salonName;
 };

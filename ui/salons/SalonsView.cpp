@@ -156,6 +156,7 @@ SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, 
     // refreshSidebar fills the list.
     refreshSidebar();
     rebuildDetail();
+    m_unsavedWork = UnsavedWorkRegistry::Registration(services.unsavedWork, *this);
 }
 
 SalonsView::~SalonsView()
@@ -356,6 +357,27 @@ void SalonsView::confirmDeletion(const SalonDeletionRequest &request)
         return;
     if (auto error = m_section->deleteSalons(request.salonIDs))
         m_alerts.showErrorAlert(QStringLiteral("Salon Could Not Be Deleted"), error->description());
+}
+
+bool SalonsView::hasUnsavedChanges() const
+{
+    return m_detail && m_detail->state().holdsUnsavedWork();
+}
+
+QString SalonsView::unsavedChangesSubject() const
+{
+    return m_detail ? m_detail->state().unsavedWorkSubject() : QString();
+}
+
+bool SalonsView::saveUnsavedChanges(AlertPresenter &alerts)
+{
+    return !m_detail || m_detail->saveUnsavedWork(alerts);
+}
+
+void SalonsView::discardUnsavedChanges()
+{
+    if (m_detail)
+        m_detail->discardUnsavedWork();
 }
 
 bool SalonsView::keepsDetailBuiltBeforeAppearing() const

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Salons section: the salon list with its header and "Salon Actions" bar beside the detail of
-// the selected salon, of a draft, or "No Salon Selected".
+// the selected salon, of a draft, or "No Salon Selected". Unsaved edits of the salon shown, and a
+// draft that holds something, are unsaved work for the end of the application.
 
 #include <QColor>
 #include <QDate>
@@ -14,6 +15,7 @@
 
 #include "app/AppServices.h"
 #include "workspaces/DraftFlagBinding.h"
+#include "workspaces/UnsavedWork.h"
 
 class AlertPresenter;
 class QLabel;
@@ -26,7 +28,7 @@ class SalonsSection;
 
 struct SalonDeletionRequest;
 
-class SalonsView : public QSplitter
+class SalonsView : public QSplitter, public UnsavedWork
 {
     Q_OBJECT
 
@@ -41,6 +43,11 @@ public:
 
     // Shows the confirmation and deletes on confirmation; a failure shows its alert.
     void confirmDeletion(const SalonDeletionRequest &request);
+
+    bool hasUnsavedChanges() const override;
+    QString unsavedChangesSubject() const override;
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
+    void discardUnsavedChanges() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -90,4 +97,5 @@ private:
     bool m_fillingList = false;
     // The salons the list holds now, in its order.
     std::vector<std::weak_ptr<SalonModel>> m_listed;
+    UnsavedWorkRegistry::Registration m_unsavedWork;
 };

@@ -8,8 +8,15 @@
 FIAPAwardDetailsDraft::FIAPAwardDetailsDraft(const UserDefaults &defaults, const QDateTime &now)
     : m_awarded(PhotographerSettings::awardedFIAPDistinction.read(defaults)),
       m_awardDate(PhotographerSettings::awardedFIAPDate.read(defaults).value_or(now)),
-      m_firstTarget(PhotographerSettings::firstFIAPApplicationTarget.read(defaults))
+      m_firstTarget(PhotographerSettings::firstFIAPApplicationTarget.read(defaults)),
+      m_openedAwarded(m_awarded), m_openedAwardDate(m_awardDate), m_openedFirstTarget(m_firstTarget)
 {
+}
+
+bool FIAPAwardDetailsDraft::hasUnsavedChanges() const
+{
+    return m_awarded != m_openedAwarded || m_firstTarget != m_openedFirstTarget ||
+           (showsAwardDate() && m_awardDate != m_openedAwardDate);
 }
 
 const QList<FIAPAwardDetailsDraft::Option> &FIAPAwardDetailsDraft::awardedDistinctionOptions()

@@ -46,6 +46,10 @@ public:
     // place of the first-target picker.
     bool showsAwardDate() const;
 
+    // A draft differs from the stored settings it was opened with: the awarded distinction, the
+    // first target, or the award date while it is shown.
+    bool hasUnsavedChanges() const;
+
     // Writes the awarded distinction, the first target, then the award date (0 unless a
     // distinction other than none is drafted), in that order.
     void save(UserDefaults &defaults) const;
@@ -54,4 +58,7 @@ private:
     QString m_awarded;
     QDateTime m_awardDate;
     QString m_firstTarget;
+    QString m_openedAwarded;
+    QDateTime m_openedAwardDate;
+    QString m_openedFirstTarget;
 };

@@ -71,6 +71,18 @@ void PSAStarApplicationReview::reloadSavedRating()
     m_savedMessage.clear();
 }
 
+bool PSAStarApplicationReview::hasUnsavedChanges() const
+{
+    if (m_draftAwardedLevel != PSAEngine::awardedLevel(m_selectedPath, m_defaults))
+        return true;
+    if (m_draftAwardedLevel == PSAFormalAwardLevel::none)
+        return false;
+    const std::optional<QDateTime> stored = PSAEngine::awardDate(m_selectedPath, m_defaults);
+    if (m_hasAwardDate != stored.has_value())
+        return true;
+    return m_hasAwardDate && m_draftAwardDate != *stored;
+}
+
 bool PSAStarApplicationReview::isSaveDisabled() const
 {
     if (m_draftAwardedLevel == PSAFormalAwardLevel::none)

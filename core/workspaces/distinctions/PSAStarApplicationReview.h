@@ -58,6 +58,9 @@ public:
     // award stores "None" and no date; otherwise the date only while it is known. Does nothing
     // while isSaveDisabled().
     void saveRating();
+    // The draft differs from the selected path's stored rating: another level, or for a level
+    // other than none another known date (or a date known on one side only).
+    bool hasUnsavedChanges() const;
     // Enabled for "No formal award" (which clears a rating) and for a star not above the
     // calculated one; never for "Galaxy" or "Diamond", which the records cannot support.
     bool isSaveDisabled() const;

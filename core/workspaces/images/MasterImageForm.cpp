@@ -34,6 +34,30 @@ bool MasterImageForm::canSave() const
            m_thumbnailData.has_value();
 }
 
+bool MasterImageForm::hasUnsavedChanges() const
+{
+    return !TextServices::trimmed(m_title).isEmpty() || !TextServices::trimmed(m_notes).isEmpty() ||
+           m_thumbnailData.has_value();
+}
+
+QString MasterImageForm::unsavedChangesSubject() const
+{
+    const QString title = TextServices::trimmed(m_title);
+    return title.isEmpty() ? QStringLiteral("the new image")
+                           : QStringLiteral("the new image “") + title + QStringLiteral("”");
+}
+
+std::optional<QString> MasterImageForm::saveBlocker() const
+{
+    if (const auto warning = duplicateWarning())
+        return warning;
+    if (TextServices::trimmed(m_title).isEmpty())
+        return QStringLiteral("The image needs a title before it can be created.");
+    if (!m_thumbnailData)
+        return QStringLiteral("Choose a photograph for the image before it can be created.");
+    return std::nullopt;
+}
+
 QString MasterImageForm::buttonHelp(const QString &normal) const
 {
     return duplicateWarning().value_or(normal);

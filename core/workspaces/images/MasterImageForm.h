@@ -63,6 +63,12 @@ public:
     std::optional<QString> duplicateWarning() const;
     // The trimmed title is not empty, nothing collides and a photograph is given.
     bool canSave() const;
+    // Something was given: a title or notes that are not blank, or a photograph.
+    bool hasUnsavedChanges() const;
+    // The new image as the quit alert names it: "the new image “Dawn”" or "the new image".
+    QString unsavedChangesSubject() const;
+    // Why the image cannot be created now, or none when canSave().
+    std::optional<QString> saveBlocker() const;
     // The help text of a create button: the warning when one applies, otherwise `normal`.
     QString buttonHelp(const QString &normal) const;
 

@@ -22,6 +22,17 @@ bool RenameMasterImageForm::isDuplicateTitle() const
     return false;
 }
 
+bool RenameMasterImageForm::hasUnsavedChanges() const
+{
+    const QString trimmed = TextServices::trimmed(m_proposedTitle);
+    return !trimmed.isEmpty() && trimmed != m_image.title();
+}
+
+QString RenameMasterImageForm::unsavedChangesSubject() const
+{
+    return QStringLiteral("the new title of the image “") + m_image.title() + QStringLiteral("”");
+}
+
 bool RenameMasterImageForm::canRename() const
 {
     const QString trimmed = TextServices::trimmed(m_proposedTitle);

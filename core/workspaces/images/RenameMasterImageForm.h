@@ -27,6 +27,11 @@ public:
     // The trimmed proposal is not empty, differs from the current title and is no duplicate.
     bool canRename() const;
 
+    // The trimmed proposal is not blank and is not the image's title as stored.
+    bool hasUnsavedChanges() const;
+    // "the new title of the image “Dawn”", after the title as stored.
+    QString unsavedChangesSubject() const;
+
     // Stores the trimmed proposal as the title. On a failed save the store is rolled back (the
     // title returns to its saved value), the proposal stays and an alert titled "Image Not
     // Renamed" gives the store's reason. True when stored; nothing is done when !canRename().

@@ -37,6 +37,8 @@ public:
     // Replaces the decisions and derives the effective result again.
     void setResolution(const CSVImportReviewResolution &resolution);
     const CSVImportAnalysisResult &effectiveResult() const { return m_effective; }
+    // The user made a decision: the review differs from the analysis.
+    bool hasDecisions() const { return m_resolution != CSVImportReviewResolution{}; }
 
     // The analysed row of a table line and its effective row.
     const CSVImportRow &analysedRow(qsizetype line) const { return m_result.rows.at(line); }

@@ -35,6 +35,12 @@ public:
     const ImportAnalysisResult &analysed() const { return m_analysed; }
     const ImportAnalysisResult &reviewed() const { return m_reviewed; }
     const FIAPPixorooImportReviewResolution &resolution() const { return m_resolution; }
+    // The user made a review choice.
+    bool hasDecisions() const
+    {
+        return !m_resolution.entryClassOverrides.isEmpty() || !m_resolution.resultOverrides.isEmpty() ||
+               !m_resolution.imageChoices.isEmpty() || !m_resolution.bulkEntryClassLabels.isEmpty();
+    }
 
     // The workbook's file name.
     QString fileName() const;

@@ -51,6 +51,36 @@ bool SalonDetailState::canSaveOrCreate(const QList<SalonModel *> &allSalons) con
     return !TextServices::trimmed(fields().name).isEmpty() && !isDuplicateName(allSalons);
 }
 
+std::optional<QString> SalonDetailState::saveBlocker(const QList<SalonModel *> &allSalons) const
+{
+    if (TextServices::trimmed(fields().name).isEmpty())
+        return QStringLiteral("The salon needs a name before it can be saved.");
+    if (isDuplicateName(allSalons))
+        return QStringLiteral("A salon with this name already exists. Choose a different name.");
+    return std::nullopt;
+}
+
+bool SalonDetailState::holdsUnsavedWork() const
+{
+    return m_session ? m_session->hasUnsavedChanges() : m_draft->hasUnsavedChanges();
+}
+
+QString SalonDetailState::unsavedWorkSubject() const
+{
+    const auto quoted = [](const QString &text) { return QStringLiteral("“") + text + QStringLiteral("”"); };
+    if (m_session) {
+        const QString name = TextServices::trimmed(m_session->salon().name());
+        return name.isEmpty() ? QStringLiteral("the salon") : QStringLiteral("the salon ") + quoted(name);
+    }
+    const QString name = TextServices::trimmed(m_draft->salon.name);
+    if (!name.isEmpty())
+        return QStringLiteral("the new salon ") + quoted(name);
+    if (m_draft->sourceSalonName)
+        return QStringLiteral("the new copy of the salon ") +
+               quoted(TextServices::trimmed(*m_draft->sourceSalonName));
+    return QStringLiteral("the new salon");
+}
+
 QList<PatronageEntryResult> SalonDetailState::entryResults() const
 {
     if (m_session)

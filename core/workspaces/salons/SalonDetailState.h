@@ -63,6 +63,15 @@ public:
     // Save Changes (SalonEditSession::canSave) or Create Salon (a name neither blank nor a
     // duplicate) may run.
     bool canSaveOrCreate(const QList<SalonModel *> &allSalons) const;
+    // Why the salon cannot be saved or created now (a blank or duplicate name), or none.
+    std::optional<QString> saveBlocker(const QList<SalonModel *> &allSalons) const;
+
+    // What quitting would lose: the unsaved edits of a stored salon, or a draft that holds
+    // something (SalonDraft::hasUnsavedChanges).
+    bool holdsUnsavedWork() const;
+    // The salon as the quit alert names it: "the salon “Harbour Salon”" (its stored name), "the new
+    // salon “…”" (the draft's trimmed name), "the new copy of the salon “…”" or "the new salon".
+    QString unsavedWorkSubject() const;
 
     // The salon's entries as the rules see them (with the working copy's resets).
     QList<PatronageEntryResult> entryResults() const;

@@ -6,6 +6,7 @@
 #include "models/SalonModel.h"
 #include "platform/TextServices.h"
 #include "store/ModelContext.h"
+#include "workspaces/salons/SalonEditSnapshot.h"
 
 SalonDraft SalonDraft::blank(const QDateTime &now)
 {
@@ -13,6 +14,7 @@ SalonDraft SalonDraft::blank(const QDateTime &now)
     draft.salon.id = TextServices::newUUIDString();
     draft.salon.closingDate = now;
     draft.salon.iaapTypeValue = rawValue(IAAPEventType::international);
+    draft.madeWith = draft.salon;
     return draft;
 }
 
@@ -47,7 +49,14 @@ SalonDraft SalonDraft::duplicate(const SalonModel &source, const QDateTime &now)
         fields.notes = entry->notes();
         draft.entries.append(std::move(copy));
     }
+    draft.madeWith = draft.salon;
     return draft;
+}
+
+bool SalonDraft::hasUnsavedChanges() const
+{
+    return sourceSalonName.has_value() ||
+           SalonEditSnapshot::ofFields(salon) != SalonEditSnapshot::ofFields(madeWith);
 }
 
 void SalonDraft::removeEntries(const QSet<QString> &entryIDs)

@@ -28,12 +28,19 @@ struct SalonDraft {
     QList<SalonEntryDraft> entries;
     // The source salon's name as stored, for a duplicated draft.
     std::optional<QString> sourceSalonName;
+    // The salon's fields as the draft was made.
+    SalonFields madeWith;
 
     // A blank salon closing now, scope "International", no patronage, no entries.
     static SalonDraft blank(const QDateTime &now);
     // A copy of the source's dates, country (canonical when it names one) and scope ("International"
     // when it names none), with a fresh pending copy of each entry; the source is not changed.
     static SalonDraft duplicate(const SalonModel &source, const QDateTime &now);
+
+    // Whether quitting would lose something: a duplicated draft always (it is a new salon with
+    // copied entries), a blank one once a compared field (see SalonEditSnapshot) differs from how
+    // it was made.
+    bool hasUnsavedChanges() const;
 
     // Removes the entries with these identifiers; the others keep their order.
     void removeEntries(const QSet<QString> &entryIDs);

@@ -106,6 +106,46 @@ SalonEntryEditorState::SalonEntryEditorState(ModelContext &context, SalonModel &
         status = EntryStatus::pending;
     synchronizePSASelection();
     listImages();
+    m_unchanged = formValues();
+}
+
+SalonEntryEditorState::FormValues SalonEntryEditorState::formValues() const
+{
+    return {selectedImageID, submittedTitle, entryClass, customEntryClass, psaDivision, psaStarPath,
+            scoreText,       status,         notes};
+}
+
+bool SalonEntryEditorState::hasUnsavedChanges() const
+{
+    return formValues() != m_unchanged;
+}
+
+QString SalonEntryEditorState::unsavedChangesSubject() const
+{
+    const QString salon =
+        QStringLiteral(" of the salon “") + TextServices::trimmed(m_salon.name()) + QStringLiteral("”");
+    if (!m_entry)
+        return QStringLiteral("the new entry") + salon;
+    return QStringLiteral("the entry “") + displayTitle(*m_entry) + QStringLiteral("”") + salon;
+}
+
+std::optional<QString> SalonEntryEditorState::saveBlocker() const
+{
+    if (!selectedImage())
+        return QStringLiteral("Choose the master image of the entry.");
+    if (selectedImageAlreadyEntered())
+        return QStringLiteral("This master image is already entered in the salon.");
+    if (TextServices::trimmed(submittedTitle).isEmpty())
+        return QStringLiteral("A submitted title is required.");
+    if (!hasRequiredClassName())
+        return QStringLiteral("Enter the salon's class name.");
+    if (!hasRequiredStarPath())
+        return QStringLiteral("Choose the PSA star path of the entry.");
+    if (!isScoreValid())
+        return QStringLiteral("Score must be a whole number.");
+    if (!isStatusAllowed(status))
+        return QStringLiteral("Choose a result that the salon allows.");
+    return std::nullopt;
 }
 
 void SalonEntryEditorState::listImages()
@@ -351,6 +391,7 @@ SalonEntryEditorState::SaveOutcome SalonEntryEditorState::save()
         m_context.rollback();
         return {std::nullopt, error};
     }
+    m_unchanged = formValues();
     return {id, std::nullopt};
 }
 
@@ -366,4 +407,5 @@ void SalonEntryEditorState::resetForNextImage()
     hasAttemptedSave = false;
     synchronizePSASelection();
     listImages();
+    m_unchanged = formValues();
 }

@@ -98,6 +98,15 @@ public:
     // The Tab order of the form's controls; backwards for Shift+Tab.
     Field nextField(Field from, bool backwards = false) const;
 
+    // The form differs from how it was opened (or cleared for the next image): another image, title,
+    // class, class name, star path, result, score text or notes. The search text does not count.
+    bool hasUnsavedChanges() const;
+    // The entry as the quit alert names it: "the entry “Dawn” of the salon “Harbour Salon”" or "the
+    // new entry of the salon “Harbour Salon”".
+    QString unsavedChangesSubject() const;
+    // Why the entry cannot be saved now, or none when canSave().
+    std::optional<QString> saveBlocker() const;
+
     // Stores the entry and saves only it. On success returns the entry's identifier. On failure
     // the context is rolled back (nothing half-inserted stays), every value here is kept, and the
     // error is returned; a failed guard returns neither.
@@ -111,6 +120,19 @@ public:
     void resetForNextImage();
 
 private:
+    struct FormValues {
+        QString selectedImageID;
+        QString submittedTitle;
+        EntryClass entryClass = EntryClass::openColour;
+        QString customEntryClass;
+        std::optional<PSADivision> psaDivision;
+        std::optional<PSAStarPath> psaStarPath;
+        QString scoreText;
+        EntryStatus status = EntryStatus::pending;
+        QString notes;
+        friend bool operator==(const FormValues &, const FormValues &) = default;
+    };
+    FormValues formValues() const;
     void listImages();
 
     ModelContext &m_context;
@@ -120,4 +142,6 @@ private:
     std::optional<EntryStatus> m_keptStoredStatus;
     QList<ImageModel *> m_available;
     bool m_storeHasImages = false;
+    // The form as it was opened, cleared or saved.
+    FormValues m_unchanged;
 };

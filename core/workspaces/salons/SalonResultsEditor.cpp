@@ -1,5 +1,7 @@
 #include "workspaces/salons/SalonResultsEditor.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <cmath>
 
@@ -110,6 +112,12 @@ bool SalonResultsEditor::canFinish() const
             return false;
     }
     return true;
+}
+
+bool SalonResultsEditor::hasUnsavedChanges() const
+{
+    return std::any_of(m_drafts.cbegin(), m_drafts.cend(),
+                       [](const SalonResultDraft &draft) { return draft.edited; });
 }
 
 std::optional<StoreError> SalonResultsEditor::done(QList<QString> *writtenIDs)

@@ -55,6 +55,8 @@ public:
     std::optional<QString> nextPendingTitle() const;
     // Every score text is valid.
     bool canFinish() const;
+    // The user changed a result or a score text.
+    bool hasUnsavedChanges() const;
 
     // Writes each draft into its entry (a row that opened as disallowed and was left alone keeps
     // its stored result and score) and saves only the entries. On failure the context is rolled

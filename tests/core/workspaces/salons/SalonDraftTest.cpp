@@ -144,3 +144,23 @@ TEST_F(SalonDraftTest, RemovingDraftEntriesKeepsTheOthersInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalonDraftTest, ABlankDraftHoldsUnsavedWorkOnceEditedAndACopyAlways)
+{
+    SalonDraft blank = SalonDraft::blank(now);
+    EXPECT_FALSE(blank.hasUnsavedChanges());
+    blank.salon.notes = QStringLiteral("Entry fee paid");
+    EXPECT_TRUE(blank.hasUnsavedChanges());
+    blank.salon.notes.clear();
+    EXPECT_FALSE(blank.hasUnsavedChanges());
+    blank.salon.name = QStringLiteral("Harbour");
+    EXPECT_TRUE(blank.hasUnsavedChanges());
+
+    SalonModel *source = addSalon({.name = QStringLiteral("Bristol"), .closingDate = firstMay});
+    saveOrFail();
+    EXPECT_TRUE(SalonDraft::duplicate(*source, now).hasUnsavedChanges());
+}
+
+} // namespace

@@ -251,3 +251,42 @@ TEST_F(SalonEntryEditorStateTest, AnEntryWithoutImageCannotBeSaved)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SalonEntryEditorStateTest, UnsavedChangesFollowTheFormNotTheSearch)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    ImageModel *other = addImage(QStringLiteral("Dusk"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Harbour")});
+    EntryModel *entry = addEntry(salon, image, QStringLiteral("Acceptance"), 12, QStringLiteral("Dawn"));
+    saveOrFail();
+
+    SalonEntryEditorState editing = editor(salon, entry);
+    EXPECT_FALSE(editing.hasUnsavedChanges());
+    EXPECT_EQ(editing.unsavedChangesSubject(), QStringLiteral("the entry “Dawn” of the salon “Harbour”"));
+    editing.imageSearchText = QStringLiteral("Du");
+    EXPECT_FALSE(editing.hasUnsavedChanges());
+    editing.scoreText = QStringLiteral("13");
+    EXPECT_TRUE(editing.hasUnsavedChanges());
+    // Typing the stored value back leaves nothing to save.
+    editing.scoreText = QStringLiteral("12");
+    EXPECT_FALSE(editing.hasUnsavedChanges());
+    editing.notes = QStringLiteral("hung in the foyer");
+    ASSERT_TRUE(editing.save().entryID);
+    EXPECT_FALSE(editing.hasUnsavedChanges());
+
+    SalonEntryEditorState adding = editor(salon);
+    EXPECT_EQ(adding.unsavedChangesSubject(), QStringLiteral("the new entry of the salon “Harbour”"));
+    EXPECT_EQ(adding.saveBlocker(), QStringLiteral("Choose the master image of the entry."));
+    adding.selectImage(*other);
+    EXPECT_TRUE(adding.hasUnsavedChanges());
+    adding.scoreText = QStringLiteral("ten");
+    EXPECT_EQ(adding.saveBlocker(), QStringLiteral("Score must be a whole number."));
+    adding.scoreText.clear();
+    EXPECT_EQ(adding.saveBlocker(), std::nullopt);
+    adding.resetForNextImage();
+    EXPECT_FALSE(adding.hasUnsavedChanges());
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+// Edit sessions whose changes are not stored yet, as the end of the application sees them.
+//
+// Every open session that can hold such changes (a salon's form, a draft, an entry sheet, image
+// notes, an award editor, an import review with decisions) registers with the application's one
+// UnsavedWorkRegistry for as long as it is open. Before the application ends (Quit, closing the
+// main window, the desktop session ending) the registry asks the user once about all of them:
+// "Save", "Don't Save" or "Cancel".
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "platform/AlertPresenter.h"
+
+class UnsavedWork
+{
+public:
+    virtual ~UnsavedWork() = default;
+
+    // True while the session holds changes that are not stored.
+    virtual bool hasUnsavedChanges() const = 0;
+    // What the changes belong to, as the alert names it after "the changes to": "the salon
+    // “Harbour Salon”", "the notes of the image “Dawn”".
+    virtual QString unsavedChangesSubject() const = 0;
+    // Stores the changes. True when they are stored; false when they are not, after the session
+    // has shown the user why in an alert (through these alerts, or the failure alert its own save
+    // shows); its changes are then kept as they were.
+    virtual bool saveUnsavedChanges(AlertPresenter &alerts) = 0;
+    // Drops the changes; the session then holds none.
+    virtual void discardUnsavedChanges() = 0;
+};
+
+class UnsavedWorkRegistry : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Keeps a session registered for its own lifetime. A registration without a registry does
+    // nothing, and one that outlives its registry only lets go of it.
+    class Registration
+    {
+    public:
+        Registration() = default;
+        Registration(UnsavedWorkRegistry *registry, UnsavedWork &work);
+        ~Registration();
+        Registration(Registration &&other) noexcept;
+        Registration &operator=(Registration &&other) noexcept;
+        Registration(const Registration &) = delete;
+        Registration &operator=(const Registration &) = delete;
+
+    private:
+        void release();
+
+        QPointer<UnsavedWorkRegistry> m_registry;
+        UnsavedWork *m_work = nullptr;
+    };
+
+    explicit UnsavedWorkRegistry(QObject *parent = nullptr);
+
+    // The registered sessions, oldest first.
+    const QList<UnsavedWork *> &sessions() const { return m_sessions; }
+    // The registered sessions holding unsaved changes, oldest first.
+    QList<UnsavedWork *> unsavedSessions() const;
+    bool hasUnsavedChanges() const { return !unsavedSessions().isEmpty(); }
+
+    // Settles every unsaved change before the application ends. Without unsaved changes it asks
+    // nothing and returns true. Otherwise it shows one alert naming them (quitAlert) and:
+    // - "Save" saves the sessions oldest first and returns true when all are stored; at the first
+    //   that cannot be stored (it shows why) it stops and returns false, the sessions saved so far
+    //   stay saved and the others keep their changes;
+    // - "Don't Save" discards every one of them and returns true;
+    // - "Cancel", or the alert closed without a choice, changes nothing and returns false.
+    // A call made while the alert of an earlier one is up returns false at once.
+    bool settleBeforeQuitting(AlertPresenter &alerts);
+
+    // The alert for the subjects of the unsaved changes, in order: buttons "Save" (the default),
+    // "Don't Save" and "Cancel".
+    static AlertRequest quitAlert(const QStringList &subjects);
+
+private:
+    void add(UnsavedWork *work);
+    void remove(UnsavedWork *work);
+
+    QList<UnsavedWork *> m_sessions;
+    bool m_settling = false;
+};

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/ScriptedPresenters.h"
+#include "support/TestSupport.h"
+#include "workspaces/UnsavedWork.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A session whose save succeeds or fails as told, and which records what was asked of it.
+class FakeSession : public UnsavedWork
+{
+public:
+    FakeSession(QString subject, bool unsaved = true) : m_subject(std::move(subject)), m_unsaved(unsaved) {}
+
+    bool failsToSave = false;
+    QStringList calls;
+
+    bool hasUnsavedChanges() const override { return m_unsaved; }
+    QString unsavedChangesSubject() const override { return m_subject; }
+    bool saveUnsavedChanges(AlertPresenter &alerts) override
+    {
+        calls << u"save"_s;
+        if (failsToSave) {
+            alerts.showErrorAlert(u"Could Not Be Saved"_s, u"The disk is full."_s);
+            return false;
+        }
+        m_unsaved = false;
+        return true;
+    }
+    void discardUnsavedChanges() override
+    {
+        calls << u"discard"_s;
+        m_unsaved = false;
+    }
+
+private:
+    QString m_subject;
+    bool m_unsaved;
+};
+
+enum Answer { save = 0, dontSave = 1, cancel = 2, closedWithoutChoice = -1 };
+
+TEST(UnsavedWorkRegistry, NothingUnsavedAsksNothingAndLetsTheApplicationEnd)
+{
+    UnsavedWorkRegistry registry;
+    FakeSession clean(u"the salon “Harbour”"_s, false);
+    const UnsavedWorkRegistry::Registration registration(&registry, clean);
+    ScriptedAlertPresenter alerts;
+    EXPECT_TRUE(registry.settleBeforeQuitting(alerts));
+    EXPECT_TRUE(alerts.requests.isEmpty());
+    EXPECT_TRUE(clean.calls.isEmpty());
+}
+
+TEST(UnsavedWorkRegistry, EachAnswerSavesDiscardsOrKeepsEveryUnsavedSession)
+{
+    struct Case {
+        Answer answer;
+        bool mayEnd;
+        QStringList callsOfEach;
+    };
+    const QList<Case> cases{{save, true, {u"save"_s}},
+                            {dontSave, true, {u"discard"_s}},
+                            {cancel, false, {}},
+                            {closedWithoutChoice, false, {}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        UnsavedWorkRegistry registry;
+        FakeSession salon(u"the salon “Harbour”"_s);
+        FakeSession clean(u"the new image"_s, false);
+        FakeSession notes(u"the notes of the image “Dawn”"_s);
+        const UnsavedWorkRegistry::Registration first(&registry, salon);
+        const UnsavedWorkRegistry::Registration second(&registry, clean);
+        const UnsavedWorkRegistry::Registration third(&registry, notes);
+        ScriptedAlertPresenter alerts;
+        alerts.answers = {int(c.answer)};
+
+        EXPECT_EQ(registry.settleBeforeQuitting(alerts), c.mayEnd);
+        ASSERT_EQ(alerts.requests.size(), 1);
+        EXPECT_EQ(salon.calls, c.callsOfEach);
+        EXPECT_EQ(notes.calls, c.callsOfEach);
+        EXPECT_TRUE(clean.calls.isEmpty());
+        EXPECT_EQ(registry.hasUnsavedChanges(), !c.mayEnd);
+    }
+}
+
+TEST(UnsavedWorkRegistry, ASaveThatFailsStopsThereAndKeepsTheLaterSessionsUnsaved)
+{
+    UnsavedWorkRegistry registry;
+    FakeSession first(u"the salon “Harbour”"_s);
+    FakeSession failing(u"the entry “Dawn” of the salon “Harbour”"_s);
+    failing.failsToSave = true;
+    FakeSession last(u"the FIAP application details"_s);
+    const UnsavedWorkRegistry::Registration a(&registry, first);
+    const UnsavedWorkRegistry::Registration b(&registry, failing);
+    const UnsavedWorkRegistry::Registration c(&registry, last);
+    ScriptedAlertPresenter alerts;
+    alerts.answers = {int(save)};
+
+    EXPECT_FALSE(registry.settleBeforeQuitting(alerts));
+    // The quit alert, then the failure the session showed.
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].informativeText, u"The disk is full."_s);
+    EXPECT_FALSE(first.hasUnsavedChanges());
+    EXPECT_TRUE(failing.hasUnsavedChanges());
+    EXPECT_TRUE(last.hasUnsavedChanges());
+    EXPECT_TRUE(last.calls.isEmpty());
+    EXPECT_EQ(registry.unsavedSessions(), (QList<UnsavedWork *>{&failing, &last}));
+}
+
+TEST(UnsavedWorkRegistry, TheAlertNamesWhatIsUnsavedWithSaveDontSaveAndCancel)
+{
+    const AlertRequest one = UnsavedWorkRegistry::quitAlert({u"the salon “Harbour”"_s});
+    EXPECT_EQ(one.message, u"Do you want to save the changes to the salon “Harbour” before quitting?"_s);
+    EXPECT_EQ(one.informativeText, u"Your changes will be lost if you don't save them."_s);
+    ASSERT_EQ(one.buttons.size(), 3);
+    EXPECT_EQ(one.buttons[0].title, u"Save"_s);
+    EXPECT_EQ(one.buttons[0].role, AlertButton::Role::normal);
+    EXPECT_EQ(one.buttons[1].title, u"Don't Save"_s);
+    EXPECT_EQ(one.buttons[1].role, AlertButton::Role::destructive);
+    EXPECT_EQ(one.buttons[2].title, u"Cancel"_s);
+    EXPECT_EQ(one.buttons[2].role, AlertButton::Role::cancel);
+
+    const AlertRequest two =
+        UnsavedWorkRegistry::quitAlert({u"the salon “Harbour”"_s, u"the notes of the image “Dawn”"_s});
+    EXPECT_EQ(two.message, u"Do you want to save your changes before quitting?"_s);
+    EXPECT_EQ(two.informativeText,
+              u"These changes are not saved:\n• the salon “Harbour”\n• the notes of the image "
+              u"“Dawn”\n\nYour changes will be lost if you don't save them."_s);
+}
+
+TEST(UnsavedWorkRegistry, ARegistrationLastsAsLongAsItsSessionAndOutlivesItsRegistrySafely)
+{
+    FakeSession session(u"the salon “Harbour”"_s);
+    auto registry = std::make_unique<UnsavedWorkRegistry>();
+    {
+        UnsavedWorkRegistry::Registration registration(registry.get(), session);
+        EXPECT_EQ(registry->sessions(), QList<UnsavedWork *>{&session});
+        const UnsavedWorkRegistry::Registration moved(std::move(registration));
+        EXPECT_EQ(registry->sessions(), QList<UnsavedWork *>{&session});
+    }
+    EXPECT_TRUE(registry->sessions().isEmpty());
+
+    UnsavedWorkRegistry::Registration outliving(registry.get(), session);
+    registry.reset();
+    // Going now touches no registry.
+    outliving = UnsavedWorkRegistry::Registration(nullptr, session);
+}
+
+TEST(UnsavedWorkRegistry, AQuitAskedWhileTheAlertIsUpIsRefused)
+{
+    UnsavedWorkRegistry registry;
+    FakeSession session(u"the salon “Harbour”"_s);
+    const UnsavedWorkRegistry::Registration registration(&registry, session);
+    ScriptedAlertPresenter alerts;
+    alerts.answers = {int(dontSave)};
+    std::optional<bool> nested;
+    alerts.onAlert = [&](const AlertRequest &) {
+        ScriptedAlertPresenter inner;
+        nested = registry.settleBeforeQuitting(inner);
+        EXPECT_TRUE(inner.requests.isEmpty());
+    };
+    EXPECT_TRUE(registry.settleBeforeQuitting(alerts));
+    EXPECT_EQ(nested, false);
+}
+
+} // namespace
