@@ -5,6 +5,9 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <csignal>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <sys/resource.h>
 
 #include "documents/BPECrownApplicationPDFGenerator.h"
@@ -202,13 +205,14 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, WithoutRowsOnePageCarriesHeadersAndA
     EXPECT_TRUE(phraseBox(words, u"PREVIEW"_s).isNull());
     EXPECT_TRUE(phraseBox(words, u"Velorine has populated"_s).isNull()) << "one page has no footer note";
 
-    // Every drawn text, the form fields' values included, is in the one embedded typeface.
+    // Every drawn text, the form fields' values included, and the font the fields are corrected
+    // with, are in the page font's typeface, embedded.
     const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, {outputPath()}).output);
     EXPECT_GE(fonts.split(u'\n', Qt::SkipEmptyParts).size(), 3) << fonts.toStdString();
     for (const QString &line : fonts.split(u'\n').mid(2)) {
         if (line.trimmed().isEmpty())
             continue;
-        EXPECT_TRUE(line.startsWith(u"DejaVuSansCondensed"_s)) << line.toStdString();
+        EXPECT_TRUE(line.section(u' ', 0, 0).contains(u"DejaVuSansCondensed"_s)) << line.toStdString();
         EXPECT_TRUE(line.contains(u" yes "_s)) << "embedded: " << line.toStdString();
     }
 
@@ -325,6 +329,14 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, FieldsInAnyScriptShowTheirValuesAndS
     EXPECT_EQ(formFont.value(u"/Subtype"_s).toString(), u"/Type0"_s);
     EXPECT_EQ(formFont.value(u"/Encoding"_s).toString(), u"/Identity-H"_s);
     EXPECT_TRUE(formFont.contains(u"/ToUnicode"_s));
+    // Its program, its widths and its codes' glyphs are in the file.
+    const QJsonObject descendant =
+        jsonObject(json, formFont.value(u"/DescendantFonts"_s).toArray().first().toString());
+    EXPECT_EQ(descendant.value(u"/Subtype"_s).toString(), u"/CIDFontType2"_s);
+    EXPECT_FALSE(descendant.value(u"/W"_s).toArray().isEmpty());
+    EXPECT_TRUE(descendant.value(u"/CIDToGIDMap"_s).toString().endsWith(u" R"_s)) << "a map of its own";
+    EXPECT_TRUE(
+        jsonObject(json, descendant.value(u"/FontDescriptor"_s).toString()).contains(u"/FontFile2"_s));
 
     const QList<Word> words = pageWords(outputPath()).value(0);
     const QImage page = renderPage(outputPath(), 1, 144);
@@ -359,7 +371,7 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, EmptyFieldsLeaveTheirRectanglesClear
     generate(snapshot);
     EXPECT_EQ(inkInside(renderPage(outputPath(), 1, 144), QRectF(79.37008, 754.0157, 189.92122, 13.6063)), 0);
 
-    // With nothing to draw no font is embedded for the fields: they name the standard Helvetica.
+    // With nothing to draw the fields still name the font a correction is typed with.
     snapshot.photographicQualifications.clear();
     snapshot.addressLines.clear();
     snapshot.postcode.clear();
@@ -371,7 +383,7 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, EmptyFieldsLeaveTheirRectanglesClear
     ASSERT_EQ(fields.size(), 7);
     for (const QJsonValue &field : fields) {
         const QJsonObject widget = jsonObject(json, field.toObject().value(u"object"_s).toString());
-        EXPECT_EQ(widget.value(u"/DA"_s).toString(), u"u:/Helv 8.5 Tf 0 g"_s);
+        EXPECT_EQ(widget.value(u"/DA"_s).toString(), u"u:/DejaVuSansCondensed 8.5 Tf 0 g"_s);
         EXPECT_TRUE(widget.value(u"/AP"_s).toObject().contains(u"/N"_s));
     }
 }
@@ -777,6 +789,53 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, CareersInEveryScriptShowEveryFieldAn
                 << career.script << ": " << item.text.toStdString();
             EXPECT_GT(inkInside(page, item.rect), 8) << career.script << ": " << item.text.toStdString();
         }
+    }
+}
+
+// A field corrected in another program, which sets its value and asks viewers to draw the
+// fields themselves, is drawn by poppler with the form's font: every character and every space
+// of a Latin, Greek or Cyrillic correction shows.
+TEST_F(BPECrownApplicationPDFGeneratorTest, AFieldCorrectedInAnotherProgramKeepsItsSpaces)
+{
+    generate(snapshotWithRows(3));
+    const struct {
+        std::string field;
+        QString value;
+        QRectF rect;
+    } corrections[] = {
+        {"applicant_name", u"Anne-Marie O'Neil Smith"_s, QRectF(79.37008, 754.0157, 189.92122, 13.6063)},
+        {"address_line_1", u"Οδός Αθηνάς 12, Αθήνα"_s, QRectF(90.70866, 736.1575, 464.88194, 13.6063)},
+        {"address_line_2", u"ул. Ленина 5, Москва"_s, QRectF(39.68504, 718.2992, 306.14176, 13.6063)},
+        {"postcode", u"Ærø 8001 Łódź"_s, QRectF(93.54331, 682.5827, 104.88189, 13.6063)},
+    };
+    const QString edited = outputPath(u"edited.pdf"_s);
+    {
+        const std::string source = outputPath().toStdString();
+        const std::string target = edited.toStdString();
+        QPDF pdf;
+        pdf.processFile(source.c_str());
+        QPDFAcroFormDocumentHelper form(pdf);
+        for (QPDFFormFieldObjectHelper field : form.getFormFields()) {
+            for (const auto &correction : corrections) {
+                if (field.getFullyQualifiedName() == correction.field)
+                    field.getObjectHandle().replaceKey(
+                        "/V", QPDFObjectHandle::newUnicodeString(correction.value.toStdString()));
+            }
+        }
+        form.setNeedAppearances(true);
+        QPDFWriter writer(pdf, target.c_str());
+        writer.write();
+    }
+
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
+    const QImage page = renderPage(edited, 1, 144);
+    ASSERT_FALSE(page.isNull());
+    for (const auto &correction : corrections) {
+        EXPECT_EQ(textInside(edited, 1, height, correction.rect), correction.value) << correction.field;
+        EXPECT_GT(inkInside(page, correction.rect), 20) << correction.field;
     }
 }
 
