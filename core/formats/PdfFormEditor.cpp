@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QRawFont>
 #include <QSizeF>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,21 @@ QPDFObjectHandle standardFont(QPDF &pdf)
     font.replaceKey("/BaseFont", QPDFObjectHandle::newName("/Helvetica"));
     font.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
     return pdf.makeIndirectObject(font);
+}
+
+// The size the field's value is drawn at: its own size, or the largest size in tenths of a point
+// down to its minimum at which the whole value fits between the field's margins.
+double fittingFontSize(const PdfPageWriter &writer, const PdfTextField &field)
+{
+    if (!(field.minimumFontSize > 0 && field.minimumFontSize < field.fontSize))
+        return field.fontSize;
+    const double available = field.rect.width() - 2 * textPadding;
+    int tenths = int(std::lround(field.fontSize * 10));
+    const int floorTenths = int(std::ceil(field.minimumFontSize * 10 - 1e-9));
+    while (tenths > floorTenths &&
+           writer.textWidth(field.value, PdfPageWriter::font(tenths / 10.0)) > available)
+        --tenths;
+    return tenths / 10.0;
 }
 
 } // namespace
@@ -123,10 +139,13 @@ void PdfFormEditor::Private::installAppearances()
     for (const AddedField &added : addedFields)
         largest = largest.expandedTo(added.field.rect.size());
     PdfPageWriter writer(QRectF(QPointF(0, 0), largest));
+    std::vector<double> fontSizes;
     for (const AddedField &added : addedFields) {
         writer.beginPage();
-        const QFont font = PdfPageWriter::font(added.field.fontSize);
         const QSizeF size = added.field.rect.size();
+        const double fontSize = fittingFontSize(writer, added.field);
+        fontSizes.push_back(fontSize);
+        const QFont font = PdfPageWriter::font(fontSize);
         const double lineHeight = writer.lineHeight(font);
         writer.drawText(
             added.field.value,
@@ -170,8 +189,10 @@ void PdfFormEditor::Private::installAppearances()
         fontName = formFonts().hasKey(standardFontName) ? std::string(standardFontName)
                                                         : addFormFont(standardFont(pdf), standardFontName);
     }
-    for (AddedField &added : addedFields)
-        added.widget.replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, added.field.fontSize)));
+    for (size_t i = 0; i < addedFields.size(); ++i) {
+        addedFields[i].widget.replaceKey(
+            "/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, fontSizes[i])));
+    }
     acroForm().replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, 0)));
 }
 

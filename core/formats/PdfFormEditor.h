@@ -23,6 +23,9 @@ struct PdfTextField {
     QRectF rect;
     QString value;
     double fontSize = 12;
+    // When above 0 and below fontSize: a value too wide for the field is drawn smaller, down to
+    // this size, before it is cut at its tail.
+    double minimumFontSize = 0;
 };
 
 class PdfFormEditor
@@ -44,7 +47,8 @@ public:
     void setMediaBox(int pageIndex, const QRectF &box);
 
     // Adds a text-field widget to the page: no border, clear background, the value on one line,
-    // vertically centred, in black at the given size. False when the page does not exist.
+    // vertically centred, in black at the given size (or the size it shrinks to). False when the
+    // page does not exist.
     bool addTextField(int pageIndex, const PdfTextField &field);
 
     // Removes the document information dictionary and the XMP metadata stream, so that the

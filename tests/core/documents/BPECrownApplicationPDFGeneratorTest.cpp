@@ -839,6 +839,61 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, AFieldCorrectedInAnotherProgramKeeps
     }
 }
 
+// The qualifications shrink in tenths of a point until they fit their narrow field, down to 5.5
+// points; what is still too wide then is cut with an ellipsis. /DA names the size drawn.
+TEST_F(BPECrownApplicationPDFGeneratorTest, QualificationsShrinkToFitTheirFieldThenAreCut)
+{
+    const QRectF field(428.0315, 754.0157, 127.5591, 13.6063);
+    const struct {
+        QString value;
+        double smallest;
+        double largest;
+        bool whole;
+    } cases[] = {
+        {u"ARPS EFIAP"_s, 8.5, 8.5, true},
+        {u"EFIAP/d8 GMIAAP GPU Crown5 BPE5 UKICPG-10"_s, 5.5, 8.4, true},
+        {u"EFIAP/d8 GMIAAP GPU Crown5 BPE5 UKICPG-10 Hon. FRPS MPAGB"_s, 5.5, 5.5, false},
+    };
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
+    for (const auto &c : cases) {
+        BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(3);
+        snapshot.photographicQualifications = c.value;
+        generate(snapshot);
+
+        const QJsonObject json = qpdfJson(outputPath());
+        const QJsonArray fields = json.value(u"acroform"_s).toObject().value(u"fields"_s).toArray();
+        ASSERT_EQ(fields.size(), 7);
+        const QJsonObject widget = jsonObject(json, fields[1].toObject().value(u"object"_s).toString());
+        const QStringList appearance = widget.value(u"/DA"_s).toString().split(u' ');
+        ASSERT_EQ(appearance.size(), 5) << widget.value(u"/DA"_s).toString().toStdString();
+        const double size = appearance[1].toDouble();
+        EXPECT_GE(size, c.smallest) << c.value.toStdString();
+        EXPECT_LE(size, c.largest) << c.value.toStdString();
+        EXPECT_EQ(fields[1].toObject().value(u"value"_s).toString(), u"u:"_s + c.value)
+            << "the value stays whole";
+
+        const QString text = textInside(outputPath(), 1, height, field);
+        if (c.whole) {
+            EXPECT_EQ(text, c.value);
+        } else {
+            EXPECT_TRUE(text.startsWith(u"EFIAP/d8 GMIAAP GPU Crown5 BPE5"_s)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(u"\u2026"_s)) << text.toStdString();
+        }
+        QRectF drawn;
+        for (const Word &word : pageWords(outputPath()).value(0)) {
+            if (field.contains(word.box.center()))
+                drawn = drawn.united(word.box);
+        }
+        expectInside(drawn, field, c.value.toStdString().c_str());
+        if (size < 8.5) {
+            EXPECT_GT(drawn.width(), 0.95 * (field.width() - 4)) << "shrunk no further than it must";
+        }
+    }
+}
+
 // The evidence rows, the table headers and the declaration are drawn at the sizes of the layout,
 // tenths of a point included: the heights of words in one weight keep the sizes' proportions.
 TEST_F(BPECrownApplicationPDFGeneratorTest, TextsAreDrawnAtTheSizesOfTheLayout)
