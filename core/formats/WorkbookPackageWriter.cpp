@@ -75,6 +75,11 @@ QString escapedText(const QString &text)
     return escaped;
 }
 
+QString escapedStringText(const QString &text)
+{
+    return escapedText(XmlText::escapingCharacterCodes(text));
+}
+
 QString decimalText(double value)
 {
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -94,7 +99,7 @@ QString cellXML(const XLSXCell &cell, const QString &reference)
     switch (cell.kind) {
     case XLSXCellKind::text:
         return QStringLiteral("<c r=\"%1\" t=\"inlineStr\" s=\"%2\"><is><t>%3</t></is></c>")
-            .arg(reference, style, escapedText(cell.content));
+            .arg(reference, style, escapedStringText(cell.content));
     case XLSXCellKind::number:
         return QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>").arg(reference, style, QString::number(cell.number));
     case XLSXCellKind::formula:

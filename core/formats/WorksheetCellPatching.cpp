@@ -10,9 +10,11 @@ namespace WorksheetCellPatching {
 
 namespace {
 
+// Trimmed, without the characters XML forbids, a literal "_xHHHH_" kept literal, then escaped.
 QString preparedText(const QString &text)
 {
-    return escapedXML(XmlText::removingForbiddenCharacters(TextServices::trimmed(text)));
+    return escapedXML(
+        XmlText::escapingCharacterCodes(XmlText::removingForbiddenCharacters(TextServices::trimmed(text))));
 }
 
 } // namespace

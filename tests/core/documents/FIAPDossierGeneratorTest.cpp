@@ -277,7 +277,8 @@ namespace {
 
 // The dossier read back through LibreOffice Calc as its cells show: the patched cells show, the
 // date of application as a date, the formulas that carry the applicant's name recalculate, and
-// Page C holds the records in order. Skipped where LibreOffice is not installed.
+// Page C holds the records in order, a salon name that reads like a character code as written.
+// Skipped where LibreOffice is not installed.
 TEST(FIAPDossierGenerator, CalcReadsTheDossier)
 {
     if (LibreOfficeConversion::sofficePath().isEmpty())
@@ -285,7 +286,7 @@ TEST(FIAPDossierGenerator, CalcReadsTheDossier)
     QTemporaryDir folder;
     FIAPDossierFixture fixture;
     FIAPDossierSnapshot snapshot = fixture.validSnapshot();
-    snapshot.evidenceRecords.append(fixture.record(u"B"_s, u"beta & <Z\u00FCrich>"_s, u"salon B"_s));
+    snapshot.evidenceRecords.append(fixture.record(u"B"_s, u"beta & <Z\u00FCrich>"_s, u"salon B_x000D_"_s));
     snapshot.evidenceRecords.append(
         fixture.record(u"A"_s, u"Alpha"_s, u"Zagreb"_s, u"Croatia"_s, u"2025/100"_s, u"FIAP Gold Medal"_s));
     snapshot.generationDate = QDateTime(QDate(1970, 1, 1), QTime(12, 0));
@@ -302,7 +303,7 @@ TEST(FIAPDossierGenerator, CalcReadsTheDossier)
     EXPECT_TRUE(LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page B"_s).contains(u"Applicant,,Ana Maria Doe"_s));
     const QString pageC = LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page C"_s);
     EXPECT_TRUE(pageC.contains(u",1,Alpha,Zagreb,Croatia,2025/100,FIAP Gold Medal\n"
-                               ",2,beta & <Z\u00FCrich>,salon B,England,2025/012,\n"
+                               ",2,beta & <Z\u00FCrich>,salon B_x000D_,England,2025/012,\n"
                                ",3,Work 0,Salon 0,England,2025/012,"_s))
         << pageC.toStdString();
 }

@@ -42,6 +42,11 @@ TEST(WorkbookPackageWriterTest, CellElements)
         // Characters XML forbids are dropped; tab, line feed and carriage return stay.
         {textCell(u"a\u0001b\u000Bc\uFFFEd\uFFFF"_s + QChar(0xD800) + u"e\tf\ng\rh \U0001F4F7"_s),
          u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>abcde\tf\ng\rh \U0001F4F7</t></is></c>"_s},
+        // A run that readers take for an escaped character is kept literal by escaping its underscore.
+        {textCell(u"a_x000D_b _x000d_ _X0041_ _x005F_"_s),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>a_x005F_x000D_b _x005F_x000d_ _x005F_X0041_ _x005F_x005F_</t></is></c>"_s},
+        {textCell(u"_x00D_ x000D_ _x000G_ __x0041__"_s),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>_x00D_ x000D_ _x000G_ __x005F_x0041__</t></is></c>"_s},
         {numberCell(-42, XLSXCellStyle::fieldCentered), u"<c r=\"B21\" s=\"5\"><v>-42</v></c>"_s},
         {formulaCell(u"COUNTIF(GPU!F17:F7500,\"?*\")<>A1&B1"_s, XLSXCellStyle::subtotal),
          u"<c r=\"B21\" s=\"7\"><f>COUNTIF(GPU!F17:F7500,\"?*\")&lt;&gt;A1&amp;B1</f></c>"_s},
