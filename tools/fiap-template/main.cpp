@@ -19,9 +19,9 @@ namespace {
 
 using Style = XLSXCellStyle;
 
-// The cell format that the template's styles part adds after the workbook writer's nine: a field
+// The cell format that the template's styles part adds after the workbook writer's own: a field
 // that shows its serial day number as a date, "dd/mm/yyyy".
-const auto dateField = static_cast<XLSXCellStyle>(9);
+const auto dateField = static_cast<XLSXCellStyle>(int(Style::wrapped) + 1);
 const char *const dateFormatID = "164";
 const char *const dateFormatCode = "dd/mm/yyyy";
 
