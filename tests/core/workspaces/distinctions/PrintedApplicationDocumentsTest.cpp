@@ -16,10 +16,10 @@
 #include "support/LibreOfficeConversion.h"
 #include "support/PdfInspection.h"
 #include "support/TestSupport.h"
-#include "workspaces/distinctions/FIAPApplicationEvidenceReview.h"
-#include "workspaces/distinctions/FIAPDossierStep.h"
-#include "workspaces/distinctions/FIAPSubmissionPhotographSelection.h"
-#include "workspaces/distinctions/GPUProgressCardModel.h"
+#include "workspaces/distinctions/fiap/FIAPApplicationEvidenceReview.h"
+#include "workspaces/distinctions/fiap/FIAPDossierStep.h"
+#include "workspaces/distinctions/fiap/FIAPSubmissionPhotographSelection.h"
+#include "workspaces/distinctions/gpu/GPUProgressCardModel.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace PdfInspection;
