@@ -5,7 +5,10 @@
 //                                 count for FIAP (a result, a salon with FIAP patronage, an
 //                                 image) with its salon and image, groups them by image (count,
 //                                 distinct countries, earliest closing, the entries' ids) and
-//                                 orders the groups by title
+//                                 orders the groups by title, through the index on the entries'
+//                                 images with SQLite's default page cache
+//   SqlGroupByFloorWarm           the same query scanning the entries in file order with a page
+//                                 cache that holds the whole file: the floor once the store is warm
 //   FIAPStatus, FIAPAudit,        the engine's three calls of a Distinctions refresh, one at a
 //   FIAPTargetStatus              time (the target is the one of a photographer with no award:
 //                                 NFIAP)
