@@ -65,6 +65,17 @@ std::optional<QString> prepareApplicationFolder(const QString &storePath)
     return std::nullopt;
 }
 
+void prepareSettingsFolder(const QString &settingsFolder)
+{
+    if (!QFileInfo(settingsFolder).isDir())
+        return;
+    FilePermissions::makePrivate(settingsFolder);
+    for (const QFileInfo &item : QDir(settingsFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (item.suffix() == QLatin1String("conf"))
+            FilePermissions::makePrivate(item.filePath());
+    }
+}
+
 std::optional<QString> writabilityProblem(const QString &storePath)
 {
     const QFileInfo store(storePath);

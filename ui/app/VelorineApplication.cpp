@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
@@ -107,6 +108,9 @@ bool VelorineApplication::start()
             storePath, QStringLiteral("The folder “%1” cannot be written, so no change could be saved.")
                            .arg(QDir::toNativeSeparators(ModelContainer::defaultStoreFolder()))));
     }
+
+    // The settings (a date of birth, an e-mail address) are tightened as the store's folder is.
+    AppStartup::prepareSettingsFolder(QFileInfo(UserDefaults::standard().filePath()).absolutePath());
 
     QTextStream output(stdout);
     AppStartup::Result opened;
