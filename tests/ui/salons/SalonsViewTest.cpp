@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <functional>
 
@@ -340,6 +342,101 @@ TEST_F(SalonsViewTest, EnterResultsShowsProgressAndKeepsUntouchedDisallowedResul
     EXPECT_EQ(salon->entries().at(1)->score(), 11);
     EXPECT_EQ(salon->name(), QStringLiteral("Riga"));
     EXPECT_TRUE(detail->state().hasUnsavedChanges());
+}
+
+// Rows are built as they come into view; Tab still walks every row in table order, and Done
+// writes the rows that were never built as well.
+TEST_F(SalonsViewTest, EnterResultsBuildsRowsAsTheyComeIntoViewAndDoneWritesEveryRow)
+{
+    constexpr int count = 120;
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    for (int index = 0; index < count; ++index) {
+        ImageModel *image = addImage(QStringLiteral("Image %1").arg(index, 3, 10, QLatin1Char('0')));
+        addEntry(salon, image, QStringLiteral("Acceptance"), index, image->title());
+    }
+    save();
+    SalonsView &salons = show();
+    SalonDetailView *detail = salons.detailView();
+    detail->enterResults();
+    auto *sheet = detail->findChild<SalonResultsEditorView *>();
+    ASSERT_TRUE(sheet);
+    QCoreApplication::processEvents();
+    const qsizetype firstBuilt = sheet->builtRowCount();
+    EXPECT_GT(firstBuilt, 0);
+    EXPECT_LT(firstBuilt, count);
+    EXPECT_EQ(sheet->scoreField(count - 1), nullptr);
+    EXPECT_EQ(sheet->statisticValue(QStringLiteral("Entries"))->text(), QString::number(count));
+    EXPECT_FALSE(sheet->hasUnsavedChanges());
+
+    // Tab from the last built row's picker reaches the next row's score field, and Shift-Tab goes
+    // back to the picker.
+    QComboBox *lastPicker = sheet->statusPicker(int(firstBuilt - 1));
+    lastPicker->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(lastPicker, Qt::Key_Tab);
+    QLineEdit *next = sheet->scoreField(int(firstBuilt));
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(next->text(), QString::number(firstBuilt));
+    QTest::keyClick(next, Qt::Key_Tab);
+    EXPECT_TRUE(sheet->statusPicker(int(firstBuilt))->hasFocus());
+    QTest::keyClick(sheet->statusPicker(int(firstBuilt)), Qt::Key_Backtab);
+    EXPECT_TRUE(next->hasFocus());
+    QTest::keyClick(next, Qt::Key_Backtab);
+    EXPECT_TRUE(lastPicker->hasFocus());
+
+    QTest::keyClicks(sheet->scoreField(0), "7");
+    EXPECT_TRUE(sheet->hasUnsavedChanges());
+
+    // Scrolling to the end builds the rows down to it.
+    QScrollBar *bar = sheet->scrollArea()->verticalScrollBar();
+    for (int turn = 0; turn < count && sheet->builtRowCount() < count; ++turn) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(sheet->builtRowCount(), count);
+    QLineEdit *last = sheet->scoreField(count - 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->text(), QString::number(count - 1));
+    sheet->statusPicker(count - 1)->setFocus();
+    QTest::keyClick(sheet->statusPicker(count - 1), Qt::Key_Backtab);
+    EXPECT_TRUE(last->hasFocus());
+}
+
+TEST_F(SalonsViewTest, EnterResultsDoneWritesRowsThatWereNeverBuilt)
+{
+    constexpr int count = 120;
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    for (int index = 0; index < count; ++index) {
+        ImageModel *image = addImage(QStringLiteral("Image %1").arg(index, 3, 10, QLatin1Char('0')));
+        addEntry(salon, image, QStringLiteral("Acceptance"), index, image->title());
+    }
+    // The last row in table order holds a result the salon does not allow: it opens as "Pending".
+    EntryModel *lastEntry = salon->entries().last();
+    lastEntry->setStatusValue(QStringLiteral("Unknown result"));
+    save();
+    SalonsView &salons = show();
+    SalonDetailView *detail = salons.detailView();
+    detail->enterResults();
+    auto *sheet = detail->findChild<SalonResultsEditorView *>();
+    ASSERT_TRUE(sheet);
+    ASSERT_LT(sheet->builtRowCount(), count);
+    QList<QString> written;
+    QObject::connect(sheet, &SalonResultsEditorView::resultsSaved, [&written](const QList<QString> &ids) { written = ids; });
+    QTest::keyClicks(sheet->scoreField(0), "5");
+    ASSERT_TRUE(sheet->finish());
+
+    EXPECT_EQ(written.size(), count);
+    QSet<int> scores;
+    for (EntryModel *entry : salon->entries()) {
+        if (entry->score())
+            scores.insert(int(*entry->score()));
+    }
+    EXPECT_EQ(salon->entries().first()->score(), 5);
+    EXPECT_EQ(lastEntry->statusValue(), QStringLiteral("Pending"));
+    EXPECT_EQ(lastEntry->score(), count - 1);
+    EXPECT_EQ(scores.size(), count - 1);
+    EXPECT_FALSE(context().hasChanges());
 }
 
 TEST_F(SalonsViewTest, InspectorWidthReadsStoredValuesAndDragsWithinItsRange)
