@@ -343,9 +343,11 @@ CSVImportEffectiveResult::CSVImportEffectiveResult(const CSVImportAnalysisResult
     m_effective.existingEntryKeys = analysis.existingEntryKeys;
     m_effective.existingSalons = analysis.existingSalons;
     m_effective.existingImages = analysis.existingImages;
-    m_effective.rows.resize(analysis.rows.size());
+    // Each row is made in place once (a list sized up front would first be written empty).
+    m_effective.rows.reserve(analysis.rows.size());
     for (qsizetype line = 0; line < analysis.rows.size(); ++line) {
         derivation.lineByID.insert(analysis.rows.at(line).id, line);
+        m_effective.rows.emplaceBack();
         deriveRow(analysis, resolution, line);
         joinGroup(line);
         count(line, 1);
