@@ -344,7 +344,7 @@ TEST(CSVImportReviewResolution, RowsDecidedDifferentlyAreThoseWhoseDecisionsDiff
     EXPECT_TRUE(before.rowsDecidedDifferently(after).isEmpty()) << "a mapping alone changes no row";
     after.statusOverrides.insert(a, EntryStatus::rejected);
     after.scoreOverrides.insert(b, std::nullopt);
-    after.closingDateOverrides.insert(c, csvClosingDateOfDay(QDate(2026, 3, 1)).toUTC());
+    after.closingDateOverrides.insert(c, csvClosingDateOfDay(QDate(2026, 3, 2)));
     EXPECT_EQ(before.rowsDecidedDifferently(after), (QSet<QUuid>{a, b, c}));
     after = before;
     after.scoreOverrides.remove(b);
