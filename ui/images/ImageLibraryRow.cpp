@@ -6,6 +6,7 @@
 
 #include "images/ImageLibraryAspectFitThumbnail.h"
 #include "images/ImageLibraryListModel.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -26,7 +27,7 @@ QStringList titleLines(const QString &title, const QFont &font, qreal width)
     const QString rest = title.mid(first.textStart() + first.textLength());
     layout.endLayout();
     if (!rest.isEmpty())
-        lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
+        lines.append(ElidedText::elide(QFontMetricsF(font), rest, Qt::ElideRight, width));
     return lines;
 }
 

@@ -20,6 +20,7 @@
 #include "models/SalonModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/ElidedText.h"
 #include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextServices.h"
@@ -105,14 +106,16 @@ public:
         int y = content.center().y() - block / 2;
         painter->setFont(titleFont);
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(QRect(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          titleMetrics.elidedText(image->title(), Qt::ElideRight, textWidth));
+        painter->drawText(QRect(textLeft, y, textWidth, titleMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          ElidedText::elide(titleMetrics, image->title(), Qt::ElideRight, textWidth));
         if (!notes.isEmpty()) {
             y += titleMetrics.height() + 3;
             painter->setFont(captionFont);
             painter->setPen(TextStyles::color(TextColor::secondary, option.palette));
-            painter->drawText(QRect(textLeft, y, textWidth, captionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              captionMetrics.elidedText(notes, Qt::ElideRight, textWidth));
+            painter->drawText(QRect(textLeft, y, textWidth, captionMetrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              ElidedText::elide(captionMetrics, notes, Qt::ElideRight, textWidth));
         }
         if (selected)
             painter->drawPixmap(QRect(content.right() - 16, content.center().y() - 8, 16, 16),

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -40,13 +41,15 @@ void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int textWidth = area.right() - textLeft;
     painter->setFont(headline);
     painter->setPen(primary);
-    painter->drawText(QRect(textLeft, area.top(), textWidth, headlineMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      headlineMetrics.elidedText(index.data(nameRole).toString(), Qt::ElideRight, textWidth));
+    painter->drawText(
+        QRect(textLeft, area.top(), textWidth, headlineMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        ElidedText::elide(headlineMetrics, index.data(nameRole).toString(), Qt::ElideRight, textWidth));
     painter->setFont(caption);
     painter->setPen(secondary);
-    painter->drawText(QRect(textLeft, area.top() + headlineMetrics.height() + 4, textWidth, captionMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      captionMetrics.elidedText(index.data(detailRole).toString(), Qt::ElideRight, textWidth));
+    painter->drawText(
+        QRect(textLeft, area.top() + headlineMetrics.height() + 4, textWidth, captionMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        ElidedText::elide(captionMetrics, index.data(detailRole).toString(), Qt::ElideRight, textWidth));
 }
 
 QSize SalonListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

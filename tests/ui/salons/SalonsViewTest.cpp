@@ -521,4 +521,26 @@ INSTANTIATE_TEST_SUITE_P(
                             QStringLiteral("Early March")}),
     [](const ::testing::TestParamInfo<FirstAppearanceCase> &info) { return std::string(info.param.name); });
 
+// The salon's name in the header takes all the room the row has before it is cut: a name that
+// fits is shown whole, and one that does not is cut at the row's edge, not at half of it.
+TEST(SalonNameHeaderTest, TheNameTakesTheRoomOfItsRowBeforeItIsCut)
+{
+    const QString name = QStringLiteral("Highland International Exhibition of Photography 2013");
+    for (const int width : {1000, 420}) {
+        SalonNameHeader header(false);
+        header.update(name, false, true);
+        header.resize(width, 60);
+        header.show();
+        QCoreApplication::processEvents();
+        auto *label = header.findChild<QLabel *>(QStringLiteral("salonNameLabel"));
+        ASSERT_TRUE(label);
+        const int needed = label->fontMetrics().horizontalAdvance(name);
+        SCOPED_TRACE(width);
+        if (needed + 60 < width)
+            EXPECT_GE(label->width(), needed);
+        else
+            EXPECT_GE(label->width(), width - 60);
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "distinctions/shared/DistinctionsStyle.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -101,7 +102,8 @@ void HistoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int top = option.rect.top() + (option.rect.height() - textHeight) / 2;
     for (qsizetype i = 0; i < spans.size() && i < cells.size(); ++i) {
         const QRect cell(option.rect.left() + spans[i].first, top, spans[i].second, metrics.height());
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(cells[i], Qt::ElideRight, cell.width()));
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                          ElidedText::elide(metrics, cells[i], Qt::ElideRight, cell.width()));
     }
     if (!caption.isEmpty() && !spans.isEmpty()) {
         // The caption sits under the last cell, on one line.
@@ -110,7 +112,7 @@ void HistoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setFont(captionFont);
         painter->setPen(TextStyles::color(TextColor::secondary, option.palette));
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                          captionMetrics.elidedText(caption, Qt::ElideRight, cell.width()));
+                          ElidedText::elide(captionMetrics, caption, Qt::ElideRight, cell.width()));
     }
     if (index.data(DividedRole).toBool()) {
         painter->setPen(QPen(DistinctionsStyle::separator(option.palette), 1));

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <QPainter>
 
-#include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/browsers/ImageRowListModel.h"
+#include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/shared/RecordThumbnails.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -85,8 +86,10 @@ void ImageRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const int top = content.center().y() - textHeight / 2;
     painter->setFont(titleFont);
     painter->setPen(highlighted ? QColor(Qt::white) : palette.color(QPalette::WindowText));
-    painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(index.data(ImageRowListModel::TitleRole).toString(), Qt::ElideRight, textWidth));
+    painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      ElidedText::elide(titleMetrics, index.data(ImageRowListModel::TitleRole).toString(),
+                                        Qt::ElideRight, textWidth));
     painter->setFont(captionFont);
     QColor captionColor = highlighted ? QColor(Qt::white) : TextStyles::color(TextColor::secondary, palette);
     if (highlighted)
@@ -94,7 +97,8 @@ void ImageRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setPen(captionColor);
     painter->drawText(QRect(textLeft, top + titleMetrics.height() + 3, textWidth, captionMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      captionMetrics.elidedText(index.data(ImageRowListModel::CaptionRole).toString(), Qt::ElideRight, textWidth));
+                      ElidedText::elide(captionMetrics, index.data(ImageRowListModel::CaptionRole).toString(),
+                                        Qt::ElideRight, textWidth));
     painter->restore();
 }
 

@@ -1,4 +1,5 @@
 #include "distinctions/fiap/FIAPShrinkingLabel.h"
+#include "platform/ElidedText.h"
 
 #include <QPainter>
 #include <utility>
@@ -39,6 +40,6 @@ void FIAPShrinkingLabel::paintEvent(QPaintEvent *)
     }
     painter.setFont(font);
     painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
-    const QString shown = QFontMetrics(font).elidedText(m_text, Qt::ElideRight, width());
+    const QString shown = ElidedText::elide(QFontMetrics(font), m_text, Qt::ElideRight, width());
     painter.drawText(rect(), static_cast<int>(m_alignment | Qt::AlignVCenter), shown);
 }
