@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+#include "BenchmarkMain.h"
 #include "PixorooWorkbookGenerator.h"
 #include "import/FIAPPixorooImportAnalysis.h"
 #include "import/FIAPPixorooImportCommit.h"
@@ -181,9 +182,5 @@ BENCHMARK(CommitReadyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

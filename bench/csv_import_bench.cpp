@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "BenchmarkMain.h"
 #include "import/CSVImportAnalysis.h"
 #include "import/CSVImportCommit.h"
 #include "import/CSVImportReviewResolution.h"
@@ -185,9 +186,5 @@ BENCHMARK(Commit20000ReadyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <cstdio>
 
+#include "BenchmarkMain.h"
 #include "import/CSVImportAnalysis.h"
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/VelorineCSVImportPreviewView.h"
@@ -76,11 +77,5 @@ BENCHMARK(PickerChoiceUpdatesTheWindow)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "images/ImageLibraryAspectFitThumbnail.h"
 #include "images/ImageLibraryListModel.h"
 #include "platform/ElidedText.h"
+#include "platform/ItemBackground.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -49,11 +50,7 @@ void ImageLibraryRow::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->setOpacity(0.42);
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    drawItemBackground(painter, background, ItemFocusFrame::left_out);
 
     const bool selected = option.state & QStyle::State_Selected;
     QPalette palette = option.palette;

@@ -8,6 +8,7 @@
 
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/ImportStateBadge.h"
+#include "platform/ItemBackground.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ void CSVImportPickerDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     if (index.column() == CSVImportPreviewTableModel::importStatus) {
         QStyleOptionViewItem background = option;
         initStyleOption(&background, index);
-        background.text.clear();
-        background.icon = QIcon();
-        QWidget *widget = const_cast<QWidget *>(option.widget);
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        drawItemBackground(painter, background);
         painter->save();
         paintImportStateBadge(*painter, option.rect.adjusted(4, 0, -4, 0),
                               index.data(CSVImportPreviewTableModel::stateIndexRole).toInt(), option.palette,

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/ElidedText.h"
+#include "platform/ItemBackground.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -11,11 +12,7 @@ void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 {
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    drawItemBackground(painter, background);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette &palette = option.palette;
