@@ -64,8 +64,9 @@ QFrame *verticalDivider(QWidget *parent)
 } // namespace
 
 FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecord> &statusRecords, const FIAPAudit &audit,
-                                                     SceneStorage &scenes, AppNavigationState &navigation, QWidget *parent)
-    : QWidget(parent), m_model(statusRecords, audit), m_scenes(scenes), m_navigation(navigation)
+                                                     SceneStorage &scenes, AppNavigationState &navigation, QWidget *parent,
+                                                     FIAPEmbeddedReviewTab tab)
+    : QWidget(parent), m_model(statusRecords, audit), m_scenes(scenes), m_navigation(navigation), m_tab(tab)
 {
     setObjectName(QStringLiteral("fiapRecordsReview"));
     setMinimumHeight(330);
@@ -273,8 +274,18 @@ void FIAPEmbeddedRecordsReview::selectTab(FIAPEmbeddedReviewTab tab)
     const bool changed = tab != m_tab;
     m_tab = tab;
     m_tabs->button(int(tab))->setChecked(true);
-    if (changed)
+    if (changed) {
         reconcileSelections();
+        Q_EMIT selectedTabChanged(tab);
+    }
+    refresh();
+}
+
+void FIAPEmbeddedRecordsReview::continueShownReview(FIAPEmbeddedReviewTab tab)
+{
+    m_tab = tab;
+    m_tabs->button(int(tab))->setChecked(true);
+    m_reconcileWhenShown = false;
     refresh();
 }
 
@@ -309,7 +320,9 @@ bool FIAPEmbeddedRecordsReview::isShowingChooseImage(FIAPEmbeddedReviewTab tab) 
 void FIAPEmbeddedRecordsReview::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    reconcileSelections();
+    if (m_reconcileWhenShown)
+        reconcileSelections();
+    m_reconcileWhenShown = true;
 }
 
 FIAPRecordsReviewModel::Selections FIAPEmbeddedRecordsReview::storedSelections() const

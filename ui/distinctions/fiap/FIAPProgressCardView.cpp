@@ -83,7 +83,10 @@ FIAPProgressCardView::FIAPProgressCardView(QList<EntryModel *> entries,
     m_card->setFixedHeight(std::max(cardMinimumHeight, m_card->sizeHint().height()));
     column->addWidget(m_card);
 
-    m_review = new FIAPEmbeddedRecordsReview(m_figures.status.records, m_figures.audit, scenes, navigation, this);
+    m_review = new FIAPEmbeddedRecordsReview(m_figures.status.records, m_figures.audit, scenes, navigation, this,
+                                             m_model.selectedReviewTab());
+    connect(m_review, &FIAPEmbeddedRecordsReview::selectedTabChanged, this,
+            [this](FIAPEmbeddedReviewTab tab) { m_model.setSelectedReviewTab(tab); });
     column->addWidget(m_review, 1);
     layout->addLayout(column, 1);
 }
@@ -209,11 +212,32 @@ void FIAPProgressCardView::editAwardDetails()
         m_editor->raise();
         return;
     }
-    m_model.setIsEditingAwardDetails(true);
-    // The editor belongs to the window, not to the card: saving makes the window build a new card.
-    m_editor = new FIAPAwardDetailsEditor(m_defaults, QDateTime::currentDateTimeUtc(), window());
-    m_editor->setAttribute(Qt::WA_DeleteOnClose);
-    SheetUnsavedWork::registerWhileOpen(*m_editor, *m_editor, m_unsavedWork);
-    connect(m_editor, &QDialog::finished, this, [this] { m_model.setIsEditingAwardDetails(false); });
-    m_editor->open();
+    // The editor belongs to the window, not to the card: saving makes the window build a new card,
+    // which takes the editor over.
+    auto *editor = new FIAPAwardDetailsEditor(m_defaults, QDateTime::currentDateTimeUtc(), window());
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    SheetUnsavedWork::registerWhileOpen(*editor, *editor, m_unsavedWork);
+    adoptAwardEditor(editor);
+    editor->open();
+}
+
+void FIAPProgressCardView::adoptAwardEditor(FIAPAwardDetailsEditor *editor)
+{
+    m_editor = editor;
+    m_model.setIsEditingAwardDetails(editor != nullptr);
+    if (editor)
+        connect(editor, &QDialog::finished, this, [this] { m_model.setIsEditingAwardDetails(false); });
+}
+
+FIAPProgressCardView::ViewState FIAPProgressCardView::viewState() const
+{
+    return {m_model.selectedReviewTab(), m_editor};
+}
+
+void FIAPProgressCardView::continueFrom(const ViewState &state)
+{
+    m_model.setSelectedReviewTab(state.reviewTab);
+    m_review->continueShownReview(state.reviewTab);
+    if (state.awardEditor && state.awardEditor->isVisible())
+        adoptAwardEditor(state.awardEditor);
 }
