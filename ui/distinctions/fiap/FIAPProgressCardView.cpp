@@ -34,7 +34,9 @@ QLabel *symbolLabel(const QString &name, const QColor &color, const QFont &font,
 FIAPShrinkingLabel *valueLabel(const QString &text, Qt::Alignment alignment)
 {
     auto *label = new FIAPShrinkingLabel(text, TextStyles::font(TextStyle::title3, QFont::DemiBold), 0.78, alignment);
-    label->setFixedHeight(26);
+    // One line 26 high; a value too long for its column even at its least scale wraps.
+    label->setMinimumHeight(26);
+    label->setWrapsWhenTooLong(true);
     return label;
 }
 
@@ -79,8 +81,8 @@ FIAPProgressCardView::FIAPProgressCardView(QList<EntryModel *> entries,
     }
     m_card = new DashboardCard(QStringLiteral("FIAP"), QStringLiteral("globe.europe.africa.fill"), cardMinimumHeight,
                                std::nullopt, {}, content, this);
-    // The card is at least 285 high and grows when both optional rows need more.
-    m_card->setFixedHeight(std::max(cardMinimumHeight, m_card->sizeHint().height()));
+    // The card is at least 285 high and grows when both optional rows or wrapped values need more.
+    fitDashboardHeight();
     column->addWidget(m_card);
 
     m_review = new FIAPEmbeddedRecordsReview(m_figures.status.records, m_figures.audit, scenes, navigation, this,
@@ -112,7 +114,7 @@ QWidget *FIAPProgressCardView::makeSummaryRow()
     connect(m_awardButton, &QPushButton::clicked, this, &FIAPProgressCardView::editAwardDetails);
     awardedLine->addWidget(m_awardButton, 0);
     awardedLine->addStretch(1);
-    awarded->setFixedHeight(26);
+    awarded->setMinimumHeight(26);
     layout->addWidget(new FIAPSummaryColumn(QStringLiteral("Awarded distinction"), m_figures.awardedDistinctionDetailText,
                                             Qt::AlignLeft, awarded),
                       1);
@@ -153,6 +155,7 @@ QWidget *FIAPProgressCardView::makeWorkRow()
     left->addWidget(title);
     auto *summary = new FIAPShrinkingLabel(work.summary, TextStyles::font(TextStyle::caption), 0.85, Qt::AlignLeft);
     summary->setColor(TextStyles::color(TextColor::secondary, palette()));
+    summary->setWrapsWhenTooLong(true);
     left->addWidget(summary);
     layout->addLayout(left, 1);
     QLabel *available = TextStyles::label(work.availableText, TextStyle::subheadline, TextColor::primary, QFont::DemiBold);
@@ -198,6 +201,22 @@ QWidget *FIAPProgressCardView::makeCountsRow()
     }
     layout->addStretch(1);
     return row;
+}
+
+void FIAPProgressCardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitDashboardHeight();
+}
+
+void FIAPProgressCardView::fitDashboardHeight()
+{
+    const int width = m_card->width() > 0 ? m_card->width() : this->width();
+    const int needed = m_card->hasHeightForWidth() && width > 0 ? m_card->heightForWidth(width) : m_card->sizeHint().height();
+    const int least = m_card->layout() ? m_card->layout()->totalMinimumSize().height() : 0;
+    const int height = std::max({cardMinimumHeight, needed, least});
+    if (m_card->minimumHeight() != height || m_card->maximumHeight() != height)
+        m_card->setFixedHeight(height);
 }
 
 void FIAPProgressCardView::preparePreflight()

@@ -57,7 +57,12 @@ public:
     // "Record FIAP Award…" / "Edit…": opens the award details editor over the window.
     void editAwardDetails();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The dashboard card as high as its content needs at its width, 285 at least.
+    void fitDashboardHeight();
     QWidget *makeSummaryRow();
     QWidget *makeMetricsRow();
     QWidget *makeWorkRow();

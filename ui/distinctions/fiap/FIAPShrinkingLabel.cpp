@@ -17,6 +17,36 @@ void FIAPShrinkingLabel::setColor(const QColor &color)
     update();
 }
 
+void FIAPShrinkingLabel::setWrapsWhenTooLong(bool wraps)
+{
+    m_wraps = wraps;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wraps);
+    if (wraps)
+        policy.setVerticalPolicy(QSizePolicy::Preferred);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+QFont FIAPShrinkingLabel::leastFont() const
+{
+    QFont font = m_font;
+    font.setPointSizeF(m_font.pointSizeF() * m_minimumScale);
+    return font;
+}
+
+bool FIAPShrinkingLabel::fitsOnOneLine(int width) const
+{
+    return QFontMetricsF(m_font).horizontalAdvance(m_text) * m_minimumScale <= width;
+}
+
+int FIAPShrinkingLabel::heightForWidth(int width) const
+{
+    if (!m_wraps || fitsOnOneLine(width))
+        return QFontMetrics(m_font).height();
+    return QFontMetrics(leastFont()).boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, m_text).height();
+}
+
 QSize FIAPShrinkingLabel::sizeHint() const
 {
     const QFontMetrics metrics(m_font);
@@ -31,6 +61,12 @@ QSize FIAPShrinkingLabel::minimumSizeHint() const
 void FIAPShrinkingLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_wraps && !fitsOnOneLine(width())) {
+        painter.setFont(leastFont());
+        painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
+        painter.drawText(rect(), static_cast<int>(m_alignment | Qt::AlignVCenter | Qt::TextWordWrap), m_text);
+        return;
+    }
     QFont font = m_font;
     const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
     if (natural > width() && natural > 0) {

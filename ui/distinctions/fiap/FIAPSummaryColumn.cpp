@@ -21,7 +21,8 @@ FIAPSummaryColumn::FIAPSummaryColumn(const QString &caption, const std::optional
     layout->addWidget(primary);
     m_secondary = TextStyles::label(m_hasSecondary ? *secondary : QStringLiteral("Reserved"), TextStyle::caption,
                                     TextColor::secondary);
-    m_secondary->setWordWrap(false);
+    // A second line too long for the column wraps rather than being cut.
+    m_secondary->setWordWrap(true);
     m_secondary->setAlignment(alignment);
     if (!m_hasSecondary) {
         // The placeholder keeps the column's height and is never seen.
