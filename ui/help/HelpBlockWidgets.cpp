@@ -1,5 +1,7 @@
 #include "help/HelpBlockWidgets.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -198,8 +200,18 @@ QWidget *bulletRow(const QString &text)
     QHBoxLayout *layout = row(bullet, 9);
     // The dot sits in a box one line of body text high, so it is centred on the first line.
     const QFont body = styleFont(TextStyle::body);
-    QLabel *dot = symbolLabel(QStringLiteral("circle.fill"), TextStyles::scaledFont(bulletSize), TextColor::secondary);
-    dot->setFixedHeight(QFontMetrics(body).height());
+    // The dot is the symbol of a 5-point font: a square of that font's pixel size (not of a line
+    // of it, and not raised to the least size of readable text).
+    QFont bulletFont = QApplication::font();
+    bulletFont.setPointSizeF(bulletSize);
+    const int side = qMax(4, QFontInfo(bulletFont).pixelSize());
+    auto *dot = new QLabel;
+    dot->setObjectName(QStringLiteral("symbol"));
+    dot->setProperty("symbolName", QStringLiteral("circle.fill"));
+    dot->setPixmap(SymbolIcons::pixmap(QStringLiteral("circle.fill"), QSize(side, side),
+                                       TextStyles::color(TextColor::secondary, dot->palette())));
+    dot->setAlignment(Qt::AlignCenter);
+    dot->setFixedSize(side, QFontMetrics(body).height());
     layout->addWidget(dot, 0, Qt::AlignTop);
     addText(layout, plainLabel(text, body));
     return bullet;
