@@ -64,6 +64,12 @@ void ProgressColumn::replaceContent(PatronProgressHeader *header, QWidget *card)
         stack->insertWidget(at++, header);
     stack->insertWidget(at, card, m_filling ? 1 : 0);
     card->installEventFilter(this);
+    // Shown at once, so that no layout in between lays the column out without a card (which would
+    // take its scroll position back to the top).
+    for (QWidget *added : {static_cast<QWidget *>(header), card}) {
+        if (added && m_column->isVisible())
+            added->show();
+    }
     layOut();
     ScrollPositions::restoreValue(*verticalScrollBar(), scrolled);
 }
