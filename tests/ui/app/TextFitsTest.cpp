@@ -182,8 +182,12 @@ protected:
             return {{QStringLiteral("the FIAP card"), 1, 0}};
         QList<Fit> fits;
         for (const FIAPShrinkingLabel *label : card->dashboardCard()->findChildren<FIAPShrinkingLabel *>()) {
-            if (label->isVisible())
-                fits.append({label->text(), label->heightForWidth(label->width()), label->height()});
+            if (!label->isVisible())
+                continue;
+            fits.append({label->text(), label->heightForWidth(label->width()), label->height()});
+            // Whole, not cut: a cut text shows fewer characters than it has.
+            fits.append({label->text() + QStringLiteral(" (characters shown)"), int(label->text().size()),
+                         int(label->shownText(label->width()).size())});
         }
         // The award button beside the awarded distinction stays whole.
         QPushButton *award = card->awardButton();

@@ -107,6 +107,7 @@ QWidget *FIAPProgressCardView::makeSummaryRow()
     awardedLine->setSpacing(8);
     FIAPShrinkingLabel *awardedValue = valueLabel(m_figures.awardedDistinctionText, Qt::AlignLeft);
     awardedValue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    awardedValue->setWrapsWhenTooLong(true);
     awardedValue->setMinimumWidth(0);
     awardedLine->addWidget(awardedValue, 0);
     m_awardButton = new QPushButton(m_figures.awardButtonTitle, awarded);

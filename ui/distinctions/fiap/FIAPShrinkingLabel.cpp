@@ -35,9 +35,21 @@ QFont FIAPShrinkingLabel::leastFont() const
     return font;
 }
 
+QFont FIAPShrinkingLabel::oneLineFont(int width) const
+{
+    QFont font = m_font;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
+    if (natural > width && natural > 0) {
+        const qreal scale = std::max(m_minimumScale, width / natural);
+        font.setPointSizeF(m_font.pointSizeF() * scale);
+    }
+    return font;
+}
+
 bool FIAPShrinkingLabel::fitsOnOneLine(int width) const
 {
-    return QFontMetricsF(m_font).horizontalAdvance(m_text) * m_minimumScale <= width;
+    // Measured in the font the line is drawn in: a scaled size is rounded to what the font has.
+    return QFontMetrics(oneLineFont(width)).horizontalAdvance(m_text) <= width;
 }
 
 int FIAPShrinkingLabel::heightForWidth(int width) const
@@ -61,20 +73,19 @@ QSize FIAPShrinkingLabel::minimumSizeHint() const
 void FIAPShrinkingLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
     if (m_wraps && !fitsOnOneLine(width())) {
         painter.setFont(leastFont());
-        painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
         painter.drawText(rect(), static_cast<int>(m_alignment | Qt::AlignVCenter | Qt::TextWordWrap), m_text);
         return;
     }
-    QFont font = m_font;
-    const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
-    if (natural > width() && natural > 0) {
-        const qreal scale = std::max(m_minimumScale, width() / natural);
-        font.setPointSizeF(m_font.pointSizeF() * scale);
-    }
-    painter.setFont(font);
-    painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
-    const QString shown = QFontMetrics(font).elidedText(m_text, Qt::ElideRight, width());
-    painter.drawText(rect(), static_cast<int>(m_alignment | Qt::AlignVCenter), shown);
+    painter.setFont(oneLineFont(width()));
+    painter.drawText(rect(), static_cast<int>(m_alignment | Qt::AlignVCenter), shownText(width()));
+}
+
+QString FIAPShrinkingLabel::shownText(int width) const
+{
+    if (m_wraps && !fitsOnOneLine(width))
+        return m_text;
+    return QFontMetrics(oneLineFont(width)).elidedText(m_text, Qt::ElideRight, width);
 }

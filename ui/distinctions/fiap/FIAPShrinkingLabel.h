@@ -23,6 +23,9 @@ public:
     void setWrapsWhenTooLong(bool wraps);
     // Whether the text fits on one line at the width, at its least scale or larger.
     bool fitsOnOneLine(int width) const;
+    // The text as the label shows it at a width: whole when it fits or wraps, else cut with an
+    // ellipsis.
+    QString shownText(int width) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return m_wraps; }
@@ -40,4 +43,6 @@ private:
     bool m_wraps = false;
 
     QFont leastFont() const;
+    // The font the text is drawn in on one line at a width: shrunk as far as it needs and may.
+    QFont oneLineFont(int width) const;
 };

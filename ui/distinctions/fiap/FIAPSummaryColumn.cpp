@@ -31,7 +31,8 @@ FIAPSummaryColumn::FIAPSummaryColumn(const QString &caption, const std::optional
         m_secondary->setGraphicsEffect(hidden);
     }
     layout->addWidget(m_secondary);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As high as its lines need at its width: a wrapped value or second line makes it taller.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QString FIAPSummaryColumn::secondaryText() const

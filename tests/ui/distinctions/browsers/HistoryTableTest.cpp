@@ -60,8 +60,9 @@ TEST(HistoryTableTest, ColumnsShrinkFromIdealTowardsMinimumLastColumnLastAndTheR
     for (const auto &c : narrow) {
         const QList<std::pair<int, int>> spans = excluded.columnSpans(c.rowWidth);
         EXPECT_EQ(widths(spans), c.widths) << c.rowWidth;
-        if (c.rowWidth >= 585)
+        if (c.rowWidth >= 585) {
             EXPECT_LE(spans.back().first + spans.back().second, c.rowWidth - 8) << c.rowWidth;
+        }
     }
 
     // A column without an ideal width takes what is left; fixed columns keep their width.
