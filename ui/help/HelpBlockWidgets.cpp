@@ -1,7 +1,5 @@
 #include "help/HelpBlockWidgets.h"
 
-#include <QApplication>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -200,12 +198,10 @@ QWidget *bulletRow(const QString &text)
     QHBoxLayout *layout = row(bullet, 9);
     // The dot sits in a box one line of body text high, so it is centred on the first line.
     const QFont body = styleFont(TextStyle::body);
-    // The dot is the symbol of a 5-point font: a square of that font's pixel size (not of a line
-    // of it, and not raised to the least size of readable text).
-    QFont bulletFont = QApplication::font();
-    bulletFont.setPointSizeF(bulletSize);
-    const int side = qMax(4, QFontInfo(bulletFont).pixelSize());
+    // The dot is the symbol of a 5-point font: a square of that size in pixels (not a line of that
+    // font, and not raised to the least size of readable text).
     auto *dot = new QLabel;
+    const int side = qMax(4, qRound(bulletSize / 72.0 * dot->logicalDpiY()));
     dot->setObjectName(QStringLiteral("symbol"));
     dot->setProperty("symbolName", QStringLiteral("circle.fill"));
     dot->setPixmap(SymbolIcons::pixmap(QStringLiteral("circle.fill"), QSize(side, side),

@@ -172,9 +172,12 @@ TEST(HelpBlockWidgetsTest, ABulletIsASmallDotCentredOnTheFirstLine)
             }
         }
     }
-    const int diameter = right - left + 1;
+    // In the device-independent pixels the dot is drawn in.
+    const qreal diameter = (right - left + 1) / dot->pixmap().devicePixelRatio();
     EXPECT_GE(diameter, 4);
     EXPECT_LE(diameter, 7);
+    // It sits in a box one line of body text high, beside the first line.
+    EXPECT_EQ(dot->height(), QFontMetrics(TextStyles::font(TextStyle::body)).height());
     delete row;
 }
 
