@@ -89,9 +89,10 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setToolTip(QStringLiteral("Double-click a Needs Review row to resolve it"));
     m_table->verticalHeader()->hide();
-    // Room for two lines of text, the most the title and salon cells show.
+    // Room for three lines of text, the most the Issue / Note cells show (two in the title and
+    // salon cells).
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() * 2 + 10);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() * 3 + 10);
     QHeaderView *columns = m_table->horizontalHeader();
     columns->setMinimumSectionSize(CSVImportPreviewTableModel::minimumWidth(CSVImportPreviewTableModel::row));
     columns->setStretchLastSection(true);

@@ -81,7 +81,7 @@ void ImageRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics captionMetrics(captionFont);
     const int textLeft = int(thumbnail.right()) + spacing;
-    const int textWidth = qMax(0, content.right() - badge.width() - 8 - textLeft);
+    const int textWidth = this->textWidth(option.rect.width(), count);
     const int textHeight = titleMetrics.height() + 3 + captionMetrics.height();
     const int top = content.center().y() - textHeight / 2;
     painter->setFont(titleFont);
@@ -100,6 +100,13 @@ void ImageRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                       ElidedText::elide(captionMetrics, index.data(ImageRowListModel::CaptionRole).toString(),
                                         Qt::ElideRight, textWidth));
     painter->restore();
+}
+
+int ImageRowDelegate::textWidth(int rowWidth, qint64 count) const
+{
+    // The row's content inside its padding: thumbnail, spacing, text, at least 8, badge.
+    const int content = rowWidth - 2 * horizontalPadding;
+    return qMax(0, content - RecordThumbnails::listThumbnailSize.width() - spacing - 8 - badgeColumnSize(count).width());
 }
 
 QSize ImageRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
