@@ -12,6 +12,7 @@
 
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/ImportStateBadge.h"
+#include "platform/ElidedText.h"
 #include "platform/ItemBackground.h"
 
 namespace {
@@ -43,7 +44,7 @@ CSVImportPickerDelegate::ShownLines CSVImportPickerDelegate::shownLines(const QS
         const bool last = i + 1 == maxLines && i + 1 < lines.size();
         if (last) {
             // What is left goes on the last line, cut with an ellipsis.
-            shown.lines.append(metrics.elidedText(flat.mid(lines[i].first).trimmed(), Qt::ElideRight, width));
+            shown.lines.append(ElidedText::elide(metrics, flat.mid(lines[i].first).trimmed(), Qt::ElideRight, width));
             shown.isCut = true;
         } else {
             shown.lines.append(flat.mid(lines[i].first, lines[i].second).trimmed());
