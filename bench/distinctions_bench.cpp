@@ -10,10 +10,10 @@
 #include "engines/FIAPEngine.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
-#include "workspaces/distinctions/DistinctionsSummary.h"
-#include "workspaces/distinctions/FIAPRecordsReviewModel.h"
-#include "workspaces/distinctions/ImageLeagueTable.h"
-#include "workspaces/distinctions/ImageRecordGroup.h"
+#include "workspaces/distinctions/shared/DistinctionsSummary.h"
+#include "workspaces/distinctions/fiap/FIAPRecordsReviewModel.h"
+#include "workspaces/distinctions/league/ImageLeagueTable.h"
+#include "workspaces/distinctions/browsers/ImageRecordGroup.h"
 
 namespace {
 

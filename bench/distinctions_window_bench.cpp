@@ -11,7 +11,7 @@
 
 #include "GeneratedCareerStore.h"
 #include "app/AppServices.h"
-#include "distinctions/DistinctionsView.h"
+#include "distinctions/shell/DistinctionsView.h"
 #include "models/EntryModel.h"
 #include "platform/SceneStorage.h"
 #include "platform/ScriptedPresenters.h"
@@ -19,7 +19,7 @@
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 #include "workspaces/AppNavigationState.h"
-#include "workspaces/distinctions/DistinctionsWorkspace.h"
+#include "workspaces/distinctions/shell/DistinctionsWorkspace.h"
 
 namespace {
 

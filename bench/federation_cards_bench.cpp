@@ -10,11 +10,11 @@
 #include "platform/UserDefaults.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
-#include "workspaces/distinctions/IAAPProgressCardModel.h"
-#include "workspaces/distinctions/ImageRecordGroup.h"
-#include "workspaces/distinctions/PSAProgressCardModel.h"
-#include "workspaces/distinctions/PSAStarApplicationReview.h"
-#include "workspaces/distinctions/UKICPGProgressCardModel.h"
+#include "workspaces/distinctions/iaap/IAAPProgressCardModel.h"
+#include "workspaces/distinctions/browsers/ImageRecordGroup.h"
+#include "workspaces/distinctions/psa/PSAProgressCardModel.h"
+#include "workspaces/distinctions/psa/PSAStarApplicationReview.h"
+#include "workspaces/distinctions/ukicpg/UKICPGProgressCardModel.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "models/SalonModel.h"
 #include "platform/UserDefaults.h"
 #include "workspaces/AppNavigationState.h"
-#include "workspaces/distinctions/FIAPApplicationEvidenceReview.h"
-#include "workspaces/distinctions/FIAPApplicationStoredChoices.h"
-#include "workspaces/distinctions/FIAPDossierStep.h"
-#include "workspaces/distinctions/FIAPProgressCardModel.h"
+#include "workspaces/distinctions/fiap/FIAPApplicationEvidenceReview.h"
+#include "workspaces/distinctions/fiap/FIAPApplicationStoredChoices.h"
+#include "workspaces/distinctions/fiap/FIAPDossierStep.h"
+#include "workspaces/distinctions/fiap/FIAPProgressCardModel.h"
 
 namespace {
 

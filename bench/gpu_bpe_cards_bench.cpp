@@ -11,11 +11,11 @@
 #include "settings/PhotographerSettings.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
-#include "workspaces/distinctions/BPEProgressCardModel.h"
-#include "workspaces/distinctions/BPESummary.h"
-#include "workspaces/distinctions/GPUProgressCardModel.h"
-#include "workspaces/distinctions/GPUSummary.h"
-#include "workspaces/distinctions/ImageRecordGroup.h"
+#include "workspaces/distinctions/bpe/BPEProgressCardModel.h"
+#include "workspaces/distinctions/bpe/BPESummary.h"
+#include "workspaces/distinctions/gpu/GPUProgressCardModel.h"
+#include "workspaces/distinctions/gpu/GPUSummary.h"
+#include "workspaces/distinctions/browsers/ImageRecordGroup.h"
 
 namespace {
 

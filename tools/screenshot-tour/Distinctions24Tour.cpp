@@ -11,9 +11,9 @@
 
 #include "TourSteps.h"
 #include "app/MainWindow.h"
-#include "distinctions/DistinctionsView.h"
-#include "distinctions/PSAStarApplicationReviewSheet.h"
-#include "distinctions/ProgressColumn.h"
+#include "distinctions/shell/DistinctionsView.h"
+#include "distinctions/psa/PSAStarApplicationReviewSheet.h"
+#include "distinctions/shell/ProgressColumn.h"
 #include "workspaces/AppNavigationState.h"
 
 namespace {

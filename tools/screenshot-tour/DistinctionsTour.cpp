@@ -5,10 +5,10 @@
 
 #include "TourSteps.h"
 #include "app/MainWindow.h"
-#include "distinctions/DistinctionsView.h"
-#include "distinctions/FIAPEmbeddedRecordsReview.h"
-#include "distinctions/ProgressColumn.h"
-#include "distinctions/RecordsBrowser.h"
+#include "distinctions/shell/DistinctionsView.h"
+#include "distinctions/fiap/FIAPEmbeddedRecordsReview.h"
+#include "distinctions/shell/ProgressColumn.h"
+#include "distinctions/browsers/RecordsBrowser.h"
 #include "workspaces/AppNavigationState.h"
 
 namespace {

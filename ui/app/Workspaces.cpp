@@ -1,7 +1,7 @@
 #include "app/Workspaces.h"
 
 #include "app/AppServices.h"
-#include "distinctions/DistinctionsView.h"
+#include "distinctions/shell/DistinctionsView.h"
 #include "images/ImageLibraryView.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/SceneStorage.h"

@@ -12,10 +12,10 @@
 #include "support/LibreOfficeConversion.h"
 #include "support/PdfInspection.h"
 #include "support/TestSupport.h"
-#include "workspaces/distinctions/BPEApplicationGeneration.h"
-#include "workspaces/distinctions/BPEApplicationReview.h"
-#include "workspaces/distinctions/GPUProgressCardModel.h"
-#include "workspaces/distinctions/GPUWorkbookProduction.h"
+#include "workspaces/distinctions/bpe/BPEApplicationGeneration.h"
+#include "workspaces/distinctions/bpe/BPEApplicationReview.h"
+#include "workspaces/distinctions/gpu/GPUProgressCardModel.h"
+#include "workspaces/distinctions/gpu/GPUWorkbookProduction.h"
 
 namespace {
 

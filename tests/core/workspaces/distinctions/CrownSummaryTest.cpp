@@ -2,10 +2,10 @@
 
 #include "core/engines/FederationTestRecords.h"
 #include "support/TestSupport.h"
-#include "workspaces/distinctions/BPEProgressCardModel.h"
-#include "workspaces/distinctions/BPESummary.h"
-#include "workspaces/distinctions/GPUProgressCardModel.h"
-#include "workspaces/distinctions/GPUSummary.h"
+#include "workspaces/distinctions/bpe/BPEProgressCardModel.h"
+#include "workspaces/distinctions/bpe/BPESummary.h"
+#include "workspaces/distinctions/gpu/GPUProgressCardModel.h"
+#include "workspaces/distinctions/gpu/GPUSummary.h"
 
 namespace {
 

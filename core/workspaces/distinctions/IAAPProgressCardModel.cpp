@@ -1,7 +1,0 @@
-#include "workspaces/distinctions/IAAPProgressCardModel.h"
-
-IAAPProgressCardModel::IAAPProgressCardModel(const QList<EntryModel *> &entries)
-    : m_qualifyingEntries(IAAPEngine::qualifyingEntries(entries)),
-      m_panel(IAAPEngine::status(entries), m_qualifyingEntries)
-{
-}

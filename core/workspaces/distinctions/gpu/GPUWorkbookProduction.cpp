@@ -1,0 +1,36 @@
+#include "workspaces/distinctions/gpu/GPUWorkbookProduction.h"
+
+#include <QFileInfo>
+
+#include "documents/GPUCrownWorkbookGenerator.h"
+#include "platform/FilePanelPresenter.h"
+#include "workspaces/distinctions/gpu/GPUProgressCardModel.h"
+
+QString GPUWorkbookProductionOutcome::savedLine() const
+{
+    return QStringLiteral("Saved ") + QFileInfo(path).fileName();
+}
+
+namespace GPUWorkbookProduction {
+
+QString alertTitle()
+{
+    return QStringLiteral("GPU Crown Workbook");
+}
+
+GPUWorkbookProductionOutcome run(const GPUProgressCardModel &card, FilePanelPresenter &filePanels, const QDateTime &now)
+{
+    SavePanelRequest request;
+    request.suggestedName = suggestedGPUWorkbookFileName(now);
+    request.allowedExtensions = {QStringLiteral("xlsx")};
+    request.canCreateDirectories = true;
+    const std::optional<QString> path = filePanels.runSavePanel(request);
+    if (!path || path->isEmpty())
+        return {};
+    const GPUCrownWorkbookSnapshot snapshot = card.makeWorkbookSnapshot(now);
+    if (const std::optional<GPUCrownWorkbookGeneratorError> error = GPUCrownWorkbookGenerator::generate(snapshot, *path))
+        return {GPUWorkbookProductionOutcome::Kind::failed, *path, error->description()};
+    return {GPUWorkbookProductionOutcome::Kind::saved, *path, {}};
+}
+
+} // namespace GPUWorkbookProduction

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "core/engines/FederationTestRecords.h"
+#include "support/TestSupport.h"
+#include "workspaces/distinctions/fiap/FIAPRecordGroups.h"
+#include "workspaces/distinctions/browsers/ImageRecordGroup.h"
+#include "workspaces/distinctions/browsers/ImageTitleOrder.h"
+
+namespace {
+
+QStringList groupIDs(const QList<ImageRecordGroup> &groups)
+{
+    QStringList ids;
+    for (const ImageRecordGroup &group : groups)
+        ids << group.id;
+    return ids;
+}
+
+} // namespace
+
+TEST(ImageRecordGroups, GroupsEntriesByImageInTitleOrderLeavingOutEntriesWithoutImage)
+{
+    TestRecords records;
+    SalonModel *older = records.salon({.closingDate = utc(2024, 5, 3)});
+    SalonModel *newer = records.salon({.closingDate = utc(2024, 6, 1)});
+    ImageModel *banana = records.image(QStringLiteral("Banana"), QStringLiteral("img-b"));
+    ImageModel *untitled = records.image(QString(), QStringLiteral("img-empty"));
+    ImageModel *apple = records.image(QStringLiteral("apple"), QStringLiteral("img-a"));
+    records.entry({.id = QStringLiteral("b-old"), .image = banana, .salon = older});
+    records.entry({.id = QStringLiteral("loose"), .salon = newer});
+    records.entry({.id = QStringLiteral("b-new"), .image = banana, .salon = newer});
+    records.entry({.id = QStringLiteral("empty"), .image = untitled, .salon = older});
+    records.entry({.id = QStringLiteral("a"), .image = apple});
+
+    const QList<ImageRecordGroup> groups = makeImageRecordGroups(records.entries());
+    EXPECT_EQ(groupIDs(groups), (QStringList{"img-empty", "img-a", "img-b"}));
+    EXPECT_EQ(groups[2].image, banana);
+    EXPECT_EQ(groups[2].imageTitle, QStringLiteral("Banana"));
+    ASSERT_EQ(groups[2].entries.size(), 2);
+    EXPECT_EQ(groups[2].entries[0]->id(), QStringLiteral("b-new"));
+
+    const auto byKey = groupEntriesByImageKey(records.entries());
+    EXPECT_EQ(byKey.size(), 4);
+    EXPECT_TRUE(byKey.contains(QStringLiteral("missing-image-loose")));
+    EXPECT_EQ(byKey.value(QStringLiteral("img-b")).size(), 2);
+    EXPECT_TRUE(makeImageRecordGroups({}).isEmpty());
+}
+
+TEST(ImageRecordGroups, ImagesTitledAlikeStayTwoGroupsInIdOrder)
+{
+    TestRecords records;
+    ImageModel *second = records.image(QStringLiteral("Dawn"), QStringLiteral("id-2"));
+    ImageModel *first = records.image(QStringLiteral("dawn"), QStringLiteral("id-1"));
+    records.entry({.image = second});
+    records.entry({.image = first});
+    EXPECT_EQ(groupIDs(makeImageRecordGroups(records.entries())), (QStringList{"id-1", "id-2"}));
+}
+
+TEST(ImageRecordGroups, SelectedGroupIsTheStoredOneElseTheFirst)
+{
+    TestRecords records;
+    records.entry({.image = records.image(QStringLiteral("A"), QStringLiteral("a"))});
+    records.entry({.image = records.image(QStringLiteral("B"), QStringLiteral("b"))});
+    const QList<ImageRecordGroup> groups = makeImageRecordGroups(records.entries());
+    EXPECT_EQ(selectedImageRecordGroup(groups, QStringLiteral("b"))->id, QStringLiteral("b"));
+    EXPECT_EQ(selectedImageRecordGroup(groups, QStringLiteral("B"))->id, QStringLiteral("a"));
+    EXPECT_EQ(selectedImageRecordGroup(groups, QStringLiteral("gone"))->id, QStringLiteral("a"));
+    EXPECT_EQ(selectedImageRecordGroup(groups, std::nullopt)->id, QStringLiteral("a"));
+    EXPECT_EQ(selectedImageRecordGroup({}, QStringLiteral("a")), nullptr);
+}
+
+TEST(ImageRecordGroups, FIAPGroupsTakeTheFirstTitleAndSortTheirRecords)
+{
+    TestRecords records;
+    SalonModel *beta = records.salon({.name = QStringLiteral("Beta"), .closingDate = utc(2025, 4, 4)});
+    SalonModel *alpha = records.salon({.name = QStringLiteral("alpha"), .closingDate = utc(2025, 4, 4)});
+    EntryModel *atBeta = records.entry({.id = QStringLiteral("beta"), .salon = beta});
+    EntryModel *atAlpha = records.entry({.id = QStringLiteral("alpha"), .salon = alpha});
+    const auto record = [](EntryModel *entry, const QString &title) {
+        FIAPResultRecord result;
+        result.entry = entry;
+        result.imageID = QStringLiteral("img");
+        result.imageTitle = title;
+        return result;
+    };
+    QHash<QString, QList<FIAPResultRecord>> byImage;
+    byImage.insert(QStringLiteral("img"), {record(atBeta, QString()), record(atAlpha, QStringLiteral("Later"))});
+    byImage.insert(QStringLiteral("none"), {});
+    QList<FIAPImageRecordGroup> groups = makeFIAPImageRecordGroups(byImage);
+    sortGroupsByImageTitle(groups);
+    ASSERT_EQ(groups.size(), 2);
+    // An empty first title is kept; only an empty list is "Untitled image".
+    EXPECT_EQ(groups[0].imageTitle, QString());
+    EXPECT_EQ(groups[0].records[0].entry, atAlpha);
+    EXPECT_EQ(groups[1].imageTitle, QStringLiteral("Untitled image"));
+}
+
+TEST(ImageRecordGroups, ExcludedRecordsWithoutImageFormAGroupEach)
+{
+    TestRecords records;
+    ImageModel *image = records.image(QStringLiteral("Shown"), QStringLiteral("img"));
+    EntryModel *loose1 = records.entry({.id = QStringLiteral("l1")});
+    EntryModel *loose2 = records.entry({.id = QStringLiteral("l2")});
+    EntryModel *withImage = records.entry({.id = QStringLiteral("w"), .image = image});
+    const QList<FIAPExcludedRecord> excluded{
+        {loose1, QStringLiteral("No image"), QStringLiteral("No salon"), FIAPExclusionReason::missingSalon},
+        {withImage, QStringLiteral("Shown"), QStringLiteral("No salon"), FIAPExclusionReason::missingSalon},
+        {loose2, QStringLiteral("No image"), QStringLiteral("No salon"), FIAPExclusionReason::missingSalon}};
+    const auto byKey = groupExcludedRecordsByImageKey(excluded);
+    EXPECT_EQ(byKey.size(), 3);
+    EXPECT_TRUE(byKey.contains(QStringLiteral("missing-image-l1")));
+    EXPECT_TRUE(byKey.contains(QStringLiteral("missing-image-l2")));
+    QList<FIAPExcludedImageGroup> groups = makeFIAPExcludedImageGroups(byKey);
+    sortGroupsByImageTitle(groups);
+    EXPECT_EQ(groups[0].id, QStringLiteral("missing-image-l1"));
+    EXPECT_EQ(groups[1].id, QStringLiteral("missing-image-l2"));
+    EXPECT_EQ(groups[2].id, QStringLiteral("img"));
+}

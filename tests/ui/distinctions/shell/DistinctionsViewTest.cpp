@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "distinctions/shared/BadgeImages.h"
+#include "distinctions/shared/DashboardCard.h"
+#include "distinctions/shell/DistinctionsInspector.h"
+#include "distinctions/shell/DistinctionsSidebar.h"
+#include "distinctions/shell/DistinctionsView.h"
+#include "distinctions/fiap/FIAPEmbeddedRecordsReview.h"
+#include "distinctions/shell/FederationRowButton.h"
+#include "distinctions/gpu/GPUCrownApplicationReviewSheet.h"
+#include "distinctions/browsers/HistoryTable.h"
+#include "distinctions/league/ImageLeagueTableView.h"
+#include "distinctions/browsers/ImageRowListView.h"
+#include "distinctions/shared/MetricBadge.h"
+#include "distinctions/shared/PatronProgressHeader.h"
+#include "distinctions/shell/ProgressColumn.h"
+#include "distinctions/psa/PSAStarApplicationReviewSheet.h"
+#include "distinctions/browsers/RecordsBrowser.h"
+#include "models/EntryModel.h"
+#include "models/ImageModel.h"
+#include "models/SalonModel.h"
+#include "platform/SceneStorage.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
+#include "support/TestSupport.h"
+#include "ui/UiTestSupport.h"
+
+namespace {
+
+QDateTime day(int year, int month, int dayOfMonth)
+{
+    return QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0), Qt::UTC);
+}
+
+class DistinctionsViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        container = ModelContainer::open(app.folder.filePath(QStringLiteral("VelorineV2.store")), nullptr);
+        ASSERT_TRUE(container);
+    }
+
+    AppServices services()
+    {
+        AppServices result = app.services();
+        result.container = container.get();
+        return result;
+    }
+
+    std::unique_ptr<DistinctionsView> makeView()
+    {
+        auto view = std::make_unique<DistinctionsView>(
+            services(), std::make_unique<SceneStorage>(QStringLiteral("main"), app.folder.filePath(QStringLiteral("scenes.ini"))));
+        view->resize(1400, 800);
+        return view;
+    }
+
+    SalonModel *salon(SalonModel::Fields fields)
+    {
+        auto record = SalonModel::create(std::move(fields));
+        container->mainContext().insert(record);
+        return record.get();
+    }
+
+    ImageModel *image(const QString &id, const QString &title)
+    {
+        auto record = ImageModel::create({.id = id, .title = title});
+        container->mainContext().insert(record);
+        return record.get();
+    }
+
+    EntryModel *entry(const QString &id, ImageModel *image, SalonModel *salon, const QString &status = QStringLiteral("Acceptance"))
+    {
+        auto record = EntryModel::create({.id = id,
+                                          .entryClassValue = QStringLiteral("Open Colour"),
+                                          .statusValue = status,
+                                          .imageTypeValue = QStringLiteral("PI"),
+                                          .image = image,
+                                          .salon = salon});
+        container->mainContext().insert(record);
+        return record.get();
+    }
+
+    // Two GPU-qualifying images at International salons, one at a FIAP salon without a country.
+    void addCareer()
+    {
+        SalonModel *international = salon({.id = QStringLiteral("S1"), .name = QStringLiteral("Bristol Salon"),
+                                           .countryValue = QStringLiteral("England"), .closingDate = day(2025, 3, 3),
+                                           .hasFIAPPatronage = true, .fiapReference = QStringLiteral("2025/118"),
+                                           .iaapTypeValue = QStringLiteral("International"), .hasGPUPatronage = true});
+        SalonModel *older = salon({.id = QStringLiteral("S2"), .name = QStringLiteral("Older Salon"),
+                                   .countryValue = QStringLiteral("Wales"), .closingDate = day(2024, 3, 3),
+                                   .iaapTypeValue = QStringLiteral("International")});
+        ImageModel *zebra = image(QStringLiteral("zebra"), QStringLiteral("Zebra"));
+        ImageModel *apple = image(QStringLiteral("apple"), QStringLiteral("apple"));
+        entry(QStringLiteral("E1"), zebra, international);
+        entry(QStringLiteral("E2"), apple, international, QStringLiteral("FIAP Gold Medal"));
+        entry(QStringLiteral("E3"), apple, older);
+        ASSERT_FALSE(container->mainContext().save());
+    }
+
+    TestServices app;
+    std::unique_ptr<ModelContainer> container;
+};
+
+} // namespace
+
+TEST_F(DistinctionsViewTest, ANewWindowShowsFIAPInProgressAndTheChoicesSurviveARestart)
+{
+    {
+        auto view = makeView();
+        EXPECT_EQ(view->choices().selectedSection(), DistinctionsSection::fiap);
+        EXPECT_FALSE(view->isShowingLeagueTables());
+        EXPECT_EQ(view->sidebar()->headerText(), QStringLiteral("Distinctions"));
+        view->selectSection(DistinctionsSection::gpu);
+        view->selectWorkspace(DistinctionsWorkspace::leagueTables);
+        EXPECT_EQ(app.navigation.currentDistinctionSection(), AppDistinctionSection::gpu);
+    }
+    auto restored = makeView();
+    EXPECT_EQ(restored->choices().selectedSectionRawValue, QStringLiteral("GPU"));
+    EXPECT_TRUE(restored->isShowingLeagueTables());
+}
+
+TEST_F(DistinctionsViewTest, AMenuRequestInLeagueTablesShowsProgressAndTheRowsAreDisabledThere)
+{
+    auto view = makeView();
+    view->selectSection(DistinctionsSection::bpe);
+    view->selectWorkspace(DistinctionsWorkspace::leagueTables);
+    EXPECT_EQ(view->sidebar()->headerText(), QStringLiteral("League Tables"));
+    FederationRowButton *bpe = view->sidebar()->row(DistinctionsSection::bpe);
+    EXPECT_FALSE(bpe->isEnabled());
+    EXPECT_TRUE(bpe->isChosen());
+    view->selectSection(DistinctionsSection::psa);
+    EXPECT_EQ(view->choices().selectedSectionRawValue, QStringLiteral("BPE"));
+
+    app.navigation.openDistinction(AppDistinctionSection::psa);
+    EXPECT_FALSE(view->isShowingLeagueTables());
+    EXPECT_EQ(view->choices().selectedSection(), DistinctionsSection::psa);
+    EXPECT_FALSE(app.navigation.requestedDistinctionSection());
+    EXPECT_FALSE(app.navigation.requestedDistinctionsWorkspace());
+    EXPECT_TRUE(view->sidebar()->row(DistinctionsSection::psa)->isEnabled());
+}
+
+TEST_F(DistinctionsViewTest, ThePSAReviewIsPresentedFromTheHeaderAction)
+{
+    auto view = makeView();
+    view->show();
+    view->selectSection(DistinctionsSection::psa);
+    QToolButton *review = view->progressColumn()->header()->actionButton();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->toolTip(), QStringLiteral("Review PSA Star Application"));
+    review->click();
+    ASSERT_TRUE(view->psaApplicationReview());
+    EXPECT_EQ(view->psaApplicationReview()->initialPath, PSAStarPath::pidColour);
+    auto *sheet = qobject_cast<PSAStarApplicationReviewSheet *>(view->presentedSheet());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->pathPicker()->currentText(), QStringLiteral("PID Colour"));
+    sheet->cancelButton()->click();
+    EXPECT_FALSE(view->psaApplicationReview());
+}
+
+TEST_F(DistinctionsViewTest, TheFIAPWorkflowKeepsTheNewestPresentationAndCancelClosesItsStack)
+{
+    auto view = makeView();
+    view->show();
+    FIAPApplicationPreflightPresentation first;
+    FIAPApplicationPreflightPresentation second;
+    view->presentFIAPPreflight(first);
+    view->presentFIAPPreflight(second);
+    ASSERT_TRUE(view->fiapApplicationPreflight());
+    EXPECT_EQ(view->fiapApplicationPreflight()->id, second.id);
+    QCoreApplication::processEvents();
+    // A dialog stacked on the preflight closes with the workflow.
+    QDialog *preflight = view->presentedSheet();
+    ASSERT_NE(preflight, nullptr);
+    auto *stacked = new QDialog(preflight);
+    stacked->open();
+    view->cancelFIAPWorkflow();
+    EXPECT_FALSE(view->fiapApplicationPreflight());
+    EXPECT_FALSE(stacked->isVisible());
+    EXPECT_FALSE(preflight->isVisible());
+}
+
+TEST_F(DistinctionsViewTest, GPUGenerationRunsAfterTheReviewSheetHasClosed)
+{
+    auto view = makeView();
+    view->show();
+    QStringList order;
+    view->presentGPUReview(GPUCrownApplicationReviewSnapshot{}, [&] {
+        order << (view->gpuApplicationReview() ? QStringLiteral("action with sheet") : QStringLiteral("action after sheet"));
+    });
+    auto *sheet = qobject_cast<GPUCrownApplicationReviewSheet *>(view->presentedSheet());
+    ASSERT_NE(sheet, nullptr);
+    sheet->generateButton()->click();
+    order << QStringLiteral("clicked");
+    EXPECT_FALSE(view->gpuApplicationReview());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("clicked"), QStringLiteral("action after sheet")}));
+}
+
+TEST_F(DistinctionsViewTest, TheQueuedWorkbookActionDoesNotRunOnADestroyedView)
+{
+    bool ran = false;
+    {
+        auto view = makeView();
+        view->presentGPUReview(GPUCrownApplicationReviewSnapshot{}, [&] { ran = true; });
+        view->generateGPUWorkbook(*view->gpuApplicationReview());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+}
+
+TEST(DistinctionsProgressColumn, FixedCardsFollowTheVisibleHeightAndTheColumnIsCentred)
+{
+    struct Case {
+        DistinctionsSection section;
+        int height;
+        int card;
+    };
+    for (const Case &c : {Case{DistinctionsSection::fiap, 500, 650}, Case{DistinctionsSection::gpu, 500, 650},
+                          Case{DistinctionsSection::gpu, 1000, 956}, Case{DistinctionsSection::psa, 1000, 870},
+                          Case{DistinctionsSection::psa, 500, 650}}) {
+        SCOPED_TRACE(rawValue(c.section).toStdString() + " " + std::to_string(c.height));
+        ProgressColumn column(c.section, nullptr, new QWidget);
+        column.resize(2000, c.height);
+        column.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(column.viewport()->height(), c.height);
+        EXPECT_EQ(column.card()->height(), c.card);
+        EXPECT_EQ(column.column()->width(), 1280);
+        const int left = column.column()->mapTo(column.viewport(), QPoint(0, 0)).x();
+        EXPECT_NEAR(left, (column.viewport()->width() - 1280) / 2, 1);
+        // A card taller than the visible height makes the column scroll.
+        EXPECT_EQ(column.verticalScrollBar()->maximum() > 0, c.card + 44 > c.height);
+    }
+    ProgressColumn filling(DistinctionsSection::ukicpg, new PatronProgressHeader(QStringLiteral("T"), QStringLiteral("S")),
+                           new QWidget);
+    filling.resize(900, 500);
+    filling.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(filling.widget()->height(), 500);
+    EXPECT_EQ(filling.verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(DistinctionsViewTest, InspectorAndSidebarShowTheSharedSummary)
+{
+    addCareer();
+    auto view = makeView();
+    EXPECT_EQ(view->inspector()->metricText(QStringLiteral("Entries")), QStringLiteral("3"));
+    EXPECT_EQ(view->inspector()->metricText(QStringLiteral("Countries")), QStringLiteral("2"));
+    EXPECT_EQ(view->inspector()->successRateText(), QStringLiteral("100.0%"));
+    EXPECT_EQ(view->inspector()->honourText(QStringLiteral("PSA")), QStringLiteral("No Stars yet"));
+    EXPECT_EQ(view->sidebar()->row(DistinctionsSection::gpu)->figureLine(), QStringLiteral("11 pts"));
+
+    // A new record reaches the figures through the store's change signal.
+    entry(QStringLiteral("E4"), nullptr, nullptr, QStringLiteral("Rejected"));
+    ASSERT_FALSE(container->mainContext().save());
+    EXPECT_EQ(view->inspector()->metricText(QStringLiteral("Judged")), QStringLiteral("4"));
+}
+
+TEST_F(DistinctionsViewTest, TheLeagueTableWithoutMatchesClearsTheSelection)
+{
+    addCareer();
+    auto view = makeView();
+    view->show();
+    view->selectWorkspace(DistinctionsWorkspace::leagueTables);
+    ImageLeagueTableView *league = view->leagueTable();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(league->storedSelection(), QStringLiteral("apple"));
+    EXPECT_EQ(league->detailSubtitle(), QStringLiteral("2 salon entries"));
+
+    league->chip(LeaguePatronageFilter::bpe)->click();
+    EXPECT_TRUE(league->isShowingRankingPlaceholder());
+    EXPECT_TRUE(league->isShowingDetailPlaceholder());
+    EXPECT_EQ(league->countsLine(), QStringLiteral("0 images"));
+    EXPECT_EQ(league->storedSelection(), std::nullopt);
+
+    league->chip(LeaguePatronageFilter::fiap)->click();
+    EXPECT_EQ(league->storedSelection(), QStringLiteral("apple"));
+    league->goToImageButton()->click();
+    EXPECT_EQ(app.navigation.requestedImageID(), QStringLiteral("apple"));
+    EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
+}
+
+// Only a change of the stored filter lets go of the chosen image: the chip of the filter already
+// in force keeps it.
+TEST_F(DistinctionsViewTest, TheLeagueChipOfTheFilterInForceKeepsTheSelection)
+{
+    addCareer();
+    struct Case {
+        const char *name;
+        LeaguePatronageFilter inForce;
+        LeaguePatronageFilter clicked;
+        QString selected;
+    };
+    const QList<Case> cases = {
+        {"All, then All", LeaguePatronageFilter::all, LeaguePatronageFilter::all, QStringLiteral("zebra")},
+        {"FIAP, then FIAP", LeaguePatronageFilter::fiap, LeaguePatronageFilter::fiap, QStringLiteral("zebra")},
+        {"All, then FIAP", LeaguePatronageFilter::all, LeaguePatronageFilter::fiap, QStringLiteral("apple")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = makeView();
+        view->show();
+        view->selectWorkspace(DistinctionsWorkspace::leagueTables);
+        ImageLeagueTableView *league = view->leagueTable();
+        QCoreApplication::processEvents();
+        league->chip(c.inForce)->click();
+        Q_EMIT league->ranking()->rowClicked(QStringLiteral("zebra"));
+        ASSERT_EQ(league->storedSelection(), QStringLiteral("zebra"));
+        league->chip(c.clicked)->click();
+        EXPECT_EQ(league->storedSelection(), c.selected);
+        EXPECT_TRUE(league->chip(c.clicked)->isChecked());
+    }
+}
+
+TEST_F(DistinctionsViewTest, ABrowserHighlightsOnlyTheStoredSelectionAndOpensSalons)
+{
+    addCareer();
+    auto view = makeView();
+    view->show();
+    view->selectSection(DistinctionsSection::gpu);
+    QCoreApplication::processEvents();
+    auto *browser = view->progressColumn()->card()->findChild<RecordsBrowser *>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->headerCaption(), QStringLiteral("2 images · 3 qualifying results"));
+    EXPECT_EQ(browser->historyTitle(), QStringLiteral("apple"));
+    ImageRowListModel &rows = browser->imageList()->rowModel();
+    EXPECT_FALSE(rows.isHighlighted(0));
+    EXPECT_FALSE(rows.isHighlighted(1));
+    EXPECT_TRUE(browser->history()->rowHasDivider(0));
+    EXPECT_FALSE(browser->history()->rowHasDivider(1));
+
+    // A click on the second row highlights and stores it.
+    ImageRowListView *list = browser->imageList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_TRUE(rows.isHighlighted(1));
+    EXPECT_EQ(view->scenes().optionalString(QStringLiteral("distinctions.gpu.selectedImageID")), QStringLiteral("zebra"));
+    EXPECT_EQ(browser->historyTitle(), QStringLiteral("Zebra"));
+
+    QListView *history = browser->history()->list();
+    QTest::mouseDClick(history->viewport(), Qt::LeftButton, {}, history->visualRect(history->model()->index(0, 0)).center());
+    EXPECT_EQ(app.navigation.requestedSalonID(), QStringLiteral("S1"));
+    EXPECT_EQ(app.navigation.requestedSalonEntryID(), QStringLiteral("E1"));
+}
+
+TEST_F(DistinctionsViewTest, TheFIAPReviewShowsChooseAnImageForAStaleSelectionUntilATabChange)
+{
+    addCareer();
+    auto view = makeView();
+    view->scenes().setOptionalString(QStringLiteral("distinctions.fiap.selectedEligibleImageID"), QStringLiteral("gone"));
+    view->selectSection(DistinctionsSection::gpu);
+    view->selectSection(DistinctionsSection::fiap);
+    auto *review = view->progressColumn()->card()->findChild<FIAPEmbeddedRecordsReview *>();
+    ASSERT_NE(review, nullptr);
+    EXPECT_EQ(review->tabLabel(FIAPEmbeddedReviewTab::eligible), QStringLiteral("Eligible (2)"));
+    EXPECT_TRUE(review->isShowingChooseImage(FIAPEmbeddedReviewTab::eligible));
+    review->selectTab(FIAPEmbeddedReviewTab::validation);
+    review->selectTab(FIAPEmbeddedReviewTab::eligible);
+    EXPECT_FALSE(review->isShowingChooseImage(FIAPEmbeddedReviewTab::eligible));
+    EXPECT_EQ(view->scenes().optionalString(QStringLiteral("distinctions.fiap.selectedEligibleImageID")), QStringLiteral("apple"));
+
+    // "Show in Salon" on an eligible history row opens that entry in its salon.
+    ASSERT_NE(review->eligibleHistory(), nullptr);
+    ASSERT_GE(review->eligibleHistory()->rowCount(), 1);
+    Q_EMIT review->eligibleHistory()->rowContextActionTriggered(0);
+    EXPECT_TRUE(app.navigation.requestedSalonID().has_value());
+    EXPECT_TRUE(app.navigation.requestedSalonEntryID().has_value());
+}
+
+TEST(DistinctionsSharedWidgets, DashboardCardAndMetricBadge)
+{
+    auto *tall = new QWidget;
+    tall->setMinimumHeight(600);
+    DashboardCard fixed(QStringLiteral("FIAP"), QStringLiteral("globe"), 285, std::nullopt, {}, tall);
+    fixed.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fixed.height(), 285);
+    DashboardCard titleOnly(QStringLiteral("PSA"), QStringLiteral("star"), std::nullopt, QStringLiteral("Go"), {}, nullptr);
+    EXPECT_EQ(titleOnly.actionButton(), nullptr);
+    DashboardCard both(QStringLiteral("PSA"), QStringLiteral("star"), std::nullopt, QStringLiteral("Go"), [] {}, nullptr);
+    EXPECT_NE(both.actionButton(), nullptr);
+    EXPECT_EQ(MetricBadge(1000).text(), QStringLiteral("1000"));
+    EXPECT_EQ(MetricBadge(-3).text(), QStringLiteral("-3"));
+    PatronProgressHeader noTint(QStringLiteral("T"), QStringLiteral("S"),
+                                {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("star"), std::nullopt, [] {}});
+    EXPECT_EQ(noTint.actionButton(), nullptr);
+}
+
+TEST(DistinctionsSharedWidgets, BadgeImagesLoadByTheNamesTheCardsUse)
+{
+    QStringList names;
+    for (int i = 1; i <= 5; ++i)
+        names << QStringLiteral("GPUCR%1").arg(i);
+    for (int i = 1; i <= 10; ++i)
+        names << QStringLiteral("UKICPG%1").arg(i);
+    for (const char *level : {"Novice", "Junior", "Pioneer", "Artist", "Virtuoso", "Titan", "Champion", "Excellence",
+                              "Supreme", "Master", "GrandMaster", "Doyen"})
+        names << QStringLiteral("IAAP") + QString::fromLatin1(level);
+    for (const QString &name : names)
+        EXPECT_TRUE(BadgeImages::exists(name)) << name.toStdString();
+    const QImage tinted = BadgeImages::tinted(QStringLiteral("IAAPNovice"), QSize(32, 32), Qt::red, 1.0).toImage();
+    EXPECT_EQ(tinted.pixelColor(16, 16).red(), 255);
+    EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0);
+}

@@ -1,0 +1,128 @@
+#include "distinctions/browsers/HistoryRowDelegate.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+
+#include "distinctions/shared/DistinctionsStyle.h"
+#include "platform/TextStyle.h"
+
+namespace {
+
+constexpr int columnSpacing = 12;
+
+} // namespace
+
+HistoryRowDelegate::HistoryRowDelegate(QList<HistoryColumn> columns, int horizontalPadding, int verticalPadding,
+                                       bool subheadlineFont, QObject *parent)
+    : QStyledItemDelegate(parent), m_columns(std::move(columns)), m_horizontalPadding(horizontalPadding),
+      m_verticalPadding(verticalPadding), m_subheadlineFont(subheadlineFont)
+{
+}
+
+QFont HistoryRowDelegate::rowFont() const
+{
+    return m_subheadlineFont ? TextStyles::font(TextStyle::subheadline) : TextStyles::font(TextStyle::body);
+}
+
+QList<std::pair<int, int>> HistoryRowDelegate::columnSpans(int rowWidth) const
+{
+    const int inner = rowWidth - 2 * m_horizontalPadding - columnSpacing * int(m_columns.size() - 1);
+    int ideal = 0;
+    int shrinkable = 0;
+    qsizetype flexible = -1;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const HistoryColumn &column = m_columns[i];
+        if (column.width <= 0) {
+            flexible = i;
+            continue;
+        }
+        ideal += column.width;
+        if (column.minimumWidth > 0 && column.minimumWidth < column.width)
+            shrinkable += column.width - column.minimumWidth;
+    }
+    constexpr int leastFlexibleWidth = 40;
+    const int room = inner - ideal - (flexible >= 0 ? leastFlexibleWidth : 0);
+
+    QList<int> widths;
+    for (const HistoryColumn &column : m_columns)
+        widths.append(qMax(0, column.width));
+    if (room < 0 && shrinkable > 0) {
+        // Every shrinkable column gives up the same share of what it may give.
+        const double share = qMin(1.0, double(-room) / shrinkable);
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            const HistoryColumn &column = m_columns[i];
+            if (column.width > 0 && column.minimumWidth > 0 && column.minimumWidth < column.width)
+                widths[i] = column.width - int(std::lround(share * (column.width - column.minimumWidth)));
+        }
+    }
+    int used = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        if (i != flexible)
+            used += widths[i];
+    }
+    if (flexible >= 0)
+        widths[flexible] = qMax(leastFlexibleWidth, inner - used);
+    else if (!widths.isEmpty() && inner > used)
+        widths.last() += inner - used;
+
+    QList<std::pair<int, int>> spans;
+    int x = m_horizontalPadding;
+    for (const int width : widths) {
+        spans.append({x, width});
+        x += width + columnSpacing;
+    }
+    return spans;
+}
+
+int HistoryRowDelegate::columnAt(int x, int rowWidth) const
+{
+    const QList<std::pair<int, int>> spans = columnSpans(rowWidth);
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        if (x >= spans[i].first && x < spans[i].first + spans[i].second)
+            return int(i);
+    }
+    return -1;
+}
+
+void HistoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    painter->save();
+    const QStringList cells = index.data(CellsRole).toStringList();
+    const QFont font = rowFont();
+    const QFontMetrics metrics(font);
+    painter->setFont(font);
+    painter->setPen(option.palette.color(QPalette::WindowText));
+    const QList<std::pair<int, int>> spans = columnSpans(option.rect.width());
+    const QString caption = index.data(CaptionRole).toString();
+    const QFont captionFont = TextStyles::font(TextStyle::caption);
+    const QFontMetrics captionMetrics(captionFont);
+    const int textHeight = caption.isEmpty() ? metrics.height() : metrics.height() + 2 + captionMetrics.height();
+    const int top = option.rect.top() + (option.rect.height() - textHeight) / 2;
+    for (qsizetype i = 0; i < spans.size() && i < cells.size(); ++i) {
+        const QRect cell(option.rect.left() + spans[i].first, top, spans[i].second, metrics.height());
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(cells[i], Qt::ElideRight, cell.width()));
+    }
+    if (!caption.isEmpty() && !spans.isEmpty()) {
+        // The caption sits under the last cell, on one line.
+        const QRect cell(option.rect.left() + spans.last().first, top + metrics.height() + 2, spans.last().second,
+                         captionMetrics.height());
+        painter->setFont(captionFont);
+        painter->setPen(TextStyles::color(TextColor::secondary, option.palette));
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                          captionMetrics.elidedText(caption, Qt::ElideRight, cell.width()));
+    }
+    if (index.data(DividedRole).toBool()) {
+        painter->setPen(QPen(DistinctionsStyle::separator(option.palette), 1));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    }
+    painter->restore();
+}
+
+QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    int height = QFontMetrics(rowFont()).height() + 2 * m_verticalPadding + 1;
+    if (!index.data(CaptionRole).toString().isEmpty())
+        height += 2 + QFontMetrics(TextStyles::font(TextStyle::caption)).height();
+    return QSize(300, height);
+}

@@ -1,0 +1,156 @@
+#include "distinctions/browsers/HistoryTable.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "distinctions/shared/RoundedPanel.h"
+#include "platform/ControlTitle.h"
+#include "platform/SymbolIcons.h"
+#include "platform/TextStyle.h"
+
+HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *parent) : QWidget(parent), m_style(style)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QWidget *surface = style.framed ? static_cast<QWidget *>(RoundedPanel::surface(8, 1.0, this)) : new QWidget(this);
+    outer->addWidget(surface);
+    auto *layout = new QVBoxLayout(surface);
+    layout->setContentsMargins(style.framed ? 1 : 0, style.framed ? 1 : 0, style.framed ? 1 : 0, style.framed ? 1 : 0);
+    layout->setSpacing(0);
+
+    // The column titles are placed over the cells they head, at the delegate's column spans.
+    m_header = new QWidget(surface);
+    int titleHeight = 0;
+    for (const HistoryColumn &column : columns) {
+        QLabel *title = TextStyles::label(column.title, TextStyle::caption, TextColor::secondary, QFont::DemiBold);
+        title->setParent(m_header);
+        title->setWordWrap(false);
+        title->setTextFormat(Qt::PlainText);
+        titleHeight = qMax(titleHeight, title->sizeHint().height());
+        m_titles.append(title);
+    }
+    m_header->setFixedHeight(titleHeight + 2 * style.headerVerticalPadding);
+    layout->addWidget(m_header);
+    layout->addWidget(TextStyles::divider());
+
+    m_list = new QListView(surface);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setModel(&m_model);
+    m_delegate = new HistoryRowDelegate(columns, style.rowHorizontalPadding, style.rowVerticalPadding,
+                                        style.rowsInSubheadline, this);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->viewport()->installEventFilter(this);
+    layout->addWidget(m_list, 1);
+
+    m_empty = TextStyles::label(QString(), TextStyle::subheadline, TextColor::secondary);
+    m_empty->setContentsMargins(12, 12, 12, 12);
+    m_empty->hide();
+    layout->addWidget(m_empty);
+}
+
+void HistoryTable::setRows(const QList<QStringList> &rows, const QString &rowHelp, const QStringList &captions)
+{
+    m_model.clear();
+    bool anyCaption = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        auto *item = new QStandardItem;
+        item->setData(rows[i], HistoryRowDelegate::CellsRole);
+        const QString caption = captions.value(i);
+        anyCaption = anyCaption || !caption.isEmpty();
+        item->setData(caption, HistoryRowDelegate::CaptionRole);
+        item->setData(m_style.dividerAfterLast || i + 1 < rows.size(), HistoryRowDelegate::DividedRole);
+        item->setData(rowHelp, Qt::ToolTipRole);
+        item->setEditable(false);
+        m_model.appendRow(item);
+    }
+    // Rows with a caption line are taller than the others.
+    m_list->setUniformItemSizes(!anyCaption);
+    const bool showEmpty = rows.isEmpty() && !m_empty->text().isEmpty();
+    m_empty->setVisible(showEmpty);
+    m_list->setVisible(!showEmpty);
+}
+
+void HistoryTable::setEmptyText(const QString &text)
+{
+    m_empty->setText(text);
+}
+
+bool HistoryTable::rowHasDivider(int row) const
+{
+    return m_model.index(row, 0).data(HistoryRowDelegate::DividedRole).toBool();
+}
+
+QStringList HistoryTable::cells(int row) const
+{
+    return m_model.index(row, 0).data(HistoryRowDelegate::CellsRole).toStringList();
+}
+
+QString HistoryTable::caption(int row) const
+{
+    return m_model.index(row, 0).data(HistoryRowDelegate::CaptionRole).toString();
+}
+
+void HistoryTable::setRowContextAction(const QString &title, const QString &symbolName)
+{
+    m_contextTitle = title;
+    m_contextSymbol = symbolName;
+}
+
+QList<std::pair<int, int>> HistoryTable::columnSpans() const
+{
+    return m_delegate->columnSpans(m_list->viewport()->width());
+}
+
+void HistoryTable::placeColumnTitles()
+{
+    const QList<std::pair<int, int>> spans = columnSpans();
+    // The header and the rows share their left edge; the header's padding may differ from the rows'.
+    const int shift = m_style.headerHorizontalPadding - m_delegate->horizontalPadding();
+    for (qsizetype i = 0; i < m_titles.size() && i < spans.size(); ++i)
+        m_titles[i]->setGeometry(spans[i].first + shift, m_style.headerVerticalPadding, spans[i].second,
+                                 m_header->height() - 2 * m_style.headerVerticalPadding);
+}
+
+void HistoryTable::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeColumnTitles();
+}
+
+bool HistoryTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        placeColumnTitles();
+    if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu && !m_contextTitle.isEmpty()) {
+        const auto *request = static_cast<QContextMenuEvent *>(event);
+        const QModelIndex index = m_list->indexAt(request->pos());
+        if (index.isValid()) {
+            QMenu menu(this);
+            QAction *action = menu.addAction(SymbolIcons::icon(m_contextSymbol, palette().color(QPalette::WindowText)),
+                                             ControlTitle::literal(m_contextTitle));
+            const int row = index.row();
+            connect(action, &QAction::triggered, this, [this, row] { Q_EMIT rowContextActionTriggered(row); });
+            menu.exec(request->globalPos());
+        }
+        return true;
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = m_list->indexAt(mouse->position().toPoint());
+        if (index.isValid() && mouse->button() == Qt::LeftButton)
+            Q_EMIT rowDoubleClicked(index.row(), m_delegate->columnAt(mouse->position().toPoint().x(), m_list->viewport()->width()));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// A scrolling list of image rows built lazily by the view: a click reports the row's id (the
+// owner stores it and hands the highlight back), a double click reports it again to open it.
+
+#include <QListView>
+#include <optional>
+
+#include "distinctions/browsers/ImageRowListModel.h"
+
+class ImageRowListView : public QListView
+{
+    Q_OBJECT
+
+public:
+    ImageRowListView(const QString &badgeCaption, bool semiboldTitle, int verticalPadding, QWidget *parent = nullptr,
+                     const QString &badgeHeading = {});
+
+    ImageRowListModel &rowModel() { return m_model; }
+    void setRows(QList<ImageRow> rows, const std::optional<QString> &highlightedID, bool highlightFirstWithoutSelection = false);
+
+Q_SIGNALS:
+    void rowClicked(const QString &id);
+    void rowDoubleClicked(const QString &id);
+
+private:
+    ImageRowListModel m_model;
+};

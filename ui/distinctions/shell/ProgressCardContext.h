@@ -1,0 +1,38 @@
+#pragma once
+
+// What the Distinctions window gives every progress card: all entries, the window's scene storage
+// and navigation state, the user defaults, and the closures through which a card asks the window
+// to present a review sheet (a card never presents one itself).
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "workspaces/distinctions/shell/DistinctionsPresentations.h"
+
+class AlertPresenter;
+class AppNavigationState;
+class EntryModel;
+class FilePanelPresenter;
+class ModelContainer;
+class SceneStorage;
+class UnsavedWorkRegistry;
+class UserDefaults;
+
+struct ProgressCardContext {
+    QList<EntryModel *> entries;
+    SceneStorage *scenes = nullptr;
+    AppNavigationState *navigation = nullptr;
+    const UserDefaults *defaults = nullptr;
+    // The same defaults for the cards' editors, which write them.
+    UserDefaults *editableDefaults = nullptr;
+    // The long-lived services a card's deferred work may use after the card is gone.
+    ModelContainer *container = nullptr;
+    AlertPresenter *alerts = nullptr;
+    FilePanelPresenter *filePanels = nullptr;
+    // Where an editor's unsaved changes are registered while it is open.
+    UnsavedWorkRegistry *unsavedWork = nullptr;
+    std::function<void(const FIAPApplicationPreflightPresentation &)> presentFIAPPreflight;
+    std::function<void(const GPUCrownApplicationReviewSnapshot &, std::function<void()>)> presentGPUReview;
+    std::function<void(const BPECrownApplicationPDFSnapshot &, const QString &, const QString &)> presentBPEReview;
+};

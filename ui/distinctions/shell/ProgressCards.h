@@ -1,0 +1,27 @@
+#pragma once
+
+// The federation progress cards of the Progress workspace, made for a section from the window's
+// context, and the binding of a card's records browser to the window (shared by the cards).
+
+#include <QWidget>
+
+#include "workspaces/distinctions/shared/DistinctionsSection.h"
+
+class EntryModel;
+class RecordsBrowser;
+struct ProgressCardContext;
+
+namespace ProgressCards {
+
+QWidget *makeFIAPCard(const ProgressCardContext &context, QWidget *parent);
+QWidget *makeGPUCard(const ProgressCardContext &context, QWidget *parent);
+QWidget *makeBPECard(const ProgressCardContext &context, QWidget *parent);
+
+QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &context, QWidget *parent);
+
+// Fills a records browser from the entries and binds it to the window: its selection to the
+// member's scene key (written only by a click), its image and salon actions to the navigation.
+void bindRecordsBrowser(RecordsBrowser *browser, const QList<EntryModel *> &qualifyingEntries,
+                        const ProgressCardContext &context);
+
+} // namespace ProgressCards
