@@ -159,7 +159,8 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
             return;
         const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
         if (!selected.isEmpty())
-            m_library->setSelectedImageID(selected.constFirst().data(ImageLibraryListModel::imageIDRole).toString());
+            m_library->setSelectedImageID(
+                selected.constFirst().data(ImageLibraryListModel::imageIDRole).toString());
     });
     connect(m_list, &QListView::customContextMenuRequested, this, &ImageLibraryView::showRowMenu);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ImageLibraryView::scheduleThumbnails);

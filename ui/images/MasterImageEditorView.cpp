@@ -178,8 +178,8 @@ void MasterImageEditorView::keyPressEvent(QKeyEvent *event)
 {
     // Return is the form's default action wherever the focus is: the keys the title field, the
     // photograph box and the buttons leave unused arrive here. The notes field keeps its Return.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         save();
         return;
     }

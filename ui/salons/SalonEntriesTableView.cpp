@@ -33,7 +33,8 @@ SalonEntriesTableView::SalonEntriesTableView(QWidget *parent)
     setStyleSheet(QStringLiteral("QTableView { border: 1px solid palette(mid); border-radius: 8px; }"
                                  "QTableView::item { border-bottom: 1px solid palette(midlight); padding-left: 8px; }"));
     // showSelection blocks these signals, so only the user's clicks and keys arrive here.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &SalonEntriesTableView::reportSelection);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SalonEntriesTableView::reportSelection);
 }
 
 void SalonEntriesTableView::reportSelection()
@@ -75,7 +76,8 @@ void SalonEntriesTableView::showSelection(const QSet<QString> &entryIDs)
             selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
             current = true;
         }
-        selectionModel()->select(m_model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selectionModel()->select(m_model->index(row, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     if (!current)
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);

@@ -98,7 +98,8 @@ protected:
     // A click on a picker cell opens the picker once no double click can follow.
     static QComboBox *clickPicker(VelorineCSVImportPreviewView *view, int row, int column)
     {
-        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(view, row, column).center());
+        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {},
+                          cellRect(view, row, column).center());
         QComboBox *editor = nullptr;
         for (int wait = 0; !editor && wait < 40; ++wait) {
             QTest::qWait(50);

@@ -24,10 +24,16 @@ TEST(QtAlertPresenterTest, ReturnNeverChoosesTheDestructiveButtonOfAnAlertThatLe
         int chosenByReturn;
     };
     const QList<Case> cases = {
-        {"delete salon, destructive first", {{u"Delete Salon"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}, 1},
-        {"delete entry, cancel first", {{u"Cancel"_s, Role::cancel}, {u"Delete Entry"_s, Role::destructive}}, 0},
+        {"delete salon, destructive first",
+         {{u"Delete Salon"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}},
+         1},
+        {"delete entry, cancel first",
+         {{u"Cancel"_s, Role::cancel}, {u"Delete Entry"_s, Role::destructive}},
+         0},
         {"replace a file", {{u"Replace"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}, 1},
-        {"save before quitting", {{u"Save"_s}, {u"Don't Save"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}}, 0},
+        {"save before quitting",
+         {{u"Save"_s}, {u"Don't Save"_s, Role::destructive}, {u"Cancel"_s, Role::cancel}},
+         0},
         {"destructive first, no cancel role", {{u"Discard"_s, Role::destructive}, {u"Keep"_s}}, 1},
         {"plain confirmation", {{u"Back Up & Import"_s}, {u"Cancel"_s, Role::cancel}}, 0},
         {"one OK", {}, 0},
@@ -46,7 +52,8 @@ TEST(QtAlertPresenterTest, ReturnNeverChoosesTheDestructiveButtonOfAnAlertThatLe
                 defaultButton = box->defaultButton()->text();
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
         });
-        const int chosen = presenter.runModal(AlertRequest{AlertStyle::warning, u"Title"_s, u"Message"_s, c.buttons});
+        const int chosen =
+            presenter.runModal(AlertRequest{AlertStyle::warning, u"Title"_s, u"Message"_s, c.buttons});
         EXPECT_EQ(chosen, c.chosenByReturn);
         const QString expected = c.buttons.isEmpty() ? u"OK"_s : c.buttons.at(c.chosenByReturn).title;
         EXPECT_EQ(defaultButton, ControlTitle::literal(expected));
@@ -56,7 +63,9 @@ TEST(QtAlertPresenterTest, ReturnNeverChoosesTheDestructiveButtonOfAnAlertThatLe
 
 TEST(QtAlertPresenterTest, AnAlertOfOnlyDestructiveButtonsHasNoDefault)
 {
-    const AlertRequest request{AlertStyle::warning, u"Title"_s, u"Message"_s,
+    const AlertRequest request{AlertStyle::warning,
+                               u"Title"_s,
+                               u"Message"_s,
                                {{u"Delete"_s, Role::destructive}, {u"Delete All"_s, Role::destructive}}};
     EXPECT_EQ(request.defaultButtonIndex(), -1);
 }

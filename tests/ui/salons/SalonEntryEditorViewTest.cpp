@@ -153,7 +153,6 @@ TEST_F(SalonEntryEditorViewTest, SavingAnEditRunsTheResetAndKeepsTheUnsavedName)
     EXPECT_FALSE(context().hasChanges());
 }
 
-
 // The rows' accessibility values follow the chosen image at once, whichever row was chosen before.
 TEST_F(SalonEntryEditorViewTest, RowAccessibilityValuesFollowTheChosenImage)
 {

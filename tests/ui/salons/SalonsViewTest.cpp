@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "platform/ContentUnavailableView.h"
-#include "settings/SalonsSettings.h"
 #include "salons/InspectorSplitter.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonDetailsForm.h"
@@ -24,6 +23,7 @@
 #include "salons/SalonListDelegate.h"
 #include "salons/SalonNameHeader.h"
 #include "salons/SalonResultsEditorView.h"
+#include "settings/SalonsSettings.h"
 #include "ui/salons/SalonsUiTestSupport.h"
 #include "workspaces/salons/SalonsSection.h"
 
@@ -169,10 +169,19 @@ TEST_F(SalonsViewTest, ADraftTakesTheKeyboardWithoutAClick)
         QStringList storedNames;
     };
     const QList<Case> cases = {
-        {"new, Return creates", AppCommand::newSalon, {}, u"Oslo"_s, {Qt::Key_Return}, {u"Bristol"_s, u"Oslo"_s}},
+        {"new, Return creates",
+         AppCommand::newSalon,
+         {},
+         u"Oslo"_s,
+         {Qt::Key_Return},
+         {u"Bristol"_s, u"Oslo"_s}},
         {"new, Escape cancels", AppCommand::newSalon, {}, u"Oslo"_s, {Qt::Key_Escape}, {u"Bristol"_s}},
-        {"duplicate, renamed, Return creates", AppCommand::duplicateSalon, {Qt::ControlModifier | Qt::Key_A},
-         u"Bath"_s, {Qt::Key_Return}, {u"Bath"_s, u"Bristol"_s}},
+        {"duplicate, renamed, Return creates",
+         AppCommand::duplicateSalon,
+         {Qt::ControlModifier | Qt::Key_A},
+         u"Bath"_s,
+         {Qt::Key_Return},
+         {u"Bath"_s, u"Bristol"_s}},
         {"duplicate, Escape cancels", AppCommand::duplicateSalon, {}, {}, {Qt::Key_Escape}, {u"Bristol"_s}},
     };
     for (const Case &c : cases) {
@@ -407,7 +416,8 @@ TEST_F(SalonsViewTest, EntryActionsActOnTheRowTheKeysHighlight)
         app.alerts.answers = {0};
         QTest::keyClick(table, Qt::Key_Delete);
         ASSERT_EQ(app.alerts.requests.size(), 1);
-        EXPECT_TRUE(app.alerts.requests.first().informativeText.contains(u'\u201C' + c.highlighted + u'\u201D'))
+        EXPECT_TRUE(app.alerts.requests.first().informativeText.contains(QString(u'\u201C') + c.highlighted +
+                                                                         QString(u'\u201D')))
             << app.alerts.requests.first().informativeText.toStdString();
         EXPECT_EQ(salon->entries().size(), titles.size());
 

@@ -305,7 +305,8 @@ TEST_F(DistinctionsViewTest, TheLeagueChipOfTheFilterInForceKeepsTheSelection)
     };
     const QList<Case> cases = {
         {"All, then All", LeaguePatronageFilter::all, LeaguePatronageFilter::all, QStringLiteral("zebra")},
-        {"FIAP, then FIAP", LeaguePatronageFilter::fiap, LeaguePatronageFilter::fiap, QStringLiteral("zebra")},
+        {"FIAP, then FIAP", LeaguePatronageFilter::fiap, LeaguePatronageFilter::fiap,
+         QStringLiteral("zebra")},
         {"All, then FIAP", LeaguePatronageFilter::all, LeaguePatronageFilter::fiap, QStringLiteral("apple")},
     };
     for (const Case &c : cases) {
