@@ -1,6 +1,7 @@
 #include "salons/SalonEntriesTableView.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -113,6 +114,21 @@ void SalonEntriesTableView::mousePressEvent(QMouseEvent *event)
         return;
     }
     setCurrentIndex(index);
+}
+
+void SalonEntriesTableView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // Taking the focus marks no row: with no entry selected, the first moving key selects the first.
+    if (!selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+QModelIndex SalonEntriesTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (cursorAction == MoveHome || cursorAction == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 QItemSelectionModel::SelectionFlags SalonEntriesTableView::selectionCommand(const QModelIndex &index,
