@@ -105,9 +105,9 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     content->addWidget(m_table, 1);
     content->addWidget(TextStyles::divider());
 
-    // A click on a picker cell opens the picker once it is clear that no double click follows: a
-    // picker opened at once would take the second click, and a double click on a Needs Review line
-    // opens the row resolver whichever cell it lands on.
+    // A click on a picker cell of a Needs Review line opens the picker once it is clear that no
+    // double click follows: a picker opened at once would take the second click, and a double click
+    // on such a line opens the row resolver whichever cell it lands on. On other lines it opens at once.
     m_pickerTimer = new QTimer(this);
     m_pickerTimer->setSingleShot(true);
     connect(m_pickerTimer, &QTimer::timeout, this, [this] {
@@ -118,6 +118,10 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (!index.data(CSVImportPreviewTableModel::isPickerRole).toBool())
             return;
+        if (!m_state.opensResolverOnDoubleClick(index.row())) {
+            m_table->edit(index);
+            return;
+        }
         m_pendingPicker = index;
         m_pickerTimer->start(QApplication::doubleClickInterval());
     });
@@ -152,7 +156,12 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     refresh();
 }
 
-VelorineCSVImportPreviewView::~VelorineCSVImportPreviewView() = default;
+VelorineCSVImportPreviewView::~VelorineCSVImportPreviewView()
+{
+    // A picker still open is dropped unstored while the review it writes to is alive: left to the
+    // widget's own teardown, its losing the focus would store into a review already destroyed.
+    m_table->reset();
+}
 
 void VelorineCSVImportPreviewView::keyPressEvent(QKeyEvent *event)
 {

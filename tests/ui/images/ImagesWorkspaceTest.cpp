@@ -273,8 +273,9 @@ TEST_F(ImagesWorkspaceTest, ReturnCreatesTheImageWhereverTheFocusIsButInTheNotes
         QCoreApplication::processEvents();
         EXPECT_EQ(context().fetchImages().size(), c.imagesCreated);
         EXPECT_EQ(view->editor() != nullptr, c.imagesCreated == 0);
-        if (c.focus == Focus::notesField)
+        if (c.focus == Focus::notesField) {
             EXPECT_EQ(editor->notesField()->toPlainText(), u"\n"_s);
+        }
         view.reset();
     }
 }
@@ -319,8 +320,9 @@ TEST_F(ImagesWorkspaceTest, FocusAloneNeverChangesTheSelectedImage)
         EXPECT_EQ(app.defaults.string(u"lastSelectedImageID"_s), view->library().selectedImage()->id());
         ASSERT_TRUE(view->detail());
         EXPECT_EQ(view->detail()->image().title(), c.selected);
-        if (c.keys.isEmpty())
+        if (c.keys.isEmpty()) {
             EXPECT_EQ(view->detail(), detail);
+        }
         view.reset();
     }
 }

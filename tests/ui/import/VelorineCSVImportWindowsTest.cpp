@@ -95,7 +95,7 @@ protected:
 
     qsizetype storedEntries() { return container->mainContext().fetchEntries().size(); }
 
-    // A click on a picker cell opens the picker once no double click can follow.
+    // A click on a picker cell opens the picker; on a Needs Review line, once no double click can follow.
     static QComboBox *clickPicker(VelorineCSVImportPreviewView *view, int row, int column)
     {
         QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {},
@@ -300,8 +300,9 @@ TEST_F(CSVImportWindowsTest, EscapeClosesTheOpenPickerBeforeTheWindow)
         EXPECT_EQ(VelorineCSVImportCoordinator::openPreviewWindows().contains(view), c.windowStays);
         if (c.windowStays) {
             EXPECT_EQ(view->state().resolution(), decided);
-            if (c.open == Open::pickerList)
+            if (c.open == Open::pickerList) {
                 EXPECT_FALSE(QApplication::activePopupWidget());
+            }
             delete view;
             processEvents();
         }
@@ -416,8 +417,7 @@ TEST_F(CSVImportWindowsTest, ACompletedImportClosesTheWindowAndACancelledOneKeep
     ASSERT_TRUE(view);
     view->show();
     processEvents();
-    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 4).center());
-    auto *editor = view->table()->findChild<QComboBox *>();
+    auto *editor = clickPicker(view, 0, 4);
     ASSERT_TRUE(editor);
     Q_EMIT editor->activated(3);
     processEvents();

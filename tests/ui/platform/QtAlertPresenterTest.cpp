@@ -46,6 +46,7 @@ TEST(QtAlertPresenterTest, ReturnNeverChoosesTheDestructiveButtonOfAnAlertThatLe
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
+            QApplication::setActiveWindow(box);
             if (auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget()))
                 focused = button->text();
             if (box->defaultButton())

@@ -195,6 +195,8 @@ TEST_F(SalonsViewTest, ADraftTakesTheKeyboardWithoutAClick)
         app.navigation.issue(c.command, AppSection::salons);
         ASSERT_TRUE(salons.detailView());
         ASSERT_EQ(salons.detailView()->state().mode(), SalonDetailMode::creating);
+        // The draft comes into view once the event loop runs, before the user can type.
+        QCoreApplication::processEvents();
         // Keys go where the window sends them: to its focus widget, or to the window itself.
         QWidget *target = salons.window()->focusWidget() ? salons.window()->focusWidget() : salons.window();
         EXPECT_EQ(target, salons.detailView()->nameHeader()->nameField());
