@@ -227,7 +227,8 @@ TEST_F(WorkbookImportWindow, EscapeClosesTheOpenPickerBeforeTheWindow)
                 target = combo;
             }
         }
-        QTest::keyClick(target, Qt::Key_Escape);
+        // Through the window that holds the keyboard, as the platform delivers it.
+        QTest::keyClick(target->window()->windowHandle(), Qt::Key_Escape);
         settle();
         EXPECT_EQ(!guard.isNull(), c.windowStays);
         if (c.windowStays) {

@@ -295,7 +295,8 @@ TEST_F(CSVImportWindowsTest, EscapeClosesTheOpenPickerBeforeTheWindow)
                 target = QApplication::activePopupWidget();
             }
         }
-        QTest::keyClick(target, Qt::Key_Escape);
+        // Through the window that holds the keyboard, as the platform delivers it.
+        QTest::keyClick(target->window()->windowHandle(), Qt::Key_Escape);
         processEvents();
         EXPECT_EQ(VelorineCSVImportCoordinator::openPreviewWindows().contains(view), c.windowStays);
         if (c.windowStays) {
