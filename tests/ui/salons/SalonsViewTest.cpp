@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -434,6 +435,54 @@ TEST_F(SalonsViewTest, EntryActionsActOnTheRowTheKeysHighlight)
         app.navigation.setSelectedSection(AppSection::salons);
         app.navigation.setRequestedImageID(std::nullopt);
     }
+}
+
+// Every sequence of up to three moving keys, from a click on the first or on the third row: the
+// table keeps one highlighted row and the Delete alert names that row.
+TEST_F(SalonsViewTest, AfterAnySequenceOfMovingKeysTheDeleteAlertNamesTheHighlightedRow)
+{
+    SalonModel *salon = addSalon({.name = u"Riga"_s});
+    for (const QString &title : {u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s})
+        addEntry(salon, addImage(title + u" image"_s), u"Pending"_s, std::nullopt, title);
+    save();
+    const QList<Qt::Key> moves = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                                  Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+    // Shortest first: each sequence shorter than three is extended by every key.
+    QList<QList<Qt::Key>> sequences = {{}};
+    for (qsizetype from = 0; sequences.at(from).size() < 3; ++from) {
+        for (const Qt::Key key : moves)
+            sequences.append(sequences.at(from) + QList<Qt::Key>{key});
+    }
+    SalonsView &salons = show();
+    SalonEntriesTableView *table = salons.detailView()->entriesSection()->table();
+    // Short enough that the page keys move by fewer rows than the table has.
+    table->setFixedHeight(table->horizontalHeader()->height() + 3 * 42);
+    QCoreApplication::processEvents();
+    table->setFocus();
+    app.alerts.answers.clear();
+    for (const int clickedRow : {0, 2}) {
+        for (const QList<Qt::Key> &sequence : sequences) {
+            std::string trace = "click row " + std::to_string(clickedRow);
+            for (const Qt::Key key : sequence)
+                trace += ", " + QKeySequence(key).toString().toStdString();
+            SCOPED_TRACE(trace);
+            table->scrollToTop();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              table->visualRect(table->model()->index(clickedRow, 1)).center());
+            for (const Qt::Key key : sequence)
+                QTest::keyClick(table, key);
+            const QModelIndexList selected = table->selectionModel()->selectedRows();
+            ASSERT_EQ(selected.size(), 1);
+            const QString highlighted = table->entriesModel()->rows().at(selected.first().row()).title;
+            app.alerts.requests.clear();
+            QTest::keyClick(table, Qt::Key_Delete);
+            ASSERT_EQ(app.alerts.requests.size(), 1);
+            ASSERT_TRUE(
+                app.alerts.requests.first().informativeText.contains(u'\u201C' + highlighted + u'\u201D'))
+                << app.alerts.requests.first().informativeText.toStdString();
+        }
+    }
+    EXPECT_EQ(salon->entries().size(), 5);
 }
 
 TEST_F(SalonsViewTest, EnterResultsShowsProgressAndKeepsUntouchedDisallowedResults)
