@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -271,6 +272,7 @@ TEST_F(CSVImportWindowsTest, EscapeClosesTheOpenPickerBeforeTheWindow)
         SCOPED_TRACE(c.name);
         VelorineCSVImportPreviewView *view = open({QStringLiteral("Dawn,Salon,,,,,Acc")});
         ASSERT_TRUE(view);
+        const QPointer<QWidget> guard(view);
         view->show();
         QApplication::setActiveWindow(view);
         processEvents();
@@ -299,7 +301,8 @@ TEST_F(CSVImportWindowsTest, EscapeClosesTheOpenPickerBeforeTheWindow)
         QTest::keyClick(target->window()->windowHandle(), Qt::Key_Escape);
         processEvents();
         EXPECT_EQ(VelorineCSVImportCoordinator::openPreviewWindows().contains(view), c.windowStays);
-        if (c.windowStays) {
+        EXPECT_EQ(!guard.isNull(), c.windowStays);
+        if (c.windowStays && guard) {
             EXPECT_EQ(view->state().resolution(), decided);
             if (c.open == Open::pickerList) {
                 EXPECT_FALSE(QApplication::activePopupWidget());
@@ -339,7 +342,7 @@ TEST_F(CSVImportWindowsTest, ADoubleClickOnAPickerCellOfANeedsReviewLineOpensThe
         QTest::mouseDClick(view->windowHandle(), Qt::LeftButton, {}, point);
         QTest::qWait(QApplication::doubleClickInterval() + 100);
         processEvents();
-        EXPECT_EQ(view->resolver() != nullptr, c.resolver);
+        ASSERT_EQ(view->resolver() != nullptr, c.resolver);
         if (c.resolver) {
             EXPECT_FALSE(table->findChild<QComboBox *>());
             EXPECT_EQ(view->resolver()->windowTitle(), QStringLiteral("Resolve CSV Row 3"));
