@@ -138,6 +138,13 @@ void SalonNameHeader::endEditingName()
     m_stack->setCurrentWidget(m_nameRow);
 }
 
+void SalonNameHeader::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_creating)
+        m_field->setFocus(Qt::OtherFocusReason);
+}
+
 bool SalonNameHeader::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && (watched == m_nameRow || watched == m_name || watched == m_pencil)) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -174,6 +175,69 @@ TEST_F(WorkbookImportWindow, AChoiceUpdatesTheBadgeTilesAndButtonAtOnce)
     Q_EMIT combo->activated(combo->currentIndex());
     EXPECT_EQ(view->state().cellText(0, Column::entryClass), u"Nature"_s);
     EXPECT_EQ(view->state().cellText(1, Column::entryClass), u"Nature"_s);
+}
+
+// Escape closes only what is open inside the window, a picker's list or the picker; with nothing
+// open it is "Close". A choice made before survives every Escape that leaves the window open.
+TEST_F(WorkbookImportWindow, EscapeClosesTheOpenPickerBeforeTheWindow)
+{
+    enum class Open { nothing, picker, pickerList };
+    struct Case {
+        const char *name;
+        Open open;
+        bool windowStays;
+    };
+    const QList<Case> cases = {
+        {"a picker's list", Open::pickerList, true},
+        {"a picker", Open::picker, true},
+        {"nothing", Open::nothing, false},
+    };
+    const QString path = writeWorkbook({
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"NO"_s},
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FIAPPixorooImportPreviewView *view = startImport(path);
+        ASSERT_TRUE(view);
+        QPointer<QWidget> guard(view);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        QApplication::setActiveWindow(view);
+        // A choice to lose.
+        const QModelIndex review = view->model()->index(0, int(Column::review));
+        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {},
+                          view->delegate()->checkboxRect(review, cellRect(view, 0, Column::review)).center());
+        ASSERT_TRUE(view->state().hasDecisions());
+
+        QWidget *target = view;
+        if (c.open != Open::nothing) {
+            const QRect picker = view->delegate()->pickerRect(view->model()->index(1, int(Column::entryClass)),
+                                                              cellRect(view, 1, Column::entryClass));
+            QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, picker.center());
+            auto *combo = view->table()->viewport()->findChild<QComboBox *>();
+            ASSERT_NE(combo, nullptr);
+            QCoreApplication::processEvents();
+            if (c.open == Open::pickerList) {
+                ASSERT_TRUE(QApplication::activePopupWidget());
+                target = QApplication::activePopupWidget();
+            } else {
+                combo->hidePopup();
+                combo->setFocus();
+                target = combo;
+            }
+        }
+        // Through the window that holds the keyboard, as the platform delivers it.
+        QTest::keyClick(target->window()->windowHandle(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(!guard.isNull(), c.windowStays);
+        if (c.windowStays) {
+            EXPECT_FALSE(QApplication::activePopupWidget());
+            EXPECT_TRUE(view->state().hasDecisions());
+            delete view;
+            settle();
+        }
+    }
 }
 
 TEST_F(WorkbookImportWindow, ACompletedImportClosesItsWindow)

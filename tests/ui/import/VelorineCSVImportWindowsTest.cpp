@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -93,6 +95,19 @@ protected:
     }
 
     qsizetype storedEntries() { return container->mainContext().fetchEntries().size(); }
+
+    // A click on a picker cell opens the picker; on a Needs Review line, once no double click can follow.
+    static QComboBox *clickPicker(VelorineCSVImportPreviewView *view, int row, int column)
+    {
+        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {},
+                          cellRect(view, row, column).center());
+        QComboBox *editor = nullptr;
+        for (int wait = 0; !editor && wait < 40; ++wait) {
+            QTest::qWait(50);
+            editor = view->table()->findChild<QComboBox *>();
+        }
+        return editor;
+    }
 
 private:
     QByteArray m_previousDataHome;
@@ -179,8 +194,7 @@ TEST_F(CSVImportWindowsTest, PickerCellsStoreOnActivationAndFollowThroughTheWind
     QTableView *table = view->table();
     view->show();
     processEvents();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 4).center());
-    auto *editor = table->findChild<QComboBox *>();
+    auto *editor = clickPicker(view, 0, 4);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->currentText(), QStringLiteral("Choose"));
     editor->setCurrentIndex(3);
@@ -190,8 +204,7 @@ TEST_F(CSVImportWindowsTest, PickerCellsStoreOnActivationAndFollowThroughTheWind
     EXPECT_EQ(cellText(view, 0, 4), QStringLiteral("Nature"));
     EXPECT_EQ(cellText(view, 0, 9), QStringLiteral("Status not recognised: Acc"));
 
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 5).center());
-    editor = table->findChild<QComboBox *>();
+    editor = clickPicker(view, 0, 5);
     ASSERT_TRUE(editor);
     Q_EMIT editor->activated(2);
     processEvents();
@@ -238,6 +251,105 @@ TEST_F(CSVImportWindowsTest, TheResolverOpensForNeedsReviewLinesOnly)
     processEvents();
     EXPECT_FALSE(view->resolver());
     EXPECT_EQ(view->state().resolution(), before);
+}
+
+// Escape closes only what is open inside the window, a picker or its list; with nothing open it
+// is "Close". A decision made before survives every Escape that leaves the window open.
+TEST_F(CSVImportWindowsTest, EscapeClosesTheOpenPickerBeforeTheWindow)
+{
+    enum class Open { nothing, picker, pickerList };
+    struct Case {
+        const char *name;
+        Open open;
+        bool windowStays;
+    };
+    const QList<Case> cases = {
+        {"a picker", Open::picker, true},
+        {"a picker's list", Open::pickerList, true},
+        {"nothing", Open::nothing, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VelorineCSVImportPreviewView *view = open({QStringLiteral("Dawn,Salon,,,,,Acc")});
+        ASSERT_TRUE(view);
+        const QPointer<QWidget> guard(view);
+        view->show();
+        QApplication::setActiveWindow(view);
+        processEvents();
+        // A decision to lose.
+        QComboBox *editor = clickPicker(view, 0, 4);
+        ASSERT_TRUE(editor);
+        Q_EMIT editor->activated(3);
+        processEvents();
+        const CSVImportReviewResolution decided = view->state().resolution();
+        ASSERT_FALSE(decided.entryClassOverrides.isEmpty());
+
+        QWidget *target = view;
+        if (c.open != Open::nothing) {
+            editor = clickPicker(view, 0, 5);
+            ASSERT_TRUE(editor);
+            editor->setFocus();
+            target = editor;
+            if (c.open == Open::pickerList) {
+                editor->showPopup();
+                processEvents();
+                ASSERT_TRUE(QApplication::activePopupWidget());
+                target = QApplication::activePopupWidget();
+            }
+        }
+        // Through the window that holds the keyboard, as the platform delivers it.
+        QTest::keyClick(target->window()->windowHandle(), Qt::Key_Escape);
+        processEvents();
+        EXPECT_EQ(VelorineCSVImportCoordinator::openPreviewWindows().contains(view), c.windowStays);
+        EXPECT_EQ(!guard.isNull(), c.windowStays);
+        if (c.windowStays && guard) {
+            EXPECT_EQ(view->state().resolution(), decided);
+            if (c.open == Open::pickerList) {
+                EXPECT_FALSE(QApplication::activePopupWidget());
+            }
+            delete view;
+            processEvents();
+        }
+    }
+}
+
+// A double click on any cell of a Needs Review line, a picker cell too, opens the row resolver
+// and no picker; on a line in another state it opens nothing but a picker cell's own picker.
+TEST_F(CSVImportWindowsTest, ADoubleClickOnAPickerCellOfANeedsReviewLineOpensTheResolver)
+{
+    struct Case {
+        const char *name;
+        int row;
+        int column;
+        bool resolver;
+    };
+    const QList<Case> cases = {
+        {"picker cell of a Needs Review line", 1, 4, true},
+        {"text cell of a Needs Review line", 1, 1, true},
+        {"text cell of a New line", 0, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VelorineCSVImportPreviewView *view =
+            open({QStringLiteral("Dawn,Salon,,,Nature"), QStringLiteral("Mist,Salon,,,,,Acc")});
+        ASSERT_TRUE(view);
+        view->show();
+        QApplication::setActiveWindow(view);
+        processEvents();
+        QTableView *table = view->table();
+        // Through the window, as the platform delivers it: each click goes to the widget under it.
+        const QPoint point = table->viewport()->mapTo(view, cellRect(view, c.row, c.column).center());
+        QTest::mouseDClick(view->windowHandle(), Qt::LeftButton, {}, point);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        processEvents();
+        ASSERT_EQ(view->resolver() != nullptr, c.resolver);
+        if (c.resolver) {
+            EXPECT_FALSE(table->findChild<QComboBox *>());
+            EXPECT_EQ(view->resolver()->windowTitle(), QStringLiteral("Resolve CSV Row 3"));
+        }
+        delete view;
+        processEvents();
+    }
 }
 
 TEST_F(CSVImportWindowsTest, ResolverControlsWriteTheirDecisions)
@@ -309,8 +421,7 @@ TEST_F(CSVImportWindowsTest, ACompletedImportClosesTheWindowAndACancelledOneKeep
     ASSERT_TRUE(view);
     view->show();
     processEvents();
-    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 4).center());
-    auto *editor = view->table()->findChild<QComboBox *>();
+    auto *editor = clickPicker(view, 0, 4);
     ASSERT_TRUE(editor);
     Q_EMIT editor->activated(3);
     processEvents();

@@ -216,6 +216,10 @@ void ImageLeagueTableView::setRecords(QList<ImageModel *> images, QList<EntryMod
 
 void ImageLeagueTableView::selectFilter(LeaguePatronageFilter filter)
 {
+    // Only a change of the stored filter lets go of the selection: the chip of the filter already
+    // in force changes nothing.
+    if (filter == leagueFilter(storedFilter()))
+        return;
     m_scenes.setString(DistinctionsSettings::leaguePatronageFilter.name(), rawValue(filter));
     storeSelection(std::nullopt);
     rebuildRanking();

@@ -294,6 +294,39 @@ TEST_F(DistinctionsViewTest, TheLeagueTableWithoutMatchesClearsTheSelection)
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
 }
 
+// Only a change of the stored filter lets go of the chosen image: the chip of the filter already
+// in force keeps it.
+TEST_F(DistinctionsViewTest, TheLeagueChipOfTheFilterInForceKeepsTheSelection)
+{
+    addCareer();
+    struct Case {
+        const char *name;
+        LeaguePatronageFilter inForce;
+        LeaguePatronageFilter clicked;
+        QString selected;
+    };
+    const QList<Case> cases = {
+        {"All, then All", LeaguePatronageFilter::all, LeaguePatronageFilter::all, QStringLiteral("zebra")},
+        {"FIAP, then FIAP", LeaguePatronageFilter::fiap, LeaguePatronageFilter::fiap,
+         QStringLiteral("zebra")},
+        {"All, then FIAP", LeaguePatronageFilter::all, LeaguePatronageFilter::fiap, QStringLiteral("apple")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = makeView();
+        view->show();
+        view->selectWorkspace(DistinctionsWorkspace::leagueTables);
+        ImageLeagueTableView *league = view->leagueTable();
+        QCoreApplication::processEvents();
+        league->chip(c.inForce)->click();
+        Q_EMIT league->ranking()->rowClicked(QStringLiteral("zebra"));
+        ASSERT_EQ(league->storedSelection(), QStringLiteral("zebra"));
+        league->chip(c.clicked)->click();
+        EXPECT_EQ(league->storedSelection(), c.selected);
+        EXPECT_TRUE(league->chip(c.clicked)->isChecked());
+    }
+}
+
 TEST_F(DistinctionsViewTest, ABrowserHighlightsOnlyTheStoredSelectionAndOpensSalons)
 {
     addCareer();
