@@ -1,7 +1,7 @@
 // Time of the workbook import at a large career: reading and analysing a generated 10,000-row
-// Pixoroo workbook against 2,000 salons, 5,000 images and 50,000 entries (with the process's peak
-// memory), re-deriving the review window after one choice, and committing 5,000 ready rows
-// (the safety backup aside).
+// and a 100,000-row Pixoroo workbook against 2,000 salons, 5,000 images and 50,000 entries (with
+// the process's peak memory), refusing a workbook of a million rows, re-deriving the review
+// window after one choice, and committing 5,000 ready rows (the safety backup aside).
 
 #include <benchmark/benchmark.h>
 
@@ -93,15 +93,32 @@ public:
     ModelContext &context() { return m_container->mainContext(); }
     const QString &workbookPath() const { return m_workbookPath; }
 
-    ImportAnalysisResult readAndAnalyse()
+    // A generated workbook of `rows` data rows, written once per size.
+    QString workbookOf(int rows)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("results-%1.xlsx").arg(rows));
+        if (!QFile::exists(path)) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                std::abort();
+            file.write(PixorooWorkbookGenerator::package({PixorooWorkbookGenerator::pixorooSheet(
+                QStringLiteral("FIAP Results"),
+                PixorooWorkbookGenerator::exportRows({rows, salonCount, imageCount, 7}))}));
+        }
+        return path;
+    }
+
+    ImportAnalysisResult readAndAnalyse() { return readAndAnalyse(m_workbookPath); }
+
+    ImportAnalysisResult readAndAnalyse(const QString &path)
     {
         FIAPPixorooWorkbookReadFailure failure;
-        const auto reading = FIAPPixorooImport::readWorkbook(m_workbookPath, &failure);
+        const auto reading = FIAPPixorooImport::readWorkbook(path, &failure);
         if (!reading) {
             std::fprintf(stderr, "%s\n", qPrintable(failure.description()));
             std::abort();
         }
-        return FIAPPixorooImport::analyse(m_workbookPath, *reading, context().fetchSalons(), context().fetchImages(),
+        return FIAPPixorooImport::analyse(path, *reading, context().fetchSalons(), context().fetchImages(),
                                           context().fetchEntries());
     }
 
@@ -127,6 +144,34 @@ void ReadAndAnalyseWorkbook(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(ReadAndAnalyseWorkbook)->Unit(benchmark::kMillisecond);
+
+// The most rows one import takes: run it alone (--benchmark_filter) for its own peak memory.
+void ReadAndAnalyse100000RowWorkbook(benchmark::State &state)
+{
+    const QString path = career().workbookOf(100000);
+    for (auto _ : state) {
+        ImportAnalysisResult result = career().readAndAnalyse(path);
+        benchmark::DoNotOptimize(result.rows.size());
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(ReadAndAnalyse100000RowWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A workbook of every row a worksheet can hold is refused once the rows pass the limit.
+void RefuseAWorkbookOfAMillionRows(benchmark::State &state)
+{
+    const QString path = career().workbookOf(1048575);
+    for (auto _ : state) {
+        FIAPPixorooWorkbookReadFailure failure;
+        const bool read = FIAPPixorooImport::readWorkbook(path, &failure).has_value();
+        if (read || failure.importError != FIAPPixorooImportError::tooManyRows) {
+            state.SkipWithError("the workbook was not refused for its rows");
+            break;
+        }
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(RefuseAWorkbookOfAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ReviewChoiceRederives(benchmark::State &state)
 {

@@ -4,6 +4,7 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "platform/BusyIndicator.h"
 #include "platform/TextServices.h"
 
 namespace {
@@ -335,8 +336,11 @@ ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkb
     result.workbookPath = workbookPath;
     result.worksheetName = reading.worksheetName;
     result.rows.reserve(reading.rows.size());
-    for (const ImportSourceRow &row : reading.rows)
+    for (const ImportSourceRow &row : reading.rows) {
         result.rows.append(analyseRow(row, snapshots));
+        if (result.rows.size() % 1024 == 0)
+            BusyIndicator::pulse();
+    }
     result.summary = ImportAnalysisSummary::counted(reading.rowsRead, reading.rowsIgnored, result.rows);
     result.existingEntryKeys = snapshots.entryIdentities();
     result.existingEntryKeySet = snapshots.entryIdentitySet();

@@ -36,7 +36,9 @@ struct FIAPPixorooWorkbookReadFailure {
 
 namespace FIAPPixorooImport {
 
-// Reads the workbook file at path.
+// Reads the workbook file at path. Worksheets are read row by row, so only the rows kept are held;
+// a worksheet with more data rows than ImportLimits::maximumRowCount is refused with tooManyRows,
+// and the reader's bound on inflated bytes ends the reading of a workbook that unpacks to more.
 std::optional<FIAPPixorooWorkbookReading> readWorkbook(const QString &path, FIAPPixorooWorkbookReadFailure *failure);
 // The same for an opened reader.
 std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader &reader,

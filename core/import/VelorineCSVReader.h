@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "import/CSVImportRecords.h"
+#include "import/ImportLimits.h"
 #include "import/VelorineCSVImportError.h"
 
 // One record of the tokenizer: the line on which it begins (from 1) and its fields.
@@ -36,7 +37,7 @@ struct CSVReadingResult {
 namespace VelorineCSVImport {
 
 // Files above this size are refused without being read.
-inline constexpr qint64 maximumFileSize = 64LL * 1024 * 1024;
+inline constexpr qint64 maximumFileSize = ImportLimits::csvMaximumFileSize;
 
 // Reads the file at path: size check, UTF-8 decoding, then readCSVData.
 std::optional<CSVReadingResult> readCSV(const QString &path, VelorineCSVImportError *error);
@@ -45,10 +46,12 @@ std::optional<CSVReadingResult> readCSV(const QString &path, VelorineCSVImportEr
 // the file unreadable) and reads the text.
 std::optional<CSVReadingResult> readCSVData(const QByteArray &bytes, VelorineCSVImportError *error);
 
-// Splits the text into headings and source rows.
+// Splits the text into headings and source rows. Refused with fieldTooLong, tooManyColumns or
+// tooManyRows when a field, a record or the rows read pass the bounds of ImportLimits.
 std::optional<CSVReadingResult> readCSVText(const QString &text, VelorineCSVImportError *error);
 
-// The tokenizer: the records of the text in order. Fails with malformedCSV or emptyFile.
+// The tokenizer: the records of the text in order. Fails with malformedCSV or emptyFile, or with
+// fieldTooLong or tooManyColumns at a field or a record beyond its bound.
 std::optional<QList<CSVRecord>> parseRecords(const QString &text, VelorineCSVImportError *error);
 
 // The sixteen values of a record: the field of each mapped column (unchanged), "" otherwise.

@@ -137,7 +137,21 @@ TEST(VelorineCSVReader, AFileAboveTheLimitIsRefusedUnread)
     file.close();
     VelorineCSVImportError error;
     EXPECT_FALSE(readCSV(path, &error));
-    EXPECT_EQ(error.description(), QStringLiteral("The CSV file is too large to import (the limit is 64 MB)."));
+    EXPECT_EQ(error.description(),
+              QStringLiteral("The CSV file is too large to import (the limit is 64 MiB)."));
+
+    // The limit is 64 MiB exactly, as the message says: one byte more is refused unread, while a
+    // file of exactly 64 MiB is read (and here ends at its first field, which is far too long).
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(64LL * 1024 * 1024 + 1));
+    file.close();
+    EXPECT_FALSE(readCSV(path, &error));
+    EXPECT_EQ(error.kind(), VelorineCSVImportError::Kind::fileTooLarge);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(64LL * 1024 * 1024));
+    file.close();
+    EXPECT_FALSE(readCSV(path, &error));
+    EXPECT_EQ(error, VelorineCSVImportError::fieldTooLong(2));
 
     VelorineCSVImportError missing;
     EXPECT_FALSE(readCSV(folder.filePath(QStringLiteral("absent.csv")), &missing));
@@ -193,4 +207,71 @@ TEST(VelorineCSVReader, BlankRecordsAreIgnoredAndCounted)
     ASSERT_EQ(kept.sourceRows.size(), 1);
     EXPECT_EQ(kept.sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("  Dawn "));
     EXPECT_EQ(kept.sourceRows[0].rawValue(CSVHeading::notes), QString());
+}
+
+TEST(VelorineCSVReader, FieldsColumnsAndRowsBeyondTheirBoundsAreRefusedWithTheirLimit)
+{
+    const QString headings = QStringLiteral("Image Title,Salon Name,Notes\n");
+    const QString longest(10000, u'x');
+    const QString tooLong(10001, u'x');
+    struct Case {
+        const char *what;
+        QString text;
+        QString description;
+    };
+    const QList<Case> cases{
+        {"a 50-million-character title", headings + QString(50000000, u'T') + QStringLiteral(",Bristol\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 2 (the limit is 10,000 "
+             "characters).")},
+        {"a quoted field one character too long, its doubled quotes counted once",
+         headings + QStringLiteral("Dawn,Bristol\n\"\"\"") + QString(9998, u'y') +
+             QStringLiteral("\"\"a\"\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 3 (the limit is 10,000 "
+             "characters).")},
+        {"a quoted field spanning lines",
+         headings + QStringLiteral("Dawn,Bristol,\"") + longest + QStringLiteral("\n") +
+             QStringLiteral("\"\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 2 (the limit is 10,000 "
+             "characters).")},
+        {"a heading line of 1,001 columns", headings.trimmed() + QStringLiteral(",").repeated(998) + u'\n',
+         QStringLiteral(
+             "The CSV file has more columns than Velorine can import near row 1 (the limit is 1,000).")},
+        {"a data record of a million columns",
+         headings + QStringLiteral("Dawn,Bristol\n") + QStringLiteral(",").repeated(1000000) + u'\n',
+         QStringLiteral(
+             "The CSV file has more columns than Velorine can import near row 3 (the limit is 1,000).")},
+        {"100,001 rows", headings + QStringLiteral("Dawn,Bristol\n").repeated(100001),
+         QStringLiteral(
+             "The CSV file has more rows than Velorine can import at once (the limit is 100,000).")},
+    };
+    for (const Case &c : cases) {
+        VelorineCSVImportError error;
+        EXPECT_FALSE(readCSVText(c.text, &error)) << c.what;
+        EXPECT_EQ(error.description(), c.description) << c.what;
+    }
+
+    // At their bounds: a field of 10,000 characters, 1,000 columns, and 100,000 rows read with
+    // blank records between them, which are not rows to import.
+    VelorineCSVImportError error;
+    const auto atBounds = readCSVText(headings.trimmed() + QStringLiteral(",").repeated(997) + u'\n' +
+                                          (longest + QStringLiteral(",Bristol\n\n")).repeated(2) +
+                                          QStringLiteral("Dawn,Bristol\n,,\n").repeated(99998),
+                                      &error);
+    ASSERT_TRUE(atBounds) << error.description().toStdString();
+    EXPECT_EQ(atBounds->rowsRead, 100000);
+    EXPECT_EQ(atBounds->rowsIgnored, 2 + 99998);
+    EXPECT_EQ(atBounds->sourceRows.first().rawValue(CSVHeading::imageTitle), longest);
+    EXPECT_EQ(atBounds->sourceRows.last().rowNumber, 200000);
+}
+
+TEST(VelorineCSVReader, TheWholeTextIsCheckedBeforeMissingHeadingsAreReported)
+{
+    VelorineCSVImportError error;
+    EXPECT_FALSE(readCSVText(QStringLiteral("Title,Salon\nDawn,Bristol\nab\"c,d\n"), &error));
+    EXPECT_EQ(error, VelorineCSVImportError::malformedCSV(3));
+    EXPECT_FALSE(readCSVText(QStringLiteral("Title,Salon\nDawn,Bristol\n"), &error));
+    EXPECT_EQ(error.kind(), VelorineCSVImportError::Kind::missingRequiredHeadings);
 }
