@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "PixorooWorkbookGenerator.h"
@@ -157,10 +158,36 @@ void ReadAndAnalyse100000RowWorkbook(benchmark::State &state)
 }
 BENCHMARK(ReadAndAnalyse100000RowWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A workbook of every row a worksheet can hold is refused once the rows pass the limit.
+// Starts the process's peak resident memory afresh (Linux), so that what a benchmark reports is
+// not the making of its input.
+void resetPeakMemory()
+{
+    // The memory freed after making the input goes back to the system first.
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The peak resident memory since the last reset, in megabytes.
+double peakMegabytesSinceReset()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// A workbook of every row a worksheet can hold is refused once the rows pass the limit; the
+// peak memory counted is the reading's own, the generated workbook's making left out.
 void RefuseAWorkbookOfAMillionRows(benchmark::State &state)
 {
     const QString path = career().workbookOf(1048575);
+    resetPeakMemory();
     for (auto _ : state) {
         FIAPPixorooWorkbookReadFailure failure;
         const bool read = FIAPPixorooImport::readWorkbook(path, &failure).has_value();
@@ -169,7 +196,7 @@ void RefuseAWorkbookOfAMillionRows(benchmark::State &state)
             break;
         }
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = peakMegabytesSinceReset();
 }
 BENCHMARK(RefuseAWorkbookOfAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

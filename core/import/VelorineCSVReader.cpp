@@ -63,7 +63,11 @@ bool tokenize(const QString &text, VelorineCSVImportError *error, OnRecord &&onR
             fail<bool>(error, VelorineCSVImportError::fieldTooLong(recordStartLine));
             return false;
         }
-        field.append(characters + from, to - from);
+        // A field read in one run (the usual case) is made at its exact size.
+        if (field.isEmpty())
+            field = QString(characters + from, to - from);
+        else
+            field.append(characters + from, to - from);
         return true;
     };
     const auto endField = [&]() {
@@ -179,20 +183,22 @@ std::optional<CSVReadingResult> readCSV(const QString &path, VelorineCSVImportEr
         return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
     // Reads at most one byte beyond the limit, so a file that grew since the check is refused
     // without being read whole.
-    const QByteArray bytes = file.read(ImportLimits::csvMaximumFileSize + 1);
+    QByteArray bytes = file.read(ImportLimits::csvMaximumFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
     if (bytes.size() > ImportLimits::csvMaximumFileSize)
         return fail<CSVReadingResult>(error, VelorineCSVImportError::fileTooLarge());
-    return readCSVData(bytes, error);
+    return readCSVData(std::move(bytes), error);
 }
 
-std::optional<CSVReadingResult> readCSVData(const QByteArray &bytes, VelorineCSVImportError *error)
+std::optional<CSVReadingResult> readCSVData(QByteArray bytes, VelorineCSVImportError *error)
 {
     if (bytes.size() > ImportLimits::csvMaximumFileSize)
         return fail<CSVReadingResult>(error, VelorineCSVImportError::fileTooLarge());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
+    // Only the text is needed from here on: the bytes are let go, when nothing else holds them.
+    bytes = QByteArray();
     if (decoder.hasError())
         return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
     if (text.startsWith(QChar(0xFEFF)))

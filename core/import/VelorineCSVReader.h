@@ -44,7 +44,7 @@ std::optional<CSVReadingResult> readCSV(const QString &path, VelorineCSVImportEr
 
 // Decodes the bytes as UTF-8 (a leading byte-order mark is dropped; any invalid sequence makes
 // the file unreadable) and reads the text.
-std::optional<CSVReadingResult> readCSVData(const QByteArray &bytes, VelorineCSVImportError *error);
+std::optional<CSVReadingResult> readCSVData(QByteArray bytes, VelorineCSVImportError *error);
 
 // Splits the text into headings and source rows. Refused with fieldTooLong, tooManyColumns or
 // tooManyRows when a field, a record or the rows read pass the bounds of ImportLimits.
