@@ -16,8 +16,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core fonts-dejavu-extra
 )
-# Only the tests need these: they read the written workbooks back through LibreOffice Calc.
-test_packages=(libreoffice-calc-nogui desktop-file-utils)
+# Only the tests need these: they read the written workbooks back through LibreOffice Calc, and
+# draw documents in scripts the DejaVu fonts lack (CJK, Korean, Devanagari, Thai) and with a
+# colour emoji typeface, which a PDF cannot embed.
+test_packages=(libreoffice-calc-nogui desktop-file-utils
+  fonts-droid-fallback fonts-lexi-gulim fonts-lohit-deva fonts-tlwg-loma-ttf fonts-noto-color-emoji)
 
 install_missing_packages() {
   local missing=()

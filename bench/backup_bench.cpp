@@ -7,6 +7,10 @@
 //                  counts and the whole file) into an empty store, against SQLite's restore of
 //                  the same records (sqlite3_backup_* from a store file into an empty one) and
 //                  against one plain read of the backup file
+//   ApplyRestoreOverRecords  the same restore into a store that holds the career already, so that
+//                  a verified safety backup of those records is written first; against SQLite's
+//                  backup of the store plus its restore of the records, and against one plain
+//                  read of each of the two backup files
 // Memory is sampled from /proc/self/status every 2 ms while each operation runs: anon_MB is the
 // growth of RssAnon (the heap: decoded photographs, records, buffers), file_MB that of RssFile
 // (pages of mapped files, which the system can drop at will). The career is generated once per
@@ -252,8 +256,55 @@ void ApplyRestore(benchmark::State &state)
     state.counters["file_MB"] = file;
 }
 
+void ApplyRestoreOverRecords(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QString automatic = f.folder.filePath(QStringLiteral("data/Velorine/Automatic Backups"));
+    double total = 0, sqliteTotal = 0, readTotal = 0, anon = 0, file = 0;
+    int round = 0;
+    for (auto _ : state) {
+        QDir().mkpath(QFileInfo(f.pendingPath()).absolutePath());
+        AtomicFile::copy(f.careerPath, f.pendingPath());
+        const QString folder = f.folder.filePath(QStringLiteral("over%1").arg(++round));
+        const QString store = folder + QStringLiteral("/VelorineV2.store");
+        QDir().mkpath(folder);
+        sqliteCopy(f.populatedStore, store);
+        auto container = ModelContainer::open(store, nullptr);
+        {
+            MemorySampler memory;
+            const double seconds = secondsOf([&] {
+                if (const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container))
+                    state.SkipWithError(error->description().toStdString().c_str());
+            });
+            memory.stop();
+            state.SetIterationTime(seconds);
+            total += seconds;
+            anon = std::max(anon, memory.anonGrowthMB());
+            file = std::max(file, memory.fileGrowthMB());
+        }
+        container.reset();
+        const QStringList written = QDir(automatic).entryList(QDir::Files);
+        sqliteTotal += secondsOf([&] {
+            sqliteCopy(f.populatedStore, folder + QStringLiteral("/sqlite-backup.store"));
+            sqliteCopy(f.populatedStore, folder + QStringLiteral("/sqlite-restore.store"));
+        });
+        readTotal += secondsOf([&] {
+            for (const QString &name : written)
+                plainRead(QDir(automatic).filePath(name));
+            plainRead(f.careerPath);
+        });
+        QDir(folder).removeRecursively();
+        QDir(automatic).removeRecursively();
+    }
+    reportRatios(state, total, sqliteTotal, readTotal);
+    state.counters["backup_MB"] = double(QFileInfo(f.careerPath).size()) / 1e6;
+    state.counters["anon_MB"] = anon;
+    state.counters["file_MB"] = file;
+}
+
 BENCHMARK(SafetyBackup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(ApplyRestore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(ApplyRestoreOverRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
+#include <QGuiApplication>
 
 #include "documents/GPUCrownWorkbookGenerator.h"
 #include "formats/XLSXWorkbookReader.h"
@@ -56,4 +57,14 @@ BENCHMARK(BM_ReadEvidenceSheet)->Arg(500)->Arg(5000)->Unit(benchmark::kMilliseco
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // Rows are fitted to their texts in measured fonts, which needs the GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

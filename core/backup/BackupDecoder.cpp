@@ -204,6 +204,42 @@ QString keyText(std::string_view key)
     return QString::fromUtf8(key.data(), qsizetype(key.size()));
 }
 
+// ---- The ends of a document
+
+bool isWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+BackupError invalidJsonAt(const QString &problem, std::size_t offset)
+{
+    return BackupError::unreadable(u"it is not valid JSON (%1 at byte %2)."_s.arg(problem).arg(offset));
+}
+
+// A document is one object followed by nothing but white space: checked at both ends before
+// anything is parsed, and before the pages of a file are read in, so that a large file of other
+// bytes (one padded with zeros, say) is refused at once. None when the ends are sound.
+std::optional<BackupError> endsFailure(const char *data, std::size_t size)
+{
+    std::size_t first = 0;
+    while (first < size && isWhiteSpace(data[first]))
+        ++first;
+    if (first == size)
+        return invalidJsonAt(u"there is no JSON value"_s, first);
+    const char c = data[first];
+    if (c == 0 || !std::strchr("{[\"-0123456789tfn", c))
+        return invalidJsonAt(u"a JSON value cannot begin with this byte"_s, first);
+    if (c != '{')
+        return std::nullopt;
+    std::size_t last = size;
+    while (last > first && isWhiteSpace(data[last - 1]))
+        --last;
+    if (data[last - 1] != '}')
+        return invalidJsonAt(u"the document is cut short or followed by other bytes: this byte is not the closing “}”"_s,
+                      last - 1);
+    return std::nullopt;
+}
+
 // ---- The reader
 
 // Checks the Base64 of located photographs on threads of their own while the document is
@@ -368,28 +404,10 @@ private:
         return document;
     }
 
-    static bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-    // A document is one object followed by nothing but white space: checked at both ends before
-    // anything is parsed, so that a large file of other bytes is refused at once.
     bool checkEnds(const char *data, std::size_t size)
     {
-        std::size_t first = 0;
-        while (first < size && isWhiteSpace(data[first]))
-            ++first;
-        if (first == size)
-            return failAt(u"there is no JSON value"_s, first);
-        const char c = data[first];
-        if (c == 0 || !std::strchr("{[\"-0123456789tfn", c))
-            return failAt(u"a JSON value cannot begin with this byte"_s, first);
-        if (c != '{')
-            return true;
-        std::size_t last = size;
-        while (last > first && isWhiteSpace(data[last - 1]))
-            --last;
-        if (data[last - 1] != '}')
-            return failAt(u"the document is cut short or followed by other bytes: this byte is not the closing “}”"_s,
-                          last - 1);
+        if (const std::optional<BackupError> failure = endsFailure(data, size))
+            return fail(*failure);
         return true;
     }
 
@@ -411,10 +429,7 @@ private:
         return false;
     }
 
-    bool failAt(const QString &problem, std::size_t offset)
-    {
-        return fail(BackupError::unreadable(u"it is not valid JSON (%1 at byte %2)."_s.arg(problem).arg(offset)));
-    }
+    bool failAt(const QString &problem, std::size_t offset) { return fail(invalidJsonAt(problem, offset)); }
 
     bool jsonFailure(simdjson::error_code code)
     {
@@ -1220,6 +1235,14 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
     const auto mapping = std::make_shared<PaddedFileMapping>();
     if (!mapping->map(file.handle(), std::size_t(size), simdjson::SIMDJSON_PADDING))
         return fail(u"The file “%1” could not be read: %2"_s.arg(path, mapping->errorString()));
+    // Only the pages of the file's ends are touched until they are found sound: a file that is not
+    // one object (a document followed by gigabytes of zeros) is refused without reading the rest.
+    if (const std::optional<BackupError> ends = endsFailure(mapping->data(), std::size_t(size))) {
+        if (error)
+            *error = *ends;
+        return std::nullopt;
+    }
+    mapping->readAhead();
     // The hash of the file's bytes is taken on a thread of its own, from plain reads of the same
     // open file, while the document is decoded from the mapping: the two passes overlap, and the
     // mapping's pages are faulted in only once.

@@ -6,6 +6,15 @@ BackupError BackupError::unreadable(const QString &detail)
                        QStringLiteral("The file could not be read as a Velorine backup: %1").arg(detail));
 }
 
+BackupError BackupError::safetyBackupFailed(const BackupError &cause)
+{
+    return BackupError(
+        Kind::safetyBackupFailed,
+        QStringLiteral("Velorine could not make a safety backup of the current records, so it did "
+                       "not restore the chosen backup and changed no record. ") +
+            cause.description());
+}
+
 BackupError BackupError::withContext(const QString &context) const
 {
     BackupError error = *this;
@@ -39,7 +48,7 @@ QString BackupError::plainDescription() const
     case Kind::unwritable:
     case Kind::fileSystem:
     case Kind::store:
-        break;
+    case Kind::safetyBackupFailed: break;
     }
     return m_detail;
 }

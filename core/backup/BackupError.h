@@ -21,6 +21,9 @@ public:
         fileSystem,
         // The record store reported a failure.
         store,
+        // The safety backup of the current records, taken before a restore replaces them, could
+        // not be made; the restore did not run and nothing was changed.
+        safetyBackupFailed,
     };
 
     static BackupError invalidBackup() { return BackupError(Kind::invalidBackup, {}); }
@@ -31,6 +34,7 @@ public:
     static BackupError unwritable(const QString &detail);
     static BackupError fileSystem(const QString &description) { return BackupError(Kind::fileSystem, description); }
     static BackupError store(const QString &description) { return BackupError(Kind::store, description); }
+    static BackupError safetyBackupFailed(const BackupError &cause);
 
     // The same error with a sentence put before its description.
     BackupError withContext(const QString &context) const;

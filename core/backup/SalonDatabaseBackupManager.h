@@ -140,9 +140,11 @@ public:
     // the user cancels or anything fails.
     std::optional<BackupError> prepareRestore(const QString &path);
 
-    // At start-up: when a pending-restore file exists, replaces every record with its records
-    // and removes it. On any failure the old records stay, the file stays, and the error names
-    // the file.
+    // At start-up: when a pending-restore file exists, reads and checks it, writes a verified
+    // safety backup of the current records ("Velorine Before Restore …", unless the store is
+    // empty), replaces every record with its records and removes it. On any failure the old
+    // records stay and the file stays; the error names the file, or is safetyBackupFailed when
+    // the safety backup could not be made (nothing was replaced then).
     static std::optional<BackupError> applyPendingRestoreIfNeeded(ModelContainer &container);
     // Replaces every record of the context with the records of a validated document, in one
     // transaction that also checks the counts; on failure the context is rolled back.

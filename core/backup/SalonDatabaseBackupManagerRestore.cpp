@@ -177,11 +177,23 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
         return std::nullopt;
 
     const QString context = u"The pending restore “%1” could not be applied."_s.arg(QDir::toNativeSeparators(pending));
-    // The photographs go from the file to the store one at a time.
+    // The photographs go from the file to the store one at a time. The staged file is read and
+    // checked before anything else, so a damaged one leaves no safety backup behind at each start.
     auto document = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
     if (!document)
         return error.withContext(context);
-    if (const auto failure = restore(*document, container.mainContext()))
+    // The records the restore replaces are kept in a verified safety backup first, as before every
+    // other operation that replaces or removes records; an empty store has nothing to keep.
+    ModelContext &records = container.mainContext();
+    const RecordCounts current = recordCounts(records);
+    if (current.images + current.salons + current.entries > 0) {
+        BusyIndicator::step(u"Making a safety backup of the current records…"_s);
+        BackupError backupError = BackupError::invalidBackup();
+        if (!createSafetyBackup(records, u"Velorine Before Restore"_s, &backupError))
+            return BackupError::safetyBackupFailed(backupError);
+    }
+    BusyIndicator::step(u"Restoring the backup…"_s);
+    if (const auto failure = restore(*document, records))
         return failure->withContext(context);
     // Every page of the store was rewritten: the whole file is checked before it is relied on,
     // and before the staged backup goes.

@@ -5,9 +5,9 @@
 #include <QPdfDocument>
 
 #include "documents/BPECrownApplicationPageDrawing.h"
-#include "platform/AtomicFile.h"
 #include "formats/PdfFormEditor.h"
 #include "formats/PdfPageWriter.h"
+#include "platform/AtomicFile.h"
 
 QString BPECrownApplicationPDFError::description() const
 {
@@ -38,6 +38,9 @@ const double maximumPageSide = 14400;
 
 const double formFieldFontSize = 8.5;
 const double formFieldHeight = 13.6063;
+// The qualifications field is narrow: its value shrinks down to this size before it is cut. The
+// longest letters the federations give, "EFIAP/d8 GMIAAP GPU Crown5 BPE5 UKICPG-10", fit at 5.7.
+const double qualificationsMinimumFontSize = 5.5;
 
 void fail(BPECrownApplicationPDFError *error, const BPECrownApplicationPDFError &value)
 {
@@ -150,20 +153,22 @@ void addFormFields(PdfFormEditor &document, const BPECrownApplicationPDFSnapshot
         double y;
         double width;
         QString value;
+        double minimumFontSize;
     } fields[] = {
-        {"applicant_name", 79.37008, 754.0157, 189.92122, snapshot.applicantName},
-        {"photographic_qualifications", 428.0315, 754.0157, 127.5591, snapshot.photographicQualifications},
-        {"address_line_1", 90.70866, 736.1575, 464.88194, address.value(0)},
-        {"address_line_2", 39.68504, 718.2992, 306.14176, address.value(1)},
-        {"address_line_3", 39.68504, 700.4409, 306.14176, remainingAddressLines(address)},
-        {"postcode", 93.54331, 682.5827, 104.88189, snapshot.postcode},
-        {"email", 257.9528, 682.5827, 297.6378, snapshot.email},
+        {"applicant_name", 79.37008, 754.0157, 189.92122, snapshot.applicantName, 0},
+        {"photographic_qualifications", 428.0315, 754.0157, 127.5591, snapshot.photographicQualifications,
+         qualificationsMinimumFontSize},
+        {"address_line_1", 90.70866, 736.1575, 464.88194, address.value(0), 0},
+        {"address_line_2", 39.68504, 718.2992, 306.14176, address.value(1), 0},
+        {"address_line_3", 39.68504, 700.4409, 306.14176, remainingAddressLines(address), 0},
+        {"postcode", 93.54331, 682.5827, 104.88189, snapshot.postcode, 0},
+        {"email", 257.9528, 682.5827, 297.6378, snapshot.email, 0},
     };
     for (const auto &field : fields) {
         document.addTextField(
             0, {QString::fromLatin1(field.name),
                 QRectF(mediaBox.x() + field.x, mediaBox.y() + field.y, field.width, formFieldHeight),
-                field.value, formFieldFontSize});
+                field.value, formFieldFontSize, field.minimumFontSize});
     }
 }
 

@@ -115,8 +115,9 @@ std::optional<BPECrownApplicationPDFTemplate> loadTemplate(BPECrownApplicationPD
 // (36 a column). Never empty: no rows give one empty first page.
 QList<EvidencePageLayout> evidencePageLayouts(const QList<BPECrownApplicationEvidenceRow> &rows);
 
-// Adds the seven applicant text fields to page 1. The media box's lower left corner is the origin
-// of the field rectangles.
+// Adds the seven applicant text fields to page 1, their values at 8.5 points; the photographic
+// qualifications shrink to fit their narrow field, down to 5.5 points, and are cut with an
+// ellipsis beyond. The media box's lower left corner is the origin of the field rectangles.
 void addFormFields(PdfFormEditor &document, const BPECrownApplicationPDFSnapshot &snapshot,
                    const QRectF &mediaBox);
 

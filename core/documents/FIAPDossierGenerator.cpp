@@ -24,6 +24,7 @@ const QString pageCPath = QStringLiteral("xl/worksheets/sheet4.xml");
 const QString sheet2Path = QStringLiteral("xl/worksheets/sheet2.xml");
 const QString sheet3Path = QStringLiteral("xl/worksheets/sheet3.xml");
 const QString workbookPath = QStringLiteral("xl/workbook.xml");
+const QString stylesPath = QStringLiteral("xl/styles.xml");
 
 QString decodedPart(const QByteArray &part, const QString &path)
 {
@@ -134,6 +135,13 @@ QByteArray readPart(const ZipArchive &archive, const QString &path)
     return *data;
 }
 
+// The patched text with its rows tall enough for the texts written.
+QByteArray finished(WorksheetPatcher &sheet, const WorkbookTextStyles &styles)
+{
+    const QList<WrittenText> written = sheet.writtenTexts();
+    return WorksheetRowFitting::holdingTexts(sheet.finish(), written, styles).toUtf8();
+}
+
 } // namespace
 
 QString applicantName(const FIAPDossierApplicantSnapshot &applicant)
@@ -147,7 +155,8 @@ qint64 serialDayNumber(const QDate &day)
     return epoch.daysTo(day);
 }
 
-QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot)
+QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
+                      const WorkbookTextStyles &styles)
 {
     WorksheetPatcher sheet(decodedPart(part, pageAPath));
     const FIAPDossierApplicantSnapshot &applicant = snapshot.applicant;
@@ -193,10 +202,11 @@ QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapsho
         sheet.replaceCellWithText(QStringLiteral("E") + row, representative->record.patronageReference);
         sheet.replaceCellWithText(QStringLiteral("F") + row, countryName(representative->record));
     }
-    return sheet.finish().toUtf8();
+    return finished(sheet, styles);
 }
 
-QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot)
+QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
+                      const WorkbookTextStyles &styles)
 {
     WorksheetPatcher sheet(decodedPart(part, pageCPath));
     qint64 row = 13;
@@ -214,14 +224,15 @@ QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapsho
             ++row;
         }
     }
-    return sheet.finish().toUtf8();
+    return finished(sheet, styles);
 }
 
-QByteArray patchApplicantNameSheet(const QByteArray &part, const QString &partPath, const FIAPDossierSnapshot &snapshot)
+QByteArray patchApplicantNameSheet(const QByteArray &part, const QString &partPath,
+                                   const FIAPDossierSnapshot &snapshot, const WorkbookTextStyles &styles)
 {
-    QString text = decodedPart(part, partPath);
-    replaceCellKeepingFormula(QStringLiteral("C7"), text, applicantName(snapshot.applicant));
-    return text.toUtf8();
+    WorksheetPatcher sheet(decodedPart(part, partPath));
+    sheet.replaceCellKeepingFormula(QStringLiteral("C7"), applicantName(snapshot.applicant));
+    return finished(sheet, styles);
 }
 
 QByteArray forceFullRecalculation(const QByteArray &workbookPart)
@@ -272,12 +283,18 @@ FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snap
             throw FIAPDossierGeneratorError::missingWorksheet(path);
     }
 
+    // Read, never changed: which cells wrap their text, in which font.
+    const WorkbookTextStyles styles = source->contains(stylesPath)
+                                          ? WorkbookTextStyles::fromStylesPart(readPart(*source, stylesPath))
+                                          : WorkbookTextStyles();
     QHash<QString, QByteArray> parts;
     try {
-        parts.insert(pageAPath, patchPageA(readPart(*source, pageAPath), snapshot));
-        parts.insert(pageCPath, patchPageC(readPart(*source, pageCPath), snapshot));
-        parts.insert(sheet2Path, patchApplicantNameSheet(readPart(*source, sheet2Path), sheet2Path, snapshot));
-        parts.insert(sheet3Path, patchApplicantNameSheet(readPart(*source, sheet3Path), sheet3Path, snapshot));
+        parts.insert(pageAPath, patchPageA(readPart(*source, pageAPath), snapshot, styles));
+        parts.insert(pageCPath, patchPageC(readPart(*source, pageCPath), snapshot, styles));
+        parts.insert(sheet2Path,
+                     patchApplicantNameSheet(readPart(*source, sheet2Path), sheet2Path, snapshot, styles));
+        parts.insert(sheet3Path,
+                     patchApplicantNameSheet(readPart(*source, sheet3Path), sheet3Path, snapshot, styles));
     } catch (const WorksheetPatchError &error) {
         // The template lacks a cell the dossier fills in.
         throw FIAPDossierGeneratorError::invalidWorksheetXML(QStringLiteral("cell ") + error.reference());

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "documents/FIAPDossierTypes.h"
+#include "formats/WorksheetRowFitting.h"
 
 namespace FIAPDossierGenerator {
 
@@ -32,10 +33,16 @@ FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snap
 // other entry keeps its stored bytes. Throws FIAPDossierGeneratorError.
 void writeOutput(const QString &templatePath, const QString &outputPath, const QHash<QString, QByteArray> &parts);
 
-// The individual patches, each taking and returning a part's bytes.
-QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot);
-QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot);
-QByteArray patchApplicantNameSheet(const QByteArray &part, const QString &partPath, const FIAPDossierSnapshot &snapshot);
+// The individual patches, each taking and returning a part's bytes. A row that receives a text
+// which wraps in its cell is made tall enough to show it whole, as the workbook's styles say which
+// cells wrap in which font (WorksheetRowFitting); the default styles wrap nothing.
+QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
+                      const WorkbookTextStyles &styles = WorkbookTextStyles());
+QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
+                      const WorkbookTextStyles &styles = WorkbookTextStyles());
+QByteArray patchApplicantNameSheet(const QByteArray &part, const QString &partPath,
+                                   const FIAPDossierSnapshot &snapshot,
+                                   const WorkbookTextStyles &styles = WorkbookTextStyles());
 QByteArray forceFullRecalculation(const QByteArray &workbookPart);
 
 // The applicant's name: the trimmed given names and surname, the blank ones left out.

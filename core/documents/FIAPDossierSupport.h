@@ -2,7 +2,8 @@
 
 // Small operations the FIAP dossier shares with the screens: the applicant's sex as the official
 // form asks for it, the next distinction to apply for, the awarded distinction from the settings,
-// and the country names and codes that the official workbook accepts.
+// the country names and codes that the official workbook accepts, and how many evidence rows its
+// Page C holds.
 
 #include <QHash>
 #include <QList>
@@ -29,6 +30,10 @@ std::optional<FIAPDistinction> nextApplicationTarget(FIAPDistinction awarded, FI
 FIAPDistinction awardedFromSettings(const UserDefaults &defaults);
 
 namespace FIAPDossierGenerator {
+
+// The evidence rows of the official Page C sheet: a dossier with more evidence records cannot be
+// written, and the application screens say so before the dossier is asked for.
+inline constexpr qsizetype pageCEvidenceRowLimit = 1500;
 
 // The canonical country name of a text for the official workbook; none for a blank text, for
 // "UK", "U.K." and "United Kingdom" in any case (which could be any of four countries), and for a

@@ -47,7 +47,7 @@ struct FIAPDossierSnapshot {
     // The five submitted photographs, in Page A order.
     QList<FIAPApplicationEligibleWork> selectedSubmissionWorks;
     QList<FIAPDossierSubmissionRepresentative> submissionRepresentatives;
-    // The qualifying results for Page C: at least one and at most 1500.
+    // The qualifying results for Page C: at least one and at most pageCEvidenceRowLimit.
     QList<FIAPResultRecord> evidenceRecords;
     std::optional<FIAPRequirementProgress> targetProgress;
     QDateTime generationDate;

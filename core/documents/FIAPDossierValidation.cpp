@@ -122,9 +122,10 @@ void validate(const FIAPDossierSnapshot &snapshot)
     if (snapshot.evidenceRecords.isEmpty())
         throw FIAPDossierGeneratorError::invalidSnapshot(
             QStringLiteral("No FIAP application evidence records are available."));
-    if (snapshot.evidenceRecords.size() > 1500)
+    if (snapshot.evidenceRecords.size() > pageCEvidenceRowLimit)
         throw FIAPDossierGeneratorError::invalidSnapshot(
-            QStringLiteral("The official Page C sheet supports at most 1500 evidence rows."));
+            QStringLiteral("The official Page C sheet supports at most %1 evidence rows.")
+                .arg(pageCEvidenceRowLimit));
 
     for (const FIAPResultRecord &record : snapshot.evidenceRecords) {
         if (!unambiguousCountryName(record.country.rawValue()))

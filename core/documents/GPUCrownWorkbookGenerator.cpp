@@ -47,6 +47,8 @@ struct SheetLayout {
     QList<double> columnWidths;
     QStringList merges;
     std::optional<int> frozenRows;
+    // The evidence lists run over as many pages as they need; every other sheet is one page.
+    PageFit fit = PageFit::onePage;
 };
 
 // Column A is wide enough for the longest label, "NOT-GPU HM / Special prize / Certificate", in bold.
@@ -67,7 +69,8 @@ const SheetLayout evidenceLayout{{34, 28, 9, 18, 24, 26, 25},
                                  {QStringLiteral("D1:G1"), QStringLiteral("D2:G2"), QStringLiteral("D3:G3"),
                                   QStringLiteral("D4:G4"), QStringLiteral("D5:G5"), QStringLiteral("A7:A8"),
                                   QStringLiteral("A1:C1")},
-                                 16};
+                                 16,
+                                 PageFit::onePageWide};
 
 const SheetLayout scoreLayout{{28, 14, 14, 8, 28, 14, 14},
                               {QStringLiteral("D1:F1"), QStringLiteral("D2:F2"), QStringLiteral("D4:F4"),
@@ -79,9 +82,13 @@ const SheetLayout vipLayout{{18, 34, 22, 22, 22, 22, 22},
                              QStringLiteral("D4:G4"), QStringLiteral("D5:G5"), QStringLiteral("A1:C1")},
                             std::nullopt};
 
-QByteArray worksheetPart(const QList<XLSXRow> &rows, const SheetLayout &layout)
+// The sheet's rows tall enough for every wrapped text to print whole.
+QByteArray worksheetPart(const QList<XLSXRow> &rows, const SheetLayout &layout,
+                         const CellTextMeasure &measure)
 {
-    return worksheetXML(rows, layout.columnWidths, layout.frozenRows, layout.merges).toUtf8();
+    return worksheetXML(rowsHoldingTheirTexts(rows, layout.columnWidths, layout.merges, measure),
+                        layout.columnWidths, layout.frozenRows, layout.merges, layout.fit)
+        .toUtf8();
 }
 
 } // namespace
@@ -223,9 +230,15 @@ QList<XLSXRow> evidenceSheet(const QString &title, const QStringList &headers,
     rows.reserve(rows.size() + records.size());
     qint64 index = 17;
     for (const GPUCrownEvidenceRecord &record : records) {
-        QList<XLSXCell> cells{textCell(record.title), textCell(record.salon), numberCell(record.year),
-                              textCell(record.country), textCell(record.patronage, Style::fieldCentered),
-                              markerCell(record.lowerAwardMarker), markerCell(record.topAwardMarker)};
+        // Texts wrap in their columns, whose widths stay as the federation knows them; every cell
+        // of a row that grows stays centred on it.
+        QList<XLSXCell> cells{textCell(record.title, Style::wrapped),
+                              textCell(record.salon, Style::wrapped),
+                              numberCell(record.year, Style::wrapped),
+                              textCell(record.country, Style::wrapped),
+                              textCell(record.patronage, Style::fieldCentered),
+                              markerCell(record.lowerAwardMarker),
+                              markerCell(record.topAwardMarker)};
         rows.append(row(index++, cells, 18));
     }
     return rows;
@@ -310,10 +323,11 @@ QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &snapshot)
         {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationshipsXML()},
         {QStringLiteral("xl/styles.xml"), stylesXML()},
     };
+    const CellTextMeasure measure(cellFont(Style::normal));
     int number = 1;
     for (const auto &sheet : sheets) {
         parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(number++),
-                      worksheetPart(sheet.rows, sheet.layout)});
+                      worksheetPart(sheet.rows, sheet.layout, measure)});
     }
     return parts;
 }

@@ -2,9 +2,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <numeric>
 
-#include "engines/FIAPAuditing.h"
-#include "engines/FIAPRecordOrdering.h"
+#include "engines/FIAPEvaluation.h"
+#include "engines/FIAPRecordKeys.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "platform/CollationRanks.h"
@@ -15,36 +16,10 @@ namespace FIAPEngine {
 
 namespace {
 
-using FIAPRecordOrdering::KeyedRecord;
-
 struct Counts {
     qint64 results = 0;
     qint64 countries = 0;
-    qint64 works = 0;
 };
-
-template <typename Records, typename Include>
-Counts countsOf(const Records &records, Include include)
-{
-    Counts counts;
-    QSet<QString> countries;
-    QSet<QString> works;
-    for (const auto &record : records) {
-        if (!include(record))
-            continue;
-        ++counts.results;
-        countries.insert(TextServices::canonicalKey(record.country.rawValue()));
-        works.insert(record.imageID);
-    }
-    counts.countries = countries.size();
-    counts.works = works.size();
-    return counts;
-}
-
-FIAPRequirementProgress progressOf(const FIAPRequirement &row, const Counts &counts)
-{
-    return FIAPRequirementProgress{row, counts.results, counts.countries, counts.works};
-}
 
 } // namespace
 
@@ -119,60 +94,14 @@ bool isFIAPAward(const FIAPResultRecord &record)
 
 FIAPStatus status(const QList<EntryModel *> &entries, std::optional<FIAPDistinction> target)
 {
-    FIAPStatus result;
+    return FIAPEvaluation::evaluate(entries, FIAPEvaluation::Findings::skip, true, target).status;
+}
 
-    // The audit's included records, still keyed and already in record order.
-    std::vector<KeyedRecord> included = FIAPAuditing::audit(entries, FIAPAuditing::Findings::skip).included;
-    result.recordedRecords = FIAPRecordOrdering::plain(included);
-
-    std::vector<FIAPRecordOrdering::KeyedWork> works = FIAPRecordOrdering::worksByTitle(std::move(included));
-    std::vector<KeyedRecord> eligible;
-    result.workEligibility.reserve(static_cast<qsizetype>(works.size()));
-    for (FIAPRecordOrdering::KeyedWork &work : works) {
-        eligible.insert(eligible.end(), std::make_move_iterator(work.eligible.begin()),
-                        std::make_move_iterator(work.eligible.end()));
-        result.workEligibility.append(std::move(work.work));
-    }
-    stableSortInPlace(eligible, FIAPRecordOrdering::recordPrecedes);
-    result.records = FIAPRecordOrdering::plain(eligible);
-
-    const auto everyRecord = [](const FIAPResultRecord &) { return true; };
-    const Counts acceptanceCounts = countsOf(result.records, everyRecord);
-    const Counts awardCounts = countsOf(result.records, isFIAPAward);
-
-    QList<FIAPRequirementProgress> progress;
-    for (const FIAPRequirement &row : requirements()) {
-        progress.append(progressOf(row, row.resultMetric == FIAPRequirementResultMetric::awards ? awardCounts
-                                                                                                 : acceptanceCounts));
-    }
-
-    // The last row achieved in table order, even when a lower row is not.
-    for (const FIAPRequirementProgress &row : progress) {
-        if (row.isAchieved())
-            result.currentDistinction = row.requirement.distinction;
-    }
-
-    if (!target) {
-        for (const FIAPRequirementProgress &row : progress) {
-            if (!row.isAchieved()) {
-                result.targetProgress = row;
-                break;
-            }
-        }
-        return result;
-    }
-
-    for (const FIAPRequirementProgress &row : progress) {
-        if (row.requirement.distinction == *target) {
-            result.targetProgress = row;
-            break;
-        }
-    }
-    if (const std::optional<FIAPApplicationWorkRequirement> workRequirement = applicationWorkRequirement(*target)) {
-        const qint64 qualifying = applicationEligibleWorks(*target, result.records).size();
-        result.applicationWorkProgress = FIAPApplicationWorkProgress{*workRequirement, qualifying};
-    }
-    return result;
+FIAPStatusAndAudit statusAndAudit(const QList<EntryModel *> &entries, std::optional<FIAPDistinction> target)
+{
+    FIAPEvaluation::Result result =
+        FIAPEvaluation::evaluate(entries, FIAPEvaluation::Findings::report, true, target);
+    return FIAPStatusAndAudit{std::move(result.status), std::move(result.audit)};
 }
 
 QList<FIAPResultRecord> qualifyingRecords(const QList<FIAPResultRecord> &records, FIAPDistinction distinction)
@@ -180,15 +109,63 @@ QList<FIAPResultRecord> qualifyingRecords(const QList<FIAPResultRecord> &records
     const std::optional<FIAPRequirement> row = requirement(distinction);
     if (!row)
         return {};
-    std::vector<FIAPResultRecord> counted;
-    for (const FIAPResultRecord &record : records) {
-        if (row->resultMetric == FIAPRequirementResultMetric::acceptances || isFIAPAward(record))
-            counted.push_back(record);
+    std::vector<int> counted;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (row->resultMetric == FIAPRequirementResultMetric::acceptances || isFIAPAward(records.at(i)))
+            counted.push_back(int(i));
     }
-    std::vector<KeyedRecord> qualifying = FIAPRecordOrdering::keyed(std::move(counted));
-    stableSortInPlace(qualifying, FIAPRecordOrdering::recordPrecedes);
-    return FIAPRecordOrdering::plain(qualifying);
+    // Keys are made for the counted records only, in their order: key k belongs to counted[k].
+    const std::vector<FIAPRecordKeys::RecordKey> keys = FIAPRecordKeys::keysOf(records, &counted);
+    std::vector<int> order(counted.size());
+    std::iota(order.begin(), order.end(), 0);
+    stableSortInPlace(order, [&keys](int a, int b) {
+        return FIAPRecordKeys::recordPrecedes(keys[std::size_t(a)], keys[std::size_t(b)]);
+    });
+    for (int &position : order)
+        position = counted[std::size_t(position)];
+    return FIAPRecordKeys::recordsAt(records, order);
 }
+
+namespace {
+
+// The work made of the records at the positions when it meets the requirement.
+std::optional<FIAPApplicationEligibleWork> eligibleWorkAt(const QList<FIAPResultRecord> &records,
+                                                          const std::vector<int> &positions,
+                                                          const FIAPApplicationWorkRequirement &requirement)
+{
+    if (positions.empty())
+        return std::nullopt;
+    const bool awardBased = requirement.isAwardBased();
+    Counts counts;
+    QSet<QString> countries;
+    for (const int position : positions) {
+        const FIAPResultRecord &record = records.at(position);
+        if (awardBased && !isFIAPAward(record))
+            continue;
+        ++counts.results;
+        countries.insert(TextServices::canonicalKey(record.country.rawValue()));
+    }
+    counts.countries = countries.size();
+    const qint64 minimumResults =
+        awardBased ? requirement.minimumAwardsPerWork : requirement.minimumAcceptancesPerWork;
+    if (counts.results < minimumResults || counts.countries < requirement.minimumCountriesPerWork)
+        return std::nullopt;
+
+    const FIAPResultRecord &first = records.at(positions.front());
+    FIAPApplicationEligibleWork work;
+    work.imageID = first.imageID;
+    work.imageTitle = first.imageTitle;
+    if (first.entry && first.entry->image())
+        work.thumbnailData = first.entry->image()->thumbnailData();
+    work.qualifyingResultCount = counts.results;
+    work.qualifyingCountryCount = counts.countries;
+    work.resultMetric =
+        awardBased ? FIAPRequirementResultMetric::awards : FIAPRequirementResultMetric::acceptances;
+    work.requirement = requirement;
+    return work;
+}
+
+} // namespace
 
 QList<FIAPApplicationEligibleWork> applicationEligibleWorks(FIAPDistinction target, const QList<FIAPResultRecord> &records)
 {
@@ -197,15 +174,15 @@ QList<FIAPApplicationEligibleWork> applicationEligibleWorks(FIAPDistinction targ
         return {};
 
     // Groups in the order their first record appears, so the result does not depend on hashing.
-    QList<QList<FIAPResultRecord>> groups;
-    QHash<QString, qsizetype> groupIndex;
-    for (const FIAPResultRecord &record : records) {
-        auto found = groupIndex.constFind(record.imageID);
+    std::vector<std::vector<int>> groups;
+    QHash<QString, std::size_t> groupIndex;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        auto found = groupIndex.constFind(records.at(i).imageID);
         if (found == groupIndex.constEnd()) {
-            found = groupIndex.insert(record.imageID, groups.size());
-            groups.append(QList<FIAPResultRecord>());
+            found = groupIndex.insert(records.at(i).imageID, groups.size());
+            groups.emplace_back();
         }
-        groups[*found].append(record);
+        groups[*found].push_back(int(i));
     }
 
     struct RankedWork {
@@ -214,8 +191,9 @@ QList<FIAPApplicationEligibleWork> applicationEligibleWorks(FIAPDistinction targ
     };
     std::vector<RankedWork> works;
     CollationRanks titles;
-    for (const QList<FIAPResultRecord> &group : groups) {
-        if (std::optional<FIAPApplicationEligibleWork> work = eligibleWork(group, *workRequirement)) {
+    for (const std::vector<int> &group : groups) {
+        if (std::optional<FIAPApplicationEligibleWork> work =
+                eligibleWorkAt(records, group, *workRequirement)) {
             const qsizetype slot = titles.add(work->imageTitle);
             works.push_back(RankedWork{std::move(*work), slot});
         }
@@ -235,28 +213,9 @@ QList<FIAPApplicationEligibleWork> applicationEligibleWorks(FIAPDistinction targ
 std::optional<FIAPApplicationEligibleWork> eligibleWork(const QList<FIAPResultRecord> &records,
                                                         const FIAPApplicationWorkRequirement &requirement)
 {
-    if (records.isEmpty())
-        return std::nullopt;
-
-    const bool awardBased = requirement.isAwardBased();
-    const Counts counts = countsOf(records, [awardBased](const FIAPResultRecord &record) {
-        return !awardBased || isFIAPAward(record);
-    });
-    const qint64 minimumResults = awardBased ? requirement.minimumAwardsPerWork : requirement.minimumAcceptancesPerWork;
-    if (counts.results < minimumResults || counts.countries < requirement.minimumCountriesPerWork)
-        return std::nullopt;
-
-    const FIAPResultRecord &first = records.first();
-    FIAPApplicationEligibleWork work;
-    work.imageID = first.imageID;
-    work.imageTitle = first.imageTitle;
-    if (first.entry && first.entry->image())
-        work.thumbnailData = first.entry->image()->thumbnailData();
-    work.qualifyingResultCount = counts.results;
-    work.qualifyingCountryCount = counts.countries;
-    work.resultMetric = awardBased ? FIAPRequirementResultMetric::awards : FIAPRequirementResultMetric::acceptances;
-    work.requirement = requirement;
-    return work;
+    std::vector<int> positions(std::size_t(records.size()));
+    std::iota(positions.begin(), positions.end(), 0);
+    return eligibleWorkAt(records, positions, requirement);
 }
 
 } // namespace FIAPEngine

@@ -41,6 +41,12 @@ bool isFIAPAward(const FIAPResultRecord &record);
 // Without a target, targetProgress is the first row not yet achieved.
 FIAPStatus status(const QList<EntryModel *> &entries, std::optional<FIAPDistinction> target = std::nullopt);
 
+// The status and the audit of the same entries from one pass over them: the same values as
+// status() and audit(), but each entry is read, and the records are made and ordered, once.
+// The status's recordedRecords and the audit's includedRecords are then one shared list.
+FIAPStatusAndAudit statusAndAudit(const QList<EntryModel *> &entries,
+                                  std::optional<FIAPDistinction> target = std::nullopt);
+
 // The records that count for the distinction's metric, in record order; empty for none.
 QList<FIAPResultRecord> qualifyingRecords(const QList<FIAPResultRecord> &records, FIAPDistinction distinction);
 

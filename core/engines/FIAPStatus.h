@@ -32,6 +32,12 @@ struct FIAPStatus {
     qint64 cappedResultCount() const;
 };
 
+// A FIAP status and the audit of the same entries, made together.
+struct FIAPStatusAndAudit {
+    FIAPStatus status;
+    FIAPAudit audit;
+};
+
 // A work that meets the per-work minimums of an application; its identity is imageID.
 struct FIAPApplicationEligibleWork {
     QString imageID;

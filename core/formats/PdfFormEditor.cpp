@@ -9,18 +9,22 @@
 #include <qpdf/QUtil.hh>
 
 #include <QFont>
+#include <QRawFont>
 #include <QSizeF>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "formats/PdfGlyphText.h"
 #include "formats/PdfPageWriter.h"
+#include "formats/PdfUnicodeFont.h"
 
 namespace {
 
-// The resource name of the standard font the form falls back to when no field has a value to
-// draw, so that no font needs embedding.
+// The resource name of the standard font the form falls back to when the page font cannot be
+// embedded.
 const char *const standardFontName = "/Helv";
 // Inner margin of a field's text, in points, as viewers draw single-line fields.
 const double textPadding = 2;
@@ -55,14 +59,19 @@ QPDFObjectHandle standardFont(QPDF &pdf)
     return pdf.makeIndirectObject(font);
 }
 
-// A resource name for an embedded font: its base font without the subset tag ("ABCDEF+").
-std::string fontResourceName(QPDFObjectHandle font)
+// The size the field's value is drawn at: its own size, or the largest size in tenths of a point
+// down to its minimum at which the whole value fits between the field's margins.
+double fittingFontSize(const PdfPageWriter &writer, const PdfTextField &field)
 {
-    std::string name = font.getKey("/BaseFont").isName() ? font.getKey("/BaseFont").getName() : "/F";
-    const size_t plus = name.find('+');
-    if (plus == 7 && name.size() > 8)
-        name = "/" + name.substr(8);
-    return name;
+    if (!(field.minimumFontSize > 0 && field.minimumFontSize < field.fontSize))
+        return field.fontSize;
+    const double available = field.rect.width() - 2 * textPadding;
+    int tenths = int(std::lround(field.fontSize * 10));
+    const int floorTenths = int(std::ceil(field.minimumFontSize * 10 - 1e-9));
+    while (tenths > floorTenths &&
+           writer.textWidth(field.value, PdfPageWriter::font(tenths / 10.0)) > available)
+        --tenths;
+    return tenths / 10.0;
 }
 
 } // namespace
@@ -130,15 +139,18 @@ void PdfFormEditor::Private::installAppearances()
     for (const AddedField &added : addedFields)
         largest = largest.expandedTo(added.field.rect.size());
     PdfPageWriter writer(QRectF(QPointF(0, 0), largest));
+    std::vector<double> fontSizes;
     for (const AddedField &added : addedFields) {
         writer.beginPage();
-        const QFont font = PdfPageWriter::font(added.field.fontSize);
         const QSizeF size = added.field.rect.size();
+        const double fontSize = fittingFontSize(writer, added.field);
+        fontSizes.push_back(fontSize);
+        const QFont font = PdfPageWriter::font(fontSize);
         const double lineHeight = writer.lineHeight(font);
-        writer.drawText(PdfPageWriter::drawableText(added.field.value, font),
-                        QRectF(textPadding, (size.height() - lineHeight) / 2, size.width() - 2 * textPadding,
-                               lineHeight),
-                        font, Qt::black);
+        writer.drawText(
+            added.field.value,
+            QRectF(textPadding, (size.height() - lineHeight) / 2, size.width() - 2 * textPadding, lineHeight),
+            font, Qt::black);
     }
     const QByteArray drawn = writer.finish();
     if (drawn.isEmpty())
@@ -153,33 +165,34 @@ void PdfFormEditor::Private::installAppearances()
     if (appearancePages.size() != addedFields.size())
         throw std::runtime_error("the field appearances could not be drawn");
 
-    std::string fontName;
     for (size_t i = 0; i < addedFields.size(); ++i) {
         const QSizeF size = addedFields[i].field.rect.size();
         QPDFObjectHandle appearance = pdf.copyForeignObject(appearancePages[i].getFormXObjectForPage());
         appearance.getDict().replaceKey("/BBox", rectangleArray(QRectF(QPointF(0, 0), size)));
         appearance.getDict().removeKey("/Matrix");
-
-        QPDFObjectHandle fonts = appearance.getDict().getKey("/Resources").getKey("/Font");
-        if (fontName.empty() && fonts.isDictionary()) {
-            for (const std::string &key : fonts.getKeys()) {
-                fontName = addFormFont(fonts.getKey(key), fontResourceName(fonts.getKey(key)));
-                break;
-            }
-        }
-
         QPDFObjectHandle appearanceDictionary = QPDFObjectHandle::newDictionary();
         appearanceDictionary.replaceKey("/N", appearance);
         addedFields[i].widget.replaceKey("/AP", appearanceDictionary);
     }
 
-    // Every drawn value uses the one embedded font, which is also the font a viewer types with.
-    if (fontName.empty()) {
+    // The font a viewer types a correction with: every Latin, Greek and Cyrillic character of the
+    // page font, or the standard Helvetica where the page font cannot be embedded.
+    std::string fontName;
+    const QRawFont typeface = QRawFont::fromFont(PdfPageWriter::font(12));
+    QPDFObjectHandle typingFont = PdfUnicodeFont::make(pdf, typeface);
+    if (!typingFont.isNull()) {
+        QString name = PdfGlyphTextMap::postScriptName(typeface);
+        if (name.isEmpty())
+            name = QStringLiteral("F");
+        fontName = addFormFont(typingFont, "/" + name.toStdString());
+    } else {
         fontName = formFonts().hasKey(standardFontName) ? std::string(standardFontName)
                                                         : addFormFont(standardFont(pdf), standardFontName);
     }
-    for (AddedField &added : addedFields)
-        added.widget.replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, added.field.fontSize)));
+    for (size_t i = 0; i < addedFields.size(); ++i) {
+        addedFields[i].widget.replaceKey(
+            "/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, fontSizes[i])));
+    }
     acroForm().replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, 0)));
 }
 

@@ -5,10 +5,12 @@
 //
 // Rectangles are in a page's default user space, in points: (x, y) is the lower left corner,
 // y grows upwards. Field values keep their exact text in any script (/V is a Unicode string).
-// Every field gets an appearance that draws its value in the embedded typeface of drawn
-// documents (PdfPageWriter::font), so that every viewer shows it as written, whatever the
-// script; that font is also the form's default resource, so the fields stay editable. A
-// character cluster the typeface cannot draw shows as a replacement mark.
+// Every field gets an appearance that draws its value as drawn pages draw text (PdfPageWriter:
+// the page font, an installed typeface for what it lacks, a replacement mark for what no
+// typeface draws), so that every viewer shows it as written, whatever the script. The font every
+// field's /DA names is a full embedded font of the page font's Latin, Greek and Cyrillic
+// characters (PdfUnicodeFont), so that a viewer can draw what a user types when correcting a
+// field.
 
 #include <QByteArray>
 #include <QRectF>
@@ -21,6 +23,9 @@ struct PdfTextField {
     QRectF rect;
     QString value;
     double fontSize = 12;
+    // When above 0 and below fontSize: a value too wide for the field is drawn smaller, down to
+    // this size, before it is cut at its tail.
+    double minimumFontSize = 0;
 };
 
 class PdfFormEditor
@@ -42,7 +47,8 @@ public:
     void setMediaBox(int pageIndex, const QRectF &box);
 
     // Adds a text-field widget to the page: no border, clear background, the value on one line,
-    // vertically centred, in black at the given size. False when the page does not exist.
+    // vertically centred, in black at the given size (or the size it shrinks to). False when the
+    // page does not exist.
     bool addTextField(int pageIndex, const PdfTextField &field);
 
     // Removes the document information dictionary and the XMP metadata stream, so that the

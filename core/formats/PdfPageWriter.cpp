@@ -2,12 +2,45 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRawFont>
-#include <QTextBoundaryFinder>
+#include <QTextLayout>
+#include <utility>
+
+#include "formats/PdfFontFallback.h"
+#include "formats/PdfGlyphText.h"
+
+namespace {
+
+// Device units a point: a writer at 720 dpi draws text at every tenth of a point exactly.
+const double unitsPerPoint = 10;
+
+// One line per text: line breaks and tabs inside it read as spaces.
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &c : line) {
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return line;
+}
+
+// A text laid out on one line in device units, with the span of each of its clusters.
+struct LaidOutText {
+    std::unique_ptr<QTextLayout> layout;
+    QList<std::pair<qsizetype, qsizetype>> clusters;
+    double width = 0;
+    // Where the text starts within its line, and the line's ascent (the tallest font's).
+    double left = 0;
+    double ascent = 0;
+};
+
+} // namespace
 
 struct PdfPageWriter::Private {
     QRectF mediaBox;
@@ -19,7 +52,77 @@ struct PdfPageWriter::Private {
     double writerPageHeight = 0;
     int pagesBegun = 0;
     bool finished = false;
+    PdfFontFallback fallback;
+    PdfGlyphTextMap glyphText;
+
+    LaidOutText layOut(const QList<PdfTextCluster> &clusters, const QFont &font) const;
+    // The clusters that fit `width` device units: all of them, or as many as fit before "…".
+    QList<PdfTextCluster> fitted(const QList<PdfTextCluster> &clusters, const QFont &font,
+                                 double width) const;
 };
+
+LaidOutText PdfPageWriter::Private::layOut(const QList<PdfTextCluster> &clusters, const QFont &font) const
+{
+    LaidOutText laid;
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    for (const PdfTextCluster &cluster : clusters) {
+        const qsizetype start = text.size();
+        text += cluster.text;
+        laid.clusters.append({start, cluster.text.size()});
+        const QFont clusterFont = PdfFontFallback::clusterFont(cluster, font);
+        if (!formats.isEmpty() && formats.last().format.font() == clusterFont) {
+            formats.last().length += int(cluster.text.size());
+        } else {
+            QTextLayout::FormatRange range;
+            range.start = int(start);
+            range.length = int(cluster.text.size());
+            range.format.setFont(clusterFont);
+            formats.append(range);
+        }
+    }
+    laid.layout = std::make_unique<QTextLayout>(text, PdfFontFallback::clusterFont({}, font), writer.get());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    laid.layout->setTextOption(option);
+    laid.layout->setFormats(formats);
+    laid.layout->beginLayout();
+    QTextLine line = laid.layout->createLine();
+    if (line.isValid())
+        line.setLineWidth(1e6);
+    laid.layout->endLayout();
+    if (line.isValid()) {
+        laid.width = line.naturalTextWidth();
+        laid.left = line.naturalTextRect().x();
+        laid.ascent = line.ascent();
+    }
+    return laid;
+}
+
+QList<PdfTextCluster> PdfPageWriter::Private::fitted(const QList<PdfTextCluster> &clusters, const QFont &font,
+                                                     double width) const
+{
+    const double tolerance = 1e-3;
+    if (layOut(clusters, font).width <= width + tolerance)
+        return clusters;
+    const PdfTextCluster ellipsis{QString(QChar(0x2026)), QString(), false};
+    const auto cut = [&](qsizetype count) {
+        QList<PdfTextCluster> shown = clusters.first(count);
+        shown.append(ellipsis);
+        return shown;
+    };
+    // The most clusters that fit with the ellipsis after them.
+    qsizetype low = -1;
+    qsizetype high = clusters.size() - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (layOut(cut(middle), font).width <= width + tolerance)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low < 0 ? QList<PdfTextCluster>() : cut(low);
+}
 
 PdfPageWriter::PdfPageWriter(const QRectF &mediaBox) : d(std::make_unique<Private>())
 {
@@ -27,7 +130,7 @@ PdfPageWriter::PdfPageWriter(const QRectF &mediaBox) : d(std::make_unique<Privat
     if (!mediaBox.isValid() || !d->buffer.open(QIODevice::WriteOnly))
         return;
     d->writer = std::make_unique<QPdfWriter>(&d->buffer);
-    d->writer->setResolution(72);
+    d->writer->setResolution(int(72 * unitsPerPoint));
     const QPageSize pageSize(mediaBox.size(), QPageSize::Point, QString(), QPageSize::ExactMatch);
     d->writer->setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Point, QMarginsF(0, 0, 0, 0)));
@@ -82,11 +185,13 @@ void PdfPageWriter::beginPage()
 
 QRectF PdfPageWriter::deviceRect(const QRectF &pageRect) const
 {
-    // QPdfWriter maps a device point (x, y) to (x, H - y) in PDF user space, H being its own
-    // page height, so a page point (x, y) is drawn at (x, H - y) whatever the exact media box.
+    // QPdfWriter maps a device point (x, y) to (x, H - y) in PDF user space, scaled from device
+    // units to points, H being its own page height: so a page point (x, y) is drawn at (x, H - y)
+    // whatever the exact media box.
     const double left = d->mediaBox.x() + pageRect.x();
     const double top = d->writerPageHeight - (d->mediaBox.y() + pageRect.y() + pageRect.height());
-    return QRectF(left, top, pageRect.width(), pageRect.height());
+    return QRectF(left * unitsPerPoint, top * unitsPerPoint, pageRect.width() * unitsPerPoint,
+                  pageRect.height() * unitsPerPoint);
 }
 
 void PdfPageWriter::fillRect(const QRectF &rect, const QColor &color)
@@ -98,49 +203,37 @@ void PdfPageWriter::fillRect(const QRectF &rect, const QColor &color)
 
 QString PdfPageWriter::fittedText(const QString &text, const QFont &font, double width) const
 {
-    QString line = text;
-    // One line per text: line breaks inside it read as spaces.
-    for (QChar &c : line) {
-        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    }
-    const QFontMetricsF metrics(font, d->writer ? static_cast<QPaintDevice *>(d->writer.get()) : nullptr);
-    return metrics.elidedText(line, Qt::ElideRight, width);
+    QString shown;
+    if (!d->writer)
+        return shown;
+    for (const PdfTextCluster &cluster :
+         d->fitted(d->fallback.clusters(oneLine(text), font), font, width * unitsPerPoint))
+        shown += cluster.text;
+    return shown;
+}
+
+double PdfPageWriter::textWidth(const QString &text, const QFont &font) const
+{
+    if (!d->writer)
+        return 0;
+    return d->layOut(d->fallback.clusters(oneLine(text), font), font).width / unitsPerPoint;
 }
 
 double PdfPageWriter::lineHeight(const QFont &font) const
 {
-    const QFontMetricsF metrics(font, d->writer ? static_cast<QPaintDevice *>(d->writer.get()) : nullptr);
-    return metrics.ascent() + metrics.descent();
+    if (!d->writer)
+        return 0;
+    const QFontMetricsF metrics(PdfFontFallback::clusterFont({}, font), d->writer.get());
+    return (metrics.ascent() + metrics.descent()) / unitsPerPoint;
 }
 
 QString PdfPageWriter::drawableText(const QString &text, const QFont &font)
 {
-    const QRawFont raw = QRawFont::fromFont(font);
-    // Spaces, joiners, direction marks and variation selectors draw no glyph of their own.
-    const auto needsGlyph = [](char32_t c) {
-        const QChar::Category category = QChar::category(c);
-        return !(QChar::isSpace(c) || category == QChar::Other_Format || category == QChar::Other_Control ||
-                 (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF));
-    };
-    const auto supported = [&](char32_t c) { return !needsGlyph(c) || raw.supportsCharacter(c); };
-    const QString mark = raw.supportsCharacter(char32_t(0xFFFD)) ? QString(QChar(0xFFFD)) : QStringLiteral("?");
-
+    PdfFontFallback fallback;
     QString drawable;
     drawable.reserve(text.size());
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = clusters.toNextBoundary();
-        if (end <= start)
-            end = text.size();
-        const QString cluster = text.mid(start, end - start);
-        bool drawn = true;
-        for (char32_t c : cluster.toUcs4())
-            drawn = drawn && supported(c);
-        drawable += drawn ? cluster : mark;
-        start = end;
-    }
+    for (const PdfTextCluster &cluster : fallback.clusters(text, font))
+        drawable += cluster.text;
     return drawable;
 }
 
@@ -149,14 +242,46 @@ void PdfPageWriter::drawText(const QString &text, const QRectF &rect, const QFon
 {
     if (!d->painter.isActive())
         return;
-    const QString shown = fittedText(text, font, rect.width());
+    const QRectF device = deviceRect(rect);
+    const QList<PdfTextCluster> shown =
+        d->fitted(d->fallback.clusters(oneLine(text), font), font, device.width());
     if (shown.isEmpty())
         return;
-    d->painter.setFont(font);
+    const LaidOutText laid = d->layOut(shown, font);
+
+    double x = device.left();
+    if (horizontalAlignment & Qt::AlignRight)
+        x = device.right() - laid.width;
+    else if (horizontalAlignment & Qt::AlignHCenter)
+        x = device.center().x() - laid.width / 2;
+    // Every text of a font stands on the same baseline, whatever typefaces its clusters take.
+    const QFontMetricsF metrics(PdfFontFallback::clusterFont({}, font), d->writer.get());
+    const QPointF origin(x - laid.left, device.top() + metrics.ascent() - laid.ascent);
+
+    // A glyph 0 would print as an empty box; the clusters were chosen so that none is left.
+    QList<QGlyphRun> runs;
+    for (QGlyphRun run : laid.layout->glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        if (glyphs.contains(0u)) {
+            const QList<QPointF> positions = run.positions();
+            QList<quint32> keptGlyphs;
+            QList<QPointF> keptPositions;
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                if (glyphs[i] != 0) {
+                    keptGlyphs.append(glyphs[i]);
+                    keptPositions.append(positions.value(i));
+                }
+            }
+            run.setGlyphIndexes(keptGlyphs);
+            run.setPositions(keptPositions);
+        }
+        if (!run.glyphIndexes().isEmpty())
+            runs.append(run);
+    }
+    d->glyphText.record(*laid.layout, runs, laid.clusters);
     d->painter.setPen(color);
-    d->painter.drawText(deviceRect(rect),
-                        int(horizontalAlignment | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
-                        shown);
+    for (const QGlyphRun &run : runs)
+        d->painter.drawGlyphRun(origin, run);
 }
 
 void PdfPageWriter::drawImage(const QRectF &rect, const QImage &image)
@@ -174,5 +299,5 @@ QByteArray PdfPageWriter::finish()
     const bool ended = d->painter.end();
     d->finished = true;
     d->buffer.close();
-    return ended ? d->bytes : QByteArray();
+    return ended ? d->glyphText.repair(d->bytes) : QByteArray();
 }

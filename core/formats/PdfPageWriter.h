@@ -6,10 +6,14 @@
 // QPdfWriter rounds a page size to whole points, so its media box can differ from the one asked
 // for by a fraction of a point. Drawing is placed so that every coordinate lands exactly where it
 // is meant to in PDF user space; the caller then sets the exact media box on the written pages
-// (PdfFormEditor::setMediaBox).
+// (PdfFormEditor::setMediaBox). The writer works at ten device units a point, so that text is
+// drawn at the tenth of a point asked for rather than at the whole point a 72 dpi device rounds
+// it to.
 //
 // Text is drawn on one line, cut with an ellipsis at its tail when it is wider than its rectangle,
-// and aligned to the rectangle's top.
+// and aligned to the rectangle's top. Each character cluster is drawn in the page font when it
+// has the glyphs, else in an installed typeface that has them (PdfFontFallback), else as one
+// replacement mark; the written fonts' character maps name the text drawn (PdfGlyphTextMap).
 
 #include <QByteArray>
 #include <QColor>
@@ -31,7 +35,7 @@ public:
 
     bool isValid() const;
 
-    // The one typeface of drawn documents, embedded in them, at a size in points. DejaVu Sans
+    // The page font of drawn documents, embedded in them, at a size in points. DejaVu Sans
     // Condensed keeps the widths of a desktop system font, so that the texts fit their boxes.
     static QFont font(double pointSize, bool bold = false);
 
@@ -45,14 +49,17 @@ public:
     // Draws the image scaled to fill the rectangle, without compression losses.
     void drawImage(const QRectF &rect, const QImage &image);
 
-    // The text as drawText would show it in `width` points: cut with "…" when wider.
+    // The text as drawText would show it in `width` points: marks where nothing draws a cluster,
+    // cut with "…" when wider.
     QString fittedText(const QString &text, const QFont &font, double width) const;
+    // The width in points of the whole text as drawText would draw it, on one line.
+    double textWidth(const QString &text, const QFont &font) const;
     // The height of one line of text in the font, in points: ascent plus descent.
     double lineHeight(const QFont &font) const;
 
-    // The text with every character cluster that the font has no glyph for replaced by one
-    // replacement mark (U+FFFD, or "?" where the font has none), so that nothing the font cannot
-    // draw vanishes silently or is drawn with another font.
+    // The text with every character cluster that no installed typeface with outlines can draw
+    // replaced by one replacement mark (U+FFFD, or "?" where the font has none), so that nothing
+    // vanishes silently or prints as an empty box.
     static QString drawableText(const QString &text, const QFont &font);
 
     // Ends painting and gives the document's bytes; empty when painting failed.

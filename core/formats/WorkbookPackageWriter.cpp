@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "formats/WorksheetRowFitting.h"
 #include "formats/XmlText.h"
 
 XLSXCell textCell(const QString &text, XLSXCellStyle style)
@@ -75,6 +76,11 @@ QString escapedText(const QString &text)
     return escaped;
 }
 
+QString escapedStringText(const QString &text)
+{
+    return escapedText(XmlText::escapingCharacterCodes(text));
+}
+
 QString decimalText(double value)
 {
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -94,7 +100,7 @@ QString cellXML(const XLSXCell &cell, const QString &reference)
     switch (cell.kind) {
     case XLSXCellKind::text:
         return QStringLiteral("<c r=\"%1\" t=\"inlineStr\" s=\"%2\"><is><t>%3</t></is></c>")
-            .arg(reference, style, escapedText(cell.content));
+            .arg(reference, style, escapedStringText(cell.content));
     case XLSXCellKind::number:
         return QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>").arg(reference, style, QString::number(cell.number));
     case XLSXCellKind::formula:
@@ -120,8 +126,8 @@ QString rowXML(const XLSXRow &row)
     return xml;
 }
 
-QString worksheetXML(const QList<XLSXRow> &rows, const QList<double> &columnWidths, std::optional<int> frozenRows,
-                     const QStringList &merges)
+QString worksheetXML(const QList<XLSXRow> &rows, const QList<double> &columnWidths,
+                     std::optional<int> frozenRows, const QStringList &merges, PageFit fit)
 {
     QString xml = QString::fromLatin1(declaration);
     xml += QStringLiteral("<worksheet xmlns=\"%1\" xmlns:r=\"%2\">\n  ")
@@ -158,28 +164,87 @@ QString worksheetXML(const QList<XLSXRow> &rows, const QList<double> &columnWidt
         }
         xml += QStringLiteral("\n</mergeCells>");
     }
-    xml += QStringLiteral("\n  <printOptions horizontalCentered=\"1\"/>"
-                          "\n  <pageMargins left=\"0.25\" right=\"0.25\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" "
-                          "footer=\"0.3\"/>"
-                          "\n  <pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/>"
-                          "\n</worksheet>");
+    xml +=
+        QStringLiteral(
+            "\n  <printOptions horizontalCentered=\"1\"/>"
+            "\n  <pageMargins left=\"0.25\" right=\"0.25\" top=\"0.5\" bottom=\"0.5\" header=\"0.3\" "
+            "footer=\"0.3\"/>"
+            "\n  <pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"%1\"/>"
+            "\n</worksheet>")
+            .arg(fit == PageFit::onePage ? 1 : 0);
     return xml;
+}
+
+CellTextFont cellFont(XLSXCellStyle style)
+{
+    switch (style) {
+    case XLSXCellStyle::title: return {QStringLiteral("Calibri"), 16, true};
+    case XLSXCellStyle::heading:
+    case XLSXCellStyle::label:
+    case XLSXCellStyle::subtotal: return {QStringLiteral("Calibri"), 11, true};
+    case XLSXCellStyle::sectionHeading:
+    case XLSXCellStyle::total: return {QStringLiteral("Calibri"), 12, true};
+    case XLSXCellStyle::normal:
+    case XLSXCellStyle::field:
+    case XLSXCellStyle::fieldCentered:
+    case XLSXCellStyle::wrapped: break;
+    }
+    return {QStringLiteral("Calibri"), 11, false};
+}
+
+bool wrapsText(XLSXCellStyle style)
+{
+    switch (style) {
+    case XLSXCellStyle::heading:
+    case XLSXCellStyle::label:
+    case XLSXCellStyle::field:
+    case XLSXCellStyle::fieldCentered:
+    case XLSXCellStyle::wrapped: return true;
+    default: return false;
+    }
+}
+
+QList<XLSXRow> rowsHoldingTheirTexts(QList<XLSXRow> rows, const QList<double> &columnWidths,
+                                     const QStringList &merges, const CellTextMeasure &measure)
+{
+    const WorksheetRowFitting::CellWidths widths(columnWidths, merges);
+    for (XLSXRow &row : rows) {
+        double needed = 0;
+        for (qsizetype k = 0; k < row.cells.size(); ++k) {
+            const XLSXCell &cell = row.cells.at(k);
+            if (cell.kind != XLSXCellKind::text || !wrapsText(cell.style))
+                continue;
+            const std::optional<double> characters = widths.width(k + 1, row.index);
+            if (!characters)
+                continue;
+            const CellTextFont font = cellFont(cell.style);
+            const int lines = measure.wrappedLineCount(cell.content, font, *characters);
+            // One line of text fits a row of any height the sheets use.
+            if (lines > 1)
+                needed = std::max(needed, measure.rowHeight(lines, font));
+        }
+        if (needed > row.height.value_or(0))
+            row.height = needed;
+    }
+    return rows;
 }
 
 namespace {
 
 // The six sheets in workbook order: name as written in XML, and the sheet as a formula names it
-// (in apostrophes where the name holds a space, an ampersand or a hyphen).
+// (in apostrophes where the name holds a space, an ampersand or a hyphen); the evidence sheets
+// also name the rows printed at the top of every page.
 struct SheetEntry {
     const char *writtenName;
     const char *reference;
+    const char *printTitleRows = nullptr;
 };
 
 const SheetEntry sheets[] = {
     {"Check-List &amp; rules", "'Check-List &amp; rules'!"},
     {"page A", "'page A'!"},
-    {"NOT-GPU", "'NOT-GPU'!"},
-    {"GPU", "GPU!"},
+    {"NOT-GPU", "'NOT-GPU'!", "$16:$16"},
+    {"GPU", "GPU!", "$16:$16"},
     {"SCORE", "SCORE!"},
     {"VIP", "VIP!"},
 };
@@ -296,6 +361,15 @@ QByteArray workbookXML(const QStringList &printRanges)
                         + "</definedName>");
         ++localSheetID;
     }
+    localSheetID = 0;
+    for (const SheetEntry &sheet : sheets) {
+        if (sheet.printTitleRows) {
+            children.append("  <definedName name=\"_xlnm.Print_Titles\" localSheetId=\"" +
+                            QByteArray::number(localSheetID) + "\">" + sheet.reference +
+                            sheet.printTitleRows + "</definedName>");
+        }
+        ++localSheetID;
+    }
     children.append("</definedNames>");
     children.append("<calcPr calcMode=\"auto\" fullCalcOnLoad=\"1\" forceFullCalc=\"1\"/>");
     return lines(QByteArray("<workbook xmlns=\"") + spreadsheetNamespace + "\" xmlns:r=\""
@@ -339,30 +413,39 @@ QByteArray stylesXML()
             "</fills>",
             "<borders count=\"3\">",
             "  <border><left/><right/><top/><bottom/><diagonal/></border>",
-            "  <border><left " + thin + "</left><right " + thin + "</right><top " + thin + "</top><bottom " + thin
-                + "</bottom><diagonal/></border>",
-            "  <border><left/><right/><top " + medium + "</top><bottom " + medium + "</bottom><diagonal/></border>",
+            "  <border><left " + thin + "</left><right " + thin + "</right><top " + thin + "</top><bottom " +
+                thin + "</bottom><diagonal/></border>",
+            "  <border><left/><right/><top " + medium + "</top><bottom " + medium +
+                "</bottom><diagonal/></border>",
             "</borders>",
-            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>",
-            "<cellXfs count=\"9\">",
+            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+            "borderId=\"0\"/></cellStyleXfs>",
+            "<cellXfs count=\"10\">",
             "  <xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>",
             "  <xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
             "applyAlignment=\"1\"><alignment horizontal=\"center\" vertical=\"center\"/></xf>",
-            "  <xf numFmtId=\"0\" fontId=\"2\" fillId=\"2\" borderId=\"1\" xfId=\"0\" applyFont=\"1\" applyFill=\"1\" "
+            "  <xf numFmtId=\"0\" fontId=\"2\" fillId=\"2\" borderId=\"1\" xfId=\"0\" applyFont=\"1\" "
+            "applyFill=\"1\" "
             "applyBorder=\"1\" applyAlignment=\"1\"><alignment horizontal=\"center\" vertical=\"center\" "
             "wrapText=\"1\"/></xf>",
             "  <xf numFmtId=\"0\" fontId=\"2\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
-            "applyAlignment=\"1\"><alignment vertical=\"center\"/></xf>",
+            "applyAlignment=\"1\"><alignment vertical=\"center\" wrapText=\"1\"/></xf>",
             "  <xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"1\" xfId=\"0\" applyBorder=\"1\" "
             "applyAlignment=\"1\"><alignment vertical=\"center\" wrapText=\"1\"/></xf>",
             "  <xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"1\" xfId=\"0\" applyBorder=\"1\" "
             "applyAlignment=\"1\"><alignment horizontal=\"center\" vertical=\"center\" wrapText=\"1\"/></xf>",
-            "  <xf numFmtId=\"0\" fontId=\"3\" fillId=\"3\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" applyFill=\"1\" "
+            "  <xf numFmtId=\"0\" fontId=\"3\" fillId=\"3\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
+            "applyFill=\"1\" "
             "applyAlignment=\"1\"><alignment vertical=\"center\"/></xf>",
             "  <xf numFmtId=\"0\" fontId=\"2\" fillId=\"0\" borderId=\"1\" xfId=\"0\" applyFont=\"1\" "
-            "applyBorder=\"1\" applyAlignment=\"1\"><alignment horizontal=\"center\" vertical=\"center\"/></xf>",
-            "  <xf numFmtId=\"0\" fontId=\"3\" fillId=\"2\" borderId=\"2\" xfId=\"0\" applyFont=\"1\" applyFill=\"1\" "
-            "applyBorder=\"1\" applyAlignment=\"1\"><alignment horizontal=\"center\" vertical=\"center\"/></xf>",
+            "applyBorder=\"1\" applyAlignment=\"1\"><alignment horizontal=\"center\" "
+            "vertical=\"center\"/></xf>",
+            "  <xf numFmtId=\"0\" fontId=\"3\" fillId=\"2\" borderId=\"2\" xfId=\"0\" applyFont=\"1\" "
+            "applyFill=\"1\" "
+            "applyBorder=\"1\" applyAlignment=\"1\"><alignment horizontal=\"center\" "
+            "vertical=\"center\"/></xf>",
+            "  <xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\">"
+            "<alignment vertical=\"center\" wrapText=\"1\"/></xf>",
             "</cellXfs>",
             "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>",
         },

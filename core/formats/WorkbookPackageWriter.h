@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "formats/CellTextMeasure.h"
+
 // What a cell holds.
 enum class XLSXCellKind {
     text,    // an inline string
@@ -31,6 +33,7 @@ enum class XLSXCellStyle {
     sectionHeading = 6,
     subtotal = 7,
     total = 8,
+    wrapped = 9, // the normal look, wrapping inside its cell
 };
 
 struct XLSXCell {
@@ -60,6 +63,9 @@ QString columnName(qint64 number);
 // Text for element content: characters that XML 1.0 forbids removed, then "&", "<" and ">"
 // escaped in that order. Quotes and apostrophes stay as they are.
 QString escapedText(const QString &text);
+// The text of an inline string: as escapedText(), with a literal "_xHHHH_" kept literal
+// (XmlText::escapingCharacterCodes()).
+QString escapedStringText(const QString &text);
 
 // A double in its shortest exact decimal form, always with a fractional part ("24.0", "8.43").
 QString decimalText(double value);
@@ -68,11 +74,28 @@ QString decimalText(double value);
 QString cellXML(const XLSXCell &cell, const QString &reference);
 // One row element; the k-th cell is referenced in column k.
 QString rowXML(const XLSXRow &row);
+// How a sheet fits the printed page: one page wide and as many pages tall as its rows need (a
+// list), or one page wide and one page tall (a form).
+enum class PageFit { onePageWide, onePage };
+
 // One worksheet part: frozen rows (with a frozen pane), column widths in character units from
-// column A, the rows, merged ranges such as "A1:H1", and an A4 landscape page set-up that prints
-// the sheet one page wide and as many pages tall as its rows need.
-QString worksheetXML(const QList<XLSXRow> &rows, const QList<double> &columnWidths, std::optional<int> frozenRows,
-                     const QStringList &merges);
+// column A, the rows, merged ranges such as "A1:H1", and an A4 landscape page set-up that fits the
+// sheet as `fit` says.
+QString worksheetXML(const QList<XLSXRow> &rows, const QList<double> &columnWidths,
+                     std::optional<int> frozenRows, const QStringList &merges,
+                     PageFit fit = PageFit::onePageWide);
+
+// The font of a cell style's text and whether its text wraps, as stylesXML() defines them.
+CellTextFont cellFont(XLSXCellStyle style);
+bool wrapsText(XLSXCellStyle style);
+
+// The rows, each tall enough for the texts of its wrapping cells to show whole in the column
+// widths given (character units from column A; a column beyond them is 8.43 wide). A row keeps
+// its height when its texts fit in one line or in the height it has; otherwise it gets the height
+// its tallest text needs. A cell of a range merged across columns of one row wraps in the width of
+// the range; cells of ranges merged across rows are left alone.
+QList<XLSXRow> rowsHoldingTheirTexts(QList<XLSXRow> rows, const QList<double> &columnWidths,
+                                     const QStringList &merges, const CellTextMeasure &measure);
 
 // The range that a sheet's print area covers, such as "$A$1:$G$256": from A1 to the last row
 // written and the last column that a row or a column width reaches (at least A1).
@@ -85,7 +108,8 @@ QByteArray packageRelationshipsXML();
 QByteArray corePropertiesXML();
 QByteArray corePropertiesXML(const QDateTime &time);
 QByteArray appPropertiesXML();
-// The workbook part; `printRanges` are the print ranges of the six sheets in sheet order.
+// The workbook part; `printRanges` are the print ranges of the six sheets in sheet order. The two
+// evidence sheets print their header row (row 16) at the top of every page.
 QByteArray workbookXML(const QStringList &printRanges);
 QByteArray workbookRelationshipsXML();
 QByteArray stylesXML();

@@ -10,9 +10,11 @@ namespace WorksheetCellPatching {
 
 namespace {
 
+// Trimmed, without the characters XML forbids, a literal "_xHHHH_" kept literal, then escaped.
 QString preparedText(const QString &text)
 {
-    return escapedXML(XmlText::removingForbiddenCharacters(TextServices::trimmed(text)));
+    return escapedXML(
+        XmlText::escapingCharacterCodes(XmlText::removingForbiddenCharacters(TextServices::trimmed(text))));
 }
 
 } // namespace
@@ -134,7 +136,10 @@ void WorksheetPatcher::replaceCell(const QString &reference, const CellBuilder &
 
 void WorksheetPatcher::replaceCellWithText(const QString &reference, const QString &text)
 {
-    replaceCell(reference, [&text](const QString &tag, const QString &) { return inlineStringCell(tag, text); });
+    replaceCell(reference, [&](const QString &tag, const QString &) {
+        noteText(reference, tag, text);
+        return inlineStringCell(tag, text);
+    });
 }
 
 void WorksheetPatcher::replaceCellWithNumber(const QString &reference, const QString &value)
@@ -144,8 +149,18 @@ void WorksheetPatcher::replaceCellWithNumber(const QString &reference, const QSt
 
 void WorksheetPatcher::replaceCellKeepingFormula(const QString &reference, const QString &text)
 {
-    replaceCell(reference,
-                [&text](const QString &tag, const QString &cell) { return formulaStringCell(tag, cell, text); });
+    replaceCell(reference, [&](const QString &tag, const QString &cell) {
+        noteText(reference, tag, text);
+        return formulaStringCell(tag, cell, text);
+    });
+}
+
+void WorksheetPatcher::noteText(const QString &reference, const QString &openingTag, const QString &text)
+{
+    static const QRegularExpression styleAttribute(QStringLiteral(" s=\"(\\d+)\""));
+    const QRegularExpressionMatch style = styleAttribute.match(openingTag);
+    m_written.append(
+        {reference, style.hasMatch() ? style.captured(1).toInt() : 0, TextServices::trimmed(text)});
 }
 
 QString WorksheetPatcher::finish()

@@ -5,6 +5,7 @@
 // outside the replaced element stays byte for byte as it was. A missing row or cell is never
 // created.
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -15,6 +16,14 @@ namespace WorksheetCellPatching {
 struct CellRange {
     qsizetype start = 0;
     qsizetype end = 0;
+};
+
+// A text written into a cell: its reference, the cell's style index (its s attribute; 0 when it
+// has none) and the text as the cell shows it (trimmed).
+struct WrittenText {
+    QString reference;
+    int style = 0;
+    QString text;
 };
 
 // Builds the new cell element from the old element's opening tag and the whole old element.
@@ -56,15 +65,20 @@ public:
     void replaceCellWithNumber(const QString &reference, const QString &value);
     void replaceCellKeepingFormula(const QString &reference, const QString &text);
 
+    // The texts written so far by replaceCellWithText() and replaceCellKeepingFormula(), in order.
+    const QList<WrittenText> &writtenTexts() const { return m_written; }
+
     // The patched text; the patcher is empty afterwards.
     QString finish();
 
 private:
     void flush();
+    void noteText(const QString &reference, const QString &openingTag, const QString &text);
 
     QString m_source;
     QString m_output;
     qsizetype m_cursor = 0; // everything of m_source before this is already in m_output
+    QList<WrittenText> m_written;
 };
 
 } // namespace WorksheetCellPatching

@@ -1,5 +1,7 @@
 #include "formats/XmlText.h"
 
+#include <QRegularExpression>
+
 namespace XmlText {
 
 namespace {
@@ -37,6 +39,16 @@ QString removingForbiddenCharacters(const QString &text)
         }
     }
     return copying ? result : text;
+}
+
+QString escapingCharacterCodes(const QString &text)
+{
+    if (!text.contains(QLatin1String("_x"), Qt::CaseInsensitive))
+        return text;
+    static const QRegularExpression code(QStringLiteral("_(?=[xX][0-9A-Fa-f]{4}_)"));
+    QString escaped = text;
+    escaped.replace(code, QStringLiteral("_x005F_"));
+    return escaped;
 }
 
 } // namespace XmlText

@@ -10,4 +10,10 @@ namespace XmlText {
 // the part unreadable.
 QString removingForbiddenCharacters(const QString &text);
 
+// The text as a spreadsheet string holds it. Spreadsheet programs read "_xHHHH_" (four
+// hexadecimal digits of either case) in a string as the character U+HHHH, so each such run that
+// stands in the text literally gets its underscore written as "_x005F_" and reads back as written:
+// "a_x000D_b" becomes "a_x005F_x000D_b".
+QString escapingCharacterCodes(const QString &text);
+
 } // namespace XmlText

@@ -4,6 +4,7 @@
 // new database): the windows show a wait cursor and, when the work lasts, a progress window. The
 // work marks its span with a Scope and calls pulse() now and then from its loops, which lets the
 // indicator keep its window painted; pulse() costs next to nothing when no indicator is active.
+// Work of several steps names each with step().
 
 #include <QString>
 
@@ -34,11 +35,21 @@ public:
             s_active->progressed();
     }
 
+    // Names the step the work has reached: the active indicator, if any, shows it in place of its
+    // span's label until the next step or the end of the span.
+    static void step(const QString &label)
+    {
+        if (s_active)
+            s_active->stepped(label);
+    }
+
 protected:
     virtual void begin(const QString &label) = 0;
     virtual void end() = 0;
     // The work is still going: the place to repaint a progress window.
     virtual void progressed() = 0;
+    // The work has reached a step of the given label.
+    virtual void stepped(const QString &label) { (void)label; }
 
 private:
     static inline BusyIndicator *s_active = nullptr;

@@ -44,19 +44,23 @@ bool PaddedFileMapping::map(int descriptor, std::size_t size, std::size_t paddin
         ::munmap(region, length);
         return false;
     }
-    // The parsers read the whole file from its start before anything else: its pages are mapped
-    // in one call rather than faulted in one by one, which costs far more per page. A system
-    // without that call reads the file ahead instead.
-    if (size > 0) {
-#ifdef MADV_POPULATE_READ
-        if (::madvise(region, size, MADV_POPULATE_READ) != 0)
-#endif
-            ::madvise(region, size, MADV_WILLNEED);
-    }
     m_data = static_cast<char *>(region);
     m_size = size;
     m_length = length;
     return true;
+}
+
+void PaddedFileMapping::readAhead()
+{
+    if (!m_data || m_size == 0)
+        return;
+    // The pages are mapped in one call rather than faulted in one by one, which costs far more per
+    // page. A system without that call reads the file ahead instead.
+#ifdef MADV_POPULATE_READ
+    if (::madvise(m_data, m_size, MADV_POPULATE_READ) == 0)
+        return;
+#endif
+    ::madvise(m_data, m_size, MADV_WILLNEED);
 }
 
 void PaddedFileMapping::release(std::size_t begin, std::size_t end)

@@ -18,8 +18,12 @@ public:
 
     // Maps the first `size` bytes of the open file `descriptor` (which stays owned by the
     // caller). False with errorString() set when the system refuses; an empty file maps to a
-    // region of padding only.
+    // region of padding only. No page is read until it is touched or read ahead.
     bool map(int descriptor, std::size_t size, std::size_t padding);
+
+    // Reads the whole file's pages in at once, for a parser that is about to read all of it from
+    // the start.
+    void readAhead();
 
     const char *data() const { return m_data; }
     std::size_t size() const { return m_size; }

@@ -68,6 +68,11 @@ UserDefaults &UserDefaults::standard()
     return defaults;
 }
 
+QString UserDefaults::filePath() const
+{
+    return m_settings->fileName();
+}
+
 bool UserDefaults::contains(const QString &key) const
 {
     return m_settings->contains(storageKey(key));

@@ -32,6 +32,9 @@ public:
     // The one instance the application's windows and engines share.
     static UserDefaults &standard();
 
+    // The settings file the defaults are kept in.
+    QString filePath() const;
+
     bool contains(const QString &key) const;
     QVariant value(const QString &key) const;
 

@@ -22,6 +22,20 @@ QString fatalMessage(const QString &storePath, const QString &errorDescription)
            QStringLiteral("\n\nThe database has not been automatically deleted.");
 }
 
+AlertRequest restoreNotAppliedAlert(const BackupError &reason, const QString &pendingRestorePath)
+{
+    AlertRequest alert;
+    alert.style = AlertStyle::warning;
+    alert.message = QStringLiteral("Restore Was Not Applied");
+    alert.informativeText =
+        reason.description() +
+        QStringLiteral(
+            "\n\nThe restore stays staged, and Velorine tries it again each time it opens. To cancel it, "
+            "remove “%1”.")
+            .arg(QDir::toNativeSeparators(pendingRestorePath));
+    return alert;
+}
+
 std::optional<QString> prepareApplicationFolder(const QString &storePath)
 {
     const QString folder = QFileInfo(storePath).absolutePath();
@@ -51,6 +65,17 @@ std::optional<QString> prepareApplicationFolder(const QString &storePath)
     return std::nullopt;
 }
 
+void prepareSettingsFolder(const QString &settingsFolder)
+{
+    if (!QFileInfo(settingsFolder).isDir())
+        return;
+    FilePermissions::makePrivate(settingsFolder);
+    for (const QFileInfo &item : QDir(settingsFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (item.suffix() == QLatin1String("conf"))
+            FilePermissions::makePrivate(item.filePath());
+    }
+}
+
 std::optional<QString> writabilityProblem(const QString &storePath)
 {
     const QFileInfo store(storePath);
@@ -72,26 +97,35 @@ Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict
     output.flush();
 
     if (const auto problem = prepareApplicationFolder(storePath))
-        return Result{nullptr, fatalMessage(storePath, *problem)};
+        return Result{nullptr, fatalMessage(storePath, *problem), std::nullopt};
     if (const auto problem = writabilityProblem(storePath))
-        return Result{nullptr, fatalMessage(storePath, *problem)};
+        return Result{nullptr, fatalMessage(storePath, *problem), std::nullopt};
 
     StoreError storeError;
     std::unique_ptr<ModelContainer> container = verdict == IntegrityVerdict::awaited
                                                     ? ModelContainer::open(storePath, &storeError)
                                                     : ModelContainer::openBeforeItsCheckEnds(storePath, &storeError);
     if (!container)
-        return Result{nullptr, fatalMessage(storePath, storeError.description())};
+        return Result{nullptr, fatalMessage(storePath, storeError.description()), std::nullopt};
     // A staged restore replaces the records only in a file that passed its check.
     const QString pending = SalonDatabaseBackupManager::pendingRestorePath(QFileInfo(storePath).absolutePath());
     if (QFileInfo::exists(pending)) {
         if (const auto failure = container->finishOpeningCheck())
-            return Result{nullptr, fatalMessage(storePath, failure->description())};
+            return Result{nullptr, fatalMessage(storePath, failure->description()), std::nullopt};
     }
 
-    if (const auto restoreError = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container))
-        return Result{nullptr, fatalMessage(storePath, restoreError->description())};
-    return Result{std::move(container), {}};
+    if (const auto restoreError = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container)) {
+        if (restoreError->kind() != BackupError::Kind::safetyBackupFailed)
+            return Result{nullptr, fatalMessage(storePath, restoreError->description()), std::nullopt};
+        // Nothing was changed, and stopping would not help: every start would stop the same way
+        // until the backup can be made. The user works on the current records meanwhile, and can
+        // make room or cancel the restore. (The application folder was found just now.)
+        BackupError unused = BackupError::invalidBackup();
+        const QString staged = SalonDatabaseBackupManager::pendingRestorePath(
+            SalonDatabaseBackupManager::applicationFolder(false, &unused).value_or(QString()));
+        return Result{std::move(container), {}, restoreNotAppliedAlert(*restoreError, staged)};
+    }
+    return Result{std::move(container), {}, std::nullopt};
 }
 
 } // namespace AppStartup

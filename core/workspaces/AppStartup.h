@@ -3,13 +3,18 @@
 // The start-up of the record store, in order: the store's location is printed, the container is
 // opened, and a restore staged at the previous run is applied, all before any window exists. A
 // failure of either step is the application's only fatal error: the caller reports the message
-// and exits with a failure status; nothing is deleted, moved or recreated.
+// and exits with a failure status; nothing is deleted, moved or recreated. One failure is not
+// fatal: when the current records cannot be backed up before a restore replaces them, the
+// restore stays staged and the start goes on with the records as they were, and says why.
 
 #include <QString>
 #include <QTextStream>
 #include <memory>
 #include <optional>
 
+#include "platform/AlertPresenter.h"
+
+class BackupError;
 class ModelContainer;
 
 namespace AppStartup {
@@ -24,6 +29,10 @@ struct Result {
     std::unique_ptr<ModelContainer> container;
     // The fatal report when the container is null.
     QString fatalMessage;
+    // When a staged restore was not applied because the current records could not be backed up
+    // first: the alert to show once the main window is up (the records and the staged file are
+    // as they were).
+    std::optional<AlertRequest> restoreNotAppliedAlert;
 };
 
 // When the store's integrity check is awaited: before openStore returns, or later, by the caller
@@ -31,17 +40,27 @@ struct Result {
 enum class IntegrityVerdict { awaited, left };
 
 // Prints the location, prepares the store's folder (see below), refuses a store or folder that
-// cannot be written, opens the container and applies a staged restore. Call it only while this
-// process holds the application folder's lock: it removes files an interrupted backup left.
+// cannot be written, opens the container and applies a staged restore (or leaves it staged, see
+// above). Call it only while this process holds the application folder's lock: it removes files
+// an interrupted backup left.
 // With IntegrityVerdict::left the file's check may still run when the container is returned,
 // unless a staged restore was applied; its failure is then reported with fatalMessage().
 Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict = IntegrityVerdict::awaited);
+
+// The alert for a restore left staged because the current records could not be backed up first:
+// the reason, and that the restore is tried again at every start until it is removed.
+AlertRequest restoreNotAppliedAlert(const BackupError &reason, const QString &pendingRestorePath);
 
 // Creates the store's folder if needed, makes the folder and the files Velorine keeps there (the
 // store and its journals, the pending restore, the automatic backups) private to the user, and
 // removes the hidden temporary files of backups that were interrupted. The failure's sentence
 // when the folder could not be created.
 std::optional<QString> prepareApplicationFolder(const QString &storePath);
+
+// Makes the settings folder and the settings files in it (every ".conf" file) private to the
+// user, as earlier versions may have left them readable by everyone: a settings file rewritten
+// later keeps the mode it has. A missing folder is no failure; nothing is created or removed.
+void prepareSettingsFolder(const QString &settingsFolder);
 
 // Why the store could not be saved to: its folder or its file (or a journal beside it) cannot be
 // written. None when both can.

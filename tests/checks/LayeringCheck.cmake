@@ -1,16 +1,46 @@
-# Checks the two rules that keep core/ layered, over the sources as they are:
+# Checks the include rules that keep core/ layered and the Distinctions folders apart, over the
+# sources as they are:
 #  - core/platform, core/formats and core/models include nothing from a folder above them;
-#  - nothing under core/ includes a Qt Widgets header.
-# Run as: cmake -DCORE_DIR=<core folder> -DWIDGETS_INCLUDE_DIR=<QtWidgets header folder> -P LayeringCheck.cmake
+#  - nothing under core/ includes a Qt Widgets header;
+#  - core/workspaces/distinctions/ and ui/distinctions/ keep every source in one folder per card
+#    (fiap, psa, gpu, bpe, iaap, ukicpg) or area (shell, shared, league, browsers), and every one
+#    of these folders exists in both, so that a rename cannot leave a rule checking nothing. Across
+#    both trees (a file of ui/distinctions/psa/ may include core's psa/ but not core's gpu/):
+#      a card's folder includes no other card's folder, and of shell/ only ProgressCardContext.h
+#      and ProgressCards.h (what a card needs to be placed in the Progress column);
+#      shared/ includes no card's folder, nor shell/, league/ or browsers/;
+#      browsers/ includes no card's folder, nor shell/ or league/;
+#      league/ includes no card's folder, nor shell/.
+#    shell/ may include every folder: it builds the cards.
+# An include is placed by the file it names (looked up beside the source, under core/ and under
+# ui/); one that names no file is placed by its path alone.
+# Run as: cmake -DCORE_DIR=<core folder> -DUI_DIR=<ui folder> -DWIDGETS_INCLUDE_DIR=<QtWidgets header folder>
+#               -P LayeringCheck.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT CORE_DIR OR NOT WIDGETS_INCLUDE_DIR)
-  message(FATAL_ERROR "LayeringCheck needs CORE_DIR and WIDGETS_INCLUDE_DIR")
+if(NOT CORE_DIR OR NOT UI_DIR OR NOT WIDGETS_INCLUDE_DIR)
+  message(FATAL_ERROR "LayeringCheck needs CORE_DIR, UI_DIR and WIDGETS_INCLUDE_DIR")
 endif()
 
 set(upper_layers store engines documents backup import settings workspaces)
 set(lower_layers platform formats models)
+
+set(card_folders fiap psa gpu bpe iaap ukicpg)
+set(area_folders shell shared league browsers)
+# What each Distinctions folder may not include. A card may include its own folder and, of
+# shell/, only the headers named in shell_headers_for_cards.
+set(forbidden_shared ${card_folders} shell league browsers)
+set(forbidden_browsers ${card_folders} shell league)
+set(forbidden_league ${card_folders} shell)
+set(forbidden_shell "")
+foreach(card IN LISTS card_folders)
+  set(forbidden_${card} ${card_folders} shell)
+  list(REMOVE_ITEM forbidden_${card} ${card})
+endforeach()
+set(shell_headers_for_cards ProgressCardContext.h ProgressCards.h)
+
+set(distinctions_roots "${CORE_DIR}/workspaces/distinctions" "${UI_DIR}/distinctions")
 
 # Every class header that QtWidgets provides, by its bare name (QWidget, QLabel, ...).
 file(GLOB widget_headers RELATIVE "${WIDGETS_INCLUDE_DIR}" "${WIDGETS_INCLUDE_DIR}/Q*")
@@ -20,6 +50,8 @@ if(widget_header_count LESS 50)
 endif()
 
 set(problems "")
+
+# core/: no Qt Widgets header anywhere, no include upwards from the lower layers.
 file(GLOB_RECURSE sources "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
 foreach(source IN LISTS sources)
   file(RELATIVE_PATH relative "${CORE_DIR}" "${source}")
@@ -39,10 +71,85 @@ foreach(source IN LISTS sources)
     endif()
   endforeach()
 endforeach()
+list(LENGTH sources core_source_count)
+
+# The Distinctions folder (card or area) that an included file lies in, or "" when it lies in none.
+function(distinctions_folder_of source target out)
+  get_filename_component(source_dir "${source}" DIRECTORY)
+  set(path "")
+  foreach(base IN ITEMS "${source_dir}" "${CORE_DIR}" "${UI_DIR}")
+    if(EXISTS "${base}/${target}" AND NOT IS_DIRECTORY "${base}/${target}")
+      get_filename_component(path "${base}/${target}" ABSOLUTE)
+      break()
+    endif()
+  endforeach()
+  set(folder "")
+  if(path)
+    foreach(root IN LISTS distinctions_roots)
+      string(LENGTH "${root}/" root_length)
+      string(SUBSTRING "${path}" 0 ${root_length} head)
+      if(head STREQUAL "${root}/")
+        string(SUBSTRING "${path}" ${root_length} -1 rest)
+        if(rest MATCHES "^([^/]+)/")
+          set(folder "${CMAKE_MATCH_1}")
+        endif()
+      endif()
+    endforeach()
+  elseif(target MATCHES "(^|/)distinctions/([^/]+)/")
+    set(folder "${CMAKE_MATCH_2}")
+  endif()
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+set(distinctions_source_count 0)
+foreach(root IN LISTS distinctions_roots)
+  file(RELATIVE_PATH root_name "${CORE_DIR}/.." "${root}")
+  foreach(folder IN LISTS card_folders area_folders)
+    if(NOT IS_DIRECTORY "${root}/${folder}")
+      list(APPEND problems "${root_name}/${folder}/ is missing: the Distinctions rules name it")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE sources "${root}/*.h" "${root}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative "${root}" "${source}")
+    set(folder "")
+    if(relative MATCHES "^([^/]+)/")
+      set(folder "${CMAKE_MATCH_1}")
+    endif()
+    if(NOT folder OR NOT DEFINED forbidden_${folder})
+      list(APPEND problems "${root_name}/${relative} lies in no card or area folder")
+      continue()
+    endif()
+    math(EXPR distinctions_source_count "${distinctions_source_count} + 1")
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(target "${CMAKE_MATCH_1}")
+        distinctions_folder_of("${source}" "${target}" target_folder)
+        get_filename_component(target_name "${target}" NAME)
+        if(folder IN_LIST card_folders AND target_folder STREQUAL "shell"
+           AND target_name IN_LIST shell_headers_for_cards)
+          continue()
+        endif()
+        if(target_folder AND target_folder IN_LIST forbidden_${folder})
+          if(folder IN_LIST card_folders AND target_folder STREQUAL "shell")
+            list(JOIN shell_headers_for_cards " and " allowed)
+            set(why "a card takes only ${allowed} from shell/")
+          elseif(folder IN_LIST card_folders)
+            set(why "the card ${folder}/ may not include another card's folder")
+          else()
+            set(why "${folder}/ may not include ${target_folder}/")
+          endif()
+          list(APPEND problems "${root_name}/${relative} includes ${target} (${why})")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
 
 if(problems)
   list(JOIN problems "\n  " report)
   message(FATAL_ERROR "Layering rules broken:\n  ${report}")
 endif()
-list(LENGTH sources source_count)
-message(STATUS "Layering rules hold over ${source_count} core sources")
+message(STATUS "Layering rules hold over ${core_source_count} core sources and "
+               "${distinctions_source_count} sources of the Distinctions folders")

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace LibreOfficeConversion {
@@ -18,21 +19,29 @@ inline QString sofficePath()
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-// Runs LibreOffice's conversion of the workbook with the given filter into outputFolder, with a
-// private LibreOffice profile in profileFolder. Returns LibreOffice's output when the conversion
-// failed, else an empty text.
-inline QString convert(const QString &workbook, const QString &filter, const QString &outputFolder,
+// Runs LibreOffice's conversion of the workbooks with the given filter into outputFolder, in one
+// run of LibreOffice with a private profile in profileFolder. Returns LibreOffice's output when
+// the conversion failed, else an empty text.
+inline QString convert(const QStringList &workbooks, const QString &filter, const QString &outputFolder,
                        const QString &profileFolder)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(sofficePath(),
-                  {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder).toString(),
-                   QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), filter,
-                   QStringLiteral("--outdir"), outputFolder, workbook});
-    if (!process.waitForFinished(180000) || process.exitCode() != 0)
+    process.start(
+        sofficePath(),
+        QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder).toString(),
+                    QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                    QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), outputFolder} +
+            workbooks);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
         return QStringLiteral("LibreOffice failed: ") + QString::fromUtf8(process.readAll());
     return {};
+}
+
+inline QString convert(const QString &workbook, const QString &filter, const QString &outputFolder,
+                       const QString &profileFolder)
+{
+    return convert(QStringList{workbook}, filter, outputFolder, profileFolder);
 }
 
 // Converts the workbook into CSV files in csvFolder. Cells hold their values as stored (a date is
@@ -50,6 +59,13 @@ inline QString convertSheetsToCSV(const QString &workbook, const QString &csvFol
 inline QString convertToPDF(const QString &workbook, const QString &pdfFolder, const QString &profileFolder)
 {
     return convert(workbook, QStringLiteral("pdf"), pdfFolder, profileFolder);
+}
+
+// Prints each workbook to "<its base name>.pdf" in pdfFolder, all in one run of LibreOffice.
+inline QString convertAllToPDF(const QStringList &workbooks, const QString &pdfFolder,
+                               const QString &profileFolder)
+{
+    return convert(workbooks, QStringLiteral("pdf"), pdfFolder, profileFolder);
 }
 
 // The CSV text of one sheet, or a note naming the files that are there.

@@ -142,6 +142,42 @@ inline QList<QRectF> phraseBoxes(const QList<Word> &words, const QString &phrase
     return boxes;
 }
 
+// The text pdftotext reads inside a rectangle of page points on one page, its lines joined by
+// spaces, without the direction marks it puts around right-to-left runs.
+inline QString textInside(const QString &path, int pageNumber, double pageHeight, const QRectF &rect)
+{
+    const ToolRun run =
+        runTool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-f"), QString::number(pageNumber), QStringLiteral("-l"),
+                 QString::number(pageNumber), QStringLiteral("-x"), QString::number(int(rect.left())),
+                 QStringLiteral("-y"), QString::number(int(pageHeight - rect.bottom())), QStringLiteral("-W"),
+                 QString::number(int(rect.width() + 1)), QStringLiteral("-H"),
+                 QString::number(int(rect.height() + 1)), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                 path, QStringLiteral("-")});
+    QString text = QString::fromUtf8(run.output);
+    static const QRegularExpression directionMarks(
+        QStringLiteral(R"([\x{202A}-\x{202E}\x{200E}\x{200F}\f])"));
+    text.remove(directionMarks);
+    return text.simplified();
+}
+
+// Whether an installed typeface with outlines has a glyph for every character of the text that
+// shows ink, as fontconfig tells.
+inline bool installedTypefaceDraws(const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (QChar::isSpace(c) || category == QChar::Other_Format || (c >= 0xFE00 && c <= 0xFE0F))
+            continue;
+        const ToolRun run = runTool(
+            QStringLiteral("fc-list"),
+            {QStringLiteral(":charset=%1:outline=true").arg(uint(c), 0, 16), QStringLiteral("family")});
+        if (run.exitCode != 0 || run.output.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
 // One page drawn by pdftoppm at `dpi`.
 inline QImage renderPage(const QString &path, int pageNumber, int dpi)
 {

@@ -1,10 +1,19 @@
-// Test entry point: creates the Qt application object the tests need, unless the run only lists
-// tests (CTest lists them with no display and no application).
+// Test entry point. The tests assume one set of surroundings, whatever the shell that starts them
+// sets: the London time zone, a neutral C locale with British number and date formats, the
+// offscreen platform unless another is asked for, Qt's own look, and data, settings and cache
+// folders of their own (so that no test reads or writes the user's real ones). Then it creates
+// the Qt application object the tests need, unless the run only lists tests (CTest lists them
+// with no display and no application).
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
-#include <cstring>
-#include <memory>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #ifdef VELORINE_UI_TESTS
 #include <QApplication>
@@ -14,15 +23,88 @@ using TestApplication = QApplication;
 using TestApplication = QGuiApplication;
 #endif
 
-int main(int argc, char **argv)
+namespace {
+
+// The zone and the locale are set before anything reads them; the child processes the tests start
+// (the application, the crash child, LibreOffice) inherit them.
+void setZoneAndLocale()
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
-            return RUN_ALL_TESTS();
-    }
+    setenv("TZ", "Europe/London", 1);
+    tzset();
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("LANGUAGE");
+}
+
+// Settings of the desktop that change how widgets look and measure.
+void setPlatform()
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char *name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
+                             "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"})
+        qunsetenv(name);
+}
+
+// Points the XDG data, settings, cache and runtime folders into the given scratch folder.
+bool setScratchFolders(const QTemporaryDir &scratch)
+{
+    if (!scratch.isValid())
+        return false;
+    const QDir root(scratch.path());
+    for (const char *name : {"data", "config", "cache", "runtime"}) {
+        if (!root.mkdir(QString::fromLatin1(name)))
+            return false;
+    }
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")).toUtf8());
+    return true;
+}
+
+// The sanitizer settings of the test runs: leaks are not reported (Qt keeps some memory to the
+// end by design), and undefined behaviour stops the test with a stack trace. ASAN_OPTIONS and
+// UBSAN_OPTIONS, when set, still come first; the child processes that the tests start are given
+// the same settings.
+constexpr char addressSanitizerOptions[] = "detect_leaks=0:abort_on_error=0";
+constexpr char undefinedSanitizerOptions[] = "print_stacktrace=1:halt_on_error=1";
+
+void setSanitizerOptions()
+{
+    setenv("ASAN_OPTIONS", addressSanitizerOptions, 0);
+    setenv("UBSAN_OPTIONS", undefinedSanitizerOptions, 0);
+}
+
+} // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" const char *__asan_default_options()
+{
+    return addressSanitizerOptions;
+}
+
+extern "C" const char *__ubsan_default_options()
+{
+    return undefinedSanitizerOptions;
+}
+#endif
+
+int main(int argc, char **argv)
+{
+    setZoneAndLocale();
+    setSanitizerOptions();
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+    setPlatform();
+    const QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/velorine-tests-XXXXXX"));
+    if (!setScratchFolders(scratch)) {
+        std::fprintf(stderr, "Cannot make the scratch folders in %s\n", qPrintable(QDir::tempPath()));
+        return EXIT_FAILURE;
+    }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("Velorine"));

@@ -5,7 +5,7 @@
 //
 // usage: velorine-fiap-template OUTPUT.xlsx
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMap>
 #include <QTextStream>
 #include <pugixml.hpp>
@@ -19,9 +19,9 @@ namespace {
 
 using Style = XLSXCellStyle;
 
-// The cell format that the template's styles part adds after the workbook writer's nine: a field
+// The cell format that the template's styles part adds after the workbook writer's own: a field
 // that shows its serial day number as a date, "dd/mm/yyyy".
-const auto dateField = static_cast<XLSXCellStyle>(9);
+const auto dateField = static_cast<XLSXCellStyle>(int(Style::wrapped) + 1);
 const char *const dateFormatID = "164";
 const char *const dateFormatCode = "dd/mm/yyyy";
 
@@ -39,6 +39,8 @@ public:
     void merge(const QString &range) { m_merges.append(range); }
     void widths(const QList<double> &widths) { m_widths = widths; }
 
+    // The worksheet, each row tall enough for its wrapped labels. A sheet with frozen rows is a
+    // list printed over as many pages as it needs; any other sheet is a form of one page.
     QByteArray part(std::optional<int> frozenRows = std::nullopt) const
     {
         QList<XLSXRow> rows;
@@ -50,7 +52,13 @@ public:
                 written.cells.append(row.value().value(column, omittedCell()));
             rows.append(written);
         }
-        return GPUCrownWorkbookGenerator::worksheetXML(rows, m_widths, frozenRows, m_merges).toUtf8();
+        const CellTextMeasure measure(GPUCrownWorkbookGenerator::cellFont(Style::normal));
+        rows = GPUCrownWorkbookGenerator::rowsHoldingTheirTexts(rows, m_widths, m_merges, measure);
+        return GPUCrownWorkbookGenerator::worksheetXML(rows, m_widths, frozenRows, m_merges,
+                                                       frozenRows
+                                                           ? GPUCrownWorkbookGenerator::PageFit::onePageWide
+                                                           : GPUCrownWorkbookGenerator::PageFit::onePage)
+            .toUtf8();
     }
 
 private:
@@ -126,6 +134,7 @@ QByteArray pageA()
     sheet.merge(QStringLiteral("B29:F29"));
     sheet.label(QStringLiteral("A31"), QStringLiteral("FIAP Life Card number"));
     sheet.label(QStringLiteral("D31"), QStringLiteral("FIAP Personal Profile / FP number"));
+    sheet.merge(QStringLiteral("D31:F31"));
     sheet.field(QStringLiteral("A32"));
     sheet.field(QStringLiteral("D32"));
 
@@ -164,7 +173,7 @@ QByteArray declarationSheet(const QString &heading, const QString &statement)
 QByteArray pageC()
 {
     Sheet sheet;
-    sheet.widths({4, 8, 32, 32, 18, 14, 20});
+    sheet.widths({4, 11, 32, 32, 18, 14, 20});
     sheet.label(QStringLiteral("B1"), QStringLiteral("FIAP DISTINCTIONS - CATEGORY A"), Style::title);
     sheet.merge(QStringLiteral("B1:G1"));
     sheet.label(QStringLiteral("B3"), QStringLiteral("Page C: the salon results of the submitted and further works"),
@@ -261,7 +270,10 @@ QByteArray workbook()
            "<sheet name=\"Page B\" sheetId=\"2\" r:id=\"rId2\"/>"
            "<sheet name=\"Page B2\" sheetId=\"3\" r:id=\"rId3\"/>"
            "<sheet name=\"Page C\" sheetId=\"4\" r:id=\"rId4\"/>"
-           "</sheets><calcPr calcId=\"152511\"/></workbook>";
+           "</sheets><definedNames>"
+           // Page C prints its column headings at the top of every page.
+           "<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"3\">'Page C'!$12:$12</definedName>"
+           "</definedNames><calcPr calcId=\"152511\"/></workbook>";
 }
 
 QByteArray workbookRelationships()
@@ -281,7 +293,10 @@ QByteArray workbookRelationships()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Labels are measured in their fonts, which needs the GUI application but no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     if (argc != 2) {
         err << "usage: velorine-fiap-template OUTPUT.xlsx\n";

@@ -1,4 +1,5 @@
-// The progress window of long work (a backup, a new database, a restore), over the main window.
+// The progress window of long work (a backup, a new database, a restore), over the main window,
+// and at start-up, before any window, at the step of a restore that backs up the records first.
 
 #include <QThread>
 
@@ -25,6 +26,26 @@ void busyFeedbackTour(TourContext &tour)
     }
 }
 
+void startUpStepTour(TourContext &tour)
+{
+    QtBusyIndicator indicator([]() -> QWidget * { return nullptr; });
+    BusyIndicator::Scope busy(&indicator, QStringLiteral("Opening the Velorine database…"));
+    QThread::msleep(QtBusyIndicator::progressWindowDelayMilliseconds + 20);
+    BusyIndicator::pulse();
+    BusyIndicator::step(QStringLiteral("Making a safety backup of the current records…"));
+    for (int i = 0; i < 6; ++i) {
+        QThread::msleep(60);
+        BusyIndicator::pulse();
+    }
+    if (QProgressDialog *progress = indicator.progressWindow()) {
+        tour.save(progress, QStringLiteral("busy-start-up-safety-backup"));
+    } else {
+        tour.ok = false;
+    }
+}
+
 const bool registered = TourSteps::add(95, QStringLiteral("busy feedback"), &busyFeedbackTour);
+const bool startUpRegistered =
+    TourSteps::add(96, QStringLiteral("busy feedback at start-up"), &startUpStepTour);
 
 } // namespace

@@ -1,12 +1,14 @@
 // The FIAP card and its application workflow: the card with both optional rows, the award details
 // editor (first target and award date), the preflight blocked and complete, the photograph
 // selection with a removal warning and a full choice, the evidence step with a section open and
-// the dossier step.
+// the dossier step, and the preflight of a career whose evidence the official Page C cannot hold.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <memory>
 #include <vector>
 
@@ -62,6 +64,22 @@ public:
             entry(busy, salon(countries[r % countries.size()], QStringLiteral("2026/%1").arg(300 + r)), QStringLiteral("Acceptance"));
     }
 
+    // Works of ten 2025 acceptances each, until the career holds `count` more results.
+    void addAcceptances(int count)
+    {
+        const QStringList countries{QStringLiteral("Austria"), QStringLiteral("Belgium"),
+                                    QStringLiteral("Denmark"), QStringLiteral("Finland"),
+                                    QStringLiteral("Greece")};
+        for (int n = 0; n < count; ++n) {
+            if (n % 10 == 0)
+                m_filler = image(QStringLiteral("Study %1").arg(n / 10 + 1, 3, 10, QLatin1Char('0')));
+            entry(m_filler,
+                  salon(countries[n % countries.size()],
+                        QStringLiteral("2025/%1").arg(n % 1000, 3, 10, QLatin1Char('0'))),
+                  QStringLiteral("Acceptance"));
+        }
+    }
+
     QList<EntryModel *> entries;
 
 private:
@@ -96,6 +114,7 @@ private:
     std::vector<std::shared_ptr<ImageModel>> m_images;
     std::vector<std::shared_ptr<SalonModel>> m_salons;
     std::vector<std::shared_ptr<EntryModel>> m_entries;
+    ImageModel *m_filler = nullptr;
 };
 
 const QStringList applicantKeys{QStringLiteral("fullName"), QStringLiteral("surname"), QStringLiteral("givenNames"),
@@ -207,6 +226,25 @@ void fiapWorkflowTour(TourContext &tour)
             tour.settle();
             tour.save(evidence, QStringLiteral("fiap26-dossier-step"));
         }
+        view->cancelFIAPWorkflow();
+    }
+    tour.settle();
+
+    // More evidence than the official Page C holds: the preflight blocks at once.
+    career.addAcceptances(1480);
+    presentation.status = FIAPEngine::status(career.entries, FIAPDistinction::nfiap);
+    presentation.audit = FIAPEngine::audit(career.entries);
+    view->presentFIAPPreflight(presentation);
+    tour.settle();
+    preflight = qobject_cast<FIAPApplicationPreflightSheet *>(view->presentedSheet());
+    workflow = preflight ? preflight->findChild<FIAPApplicationWorkflow *>() : nullptr;
+    tour.ok &= workflow != nullptr;
+    if (workflow) {
+        // Scrolled to the evidence section, where the line stands.
+        if (auto *scroll = preflight->findChild<QScrollArea *>())
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        tour.settle();
+        tour.save(preflight, QStringLiteral("fiap26-preflight-page-c-over"));
         view->cancelFIAPWorkflow();
     }
     tour.settle();

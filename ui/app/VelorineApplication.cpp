@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/AppActions.h"
@@ -65,11 +67,12 @@ bool VelorineApplication::start()
     m_navigation = std::make_unique<AppNavigationState>();
     m_unsavedWork = std::make_unique<UnsavedWorkRegistry>();
     m_alerts = std::make_unique<QtAlertPresenter>();
+    AlertPresenter *alerts = m_options.alertsForTesting ? m_options.alertsForTesting : m_alerts.get();
     m_filePanels = std::make_unique<QtFilePanelPresenter>(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
         QStringLiteral("/Velorine/File Panels.conf"));
     // Once a restore is staged the application quits; the restore is applied at the next start.
-    m_backupManager = std::make_unique<SalonDatabaseBackupManager>(*m_alerts, *m_filePanels, [] {
+    m_backupManager = std::make_unique<SalonDatabaseBackupManager>(*alerts, *m_filePanels, [] {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     m_busy = std::make_unique<QtBusyIndicator>([this]() -> QWidget * { return m_mainWindow.get(); });
@@ -106,6 +109,9 @@ bool VelorineApplication::start()
                            .arg(QDir::toNativeSeparators(ModelContainer::defaultStoreFolder()))));
     }
 
+    // The settings (a date of birth, an e-mail address) are tightened as the store's folder is.
+    AppStartup::prepareSettingsFolder(QFileInfo(UserDefaults::standard().filePath()).absolutePath());
+
     QTextStream output(stdout);
     AppStartup::Result opened;
     {
@@ -124,7 +130,7 @@ bool VelorineApplication::start()
     m_services.container = m_container.get();
     m_services.busy = m_busy.get();
     m_services.backupManager = m_backupManager.get();
-    m_services.alerts = m_alerts.get();
+    m_services.alerts = alerts;
     m_services.filePanels = m_filePanels.get();
     m_services.windows = m_windows.get();
     m_services.defaults = &UserDefaults::standard();
@@ -146,6 +152,12 @@ bool VelorineApplication::start()
         return reportFatal(AppStartup::fatalMessage(storePath, failure->description()));
     }
     m_mainWindow->show();
+    if (opened.restoreNotAppliedAlert) {
+        // Over the window of the records the user goes on with, once the start has returned to
+        // the event loop.
+        QTimer::singleShot(0, m_mainWindow.get(),
+                           [alerts, alert = *opened.restoreNotAppliedAlert] { alerts->runModal(alert); });
+    }
     // The desktop session is ending: unsaved changes are settled as for Quit, and "Cancel" asks
     // the session manager to cancel the end.
     QObject::connect(

@@ -8,6 +8,7 @@
 
 #include "app/AppServices.h"
 
+class AlertPresenter;
 class MainWindow;
 class ModelContainer;
 class QtAlertPresenter;
@@ -23,6 +24,8 @@ public:
     struct Options {
         // Shows the Welcome sheet whatever the stored preference says.
         bool forceWelcomeForTesting = false;
+        // Shows every alert through this presenter instead of message boxes (tests script them).
+        AlertPresenter *alertsForTesting = nullptr;
     };
 
     VelorineApplication();
@@ -32,9 +35,11 @@ public:
     // Runs the start-up in order and shows the main window: makes new files private, takes the
     // application folder's lock (a second copy asks the running one to come to the front and
     // stops), prints the store's location, opens the store, applies a staged restore, then builds
-    // the windows. On a store that cannot be opened or restored it writes the report to standard
-    // error (and shows it in an alert when there is a display) and returns false. After false the
-    // caller exits with exitCode().
+    // the windows. A restore left staged because the current records could not be backed up
+    // first is explained in an alert over the main window once it is shown. On a store that
+    // cannot be opened or restored it writes the report to standard error (and shows it in an
+    // alert when there is a display) and returns false. After false the caller exits with
+    // exitCode().
     bool start();
 
     // The status to exit with after start() returned false: 0 when another copy is running (it

@@ -69,3 +69,12 @@ void QtBusyIndicator::progressed()
         bringScreenUpToDate();
     }
 }
+
+void QtBusyIndicator::stepped(const QString &label)
+{
+    m_label = label;
+    if (m_dialog) {
+        m_dialog->setLabelText(label);
+        bringScreenUpToDate();
+    }
+}

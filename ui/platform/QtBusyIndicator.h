@@ -2,11 +2,11 @@
 
 // The busy feedback of the windows: from the start of the work the wait cursor, and once the
 // work has lasted half a second a window-modal progress window over the given window, showing
-// the label and a sweeping bar, without a Cancel button (the work cannot stop half-way). The
-// screen is brought up to date when the work starts, so a closed alert is gone and the window
-// repainted before it, and again at most every 50 ms while the progress window is up. No user
-// input and no timer reaches the windows then: only painting, window-system events and calls
-// already posted run.
+// the label (or the step the work has reached) and a sweeping bar, without a Cancel button (the
+// work cannot stop half-way). The screen is brought up to date when the work starts, so a closed
+// alert is gone and the window repainted before it, again when a step is named while the
+// progress window is up, and at most every 50 ms while it is up. No user input and no timer
+// reaches the windows then: only painting, window-system events and calls already posted run.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -34,6 +34,7 @@ protected:
     void begin(const QString &label) override;
     void end() override;
     void progressed() override;
+    void stepped(const QString &label) override;
 
 private:
     void bringScreenUpToDate();

@@ -9,7 +9,12 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTimeZone>
+#include <fcntl.h>
 #include <limits>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "backup/BackupDecoder.h"
 #include "backup/BackupDocument.h"
@@ -70,6 +75,29 @@ std::optional<BackupDocument> decode(const QByteArray &bytes, QString *message =
     if (!document && message)
         *message = error.description();
     return document;
+}
+
+// The bytes of the file that are held in the page cache now.
+qint64 cachedBytes(const QString &path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(descriptor, 0);
+    struct stat status;
+    EXPECT_EQ(::fstat(descriptor, &status), 0);
+    const std::size_t size = std::size_t(status.st_size);
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    qint64 cached = 0;
+    void *region = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, descriptor, 0);
+    EXPECT_NE(region, MAP_FAILED);
+    if (region != MAP_FAILED) {
+        std::vector<unsigned char> resident((size + page - 1) / page);
+        EXPECT_EQ(::mincore(region, size, resident.data()), 0);
+        for (const unsigned char pageState : resident)
+            cached += (pageState & 1) ? qint64(page) : 0;
+        ::munmap(region, size);
+    }
+    ::close(descriptor);
+    return cached;
 }
 
 QByteArray fixtureBytes(const QString &name)
@@ -482,9 +510,18 @@ TEST(BackupDocument, FilesBeyondWhatCanBeReadOrFollowedByZerosAreRefusedAtOnce)
         {write(u"huge.velorinebackup"_s, golden, BackupDecoder::maximumFileSize + 1), u"is too large"_s},
     };
     for (const auto &c : cases) {
-        BackupError error = BackupError::invalidBackup();
-        EXPECT_FALSE(BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decodeFile(c.path, &error));
-        EXPECT_TRUE(error.description().contains(c.expectedText)) << error.description().toStdString();
+        SCOPED_TRACE(c.path.toStdString());
+        // As a backup is checked before it is staged (and hashed on the way), and as the staged
+        // backup is read at the next start.
+        for (const BackupDecoder::Thumbnails thumbnails :
+             {BackupDecoder::Thumbnails::checkOnly, BackupDecoder::Thumbnails::deferred}) {
+            BackupError error = BackupError::invalidBackup();
+            Sha256 hash;
+            EXPECT_FALSE(BackupDecoder(thumbnails).decodeFile(c.path, &error, &hash));
+            EXPECT_TRUE(error.description().contains(c.expectedText)) << error.description().toStdString();
+        }
+        // Refused from its ends: the padding was never read in.
+        EXPECT_LT(cachedBytes(c.path), qint64(16) << 20);
     }
     // The same bytes without the zeros are read, and hashed as they are.
     Sha256 hash;

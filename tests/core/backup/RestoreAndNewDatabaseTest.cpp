@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <QRegularExpression>
+
 #include <sqlite3.h>
 
 #include "BackupManagerTestSupport.h"
 #include "CareerGenerator.h"
 #include "backup/BackupEncoder.h"
+#include "platform/BusyIndicator.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +31,19 @@ BackupDocument emptyDocument()
     document.systemVersion = u"test"_s;
     return document;
 }
+
+// Records the steps that the work names within a span.
+class StepRecordingBusyIndicator : public BusyIndicator
+{
+public:
+    QStringList steps;
+
+protected:
+    void begin(const QString &) override {}
+    void end() override {}
+    void progressed() override {}
+    void stepped(const QString &label) override { steps << label; }
+};
 
 class RestoreAndNewDatabase : public BackupManagerTest
 {
@@ -51,6 +67,25 @@ protected:
         for (const EntryModel *entry : context().fetchEntries())
             ids.append(entry->id());
         return ids;
+    }
+
+    QStringList automaticBackupNames() const
+    {
+        return QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // The store's records as a backup would hold them, without the header every backup makes anew.
+    BackupDocument storedRecords()
+    {
+        BackupError error = BackupError::invalidBackup();
+        auto document = BackupDecoder().decode(
+            BackupEncoder().encoded(SalonDatabaseBackupManager::makeBackupDocument(context())), &error);
+        EXPECT_TRUE(document) << error.description().toStdString();
+        return document ? *document : BackupDocument();
+    }
+    static bool sameRecords(const BackupDocument &a, const BackupDocument &b)
+    {
+        return a.images == b.images && a.salons == b.salons && a.entries == b.entries;
     }
 };
 
@@ -279,6 +314,75 @@ TEST_F(RestoreAndNewDatabase, AFailureInTheMiddleKeepsTheOldRecordsAndThePending
     container.reset();
     container = openStore();
     EXPECT_EQ(entryIDs(), before);
+}
+
+TEST_F(RestoreAndNewDatabase, ARestoreOverRecordsLeavesAVerifiedSafetyBackupThatRestoresThem)
+{
+    // Into an empty store: there is nothing to back up.
+    stage(CareerGenerator::generate({.entries = 150, .photographs = 3, .photographBytes = 2000, .seed = 11}));
+    ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    EXPECT_TRUE(automaticBackupNames().isEmpty());
+    const BackupDocument first = storedRecords();
+    ASSERT_EQ(first.entries.size(), 150);
+
+    // Over those records: they go to a safety backup first, named as the other safety backups
+    // are, while the work says which step it is at.
+    stage(CareerGenerator::generate({.entries = 90, .seed = 12}));
+    StepRecordingBusyIndicator busy;
+    {
+        BusyIndicator::Scope scope(&busy, u"Opening the Velorine database…"_s);
+        ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    }
+    EXPECT_EQ(busy.steps,
+              (QStringList{u"Making a safety backup of the current records…"_s, u"Restoring the backup…"_s}));
+    EXPECT_EQ(counts().entries, 90);
+    const QStringList names = automaticBackupNames();
+    ASSERT_EQ(names.size(), 1);
+    static const QRegularExpression pattern(
+        u"^Velorine Before Restore \\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}\\.velorinebackup$"_s);
+    EXPECT_TRUE(pattern.match(names.first()).hasMatch()) << names.first().toStdString();
+    const QString safety = automaticBackups() + u"/"_s + names.first();
+    const auto backedUp = decodeFile(safety);
+    ASSERT_TRUE(backedUp);
+    EXPECT_TRUE(sameRecords(*backedUp, first));
+
+    // Restoring the safety backup brings the first records back, photographs included.
+    writeFile(pendingPath(), fileBytes(safety));
+    ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    container.reset();
+    container = openStore();
+    EXPECT_TRUE(sameRecords(storedRecords(), first));
+    EXPECT_EQ(automaticBackupNames().size(), 2);
+}
+
+TEST_F(RestoreAndNewDatabase, AFailedSafetyBackupLeavesTheRecordsAndThePendingFileAndSaysWhy)
+{
+    fill(CareerGenerator::generate({.entries = 60, .seed = 4}));
+    const QStringList before = entryIDs();
+    stage(CareerGenerator::generate({.entries = 80, .seed = 7}));
+    const QByteArray staged = fileBytes(pendingPath());
+    writeFile(automaticBackups(), "a file where the folder belongs");
+
+    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), BackupError::Kind::safetyBackupFailed);
+    EXPECT_TRUE(
+        error->description().startsWith(u"Velorine could not make a safety backup of the current records, so "
+                                        u"it did not restore the chosen backup and changed no record. "_s))
+        << error->description().toStdString();
+    EXPECT_TRUE(error->description().contains(automaticBackups())) << error->description().toStdString();
+    EXPECT_EQ(fileBytes(pendingPath()), staged);
+    EXPECT_EQ(entryIDs(), before);
+    EXPECT_FALSE(context().hasChanges());
+    container.reset();
+    container = openStore();
+    EXPECT_EQ(entryIDs(), before);
+
+    // Once the backup can be made, the next start applies the same restore.
+    ASSERT_TRUE(QFile::remove(automaticBackups()));
+    ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    EXPECT_EQ(counts().entries, 80);
+    EXPECT_EQ(automaticBackupNames().size(), 1);
 }
 
 TEST_F(RestoreAndNewDatabase, ADamagedPendingFileStopsTheStartAndStays)

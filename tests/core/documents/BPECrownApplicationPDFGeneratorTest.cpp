@@ -5,6 +5,9 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <csignal>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <sys/resource.h>
 
 #include "documents/BPECrownApplicationPDFGenerator.h"
@@ -202,13 +205,14 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, WithoutRowsOnePageCarriesHeadersAndA
     EXPECT_TRUE(phraseBox(words, u"PREVIEW"_s).isNull());
     EXPECT_TRUE(phraseBox(words, u"Velorine has populated"_s).isNull()) << "one page has no footer note";
 
-    // Every drawn text, the form fields' values included, is in the one embedded typeface.
+    // Every drawn text, the form fields' values included, and the font the fields are corrected
+    // with, are in the page font's typeface, embedded.
     const QString fonts = QString::fromUtf8(runTool(u"pdffonts"_s, {outputPath()}).output);
     EXPECT_GE(fonts.split(u'\n', Qt::SkipEmptyParts).size(), 3) << fonts.toStdString();
     for (const QString &line : fonts.split(u'\n').mid(2)) {
         if (line.trimmed().isEmpty())
             continue;
-        EXPECT_TRUE(line.startsWith(u"DejaVuSansCondensed"_s)) << line.toStdString();
+        EXPECT_TRUE(line.section(u' ', 0, 0).contains(u"DejaVuSansCondensed"_s)) << line.toStdString();
         EXPECT_TRUE(line.contains(u" yes "_s)) << "embedded: " << line.toStdString();
     }
 
@@ -291,19 +295,23 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, FieldsInAnyScriptShowTheirValuesAndS
         QRectF(39.68504, 700.4409, 306.14176, 13.6063),  QRectF(93.54331, 682.5827, 104.88189, 13.6063),
         QRectF(257.9528, 682.5827, 297.6378, 13.6063),
     };
-    const QString mark = u"\uFFFD"_s;
     BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(3);
     snapshot.applicantName = u"Иванова ЕФИАП"_s;
     snapshot.photographicQualifications = u"Παπαδοπούλου"_s;
     snapshot.addressLines = {u"山田 花子 東京都"_s, u"\U0001F4F7 Studio \U0001F600"_s, u"Ελλάδα"_s};
     snapshot.postcode = u"101-0021"_s;
     snapshot.email = u"анна@пример.рф"_s;
-    const QString values[] = {snapshot.applicantName, snapshot.photographicQualifications, snapshot.addressLines[0],
-                              snapshot.addressLines[1], snapshot.addressLines[2], snapshot.postcode, snapshot.email};
-    // What each field shows as text: the marks stand where the typeface has no glyph (the drawn
-    // grinning face has no text that poppler extracts, its ink is counted below).
-    const QString shown[] = {values[0], values[1], mark + mark + u" "_s + mark + mark + u" "_s + mark + mark + mark,
-                             mark + u" Studio"_s, values[4], values[5], values[6]};
+    const QString values[] = {snapshot.applicantName,
+                              snapshot.photographicQualifications,
+                              snapshot.addressLines[0],
+                              snapshot.addressLines[1],
+                              snapshot.addressLines[2],
+                              snapshot.postcode,
+                              snapshot.email};
+    // What each field shows as text: the marks stand where no installed typeface draws a cluster.
+    QString shown[7];
+    for (qsizetype i = 0; i < 7; ++i)
+        shown[i] = PdfPageWriter::drawableText(values[i], PdfPageWriter::font(8.5));
     generate(snapshot);
     EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, outputPath()}).exitCode, 0);
 
@@ -321,6 +329,14 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, FieldsInAnyScriptShowTheirValuesAndS
     EXPECT_EQ(formFont.value(u"/Subtype"_s).toString(), u"/Type0"_s);
     EXPECT_EQ(formFont.value(u"/Encoding"_s).toString(), u"/Identity-H"_s);
     EXPECT_TRUE(formFont.contains(u"/ToUnicode"_s));
+    // Its program, its widths and its codes' glyphs are in the file.
+    const QJsonObject descendant =
+        jsonObject(json, formFont.value(u"/DescendantFonts"_s).toArray().first().toString());
+    EXPECT_EQ(descendant.value(u"/Subtype"_s).toString(), u"/CIDFontType2"_s);
+    EXPECT_FALSE(descendant.value(u"/W"_s).toArray().isEmpty());
+    EXPECT_TRUE(descendant.value(u"/CIDToGIDMap"_s).toString().endsWith(u" R"_s)) << "a map of its own";
+    EXPECT_TRUE(
+        jsonObject(json, descendant.value(u"/FontDescriptor"_s).toString()).contains(u"/FontFile2"_s));
 
     const QList<Word> words = pageWords(outputPath()).value(0);
     const QImage page = renderPage(outputPath(), 1, 144);
@@ -355,7 +371,7 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, EmptyFieldsLeaveTheirRectanglesClear
     generate(snapshot);
     EXPECT_EQ(inkInside(renderPage(outputPath(), 1, 144), QRectF(79.37008, 754.0157, 189.92122, 13.6063)), 0);
 
-    // With nothing to draw no font is embedded for the fields: they name the standard Helvetica.
+    // With nothing to draw the fields still name the font a correction is typed with.
     snapshot.photographicQualifications.clear();
     snapshot.addressLines.clear();
     snapshot.postcode.clear();
@@ -367,7 +383,7 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, EmptyFieldsLeaveTheirRectanglesClear
     ASSERT_EQ(fields.size(), 7);
     for (const QJsonValue &field : fields) {
         const QJsonObject widget = jsonObject(json, field.toObject().value(u"object"_s).toString());
-        EXPECT_EQ(widget.value(u"/DA"_s).toString(), u"u:/Helv 8.5 Tf 0 g"_s);
+        EXPECT_EQ(widget.value(u"/DA"_s).toString(), u"u:/DejaVuSansCondensed 8.5 Tf 0 g"_s);
         EXPECT_TRUE(widget.value(u"/AP"_s).toObject().contains(u"/N"_s));
     }
 }
@@ -650,4 +666,255 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, WritingReplacesAnEarlierFileOrLeaves
               u"Velorine could not write the BPE application PDF to /tmp/x.pdf."_s);
     EXPECT_EQ(BPECrownApplicationPDFError::cannotCreatePDF().description(),
               u"Velorine could not create the BPE application PDF."_s);
+}
+
+// A career in any script shows every field and every table cell with ink, and pdftotext reads
+// each back as written wherever an installed typeface draws it (the mark where none does).
+TEST_F(BPECrownApplicationPDFGeneratorTest, CareersInEveryScriptShowEveryFieldAndCellAndReadBack)
+{
+    const struct {
+        const char *script;
+        QString name;
+        QStringList address;
+        QString postcode;
+        QString email;
+        QString exhibition;
+        QString section;
+    } careers[] = {
+        {"Latin",
+         u"Anne-Marie Łukasiewicz-Nørgaard"_s,
+         {u"12 Rue de l'Église"_s, u"Zürich"_s},
+         u"AB1 2CD"_s,
+         u"anne@example.org"_s,
+         u"Salón de Fotografía"_s,
+         u"Naturaleza"_s},
+        {"Greek",
+         u"Ελένη Παπαδοπούλου"_s,
+         {u"Οδός Αθηνάς 12"_s, u"Αθήνα"_s},
+         u"105 51"_s,
+         u"eleni@example.gr"_s,
+         u"Διεθνής Έκθεση"_s,
+         u"Φύση"_s},
+        {"Cyrillic",
+         u"Анна Сергеевна Иванова"_s,
+         {u"ул. Ленина 5"_s, u"Москва"_s},
+         u"101000"_s,
+         u"анна@пример.рф"_s,
+         u"Международный салон"_s,
+         u"Природа"_s},
+        {"Arabic",
+         u"فاطمة عبدالله"_s,
+         {u"شارع الملك فهد"_s, u"الرياض"_s},
+         u"12211"_s,
+         u"fatima@example.sa"_s,
+         u"صالون الفن"_s,
+         u"طبيعة"_s},
+        {"CJK",
+         u"山田 花子"_s,
+         {u"東京都千代田区"_s, u"丸の内1丁目"_s},
+         u"100-0005"_s,
+         u"hanako@example.jp"_s,
+         u"国際写真展"_s,
+         u"自然"_s},
+        {"Korean",
+         u"김민수"_s,
+         {u"서울특별시 종로구"_s, u"세종대로 175"_s},
+         u"03154"_s,
+         u"minsu@example.kr"_s,
+         u"국제 사진전"_s,
+         u"자연"_s},
+        // pdftotext reads glyphs in the order they stand: a vowel sign drawn before its consonant
+        // (ि) would read before it, and a mark placed over the next letter (ं) after it, so these
+        // words have none.
+        {"Devanagari and Thai",
+         u"अनीता देसाई"_s,
+         {u"पुणे"_s, u"กรุงเทพ"_s},
+         u"411001"_s,
+         u"anita@example.in"_s,
+         u"फोटो सैलून"_s,
+         u"ภาพถ่าย"_s},
+        {"pictographs",
+         u"Studio \U0001F4F7 Lens"_s,
+         {u"\U0001F1EC\U0001F1E7 London"_s, u"\U0001F600 Club"_s},
+         u"SW1A 1AA"_s,
+         u"studio@example.org"_s,
+         u"\U0001F4F7 Salon"_s,
+         u"\U0001F1EC\U0001F1E7 Open"_s},
+    };
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
+    for (const auto &career : careers) {
+        BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(0);
+        snapshot.applicantName = career.name;
+        snapshot.photographicQualifications = u"EFIAP/g GPU Crown2 BPE2"_s;
+        snapshot.addressLines = career.address;
+        snapshot.postcode = career.postcode;
+        snapshot.email = career.email;
+        snapshot.evidenceRows = {
+            {u"a"_s, career.exhibition, u"2024"_s, career.section, 3, std::nullopt},
+            {u"b"_s, career.exhibition + u" 2"_s, u"2023"_s, career.section, 12, std::nullopt},
+        };
+        generate(snapshot);
+        ASSERT_EQ(runTool(u"qpdf"_s, {u"--check"_s, outputPath()}).exitCode, 0) << career.script;
+        const QImage page = renderPage(outputPath(), 1, 144);
+        ASSERT_FALSE(page.isNull());
+
+        const struct {
+            QString text;
+            QRectF rect;
+            double size;
+        } shown[] = {
+            {career.name, QRectF(79.37008, 754.0157, 189.92122, 13.6063), 8.5},
+            {snapshot.photographicQualifications, QRectF(428.0315, 754.0157, 127.5591, 13.6063), 8.5},
+            {career.address[0], QRectF(90.70866, 736.1575, 464.88194, 13.6063), 8.5},
+            {career.address[1], QRectF(39.68504, 718.2992, 306.14176, 13.6063), 8.5},
+            {career.postcode, QRectF(93.54331, 682.5827, 104.88189, 13.6063), 8.5},
+            {career.email, QRectF(257.9528, 682.5827, 297.6378, 13.6063), 8.5},
+            {snapshot.evidenceRows[0].exhibition, QRectF(42, 596 - 17, 108, 13), 7.8},
+            {u"2024"_s, QRectF(42 + 112, 596 - 17, 32, 13), 7.8},
+            {career.section, QRectF(42 + 147, 596 - 17, 55, 13), 7.8},
+            {u"3"_s, QRectF(42 + 205, 596 - 17, 34, 13), 7.8},
+            {snapshot.evidenceRows[1].exhibition, QRectF(42, 582.5 - 17, 108, 13), 7.8},
+            {career.section, QRectF(42 + 147, 582.5 - 17, 55, 13), 7.8},
+            {u"12"_s, QRectF(42 + 205, 582.5 - 17, 34, 13), 7.8},
+        };
+        for (const auto &item : shown) {
+            const QString expected = PdfPageWriter::drawableText(item.text, PdfPageWriter::font(item.size));
+            if (installedTypefaceDraws(item.text)) {
+                EXPECT_EQ(expected, item.text) << career.script;
+            }
+            EXPECT_EQ(textInside(outputPath(), 1, height, item.rect), expected)
+                << career.script << ": " << item.text.toStdString();
+            EXPECT_GT(inkInside(page, item.rect), 8) << career.script << ": " << item.text.toStdString();
+        }
+    }
+}
+
+// A field corrected in another program, which sets its value and asks viewers to draw the
+// fields themselves, is drawn by poppler with the form's font: every character and every space
+// of a Latin, Greek or Cyrillic correction shows.
+TEST_F(BPECrownApplicationPDFGeneratorTest, AFieldCorrectedInAnotherProgramKeepsItsSpaces)
+{
+    generate(snapshotWithRows(3));
+    const struct {
+        std::string field;
+        QString value;
+        QRectF rect;
+    } corrections[] = {
+        {"applicant_name", u"Anne-Marie O'Neil Smith"_s, QRectF(79.37008, 754.0157, 189.92122, 13.6063)},
+        {"address_line_1", u"Οδός Αθηνάς 12, Αθήνα"_s, QRectF(90.70866, 736.1575, 464.88194, 13.6063)},
+        {"address_line_2", u"ул. Ленина 5, Москва"_s, QRectF(39.68504, 718.2992, 306.14176, 13.6063)},
+        {"postcode", u"Ærø 8001 Łódź"_s, QRectF(93.54331, 682.5827, 104.88189, 13.6063)},
+    };
+    const QString edited = outputPath(u"edited.pdf"_s);
+    {
+        const std::string source = outputPath().toStdString();
+        const std::string target = edited.toStdString();
+        QPDF pdf;
+        pdf.processFile(source.c_str());
+        QPDFAcroFormDocumentHelper form(pdf);
+        for (QPDFFormFieldObjectHelper field : form.getFormFields()) {
+            for (const auto &correction : corrections) {
+                if (field.getFullyQualifiedName() == correction.field)
+                    field.getObjectHandle().replaceKey(
+                        "/V", QPDFObjectHandle::newUnicodeString(correction.value.toStdString()));
+            }
+        }
+        form.setNeedAppearances(true);
+        QPDFWriter writer(pdf, target.c_str());
+        writer.write();
+    }
+
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
+    const QImage page = renderPage(edited, 1, 144);
+    ASSERT_FALSE(page.isNull());
+    for (const auto &correction : corrections) {
+        EXPECT_EQ(textInside(edited, 1, height, correction.rect), correction.value) << correction.field;
+        EXPECT_GT(inkInside(page, correction.rect), 20) << correction.field;
+    }
+}
+
+// The qualifications shrink in tenths of a point until they fit their narrow field, down to 5.5
+// points; what is still too wide then is cut with an ellipsis. /DA names the size drawn.
+TEST_F(BPECrownApplicationPDFGeneratorTest, QualificationsShrinkToFitTheirFieldThenAreCut)
+{
+    const QRectF field(428.0315, 754.0157, 127.5591, 13.6063);
+    const struct {
+        QString value;
+        double smallest;
+        double largest;
+        bool whole;
+    } cases[] = {
+        {u"ARPS EFIAP"_s, 8.5, 8.5, true},
+        {u"EFIAP/d8 GMIAAP GPU Crown5 BPE5 UKICPG-10"_s, 5.5, 8.4, true},
+        {u"EFIAP/d8 GMIAAP GPU Crown5 BPE5 UKICPG-10 Hon. FRPS MPAGB"_s, 5.5, 5.5, false},
+    };
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
+    for (const auto &c : cases) {
+        BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(3);
+        snapshot.photographicQualifications = c.value;
+        generate(snapshot);
+
+        const QJsonObject json = qpdfJson(outputPath());
+        const QJsonArray fields = json.value(u"acroform"_s).toObject().value(u"fields"_s).toArray();
+        ASSERT_EQ(fields.size(), 7);
+        const QJsonObject widget = jsonObject(json, fields[1].toObject().value(u"object"_s).toString());
+        const QStringList appearance = widget.value(u"/DA"_s).toString().split(u' ');
+        ASSERT_EQ(appearance.size(), 5) << widget.value(u"/DA"_s).toString().toStdString();
+        const double size = appearance[1].toDouble();
+        EXPECT_GE(size, c.smallest) << c.value.toStdString();
+        EXPECT_LE(size, c.largest) << c.value.toStdString();
+        EXPECT_EQ(fields[1].toObject().value(u"value"_s).toString(), u"u:"_s + c.value)
+            << "the value stays whole";
+
+        const QString text = textInside(outputPath(), 1, height, field);
+        if (c.whole) {
+            EXPECT_EQ(text, c.value);
+        } else {
+            EXPECT_TRUE(text.startsWith(u"EFIAP/d8 GMIAAP GPU Crown5 BPE5"_s)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(u"\u2026"_s)) << text.toStdString();
+        }
+        QRectF drawn;
+        for (const Word &word : pageWords(outputPath()).value(0)) {
+            if (field.contains(word.box.center()))
+                drawn = drawn.united(word.box);
+        }
+        expectInside(drawn, field, c.value.toStdString().c_str());
+        if (size < 8.5) {
+            EXPECT_GT(drawn.width(), 0.95 * (field.width() - 4)) << "shrunk no further than it must";
+        }
+    }
+}
+
+// The evidence rows, the table headers and the declaration are drawn at the sizes of the layout,
+// tenths of a point included: the heights of words in one weight keep the sizes' proportions.
+TEST_F(BPECrownApplicationPDFGeneratorTest, TextsAreDrawnAtTheSizesOfTheLayout)
+{
+    generate(snapshotWithRows(1));
+    const QList<Word> words = pageWords(outputPath()).value(0);
+    const auto heightOf = [&](const QString &phrase) { return phraseBox(words, phrase).height(); };
+    const double signedHeight = heightOf(u"Signed"_s);    // system 9
+    const double forHeight = heightOf(u"For BPE use:"_s); // bold 9
+    ASSERT_GT(signedHeight, 0);
+    ASSERT_GT(forHeight, 0);
+    const struct {
+        QString phrase;
+        double size;
+        double ninePointHeight;
+    } cases[] = {
+        {u"Salon 1"_s, 7.8, signedHeight},
+        {u"Completed forms"_s, 8, signedHeight},
+        {u"Exhibition"_s, 8.5, forHeight},
+        {u"Total Points"_s, 9, forHeight},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(heightOf(c.phrase) / c.ninePointHeight, c.size / 9, 0.003) << c.phrase.toStdString();
 }

@@ -142,7 +142,7 @@ TEST(FIAPDossierGenerator, WritesADossierAndLeavesEveryOtherPartUnchanged)
     const QByteArray pageA = written->read(u"xl/worksheets/sheet1.xml"_s, &error).value();
     EXPECT_EQ(cell(pageA, u"B8"_s), u"<c r=\"B8\" s=\"4\" t=\"inlineStr\"><is><t>AFIAP</t></is></c>"_s);
     EXPECT_EQ(cell(pageA, u"D8"_s), u"<c r=\"D8\" s=\"4\"><v>2026</v></c>"_s);
-    EXPECT_EQ(cell(pageA, u"F10"_s), u"<c r=\"F10\" s=\"9\"><v>46095</v></c>"_s);
+    EXPECT_EQ(cell(pageA, u"F10"_s), u"<c r=\"F10\" s=\"10\"><v>46095</v></c>"_s);
     EXPECT_EQ(cell(pageA, u"E12"_s), u"<c r=\"E12\" s=\"4\" t=\"inlineStr\"><is><t>826</t></is></c>"_s);
     EXPECT_EQ(cell(pageA, u"F20"_s), u"<c r=\"F20\" s=\"5\" t=\"inlineStr\"><is><t></t></is></c>"_s);
     EXPECT_EQ(cell(pageA, u"F21"_s), u"<c r=\"F21\" s=\"5\" t=\"inlineStr\"><is><t>Yes</t></is></c>"_s);
@@ -163,6 +163,52 @@ TEST(FIAPDossierGenerator, WritesADossierAndLeavesEveryOtherPartUnchanged)
     }
     EXPECT_TRUE(written->read(u"xl/workbook.xml"_s, &error)
                     ->contains("<calcPr calcId=\"191028\" calcMode=\"auto\" fullCalcOnLoad=\"1\" forceFullCalc=\"1\"/>"));
+}
+
+// A row's opening tag in a worksheet part.
+QString rowTag(const QByteArray &part, int row)
+{
+    const QRegularExpression tag(u"<row r=\"%1\"[^>]*>"_s.arg(row));
+    return tag.match(QString::fromUtf8(part)).captured();
+}
+
+// The written rows are as tall as their wrapped texts need, as the workbook's own styles say which
+// cells wrap: with the bundled template, with a workbook whose row is taller already, and with
+// one whose styles part is missing.
+TEST(FIAPDossierGenerator, RowsGrowToHoldTheirTexts)
+{
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+    snapshot.applicant.address1 =
+        u"Flat 12, The Old Mill Buildings, 147 Riverside Embankment Road, Little Snoring by "
+        u"the Marsh, Kings Lynn and West Norfolk"_s;
+    // "Long" goes onto row 13 before the works "Work 0" to "Work 4" on rows 14 to 18.
+    snapshot.evidenceRecords.append(
+        fixture.record(u"L"_s, u"Long"_s, u"Northern Lights International Exhibition of Photography 2024"_s,
+                       u"Bosnia and Herzegovina"_s));
+    const QString output = folder.filePath(u"out.xlsx"_s);
+    generate(snapshot, output);
+    const QRegularExpression raised(u"^<row r=\"\\d+\" ht=\"(\\d+)\" customHeight=\"1\">$"_s);
+    const QByteArray pageC = entry(output, u"xl/worksheets/sheet4.xml"_s);
+    const QRegularExpressionMatch row13 = raised.match(rowTag(pageC, 13));
+    ASSERT_TRUE(row13.hasMatch()) << rowTag(pageC, 13).toStdString();
+    EXPECT_GE(row13.captured(1).toInt(), 33);
+    EXPECT_EQ(rowTag(pageC, 14), u"<row r=\"14\">"_s);
+    const QByteArray pageA = entry(output, u"xl/worksheets/sheet1.xml"_s);
+    EXPECT_TRUE(raised.match(rowTag(pageA, 27)).hasMatch()) << rowTag(pageA, 27).toStdString();
+    EXPECT_EQ(rowTag(pageA, 28), u"<row r=\"28\">"_s);
+
+    const QString taller = templateVariant(folder, u"xl/worksheets/sheet4.xml"_s, [](QByteArray part) {
+        return part.replace("<row r=\"13\">", "<row r=\"13\" ht=\"90\" customHeight=\"1\">");
+    });
+    generateFromTemplate(snapshot, taller, output);
+    EXPECT_EQ(rowTag(entry(output, u"xl/worksheets/sheet4.xml"_s), 13),
+              u"<row r=\"13\" ht=\"90\" customHeight=\"1\">"_s);
+
+    const QString withoutStyles = templateVariant(folder, u"xl/styles.xml"_s, nullptr);
+    generateFromTemplate(snapshot, withoutStyles, output);
+    EXPECT_EQ(rowTag(entry(output, u"xl/worksheets/sheet4.xml"_s), 13), u"<row r=\"13\">"_s);
 }
 
 TEST(FIAPDossierGenerator, PageCOrdersImagesByTitleAndResultsBySalon)
@@ -277,7 +323,8 @@ namespace {
 
 // The dossier read back through LibreOffice Calc as its cells show: the patched cells show, the
 // date of application as a date, the formulas that carry the applicant's name recalculate, and
-// Page C holds the records in order. Skipped where LibreOffice is not installed.
+// Page C holds the records in order, a salon name that reads like a character code as written.
+// Skipped where LibreOffice is not installed.
 TEST(FIAPDossierGenerator, CalcReadsTheDossier)
 {
     if (LibreOfficeConversion::sofficePath().isEmpty())
@@ -285,7 +332,7 @@ TEST(FIAPDossierGenerator, CalcReadsTheDossier)
     QTemporaryDir folder;
     FIAPDossierFixture fixture;
     FIAPDossierSnapshot snapshot = fixture.validSnapshot();
-    snapshot.evidenceRecords.append(fixture.record(u"B"_s, u"beta & <Z\u00FCrich>"_s, u"salon B"_s));
+    snapshot.evidenceRecords.append(fixture.record(u"B"_s, u"beta & <Z\u00FCrich>"_s, u"salon B_x000D_"_s));
     snapshot.evidenceRecords.append(
         fixture.record(u"A"_s, u"Alpha"_s, u"Zagreb"_s, u"Croatia"_s, u"2025/100"_s, u"FIAP Gold Medal"_s));
     snapshot.generationDate = QDateTime(QDate(1970, 1, 1), QTime(12, 0));
@@ -302,7 +349,7 @@ TEST(FIAPDossierGenerator, CalcReadsTheDossier)
     EXPECT_TRUE(LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page B"_s).contains(u"Applicant,,Ana Maria Doe"_s));
     const QString pageC = LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page C"_s);
     EXPECT_TRUE(pageC.contains(u",1,Alpha,Zagreb,Croatia,2025/100,FIAP Gold Medal\n"
-                               ",2,beta & <Z\u00FCrich>,salon B,England,2025/012,\n"
+                               ",2,beta & <Z\u00FCrich>,salon B_x000D_,England,2025/012,\n"
                                ",3,Work 0,Salon 0,England,2025/012,"_s))
         << pageC.toStdString();
 }

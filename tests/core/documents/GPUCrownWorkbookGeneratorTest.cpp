@@ -257,11 +257,12 @@ TEST(GPUCrownWorkbookGeneratorTest, EvidenceRowsFollowTheRecords)
 {
     const auto parts = packageParts(sampleSnapshot());
     const QString notGPU = QString::fromUtf8(partContent(parts, u"xl/worksheets/sheet3.xml"_s));
-    EXPECT_TRUE(notGPU.contains(
-        u"<row r=\"17\" ht=\"18.0\" customHeight=\"1\"><c r=\"A17\" t=\"inlineStr\" s=\"0\"><is><t>Salt &amp; &lt;Pepper&gt;</t></is></c>"
-        u"<c r=\"B17\" t=\"inlineStr\" s=\"0\"><is><t>Z\u00FCrich Salon</t></is></c><c r=\"C17\" s=\"0\"><v>2024</v></c>"
-        u"<c r=\"D17\" t=\"inlineStr\" s=\"0\"><is><t>Switzerland</t></is></c>"
-        u"<c r=\"E17\" t=\"inlineStr\" s=\"5\"><is><t>NOT GPU</t></is></c></row>"_s));
+    EXPECT_TRUE(notGPU.contains(u"<row r=\"17\" ht=\"18.0\" customHeight=\"1\"><c r=\"A17\" t=\"inlineStr\" "
+                                u"s=\"9\"><is><t>Salt &amp; &lt;Pepper&gt;</t></is></c>"
+                                u"<c r=\"B17\" t=\"inlineStr\" s=\"9\"><is><t>Z\u00FCrich "
+                                u"Salon</t></is></c><c r=\"C17\" s=\"9\"><v>2024</v></c>"
+                                u"<c r=\"D17\" t=\"inlineStr\" s=\"9\"><is><t>Switzerland</t></is></c>"
+                                u"<c r=\"E17\" t=\"inlineStr\" s=\"5\"><is><t>NOT GPU</t></is></c></row>"_s));
     // A blank lower marker writes no F cell; the top marker lands in G.
     EXPECT_TRUE(notGPU.contains(u"<c r=\"E21\" t=\"inlineStr\" s=\"5\"><is><t>NOT GPU</t></is></c>"
                                 u"<c r=\"G21\" t=\"inlineStr\" s=\"5\"><is><t>FIAP Gold Medal</t></is></c></row>"_s));
@@ -286,6 +287,35 @@ TEST(GPUCrownWorkbookGeneratorTest, EvidenceRowsFollowTheRecords)
     EXPECT_EQ(partContent(emptyParts, u"xl/worksheets/sheet3.xml"_s), golden(u"sheet3-not-gpu-empty.xml"_s));
     EXPECT_TRUE(partContent(emptyParts, u"xl/worksheets/sheet4.xml"_s).contains("</row>\n  </sheetData>"));
     EXPECT_FALSE(partContent(emptyParts, u"xl/worksheets/sheet4.xml"_s).contains("<row r=\"17\""));
+}
+
+// Texts keep the widths of their columns and wrap in them: a row grows to hold a long salon name
+// or country, and the applicant page's long labels and address get rows of their height.
+TEST(GPUCrownWorkbookGeneratorTest, RowsGrowToHoldLongTexts)
+{
+    GPUCrownWorkbookSnapshot snapshot = sampleSnapshot();
+    snapshot.notGPURecords.append(record(
+        u"Heron"_s, u"Northern Lights International Exhibition of Photography 2024"_s, 2024, u"NOT GPU"_s));
+    snapshot.notGPURecords.last().country = u"Bosnia and Herzegovina"_s;
+    snapshot.applicant.addressLines = {QString(100, u'x').replace(9, 1, u' ')};
+    const auto parts = packageParts(snapshot);
+    const QString notGPU = QString::fromUtf8(partContent(parts, u"xl/worksheets/sheet3.xml"_s));
+    const QString pageA = QString::fromUtf8(partContent(parts, u"xl/worksheets/sheet2.xml"_s));
+    static const QRegularExpression height(u"<row r=\"(\\d+)\" ht=\"([\\d.]+)\""_s);
+    QHash<QString, double> heights;
+    for (const auto &[name, sheet] : {std::pair{u"NOT-GPU "_s, notGPU}, std::pair{u"page A "_s, pageA}}) {
+        for (const QRegularExpressionMatch &m : height.globalMatch(sheet))
+            heights.insert(name + m.captured(1), m.captured(2).toDouble());
+    }
+    EXPECT_EQ(heights.value(u"NOT-GPU 21"_s), 18);
+    EXPECT_GE(heights.value(u"NOT-GPU 22"_s), 33);
+    EXPECT_EQ(heights.value(u"NOT-GPU 16"_s), 34);
+    // "CROWN REQUESTED (1-5)", "Previous Distinction GPU", "Other photographic distinctions" and
+    // "GPU membership valid through" wrap in their labels' columns; so does the long address.
+    for (const char *row : {"9", "10", "30", "34", "35", "40"})
+        EXPECT_GE(heights.value(u"page A "_s + QLatin1String(row)), 33) << row;
+    for (const char *row : {"21", "31", "32", "39"})
+        EXPECT_FALSE(heights.contains(u"page A "_s + QLatin1String(row))) << row;
 }
 
 TEST(GPUCrownWorkbookGeneratorTest, WritesAFileOfThirteenDeflateEntriesThatUnzipAccepts)

@@ -40,7 +40,8 @@ TEST(GPUCrownWorkbookLibreOfficeTest, CalcOpensTheWorkbookAndComputesTheScore)
     snapshot.applicationDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     snapshot.notGPURecords = {
         record(u"Salt & <Pepper>"_s, u"Z\u00FCrich Salon"_s, u"NOT GPU"_s),
-        record(u"Dawn"_s, u"Bern"_s, u"NOT GPU"_s),
+        // Read as written, not as the carriage return that "_x000D_" encodes.
+        record(u"Dawn_x000D_"_s, u"Bern"_s, u"NOT GPU"_s),
         record(u"Dusk"_s, u"Bern"_s, u"NOT GPU"_s, u"   "_s),
         record(u"Heron"_s, u"Bern"_s, u"NOT GPU"_s, u"HM (Honourable Mention)"_s),
         record(u"Owl"_s, u"Geneva"_s, u"NOT GPU"_s, QString(), u"FIAP Gold Medal"_s),
@@ -61,6 +62,7 @@ TEST(GPUCrownWorkbookLibreOfficeTest, CalcOpensTheWorkbookAndComputesTheScore)
 
     const QString notGPU = csvOf(csvFolder, u"NOT-GPU"_s);
     EXPECT_TRUE(notGPU.contains(u"Salt & <Pepper>,Z\u00FCrich Salon,2025,Switzerland,NOT GPU"_s)) << notGPU.toStdString();
+    EXPECT_TRUE(notGPU.contains(u"\nDawn_x000D_,Bern,2025,"_s)) << notGPU.toStdString();
     const QString score = csvOf(csvFolder, u"SCORE"_s);
     const QStringList lines = score.split(u'\n');
     ASSERT_GE(lines.size(), 37) << score.toStdString();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "FiapCareer.h"
 #include "engines/FIAPEngine.h"
+#include "store/ModelContainer.h"
+#include "store/ModelContext.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -241,6 +245,143 @@ TEST(FiapStatus, EveryRecordedResultIsEitherCountedOrCapped)
     EXPECT_EQ(seen.size(), status.recordedRecords.size());
     EXPECT_GT(status.cappedResultCount(), 0);
     EXPECT_FALSE(audit.validationMessages.isEmpty());
+}
+
+QStringList idsOf(const QList<FIAPResultRecord> &records)
+{
+    QStringList ids;
+    for (const FIAPResultRecord &record : records)
+        ids << record.id();
+    return ids;
+}
+
+// Everything a status holds, as text, to compare two statuses.
+QStringList describe(const FIAPStatus &status)
+{
+    QStringList lines = {u"records "_s + idsOf(status.records).join(u',')};
+    lines << u"recorded "_s + idsOf(status.recordedRecords).join(u',');
+    for (const FIAPWorkEligibility &work : status.workEligibility) {
+        lines << u"work %1 %2: %3 / %4 / %5"_s.arg(
+            work.imageID, work.imageTitle, idsOf(work.recordedRecords).join(u','),
+            idsOf(work.eligibleRecords).join(u','), idsOf(work.cappedRecords).join(u','));
+    }
+    lines << rawValue(status.currentDistinction);
+    lines << (status.targetProgress ? status.targetProgress->progressText() : u"no target row"_s);
+    if (status.applicationWorkProgress)
+        lines << u"qualifying works %1"_s.arg(status.applicationWorkProgress->qualifyingWorks);
+    return lines;
+}
+
+// Everything an audit holds but the messages' new identifiers, as text.
+QStringList describe(const FIAPAudit &audit)
+{
+    QStringList lines = {u"included "_s + idsOf(audit.includedRecords).join(u',')};
+    for (const FIAPExcludedRecord &record : audit.excludedRecords)
+        lines << u"excluded %1 %2 %3 %4"_s.arg(record.id(), record.imageTitle, record.salonName,
+                                               rawValue(record.reason));
+    for (const FIAPValidationMessage &message : audit.validationMessages) {
+        lines << u"%1 %2 %3 %4: %5"_s.arg(rawValue(message.severity), message.imageID, message.imageTitle,
+                                          message.message, message.details.join(u" | "_s));
+    }
+    return lines;
+}
+
+TEST(FiapStatus, StatusAndAuditTogetherGiveWhatEachGivesAlone)
+{
+    // Titles that differ only in case or accents, salons entered twice with the same image,
+    // salon names that differ only in case, years before and after 2026, references without a
+    // year, undated salons and every kind of exclusion.
+    FiapCareer career;
+    const QStringList titles = {u"Dune"_s, u"dune"_s, u"D\u00FCne"_s, u"Harbour"_s, u"HARBOUR"_s, u"Owl"_s};
+    QList<ImageModel *> images;
+    for (int i = 0; i < 9; ++i)
+        images << career.image(titles.at(i % titles.size()));
+    const QStringList names = {u"Lux"_s, u"lux"_s, u"Alpha"_s, u"alpha "_s, u"Zenith"_s};
+    const QStringList references = {u"2026/1"_s, u"2027/2"_s, u"2024/3"_s,
+                                    u"n/a"_s,    u"2026/4"_s, u"2028/5"_s};
+    QList<SalonModel *> salons;
+    for (int i = 0; i < 30; ++i) {
+        std::optional<QDateTime> closing;
+        if (i % 7 != 0)
+            closing = FiapCareer::day(2024 + i % 4, 1 + i % 3, 1);
+        salons << career.salon(names.at(i % names.size()), i % 11 == 0 ? u" "_s : u"Country %1"_s.arg(i % 6),
+                               references.at(i % references.size()), closing, i % 13 != 0);
+    }
+    const QStringList results = {u"Acceptance"_s, u"FIAP Gold Medal"_s, u"Rejected"_s, u"FIAP Ribbon"_s,
+                                 u"Trophy"_s};
+    for (int i = 0; i < 600; ++i) {
+        const QString submitted = i % 4 == 0 ? titles.at((i / 4) % titles.size()) : QString();
+        ImageModel *image = i % 97 == 0 ? nullptr : images.at((i * 5 + i / 7) % images.size());
+        SalonModel *salon = i % 89 == 0 ? nullptr : salons.at((i / 2) % salons.size());
+        career.entry(image, salon, results.at(i % results.size()), submitted);
+    }
+
+    const FIAPAudit audit = FIAPEngine::audit(career.entries);
+    ASSERT_GT(audit.validationMessages.size(), 2);
+    for (const std::optional<FIAPDistinction> target :
+         {std::optional<FIAPDistinction>(), std::optional(FIAPDistinction::none),
+          std::optional(FIAPDistinction::nfiap), std::optional(FIAPDistinction::efiapBronze),
+          std::optional(FIAPDistinction::efiapDiamond6)}) {
+        const FIAPStatus status = FIAPEngine::status(career.entries, target);
+        const FIAPStatusAndAudit both = FIAPEngine::statusAndAudit(career.entries, target);
+        const std::string name = target ? rawValue(*target).toStdString() : "no target";
+        EXPECT_EQ(describe(both.status), describe(status)) << name;
+        EXPECT_EQ(describe(both.audit), describe(audit)) << name;
+        ASSERT_EQ(both.audit.validationMessages.size(), audit.validationMessages.size());
+        EXPECT_NE(both.audit.validationMessages.first().id, audit.validationMessages.first().id);
+    }
+}
+
+TEST(FiapStatus, ATargetsWorksAreCountedWithoutReadingTheirPhotographs)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"VelorineV2.store"_s);
+    const QByteArray photograph(4096, 'p');
+    {
+        StoreError error;
+        const std::unique_ptr<ModelContainer> container = ModelContainer::open(path, &error);
+        ASSERT_TRUE(container) << error.description().toStdString();
+        ModelContext &context = container->mainContext();
+        const auto image =
+            ImageModel::create({.id = u"IMG-1"_s, .title = u"Harbour"_s, .thumbnailData = photograph});
+        context.insert(image);
+        for (int i = 0; i < 3; ++i) {
+            const auto salon = SalonModel::create({.id = u"SAL-%1"_s.arg(i),
+                                                   .name = u"Salon %1"_s.arg(i),
+                                                   .countryValue = u"Country %1"_s.arg(i),
+                                                   .hasFIAPPatronage = true,
+                                                   .fiapReference = u"2025/%1"_s.arg(i),
+                                                   .iaapTypeValue = u"International"_s});
+            context.insert(salon);
+            context.insert(EntryModel::create({.id = u"ENT-%1"_s.arg(i),
+                                               .entryClassValue = u"Open Colour"_s,
+                                               .statusValue = u"Acceptance"_s,
+                                               .imageTypeValue = u"PI"_s,
+                                               .image = image.get(),
+                                               .salon = salon.get()}));
+        }
+        ASSERT_EQ(context.save(), std::nullopt);
+    }
+
+    StoreError error;
+    const std::unique_ptr<ModelContainer> container = ModelContainer::open(path, &error);
+    ASSERT_TRUE(container) << error.description().toStdString();
+    const QList<EntryModel *> entries = container->mainContext().fetchEntries();
+    const ImageModel *image = container->mainContext().fetchImages().first();
+    ASSERT_FALSE(image->isThumbnailLoaded());
+
+    const FIAPStatus status = FIAPEngine::status(entries, FIAPDistinction::nfiap);
+    ASSERT_TRUE(status.applicationWorkProgress.has_value());
+    EXPECT_EQ(status.applicationWorkProgress->qualifyingWorks, 1);
+    const FIAPStatusAndAudit both = FIAPEngine::statusAndAudit(entries, FIAPDistinction::nfiap);
+    EXPECT_EQ(both.status.applicationWorkProgress, status.applicationWorkProgress);
+    EXPECT_FALSE(image->isThumbnailLoaded());
+
+    // The works themselves, listed for the photographer to choose from, carry the photograph.
+    const QList<FIAPApplicationEligibleWork> works =
+        FIAPEngine::applicationEligibleWorks(FIAPDistinction::nfiap, status.records);
+    ASSERT_EQ(works.size(), 1);
+    EXPECT_EQ(works.first().thumbnailData, photograph);
 }
 
 } // namespace

@@ -35,13 +35,19 @@ TEST(WorkbookPackageWriterTest, CellElements)
     } cases[] = {
         {textCell(u"Salt & <Pepper> > 1"_s, XLSXCellStyle::field),
          u"<c r=\"B21\" t=\"inlineStr\" s=\"4\"><is><t>Salt &amp; &lt;Pepper&gt; &gt; 1</t></is></c>"_s},
-        {textCell(u"already &lt; escaped"_s), u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>already &amp;lt; escaped</t></is></c>"_s},
+        {textCell(u"already &lt; escaped"_s),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>already &amp;lt; escaped</t></is></c>"_s},
         {textCell(u"Patronage ONLY \"NOT GPU\" isn't"_s, XLSXCellStyle::heading),
          u"<c r=\"B21\" t=\"inlineStr\" s=\"2\"><is><t>Patronage ONLY \"NOT GPU\" isn't</t></is></c>"_s},
         {textCell(QString()), u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t></t></is></c>"_s},
         // Characters XML forbids are dropped; tab, line feed and carriage return stay.
         {textCell(u"a\u0001b\u000Bc\uFFFEd\uFFFF"_s + QChar(0xD800) + u"e\tf\ng\rh \U0001F4F7"_s),
          u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>abcde\tf\ng\rh \U0001F4F7</t></is></c>"_s},
+        // A run that readers take for an escaped character is kept literal by escaping its underscore.
+        {textCell(u"a_x000D_b _x000d_ _X0041_ _x005F_"_s),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>a_x005F_x000D_b _x005F_x000d_ _x005F_X0041_ _x005F_x005F_</t></is></c>"_s},
+        {textCell(u"_x00D_ x000D_ _x000G_ __x0041__"_s),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>_x00D_ x000D_ _x000G_ __x005F_x0041__</t></is></c>"_s},
         {numberCell(-42, XLSXCellStyle::fieldCentered), u"<c r=\"B21\" s=\"5\"><v>-42</v></c>"_s},
         {formulaCell(u"COUNTIF(GPU!F17:F7500,\"?*\")<>A1&B1"_s, XLSXCellStyle::subtotal),
          u"<c r=\"B21\" s=\"7\"><f>COUNTIF(GPU!F17:F7500,\"?*\")&lt;&gt;A1&amp;B1</f></c>"_s},
@@ -81,6 +87,9 @@ TEST(WorkbookPackageWriterTest, WorksheetsMatchTheirGoldenText)
     };
     EXPECT_EQ(worksheetXML(rows, {34, 8.5}, 16, {u"A1:H1"_s, u"E3:G3"_s}).toUtf8(), golden(u"worksheet-frozen.xml"_s));
     EXPECT_EQ(worksheetXML({}, {}, std::nullopt, {}).toUtf8(), golden(u"worksheet-plain.xml"_s));
+    // A form prints on one page.
+    EXPECT_EQ(worksheetXML({}, {}, std::nullopt, {}, PageFit::onePage).toUtf8(),
+              golden(u"worksheet-plain.xml"_s).replace("fitToHeight=\"0\"", "fitToHeight=\"1\""));
 }
 
 // A print area reaches the last row written and the furthest column that a written cell or a
@@ -105,6 +114,45 @@ TEST(WorkbookPackageWriterTest, PrintRangesCoverEveryRowAndColumnWritten)
     };
     for (const auto &c : cases)
         EXPECT_EQ(printRange(c.rows, c.columnWidths), c.range) << c.range.toStdString();
+}
+
+// A wrapping cell whose text needs more than one line makes its row as tall as those lines; texts
+// that fit, cells that do not wrap and cells merged across rows leave a row's height alone.
+TEST(WorkbookPackageWriterTest, RowsGrowToHoldTheirWrappedTexts)
+{
+    const CellTextMeasure measure(cellFont(XLSXCellStyle::normal));
+    const double threeLines = measure.rowHeight(3, cellFont(XLSXCellStyle::field));
+    const QString longText = u"Northern Lights International Exhibition of Photography 2024"_s;
+    const struct {
+        XLSXRow row;
+        std::optional<double> height;
+    } cases[] = {
+        {{3, {textCell(u"Short"_s, XLSXCellStyle::wrapped)}, 18}, 18},
+        {{3, {textCell(u"Short"_s, XLSXCellStyle::wrapped)}, std::nullopt}, std::nullopt},
+        // Three lines by their breaks, in a column wide enough for each.
+        {{3, {blankCell(), textCell(u"one\ntwo\r\nthree"_s, XLSXCellStyle::field)}, 18}, threeLines},
+        {{3, {blankCell(), textCell(u"one\ntwo\r\nthree"_s, XLSXCellStyle::field)}, 80}, 80},
+        // The same texts in cells that do not wrap.
+        {{3, {blankCell(), textCell(u"one\ntwo\r\nthree"_s, XLSXCellStyle::normal)}, 18}, 18},
+        {{3, {textCell(longText, XLSXCellStyle::sectionHeading)}, std::nullopt}, std::nullopt},
+        // A long text in a narrow column, and in the wide range that it starts.
+        {{4, {textCell(longText, XLSXCellStyle::wrapped)}, 18}, measure.wrappedTextHeight(longText, {}, 12)},
+        {{5, {textCell(longText, XLSXCellStyle::wrapped)}, 18}, 18},
+        // A range merged across rows keeps the heights of its rows.
+        {{6, {textCell(longText, XLSXCellStyle::wrapped)}, std::nullopt}, std::nullopt},
+    };
+    QList<XLSXRow> rows;
+    for (const auto &c : cases)
+        rows.append(c.row);
+    const QList<XLSXRow> fitted =
+        rowsHoldingTheirTexts(rows, {12, 30, 40, 40}, {u"A5:D5"_s, u"A6:B7"_s}, measure);
+    ASSERT_EQ(fitted.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(fitted[i].height, cases[i].height) << "case " << i;
+        EXPECT_EQ(fitted[i].cells.size(), rows[i].cells.size()) << "case " << i;
+    }
+    EXPECT_GE(threeLines, 3 * 15);
+    EXPECT_GT(measure.wrappedTextHeight(longText, {}, 12), 18);
 }
 
 TEST(WorkbookPackageWriterTest, FixedPartsMatchTheirGoldenText)

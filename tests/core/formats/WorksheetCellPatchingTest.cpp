@@ -58,6 +58,34 @@ TEST(WorksheetCellPatching, TextIsTrimmedCleanedAndEscapedOnce)
     EXPECT_EQ(withText(sheet, u"A1"_s, u"   "_s), u"<c r=\"A1\" t=\"inlineStr\"><is><t></t></is></c>"_s);
 }
 
+// Readers take "_xHHHH_" in a string for the character U+HHHH; a literal one is kept literal in
+// inline strings and in the cached text of a formula.
+TEST(WorksheetCellPatching, ALiteralCharacterCodeStaysLiteral)
+{
+    EXPECT_EQ(withText(u"<c r=\"A1\"/>"_s, u"A1"_s, u"Line_x000D_break _x000a_"_s),
+              u"<c r=\"A1\" t=\"inlineStr\"><is><t>Line_x005F_x000D_break _x005F_x000a_</t></is></c>"_s);
+    QString formula = u"<c r=\"C7\"><f>B20</f></c>"_s;
+    replaceCellKeepingFormula(u"C7"_s, formula, u"Ana_x0020_Doe"_s);
+    EXPECT_EQ(formula, u"<c r=\"C7\" t=\"str\"><f>B20</f><v>Ana_x005F_x0020_Doe</v></c>"_s);
+}
+
+TEST(WorksheetCellPatching, ThePatcherNotesEachTextWithItsCellsStyle)
+{
+    WorksheetPatcher patcher(
+        u"<c r=\"A1\" s=\"12\"/><c r=\"B1\"/><c r=\"C1\" t=\"s\" s=\"3\"><f>X</f></c>"_s);
+    patcher.replaceCellWithText(u"A1"_s, u" Salon \n"_s);
+    patcher.replaceCellWithNumber(u"B1"_s, u"7"_s);
+    patcher.replaceCellKeepingFormula(u"C1"_s, u"Ana"_s);
+    const QList<WrittenText> written = patcher.writtenTexts();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0].reference, u"A1"_s);
+    EXPECT_EQ(written[0].style, 12);
+    EXPECT_EQ(written[0].text, u"Salon"_s);
+    EXPECT_EQ(written[1].reference, u"C1"_s);
+    EXPECT_EQ(written[1].style, 3);
+    EXPECT_EQ(written[1].text, u"Ana"_s);
+}
+
 TEST(WorksheetCellPatching, MissingCellFailsAndLeavesTheTextUnchanged)
 {
     QString sheet = u"<c r=\"C70\"><v>1</v></c>"_s;

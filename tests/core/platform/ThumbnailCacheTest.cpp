@@ -14,7 +14,8 @@ using ThumbnailDecoder::Fit;
 // A picture whose left half is red and right half blue, encoded in the format, with an optional
 // EXIF orientation.
 QByteArray encoded(const QSize &size, const char *format,
-                   QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone)
+                   QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone,
+                   bool progressive = false)
 {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -24,6 +25,7 @@ QByteArray encoded(const QSize &size, const char *format,
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setTransformation(transformation);
+    writer.setProgressiveScanWrite(progressive);
     EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
     return bytes;
 }
@@ -112,6 +114,62 @@ TEST(ThumbnailDecoderTest, PictureBeyondTheAllocationLimitIsRefused)
     QImageReader::setAllocationLimit(limit);
     EXPECT_TRUE(refused.isNull());
     EXPECT_FALSE(ThumbnailDecoder::decode(png, QSize(100, 100)).isNull());
+}
+
+TEST(ThumbnailDecoderTest, PhotographsOfHighResolutionCamerasDecodeAtTheDrawnSize)
+{
+    // 45 and 61 megapixels: at full size each passes the reader's default allocation limit.
+    ASSERT_EQ(QImageReader::allocationLimit(), 128);
+    for (const QSize &stored : {QSize(8192, 5464), QSize(9504, 6336)}) {
+        SCOPED_TRACE(stored.width());
+        const QByteArray jpeg = encoded(stored, "jpeg");
+        for (const QSize &target : {QSize(96, 64), QSize(1040, 680)}) {
+            const QImage picture = ThumbnailDecoder::decode(jpeg, target);
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_EQ(picture.size(), ThumbnailDecoder::scaledSize(stored, target, Fit::fit));
+            EXPECT_TRUE(isRed(picture.pixelColor(picture.width() / 4, picture.height() / 2)));
+            EXPECT_FALSE(isRed(picture.pixelColor(picture.width() * 3 / 4, picture.height() / 2)));
+        }
+    }
+}
+
+TEST(ThumbnailDecoderTest, JpegIsRefusedOnlyWhenItsDecodeWouldPassTheLimitOrItHasMorePixelsThanACameraWrites)
+{
+    // 1200 × 1000 pixels: 4.6 MB at full size, 75 KB at an eighth; a progressive file also holds
+    // the coefficients of every block, about 3.6 MB with its colour sampled at half size.
+    const QSize stored(1200, 1000);
+    const QByteArray baseline = encoded(stored, "jpeg");
+    const QByteArray progressive = encoded(stored, "jpeg", QImageIOHandler::TransformationNone, true);
+    // A small file whose frame header claims 56000 × 36000 pixels: within the limit at an eighth,
+    // but far more than any camera writes; decoding its missing data would take seconds.
+    QByteArray claimingMore = encoded(QSize(64, 64), "jpeg");
+    const qsizetype frame = claimingMore.indexOf("\xFF\xC0");
+    ASSERT_GE(frame, 0);
+    claimingMore.replace(frame + 5, 4, QByteArray("\x8C\xA0\xDA\xC0", 4));
+    const int limit = QImageReader::allocationLimit();
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int limitMegabytes;
+        QSize target;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"baseline, an eighth within the limit", baseline, 2, QSize(100, 100), true},
+        {"baseline, drawn too large for the limit", baseline, 2, QSize(1000, 1000), false},
+        {"progressive, coefficients past the limit", progressive, 2, QSize(100, 100), false},
+        {"progressive, coefficients within the limit", progressive, 5, QSize(100, 100), true},
+        {"more pixels than a camera writes", claimingMore, limit, QSize(100, 100), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImageReader::setAllocationLimit(c.limitMegabytes);
+        const QImage picture = ThumbnailDecoder::decode(c.bytes, c.target);
+        QImageReader::setAllocationLimit(limit);
+        EXPECT_EQ(!picture.isNull(), c.decoded);
+        if (c.decoded && !picture.isNull())
+            EXPECT_EQ(picture.size(), ThumbnailDecoder::scaledSize(stored, c.target, Fit::fit));
+    }
 }
 
 TEST(ThumbnailCacheTest, HeldPicturesStayWithinTheBudget)

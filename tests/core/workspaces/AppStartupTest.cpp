@@ -101,4 +101,42 @@ TEST_F(AppStartupTest, DamagedPendingRestoreStopsStartUpAndStaysForTheNextLaunch
     EXPECT_TRUE(QFile::exists(pendingPath()));
 }
 
+TEST_F(AppStartupTest, ARestoreThatCannotBeBackedUpFirstOpensTheCurrentRecordsAndSaysWhy)
+{
+    {
+        const AppStartup::Result first = AppStartup::openStore(otherStorePath(), stream);
+        ASSERT_TRUE(first.container) << first.fatalMessage.toStdString();
+        EXPECT_FALSE(first.restoreNotAppliedAlert);
+        ModelContext &records = first.container->mainContext();
+        records.insert(SalonModel::create({.id = u"SAL-OLD"_s, .name = u"Harbour Salon"_s}));
+        ASSERT_FALSE(records.save());
+    }
+    stageRestore();
+    // Staging made a backup there; now a plain file takes the folder's place.
+    ASSERT_TRUE(QDir(automaticBackups()).removeRecursively());
+    writeFile(automaticBackups(), "a file where the folder belongs");
+
+    const AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
+    ASSERT_TRUE(result.container) << result.fatalMessage.toStdString();
+    const QList<SalonModel *> salons = result.container->mainContext().fetchSalons();
+    ASSERT_EQ(salons.size(), 1);
+    EXPECT_EQ(salons.first()->id(), u"SAL-OLD"_s);
+    EXPECT_TRUE(QFile::exists(pendingPath()));
+    ASSERT_TRUE(result.restoreNotAppliedAlert);
+    const AlertRequest &alert = *result.restoreNotAppliedAlert;
+    EXPECT_EQ(alert.style, AlertStyle::warning);
+    EXPECT_EQ(alert.message, u"Restore Was Not Applied"_s);
+    // Why, and what the user can do about it.
+    EXPECT_TRUE(alert.informativeText.startsWith(
+        u"Velorine could not make a safety backup of the current records, so "
+        u"it did not restore the chosen backup and changed no record. "_s))
+        << alert.informativeText.toStdString();
+    EXPECT_TRUE(alert.informativeText.contains(automaticBackups()));
+    EXPECT_TRUE(alert.informativeText.endsWith(
+        u"\n\nThe restore stays staged, and Velorine tries it again each time it opens. To cancel it, remove "
+        u"\u201C"_s +
+        pendingPath() + u"\u201D."_s))
+        << alert.informativeText.toStdString();
+}
+
 } // namespace

@@ -28,12 +28,13 @@ public:
     QString dataHome() const { return m_folder.filePath(u"data"_s); }
     QString applicationFolder() const { return dataHome() + u"/Velorine"_s; }
     QString storePath() const { return applicationFolder() + u"/VelorineV2.store"_s; }
+    QString settingsFolder() const { return m_folder.filePath(u"config/Velorine"_s); }
 
     QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_DATA_HOME"_s, dataHome());
-        environment.insert(u"XDG_CONFIG_HOME"_s, m_folder.filePath(u"config"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, QFileInfo(settingsFolder()).absolutePath());
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
         return environment;
@@ -130,13 +131,20 @@ TEST(StartUpSafety, TheFolderAndTheFilesArePrivateAndInterruptedBackupsAreRemove
     const QString leftover = folders.applicationFolder() + u"/.velorine-backup-AbC123"_s;
     const QString earlierBackup = folders.applicationFolder() + u"/Automatic Backups/Before Import.velorinebackup"_s;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(earlierBackup).absolutePath()));
-    for (const QString &path : {leftover, earlierBackup}) {
+    // The settings as an earlier run left them, readable by everyone.
+    ASSERT_TRUE(QDir().mkpath(folders.settingsFolder()));
+    const QStringList settingsFiles = {folders.settingsFolder() + u"/Velorine.conf"_s,
+                                       folders.settingsFolder() + u"/Scenes.conf"_s,
+                                       folders.settingsFolder() + u"/File Panels.conf"_s};
+    for (const QString &path : QStringList{leftover, earlierBackup} + settingsFiles) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{}");
+        file.write(path.endsWith(u".conf"_s) ? "[General]\n" : "{}");
     }
-    ::chmod(QFile::encodeName(folders.applicationFolder()).constData(), 0755);
+    for (const QString &folder : {folders.applicationFolder(), folders.settingsFolder()})
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
     ASSERT_EQ(modeOf(earlierBackup), 0644u);
+    ASSERT_EQ(modeOf(settingsFiles.first()), 0644u);
 
     QProcess velorine;
     ASSERT_TRUE(folders.startAndWait(velorine));
@@ -148,6 +156,9 @@ TEST(StartUpSafety, TheFolderAndTheFilesArePrivateAndInterruptedBackupsAreRemove
     }
     EXPECT_EQ(modeOf(folders.applicationFolder() + u"/Automatic Backups"_s), 0700u);
     EXPECT_EQ(modeOf(earlierBackup), 0600u);
+    EXPECT_EQ(modeOf(folders.settingsFolder()), 0700u);
+    for (const QString &path : settingsFiles)
+        EXPECT_EQ(modeOf(path), 0600u) << path.toStdString();
     stop(velorine);
 }
 

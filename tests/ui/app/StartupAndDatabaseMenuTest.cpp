@@ -20,6 +20,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/ScriptedPresenters.h"
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -205,6 +206,48 @@ TEST(ApplicationStartUp, StagedRestoreIsAppliedBeforeTheMainWindowIsBuilt)
     ASSERT_EQ(context.fetchEntries().size(), 1);
     EXPECT_EQ(context.fetchEntries().first()->salon()->name(), u"Harbour Salon"_s);
     EXPECT_FALSE(QFile::exists(folders.applicationFolder() + u"/Pending Restore.velorinebackup"_s));
+}
+
+TEST(ApplicationStartUp, ARestoreThatCannotBeBackedUpFirstLeavesTheRecordsAndIsExplainedOverTheMainWindow)
+{
+    IsolatedFolders folders;
+    {
+        StoreError error;
+        auto current = ModelContainer::open(folders.applicationFolder() + u"/VelorineV2.store"_s, &error);
+        ASSERT_TRUE(current);
+        addRecords(current->mainContext());
+    }
+    // A staged backup of other records, and a plain file where the automatic backups must go.
+    {
+        StoreError error;
+        auto source = ModelContainer::open(folders.dataHome() + u"/source/VelorineV2.store"_s, &error);
+        ASSERT_TRUE(source);
+        source->mainContext().insert(SalonModel::create({.id = u"SAL-NEW"_s, .name = u"Other Salon"_s}));
+        ASSERT_FALSE(source->mainContext().save());
+        BackupError backupError = BackupError::invalidBackup();
+        const auto backup =
+            SalonDatabaseBackupManager::createSafetyBackup(source->mainContext(), u"Staged"_s, &backupError);
+        ASSERT_TRUE(backup);
+        ASSERT_TRUE(QFile::copy(*backup, folders.applicationFolder() + u"/Pending Restore.velorinebackup"_s));
+        ASSERT_TRUE(QDir(folders.applicationFolder() + u"/Automatic Backups"_s).removeRecursively());
+        QFile blocker(folders.applicationFolder() + u"/Automatic Backups"_s);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+
+    ScriptedAlertPresenter alerts;
+    bool windowShownAtTheAlert = false;
+    VelorineApplication velorine({.alertsForTesting = &alerts});
+    alerts.onAlert = [&](const AlertRequest &) {
+        windowShownAtTheAlert = velorine.mainWindow() && velorine.mainWindow()->isVisible();
+    };
+    ASSERT_TRUE(velorine.start());
+    ASSERT_TRUE(waitUntil([&] { return !alerts.requests.isEmpty(); }));
+    EXPECT_TRUE(windowShownAtTheAlert);
+    EXPECT_EQ(alerts.requests.first().message, u"Restore Was Not Applied"_s);
+    ModelContext &context = velorine.services().container->mainContext();
+    ASSERT_EQ(context.fetchSalons().size(), 1);
+    EXPECT_EQ(context.fetchSalons().first()->id(), u"SAL-1"_s);
+    EXPECT_TRUE(QFile::exists(folders.applicationFolder() + u"/Pending Restore.velorinebackup"_s));
 }
 
 class NewDatabaseMenuTest : public ::testing::Test

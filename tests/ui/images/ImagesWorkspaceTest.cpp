@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -41,6 +42,19 @@ QByteArray pngBytes(const QSize &size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A JPEG as a camera writes it: left half red, right half blue.
+QByteArray jpegBytes(const QSize &size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QPainter(&picture).fillRect(QRect(0, 0, size.width() / 2, size.height()), Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
     return bytes;
 }
 
@@ -409,6 +423,31 @@ TEST_F(ImagesWorkspaceTest, GarbageBytesShowTheTriangleInTheViewAndPhotoInALibra
     const QImage fine = model->index(1).data(ImageLibraryListModel::thumbnailRole).value<QImage>();
     ASSERT_FALSE(fine.isNull());
     EXPECT_LE(fine.width(), int((58 - 8) * view->devicePixelRatioF()) + 1);
+}
+
+TEST_F(ImagesWorkspaceTest, PhotographsOfHighResolutionCamerasShowInTheLibraryAndTheDetail)
+{
+    // 45 and 61 megapixels, each past the image reader's allocation limit at full size.
+    addImage(u"Forty-five"_s, jpegBytes(QSize(8192, 5464)));
+    addImage(u"Sixty-one"_s, jpegBytes(QSize(9504, 6336)));
+    open();
+    view->loadVisibleThumbnails();
+    ImageLibraryListModel *model = view->listModel();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(model->index(row).data(ImageLibraryListModel::thumbnailLoadedRole).toBool());
+        const QImage thumbnail = model->index(row).data(ImageLibraryListModel::thumbnailRole).value<QImage>();
+        ASSERT_FALSE(thumbnail.isNull());
+        EXPECT_LE(thumbnail.width(), int((58 - 8) * view->devicePixelRatioF()) + 1);
+        const QColor left = thumbnail.pixelColor(thumbnail.width() / 4, thumbnail.height() / 2);
+        EXPECT_GT(left.red(), 200);
+        EXPECT_LT(left.blue(), 60);
+
+        view->list()->setCurrentIndex(model->index(row));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(view->detail());
+        EXPECT_EQ(view->detail()->preview()->content(), ImageThumbnailView::Content::picture);
+    }
 }
 
 } // namespace

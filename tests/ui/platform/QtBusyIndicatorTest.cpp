@@ -57,6 +57,34 @@ TEST(QtBusyIndicatorTest, WaitCursorAtOnceProgressWindowAfterHalfASecondAndNoTim
     QTRY_VERIFY(timerFired);
 }
 
+TEST(QtBusyIndicatorTest, AStepIsShownInPlaceOfTheLabelUntilTheSpanEnds)
+{
+    // As at start-up: no window yet to sit over.
+    QtBusyIndicator indicator([]() -> QWidget * { return nullptr; });
+    {
+        BusyIndicator::Scope busy(&indicator, QStringLiteral("Opening the Velorine database…"));
+        // A step named before the progress window appears is what the window shows.
+        BusyIndicator::step(QStringLiteral("Making a safety backup of the current records…"));
+        QThread::msleep(QtBusyIndicator::progressWindowDelayMilliseconds + 50);
+        BusyIndicator::pulse();
+        QProgressDialog *progress = indicator.progressWindow();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(progress->labelText(), QStringLiteral("Making a safety backup of the current records…"));
+        BusyIndicator::step(QStringLiteral("Restoring the backup…"));
+        EXPECT_EQ(progress->labelText(), QStringLiteral("Restoring the backup…"));
+    }
+    // The next span shows its own label; outside a span a step does nothing.
+    BusyIndicator::step(QStringLiteral("Nowhere"));
+    {
+        BusyIndicator::Scope busy(&indicator, QStringLiteral("Backing up the database…"));
+        QThread::msleep(QtBusyIndicator::progressWindowDelayMilliseconds + 50);
+        BusyIndicator::pulse();
+        ASSERT_NE(indicator.progressWindow(), nullptr);
+        EXPECT_EQ(indicator.progressWindow()->labelText(), QStringLiteral("Backing up the database…"));
+    }
+}
+
 TEST(QtBusyIndicatorTest, ANullIndicatorMakesAScopeThatDoesNothing)
 {
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engines/FIAPEngine.h"
 #include "engines/FIAPRequirement.h"
 #include "platform/TextServices.h"
 #include "platform/UserDefaults.h"
@@ -187,6 +188,22 @@ QList<FIAPPreflightCheck> FIAPApplicationPreflightBuilder::evidenceChecks() cons
     const qint64 records = status.records.size();
     checks.append(FIAPPreflightCheck::make(QString::number(records) + QStringLiteral(" FIAP-valid application records available"),
                                            records == 0 ? Status::blocker : Status::pass));
+    // The dossier lists every qualifying record of the target on the official Page C, which has
+    // a fixed number of rows: evidence beyond them is known now, not only when the dossier is
+    // asked for.
+    if (targetDistinction) {
+        const qint64 evidence = FIAPEngine::qualifyingRecords(status.records, *targetDistinction).size();
+        const qint64 limit = FIAPDossierGenerator::pageCEvidenceRowLimit;
+        if (evidence > limit) {
+            checks.append(FIAPPreflightCheck::make(
+                QString::number(evidence) +
+                    QStringLiteral(" Page C evidence records \u2014 the official Page C holds at most ") +
+                    QString::number(limit),
+                Status::blocker,
+                countWord(evidence - limit, QStringLiteral(" record"), QString(), QStringLiteral("s")) +
+                    QStringLiteral(" over the limit, so Velorine cannot generate the FIAP dossier")));
+        }
+    }
     if (awardedDistinction == FIAPDistinction::none) {
         checks.append(FIAPPreflightCheck::make(
             QStringLiteral("No prior FIAP distinction is required for the selected first application target"), Status::pass));

@@ -51,7 +51,8 @@ struct FIAPApplicationPreflightBuilder {
     QList<FIAPPreflightCheck> applicantChecks() const;
     // The target, its numbers, the submission photographs and the one-year rule at the moment.
     QList<FIAPPreflightCheck> eligibilityChecks(const QDateTime &now) const;
-    // The FIAP-valid records, the prior distinction and the validation items to review.
+    // The FIAP-valid records, evidence beyond what the official Page C holds, the prior
+    // distinction and the validation items to review.
     QList<FIAPPreflightCheck> evidenceChecks() const;
 
     // "<label> recorded" (pass) when the text is not blank after trimming, else "<label> missing"

@@ -108,8 +108,9 @@ FIAPProgressCardFigures FIAPProgressCardModel::figures(const QDateTime &now) con
     f.isDistinctionRecorded = f.awardedDistinction != FIAPDistinction::none;
     f.awardDate = awardedFIAPDate();
     f.targetDistinction = fiapTargetDistinction(awardedFIAPDistinctionRawValue(), firstFIAPApplicationTargetRawValue());
-    f.status = FIAPEngine::status(m_entries, f.targetDistinction);
-    f.audit = FIAPEngine::audit(m_entries);
+    FIAPStatusAndAudit evaluated = FIAPEngine::statusAndAudit(m_entries, f.targetDistinction);
+    f.status = std::move(evaluated.status);
+    f.audit = std::move(evaluated.audit);
     if (f.targetDistinction)
         f.targetProgress = f.status.targetProgress;
     if (f.isDistinctionRecorded && f.awardDate)

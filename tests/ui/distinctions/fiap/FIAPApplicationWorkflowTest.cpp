@@ -9,9 +9,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "CareerGenerator.h"
+#include "backup/SalonDatabaseBackupManager.h"
 #include "core/workspaces/distinctions/fiap/FIAPApplicationCareer.h"
 #include "distinctions/fiap/FIAPApplicationEvidenceReviewSheet.h"
 #include "distinctions/fiap/FIAPApplicationEvidenceWorkSection.h"
@@ -30,6 +33,7 @@
 #include "distinctions/shared/PatronProgressHeader.h"
 #include "engines/FIAPEngine.h"
 #include "platform/SceneStorage.h"
+#include "store/ModelContainer.h"
 #include "support/LibreOfficeConversion.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
@@ -203,6 +207,39 @@ TEST_F(FIAPWorkflowTest, ThePreflightCountsBlockersAndFollowsTheSettings)
     app.defaults.setString(QStringLiteral("settings.photographer.fiap.applicationCountry"), QStringLiteral("Wales"));
     EXPECT_EQ(sheet->summaryHeadline(), QStringLiteral("Application preflight complete"));
     EXPECT_TRUE(sheet->continueButton()->isVisibleTo(sheet));
+}
+
+TEST_F(FIAPWorkflowTest, AGeneratedCareerLearnsOfThePageCLimitAtThePreflight)
+{
+    // A generated career whose qualifying results outnumber the rows of the official Page C.
+    QTemporaryDir folder;
+    StoreError error(StoreError::Kind::other, {});
+    auto container = ModelContainer::open(folder.filePath(QStringLiteral("VelorineV2.store")), &error);
+    ASSERT_TRUE(container);
+    ASSERT_FALSE(SalonDatabaseBackupManager::restore(
+        CareerGenerator::generate({.entries = 8000, .seed = 2026}), container->mainContext()));
+    const QList<EntryModel *> entries = container->mainContext().fetchEntries();
+    const FIAPDistinction target = *nextApplicationTarget(FIAPDistinction::none, FIAPDistinction::nfiap);
+    FIAPApplicationPreflightPresentation value;
+    value.status = FIAPEngine::status(entries, target);
+    value.audit = FIAPEngine::audit(entries);
+    value.targetDistinction = target;
+    const qint64 evidence = FIAPEngine::qualifyingRecords(value.status.records, target).size();
+    ASSERT_GT(evidence, FIAPDossierGenerator::pageCEvidenceRowLimit);
+    FIAPApplicationCareer::fillApplicant(app.defaults);
+
+    // The first sheet says so, with the numbers, and is the only thing in the way.
+    start(value);
+    FIAPApplicationPreflightSheet *sheet = workflow->preflightSheet();
+    EXPECT_EQ(sheet->blockerCount(), 1);
+    const QList<FIAPPreflightCheck> evidenceChecks = sheet->checkGroups()[2];
+    ASSERT_GE(evidenceChecks.size(), 2);
+    const FIAPPreflightCheck &line = evidenceChecks[1];
+    EXPECT_EQ(line.status, FIAPPreflightCheckStatus::blocker);
+    EXPECT_EQ(line.message,
+              QString::number(evidence) +
+                  QStringLiteral(" Page C evidence records \u2014 the official Page C holds at most 1500"));
+    EXPECT_FALSE(sheet->continueButton()->isVisibleTo(sheet));
 }
 
 TEST_F(FIAPWorkflowTest, TheSelectionDimsTheSixthRowAtFive)

@@ -181,6 +181,58 @@ TEST_F(FIAPApplicationPreflightBuilderTest, EvidenceChecksCountRecordsAndWarnWit
     EXPECT_EQ(blockers(warned), 0);
 }
 
+TEST_F(FIAPApplicationPreflightBuilderTest, EvidenceBeyondTheOfficialPageCIsABlockerWithItsNumbers)
+{
+    // The place of the line that speaks of Page C, if any.
+    const auto pageCLine = [](const QList<FIAPPreflightCheck> &checks) -> std::optional<qsizetype> {
+        for (qsizetype i = 0; i < checks.size(); ++i) {
+            if (checks[i].message.contains(QStringLiteral("Page C")))
+                return i;
+        }
+        return std::nullopt;
+    };
+    // 1500 acceptances: every one fits on the official Page C.
+    career.addWorks(150, 10, 20);
+    EXPECT_FALSE(pageCLine(builder(FIAPDistinction::nfiap).evidenceChecks()));
+
+    struct Case {
+        int extraResults;
+        FIAPDistinction target;
+        QString message; // empty: no Page C line
+        QString detail;
+    };
+    const QList<Case> cases{
+        {1, FIAPDistinction::nfiap,
+         QStringLiteral("1501 Page C evidence records \u2014 the official Page C holds at most 1500"),
+         QStringLiteral("1 record over the limit, so Velorine cannot generate the FIAP dossier")},
+        {9, FIAPDistinction::efiap,
+         QStringLiteral("1510 Page C evidence records \u2014 the official Page C holds at most 1500"),
+         QStringLiteral("10 records over the limit, so Velorine cannot generate the FIAP dossier")},
+        // Page C of an award target lists the awards only: acceptances do not count.
+        {0, FIAPDistinction::efiapDiamond1, QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(rawValue(c.target).toStdString());
+        career.addWorks(c.extraResults, 1, 20);
+        const FIAPApplicationPreflightBuilder b = builder(c.target);
+        const QList<FIAPPreflightCheck> evidence = b.evidenceChecks();
+        const std::optional<qsizetype> index = pageCLine(evidence);
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(index);
+            continue;
+        }
+        // Right after the count of FIAP-valid records, as a blocker that the summary counts.
+        ASSERT_EQ(index, 1);
+        const FIAPPreflightCheck &line = evidence[1];
+        EXPECT_EQ(line.message, c.message);
+        EXPECT_EQ(line.detail, c.detail);
+        EXPECT_EQ(line.status, FIAPPreflightCheckStatus::blocker);
+    }
+
+    // Without a target there is no Page C to fill.
+    EXPECT_FALSE(pageCLine(builder(std::nullopt).evidenceChecks()));
+}
+
 TEST(FIAPApplicationPreflightSummary, TheWordsFollowTheBlockerCount)
 {
     EXPECT_EQ(FIAPApplicationPreflightBuilder::summaryHeadline(0), QStringLiteral("Application preflight complete"));

@@ -1,0 +1,151 @@
+#include "formats/CellTextMeasure.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Fonts are measured at this many pixels per point, so that hinting at small sizes does not
+// distort the widths.
+constexpr double pixelsPerPoint = 16;
+// A text is taken this much wider than measured, for fonts that differ where the workbook is
+// printed, rounding and kerning.
+constexpr double widthAllowance = 1.08;
+// Points of a cell's width that its text cannot use: the margins inside the cell and the grid.
+constexpr double cellMargins = 4;
+// Space above and below the lines of a row.
+constexpr double rowMargins = 3;
+// The tallest line spreadsheet programs give a font, for its size: a row of one line of 11-point
+// Calibri is 15 points high.
+constexpr double lineHeightPerPoint = 15.0 / 11.0;
+
+QString fontKey(const CellTextFont &font)
+{
+    return font.family + QLatin1Char('|') + QString::number(font.pointSize) + (font.bold ? u"|b"_s : u"|"_s);
+}
+
+// Line breaks as QTextLayout honours them.
+QString withLineSeparators(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+} // namespace
+
+struct CellTextMeasure::Metrics {
+    QFont font;
+    QFontMetricsF metrics;
+    double lineHeight = 0;            // in points
+    QHash<char32_t, double> advances; // in pixels
+    // Line counts of the texts that did not fit on one line, by width and text.
+    QHash<std::pair<double, QString>, int> lineCounts;
+
+    explicit Metrics(const CellTextFont &cellFont) : font(makeFont(cellFont)), metrics(font)
+    {
+        lineHeight =
+            std::max(metrics.lineSpacing() / pixelsPerPoint, cellFont.pointSize * lineHeightPerPoint);
+    }
+
+    // The sum of the advances of the text's characters, each measured on its own: at least the
+    // width of the text as shaped, which kerning and joining only narrow.
+    double advanceSum(const QString &text)
+    {
+        double sum = 0;
+        for (const char32_t codePoint : text.toUcs4()) {
+            auto found = advances.constFind(codePoint);
+            if (found == advances.cend())
+                found =
+                    advances.insert(codePoint, metrics.horizontalAdvance(QString::fromUcs4(&codePoint, 1)));
+            sum += *found;
+        }
+        return sum;
+    }
+
+    static QFont makeFont(const CellTextFont &cellFont)
+    {
+        QFont font(cellFont.family);
+        font.setPixelSize(std::max(1, int(std::lround(cellFont.pointSize * pixelsPerPoint))));
+        font.setBold(cellFont.bold);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setKerning(true);
+        return font;
+    }
+};
+
+CellTextMeasure::CellTextMeasure(CellTextFont normalFont) : m_normalFont(std::move(normalFont))
+{
+    const QFontMetricsF &digits = metrics(m_normalFont).metrics;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        m_digitWidth = std::max(m_digitWidth, digits.horizontalAdvance(QChar(digit)) / pixelsPerPoint);
+    if (m_digitWidth <= 0)
+        m_digitWidth = m_normalFont.pointSize * 0.55;
+}
+
+CellTextMeasure::~CellTextMeasure() = default;
+
+CellTextMeasure::Metrics &CellTextMeasure::metrics(const CellTextFont &font) const
+{
+    const QString key = fontKey(font);
+    auto found = m_metrics.find(key);
+    if (found == m_metrics.end())
+        found = m_metrics.insert(key, std::make_shared<Metrics>(font));
+    return *found.value();
+}
+
+double CellTextMeasure::columnWidth(double characters) const
+{
+    return characters * m_digitWidth;
+}
+
+int CellTextMeasure::wrappedLineCount(const QString &text, const CellTextFont &font, double characters) const
+{
+    if (text.isEmpty())
+        return 1;
+    Metrics &m = metrics(font);
+    // The width the text may take, in the measuring font's pixels.
+    const double width =
+        std::max(1.0, (columnWidth(characters) - cellMargins) * pixelsPerPoint / widthAllowance);
+    const QString laidOut = withLineSeparators(text);
+    const bool breaks = laidOut.contains(QChar::LineSeparator);
+    if (!breaks && m.advanceSum(laidOut) <= width)
+        return 1;
+    const std::pair<double, QString> key{width, laidOut};
+    if (const auto known = m.lineCounts.constFind(key); known != m.lineCounts.cend())
+        return *known;
+    if (!breaks && m.metrics.horizontalAdvance(laidOut) <= width)
+        return m.lineCounts[key] = 1;
+
+    QTextLayout layout(laidOut, m.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(false);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return m.lineCounts[key] = std::max(1, lines);
+}
+
+double CellTextMeasure::rowHeight(int lines, const CellTextFont &font) const
+{
+    return std::ceil(std::max(1, lines) * metrics(font).lineHeight + rowMargins);
+}
+
+double CellTextMeasure::wrappedTextHeight(const QString &text, const CellTextFont &font,
+                                          double characters) const
+{
+    return rowHeight(wrappedLineCount(text, font, characters), font);
+}

@@ -1,0 +1,154 @@
+#include "formats/PdfFontFallback.h"
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+namespace {
+
+bool drawnWithoutShaping(const QString &cluster)
+{
+    const QList<uint> codes = cluster.toUcs4();
+    if (codes.size() != 1)
+        return false;
+    const char32_t c = codes.first();
+    if (!PdfFontFallback::drawsInk(c) && !QChar::isSpace(c))
+        return false;
+    switch (QChar::script(c)) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic: return true;
+    default: return false;
+    }
+}
+
+QString cacheKey(const QFont &pageFont, const QString &cluster)
+{
+    return pageFont.family() + (pageFont.bold() ? QStringLiteral("|b|") : QStringLiteral("|r|")) + cluster;
+}
+
+} // namespace
+
+bool PdfFontFallback::drawsInk(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return !(QChar::isSpace(c) || category == QChar::Other_Format || category == QChar::Other_Control ||
+             (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF));
+}
+
+bool PdfFontFallback::draws(const QRawFont &face, const QString &cluster)
+{
+    if (!face.isValid())
+        return false;
+    for (const char32_t c : cluster.toUcs4()) {
+        if (!PdfFontFallback::drawsInk(c))
+            continue;
+        const QList<quint32> glyphs = face.glyphIndexesForString(QString::fromUcs4(&c, 1));
+        // A glyph without an outline is a bitmap (a colour emoji typeface) or an empty box.
+        if (glyphs.size() != 1 || glyphs.first() == 0 || face.pathForGlyph(glyphs.first()).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QRawFont PdfFontFallback::face(const QString &family, bool bold)
+{
+    const QString key = family + (bold ? QStringLiteral("|b") : QStringLiteral("|r"));
+    const auto found = m_faces.constFind(key);
+    if (found != m_faces.constEnd())
+        return *found;
+    QFont font(family);
+    font.setBold(bold);
+    font.setPixelSize(64);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QRawFont raw = QRawFont::fromFont(font);
+    m_faces.insert(key, raw);
+    return raw;
+}
+
+std::optional<QString> PdfFontFallback::fallbackFamily(const QString &cluster, const QFont &pageFont)
+{
+    const QString key = cacheKey(pageFont, cluster);
+    const auto found = m_fallbacks.constFind(key);
+    if (found != m_fallbacks.constEnd())
+        return *found;
+
+    std::optional<QString> chosen;
+    // The typefaces the system's font matching would fall back to for this text come first.
+    QFont merging = pageFont;
+    merging.setStyleStrategy(QFont::PreferDefault);
+    QTextLayout layout(cluster, merging);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QString family = run.rawFont().familyName();
+        if (family != pageFont.family() && draws(face(family, pageFont.bold()), cluster)) {
+            chosen = family;
+            break;
+        }
+    }
+    // Then any installed typeface, in the order of their names.
+    if (!chosen) {
+        const QStringList families = QFontDatabase::families();
+        for (const QString &family : families) {
+            if (family != pageFont.family() && draws(face(family, pageFont.bold()), cluster)) {
+                chosen = family;
+                break;
+            }
+        }
+    }
+    m_fallbacks.insert(key, chosen);
+    return chosen;
+}
+
+QString PdfFontFallback::replacementMark(const QFont &pageFont)
+{
+    const QString mark(QChar(0xFFFD));
+    return draws(face(pageFont.family(), pageFont.bold()), mark) ? mark : QStringLiteral("?");
+}
+
+QList<PdfTextCluster> PdfFontFallback::clusters(const QString &text, const QFont &pageFont)
+{
+    QList<PdfTextCluster> result;
+    const QRawFont page = face(pageFont.family(), pageFont.bold());
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = boundaries.toNextBoundary();
+        if (end <= start)
+            end = text.size();
+        const QString cluster = text.mid(start, end - start);
+        start = end;
+
+        const QString key = cacheKey(pageFont, cluster);
+        auto pageDraws = m_pageFontDraws.constFind(key);
+        if (pageDraws == m_pageFontDraws.constEnd())
+            pageDraws = m_pageFontDraws.insert(key, draws(page, cluster));
+        if (*pageDraws) {
+            result.append({cluster, QString(), !drawnWithoutShaping(cluster)});
+        } else if (const std::optional<QString> family = fallbackFamily(cluster, pageFont)) {
+            result.append({cluster, *family, !drawnWithoutShaping(cluster)});
+        } else {
+            result.append({replacementMark(pageFont), QString(), false});
+        }
+    }
+    return result;
+}
+
+QFont PdfFontFallback::clusterFont(const PdfTextCluster &cluster, const QFont &pageFont)
+{
+    QFont font = pageFont;
+    if (!cluster.family.isEmpty())
+        font.setFamily(cluster.family);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // Only the typeface chosen here draws the cluster: no other is merged in behind its back.
+    font.setStyleStrategy(cluster.shaped
+                              ? QFont::NoFontMerging
+                              : QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
+    return font;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Chooses the typeface of each character cluster of a text drawn into a PDF: the page font when
+// it has glyphs for the cluster, otherwise the first installed typeface that draws the cluster
+// with outlines (the one the system's font matching prefers for its script first), otherwise
+// nothing, and the cluster is shown as a replacement mark. Only outline glyphs count: a colour
+// bitmap typeface embeds in a PDF as empty boxes.
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QRawFont>
+#include <QString>
+#include <optional>
+
+struct PdfTextCluster {
+    // What is drawn: the cluster as written, or the replacement mark.
+    QString text;
+    // The typeface family to draw it with; empty for the page font.
+    QString family;
+    // Drawn through the shaping engine: scripts that join or reorder, combining sequences and
+    // invisible format characters. Single Latin, Greek, Cyrillic and common characters are drawn
+    // without shaping, so that no ligature replaces letters a reader searches for.
+    bool shaped = false;
+};
+
+class PdfFontFallback
+{
+public:
+    // The text cut into character clusters, each with the typeface that draws it.
+    QList<PdfTextCluster> clusters(const QString &text, const QFont &pageFont);
+
+    // The font a cluster is drawn in, at the page font's size and weight.
+    static QFont clusterFont(const PdfTextCluster &cluster, const QFont &pageFont);
+
+    // What stands for a cluster no installed typeface draws: U+FFFD, or "?" where the page font
+    // has no glyph for it.
+    QString replacementMark(const QFont &pageFont);
+
+    // Whether the character is drawn with a glyph of its own: spaces, joiners, direction marks
+    // and variation selectors are not.
+    static bool drawsInk(char32_t c);
+
+private:
+    // Whether the typeface draws every character of the cluster that shows ink.
+    static bool draws(const QRawFont &face, const QString &cluster);
+    QRawFont face(const QString &family, bool bold);
+    std::optional<QString> fallbackFamily(const QString &cluster, const QFont &pageFont);
+
+    QHash<QString, QRawFont> m_faces;
+    QHash<QString, std::optional<QString>> m_fallbacks;
+    QHash<QString, bool> m_pageFontDraws;
+};
