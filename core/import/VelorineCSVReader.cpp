@@ -62,13 +62,23 @@ std::optional<CSVReadingResult> readCSVData(const QByteArray &bytes, VelorineCSV
 {
     if (bytes.size() > maximumFileSize)
         return fail<CSVReadingResult>(error, VelorineCSVImportError::fileTooLarge());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const auto text = decodeCSVText(bytes);
+    if (!text)
+        return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
+    return readCSVText(*text, error);
+}
+
+std::optional<QString> decodeCSVText(const QByteArray &bytes)
+{
+    // The decoder is told to keep a leading mark, so that only the one dropped here is dropped.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
+        return std::nullopt;
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return readCSVText(text, error);
+    return text;
 }
 
 std::optional<CSVReadingResult> readCSVText(const QString &text, VelorineCSVImportError *error)

@@ -41,8 +41,11 @@ inline constexpr qint64 maximumFileSize = 64LL * 1024 * 1024;
 // Reads the file at path: size check, UTF-8 decoding, then readCSVData.
 std::optional<CSVReadingResult> readCSV(const QString &path, VelorineCSVImportError *error);
 
-// Decodes the bytes as UTF-8 (a leading byte-order mark is dropped; any invalid sequence makes
-// the file unreadable) and reads the text.
+// The bytes decoded as UTF-8 with exactly one leading byte-order mark dropped, the encoding's
+// signature; nothing when any sequence is invalid.
+std::optional<QString> decodeCSVText(const QByteArray &bytes);
+
+// Decodes the bytes with decodeCSVText (invalid UTF-8 makes the file unreadable) and reads the text.
 std::optional<CSVReadingResult> readCSVData(const QByteArray &bytes, VelorineCSVImportError *error);
 
 // Splits the text into headings and source rows.

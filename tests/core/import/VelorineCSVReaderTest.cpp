@@ -153,6 +153,30 @@ TEST(VelorineCSVReader, AByteOrderMarkIsDroppedBeforeTheHeadings)
     EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("Dawn"));
 }
 
+TEST(VelorineCSVReader, DecodingDropsExactlyOneLeadingByteOrderMark)
+{
+    const QByteArray mark("\xef\xbb\xbf");
+    const QString kept(QChar(0xFEFF));
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const QList<Case> cases{
+        {QByteArray(), QString()},
+        {mark, QString()},
+        {mark + "a", QStringLiteral("a")},
+        {mark + mark + "a", kept + QStringLiteral("a")},
+        {mark + mark + mark + "a", kept + kept + QStringLiteral("a")},
+        {"a" + mark, QStringLiteral("a") + kept},
+    };
+    for (const Case &testCase : cases) {
+        const auto text = decodeCSVText(testCase.bytes);
+        ASSERT_TRUE(text) << testCase.bytes.toHex().toStdString();
+        EXPECT_EQ(*text, testCase.text) << testCase.bytes.toHex().toStdString();
+    }
+    EXPECT_FALSE(decodeCSVText(mark + "\xff"));
+}
+
 TEST(VelorineCSVReader, HeadingsMatchIgnoringCaseAndEndsAndTheRestAreIgnored)
 {
     const CSVReadingResult result = readText(QStringLiteral(
