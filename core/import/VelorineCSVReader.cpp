@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include "platform/TextUnits.h"
+
 namespace VelorineCSVImport {
 
 namespace {
@@ -157,6 +159,10 @@ std::optional<QList<CSVRecord>> parseRecords(const QString &text, VelorineCSVImp
     qsizetype index = 0;
     while (index < length) {
         const QChar character = characters[index];
+        if (TextUnits::isStrayInvisible(character)) {
+            ++index;
+            continue;
+        }
         if (inQuotes) {
             if (character == u'"') {
                 if (index + 1 < length && characters[index + 1] == u'"') {

@@ -51,7 +51,8 @@ std::optional<CSVReadingResult> readCSVData(const QByteArray &bytes, VelorineCSV
 // Splits the text into headings and source rows.
 std::optional<CSVReadingResult> readCSVText(const QString &text, VelorineCSVImportError *error);
 
-// The tokenizer: the records of the text in order. Fails with malformedCSV or emptyFile.
+// The tokenizer: the records of the text in order. NUL and U+FEFF are dropped wherever they
+// stand, inside quotes or not. Fails with malformedCSV or emptyFile.
 std::optional<QList<CSVRecord>> parseRecords(const QString &text, VelorineCSVImportError *error);
 
 // The sixteen values of a record: the field of each mapped column (unchanged), "" otherwise.

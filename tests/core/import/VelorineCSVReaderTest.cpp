@@ -177,6 +177,38 @@ TEST(VelorineCSVReader, DecodingDropsExactlyOneLeadingByteOrderMark)
     EXPECT_FALSE(decodeCSVText(mark + "\xff"));
 }
 
+TEST(VelorineCSVReader, NulAndZeroWidthNoBreakSpacesAreDroppedWhereverTheyStand)
+{
+    const QByteArray mark("\xef\xbb\xbf");
+    const QByteArray nul(1, '\0');
+    const QList<QByteArray> files{
+        mark + "Image Title,Salon Name\nDawn,Bristol International",
+        mark + mark + "\"Image Title\",Salon Name\nDawn,Bristol International",
+        mark + mark + mark + "\"Image Title\",Salon Name\nDawn,Bristol International",
+        "Image" + mark + " Title,Salon" + nul + " Name\nDawn,Bristol International",
+        "Image Title,Salon Name\n" + mark + "\"Da" + nul + "wn\"" + nul + ",\"Bristol" + mark + " International\"",
+        "Image Title,Salon Name\nD" + nul + "awn," + mark + "Bristol" + nul + " International" + mark,
+    };
+    for (const QByteArray &bytes : files) {
+        VelorineCSVImportError error;
+        const auto result = readCSVData(bytes, &error);
+        ASSERT_TRUE(result) << bytes.toHex().toStdString() << ": " << error.description().toStdString();
+        EXPECT_TRUE(result->ignoredColumnHeadings.isEmpty()) << bytes.toHex().toStdString();
+        ASSERT_EQ(result->sourceRows.size(), 1) << bytes.toHex().toStdString();
+        EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("Dawn"))
+            << bytes.toHex().toStdString();
+        EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::salonName), QStringLiteral("Bristol International"))
+            << bytes.toHex().toStdString();
+    }
+
+    // Names that differ only by such characters propose one salon.
+    MemoryRecords store;
+    const auto analysed = store.analyse(QStringLiteral("Image Title,Salon Name\nDawn,Bristol International\n"
+                                                       "Mist,Bristol\uFEFF International\nFog,Bristol") +
+                                        QChar(0) + QStringLiteral(" International"));
+    EXPECT_EQ(analysed.summary.proposedNewSalons, 1);
+}
+
 TEST(VelorineCSVReader, HeadingsMatchIgnoringCaseAndEndsAndTheRestAreIgnored)
 {
     const CSVReadingResult result = readText(QStringLiteral(
