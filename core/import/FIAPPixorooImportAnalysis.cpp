@@ -5,6 +5,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/TextServices.h"
+#include "platform/TextUnits.h"
 
 namespace {
 
@@ -169,24 +170,26 @@ QSet<QString> titleWordSet(const QString &title)
 {
     QSet<QString> words;
     const QString text = title.normalized(QString::NormalizationForm_C).toLower();
-    QString word;
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        char32_t codePoint = text[index].unicode();
-        qsizetype length = 1;
-        if (text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(text[index], text[index + 1]);
-            length = 2;
+    // Words are made of whole user-perceived characters, so that a combining mark or a vowel sign
+    // continues the word it follows; a character belongs to a word when its base is a letter or a
+    // number.
+    const QList<qsizetype> boundaries = TextUnits::graphemeClusterBoundaries(text);
+    qsizetype wordStart = -1;
+    for (qsizetype cluster = 0; cluster + 1 < boundaries.size(); ++cluster) {
+        const qsizetype start = boundaries[cluster];
+        char32_t base = text[start].unicode();
+        if (text[start].isHighSurrogate() && start + 1 < text.size() && text[start + 1].isLowSurrogate())
+            base = QChar::surrogateToUcs4(text[start], text[start + 1]);
+        if (QChar::isLetterOrNumber(base)) {
+            if (wordStart < 0)
+                wordStart = start;
+        } else if (wordStart >= 0) {
+            words.insert(text.mid(wordStart, start - wordStart));
+            wordStart = -1;
         }
-        if (QChar::isLetterOrNumber(codePoint)) {
-            word.append(text.mid(index, length));
-        } else if (!word.isEmpty()) {
-            words.insert(word);
-            word.clear();
-        }
-        index += length - 1;
     }
-    if (!word.isEmpty())
-        words.insert(word);
+    if (wordStart >= 0)
+        words.insert(text.mid(wordStart));
     return words;
 }
 

@@ -119,7 +119,8 @@ FIAPPixorooSalonMatch matchSalon(const QString &name, const QString &reference,
 QString newSalonProposalID(const QString &name, const QString &normalizedReference);
 
 FIAPPixorooImageMatch matchImage(const QString &title, const FIAPPixorooImportSnapshots &snapshots);
-// The lower-cased runs of letters and numbers of a title.
+// The lower-cased words of a title: runs of user-perceived characters whose base is a letter or a
+// number, each with the marks that follow it.
 QSet<QString> titleWordSet(const QString &title);
 
 // The class of a SectionName keyword; an issue for a blank or unknown value.

@@ -1,5 +1,7 @@
 #include "platform/TextUnits.h"
 
+#include <unicode/ubrk.h>
+
 namespace TextUnits {
 
 QString withoutStrayInvisibles(const QString &text)
@@ -16,6 +18,41 @@ QString withoutStrayInvisibles(const QString &text)
             result.append(text[index]);
     }
     return result;
+}
+
+QList<qsizetype> graphemeClusterBoundaries(const QString &text)
+{
+    QList<qsizetype> boundaries{0};
+    if (text.isEmpty())
+        return boundaries;
+    // One iterator per thread, given each text in turn: opening one loads its rules.
+    struct Iterator {
+        UBreakIterator *handle = nullptr;
+        ~Iterator()
+        {
+            if (handle)
+                ubrk_close(handle);
+        }
+    };
+    thread_local Iterator iterator;
+    UErrorCode status = U_ZERO_ERROR;
+    const auto *units = reinterpret_cast<const UChar *>(text.utf16());
+    const auto length = int32_t(text.size());
+    if (!iterator.handle)
+        iterator.handle = ubrk_open(UBRK_CHARACTER, "", units, length, &status);
+    else
+        ubrk_setText(iterator.handle, units, length, &status);
+    if (U_FAILURE(status) || !iterator.handle) {
+        // Without ICU's rules every code point stands alone.
+        for (qsizetype index = 1; index <= text.size(); ++index) {
+            if (index == text.size() || !text[index].isLowSurrogate())
+                boundaries.append(index);
+        }
+        return boundaries;
+    }
+    for (int32_t end = ubrk_next(iterator.handle); end != UBRK_DONE; end = ubrk_next(iterator.handle))
+        boundaries.append(end);
+    return boundaries;
 }
 
 } // namespace TextUnits

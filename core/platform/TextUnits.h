@@ -1,8 +1,10 @@
 #pragma once
 
-// Text at the level of its characters: the invisible characters that input drops.
+// Text at the level of its characters: the user-perceived characters of a text, and the invisible
+// characters that input drops.
 
 #include <QChar>
+#include <QList>
 #include <QString>
 
 namespace TextUnits {
@@ -17,5 +19,10 @@ inline bool isStrayInvisible(QChar character)
 
 // The text without the characters of isStrayInvisible.
 QString withoutStrayInvisibles(const QString &text);
+
+// Where the user-perceived characters (extended grapheme clusters) of the text begin, followed by
+// the text's length: character i spans [result[i], result[i + 1]). A combining mark, a vowel sign
+// or a joiner belongs to the character before it.
+QList<qsizetype> graphemeClusterBoundaries(const QString &text);
 
 } // namespace TextUnits

@@ -170,6 +170,46 @@ TEST_F(ImportAnalysis, TheSummaryCountsDistinctProposals)
     EXPECT_EQ(result.rows[0].displayFIAPReference(), u"2026/001"_s);
 }
 
+TEST_F(ImportAnalysis, MarksBelongToTheWordTheyFollowWhenTitlesAreCompared)
+{
+    // Yoruba with tone marks that have no precomposed form, Devanagari and Thai vowel signs.
+    const QString eko = u"\u1EB8\u0300k\u1ECD\u0301"_s;
+    const QString ko = u"K\u1ECD"_s;
+    addImage(eko);
+    ImageModel *koBridge = addImage(ko + u" Bridge"_s);
+    addImage(u"\u0928\u0926\u0940"_s);
+    addImage(u"\u0E14\u0E35"_s);
+    save();
+    struct Case {
+        QString title;
+        std::optional<QString> possibleMatchID;
+    };
+    const QList<Case> cases = {
+        {ko, koBridge->id()},
+        {u"\u0928\u0926"_s, std::nullopt},
+        {u"\u0E14"_s, std::nullopt},
+        {u"\u1EB8"_s, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const auto result = analyseRows({{u"2025/123"_s, u"N"_s, u"Nature"_s, c.title, u"YES"_s}});
+        const ImportProposalRow &row = result.rows.first();
+        EXPECT_TRUE(row.image->isNew) << c.title.toStdString();
+        EXPECT_EQ(row.image->possibleMatchID, c.possibleMatchID) << c.title.toStdString();
+        EXPECT_EQ(row.state, c.possibleMatchID ? ImportMatchState::needsReview : ImportMatchState::new_)
+            << c.title.toStdString();
+    }
+
+    const QList<std::pair<QString, QSet<QString>>> words = {
+        {eko + u" "_s + ko, {u"\u1EB9\u0300k\u1ECD\u0301"_s, u"k\u1ECD"_s}},
+        {u"\u0928\u0926\u0940 \u0924\u091F"_s, {u"\u0928\u0926\u0940"_s, u"\u0924\u091F"_s}},
+        {u"\u0E14\u0E35"_s, {u"\u0E14\u0E35"_s}},
+        // A mark after a space has no word to continue.
+        {u"a \u0301b"_s, {u"a"_s, u"b"_s}},
+    };
+    for (const auto &[title, expected] : words)
+        EXPECT_EQ(FIAPPixorooImport::titleWordSet(title), expected) << title.toStdString();
+}
+
 TEST(ImportAnalysisWords, TitleWordSetsAreLowerCasedRunsOfLettersAndNumbers)
 {
     EXPECT_EQ(FIAPPixorooImport::titleWordSet(u"Harbour, at DAWN (2) harbour"_s),
