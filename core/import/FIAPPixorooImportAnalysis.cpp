@@ -1,5 +1,6 @@
 #include "import/FIAPPixorooImportAnalysis.h"
 
+#include "import/FIAPPixorooImportCommit.h"
 #include "import/ReferenceNormalization.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
@@ -122,7 +123,69 @@ std::optional<qsizetype> FIAPPixorooImportSnapshots::firstImageSharingWords(cons
     return first;
 }
 
+QString FIAPPixorooNewSalonResolution::salonKey(const ImportSalonProposal &proposal)
+{
+    if (!proposal.isNew)
+        return proposal.proposalID;
+    if (const auto found = m_keyOfProposal.constFind(proposal.proposalID); found != m_keyOfProposal.constEnd())
+        return *found;
+    const QString referenceKey = normalizedReference(proposal.sourceFIAPReference);
+    const QString nameKey = FIAPPixorooImport::matchingName(proposal.sourceName);
+    std::optional<QString> key;
+    if (!referenceKey.isEmpty()) {
+        if (const auto found = m_madeByReference.constFind(referenceKey); found != m_madeByReference.constEnd())
+            key = *found;
+    }
+    if (!key) {
+        QStringList byName;
+        for (const NewSalon &salon : m_madeByName.value(nameKey)) {
+            if (referenceKey.isEmpty() || salon.referenceKey.isEmpty())
+                byName.append(salon.key);
+        }
+        // Several would stop the import as ambiguous; the proposal then counts as a salon of its own.
+        if (byName.size() == 1)
+            key = byName.first();
+    }
+    if (!key) {
+        key = proposal.proposalID;
+        if (!referenceKey.isEmpty())
+            m_madeByReference.insert(referenceKey, *key);
+        m_madeByName[nameKey].append({referenceKey, *key});
+    }
+    m_keyOfProposal.insert(proposal.proposalID, *key);
+    return *key;
+}
+
 namespace FIAPPixorooImport {
+
+void markRepeatedEntries(QList<ImportProposalRow> &rows, const QSet<ImportEntryIdentity> &existingEntryKeys)
+{
+    const auto isStoredEntry = [&](const ImportProposalRow &row) {
+        return row.salon && row.salon->matchedSalonID && row.image && row.image->matchedImageID && row.entry
+               && row.entry->entryClass
+               && existingEntryKeys.contains({*row.image->matchedImageID, *row.salon->matchedSalonID,
+                                              rawValue(*row.entry->entryClass), imageTypeValue(row.entry->imageType)});
+    };
+    FIAPPixorooNewSalonResolution salons;
+    QSet<QString> entries;
+    for (ImportProposalRow &row : rows) {
+        if (row.state == ImportMatchState::duplicateSkip && row.entry && !isStoredEntry(row)) {
+            // Marked as ready once: ready again until decided below.
+            row.entry->isDuplicate = false;
+            row.state = row.salon->isNew || row.image->isNew ? ImportMatchState::new_ : ImportMatchState::ready;
+        }
+        if (!isReadyRow(row))
+            continue;
+        const QString key = salons.salonKey(*row.salon) + u'|' + row.image->proposalID + u'|'
+                            + rawValue(*row.entry->entryClass) + u'|' + imageTypeValue(row.entry->imageType);
+        if (entries.contains(key)) {
+            row.entry->isDuplicate = true;
+            row.state = ImportMatchState::duplicateSkip;
+        } else {
+            entries.insert(key);
+        }
+    }
+}
 
 QString matchingName(const QString &text)
 {
@@ -340,6 +403,7 @@ ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkb
     result.rows.reserve(reading.rows.size());
     for (const ImportSourceRow &row : reading.rows)
         result.rows.append(analyseRow(row, snapshots));
+    markRepeatedEntries(result.rows, snapshots.entryIdentitySet());
     result.summary = ImportAnalysisSummary::counted(reading.rowsRead, reading.rowsIgnored, result.rows);
     result.existingEntryKeys = snapshots.entryIdentities();
     result.existingEntryKeySet = snapshots.entryIdentitySet();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/import/WorkbookImportTestSupport.h"
+#include "import/FIAPPixorooImportReviewResolution.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -208,6 +209,47 @@ TEST_F(ImportAnalysis, MarksBelongToTheWordTheyFollowWhenTitlesAreCompared)
     };
     for (const auto &[title, expected] : words)
         EXPECT_EQ(FIAPPixorooImport::titleWordSet(title), expected) << title.toStdString();
+}
+
+TEST_F(ImportAnalysis, RowsRepeatingTheEntryOfAnEarlierReadyRowAreDuplicates)
+{
+    auto result = analyseRows({
+        {u"2026002"_s, u"Fjord Salon"_s, u"Nature"_s, u"Ice"_s, u"YES"_s},
+        {u"2026/002"_s, u"Fjord Salon"_s, u"Nature"_s, u" ice"_s, u"YES"_s},
+        // No reference: the import finds the salon made for the first row by its name.
+        {u"-"_s, u"fjord salon"_s, u"Nature"_s, u"Ice"_s, u"YES"_s},
+        {u"2026002"_s, u"Fjord Salon"_s, u"Street"_s, u"Ice"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"NO"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s, u"Odd award"_s},
+        // Another edition of the salon is another salon.
+        {u"2026/003"_s, u"Fjord Salon"_s, u"Nature"_s, u"Ice"_s, u"YES"_s},
+    });
+    const QList<ImportMatchState> states = {
+        ImportMatchState::new_,          ImportMatchState::duplicateSkip, ImportMatchState::duplicateSkip,
+        ImportMatchState::new_,          ImportMatchState::ready,         ImportMatchState::duplicateSkip,
+        ImportMatchState::needsReview,   ImportMatchState::new_,
+    };
+    ASSERT_EQ(result.rows.size(), states.size());
+    for (qsizetype index = 0; index < states.size(); ++index) {
+        EXPECT_EQ(result.rows[index].state, states[index]) << index;
+        EXPECT_EQ(result.rows[index].entry->isDuplicate, states[index] == ImportMatchState::duplicateSkip) << index;
+    }
+    EXPECT_EQ(result.summary.proposedNewEntries, 4);
+    EXPECT_EQ(result.summary.duplicateEntries, 3);
+    EXPECT_EQ(result.summary.recordsNeedingReview, 1);
+
+    // Settling the row under review makes it repeat the earlier ready row; reviewing again changes
+    // nothing that was already decided.
+    FIAPPixorooImportReviewResolution review;
+    review.setResult(EntryStatus::acceptance, result.rows[6]);
+    const ImportAnalysisResult reviewed = review.apply(result);
+    EXPECT_EQ(reviewed.rows[6].state, ImportMatchState::duplicateSkip);
+    EXPECT_EQ(reviewed.summary.duplicateEntries, 4);
+    EXPECT_EQ(reviewed.summary.proposedNewEntries, 4);
+    const ImportAnalysisResult again = review.apply(reviewed);
+    for (qsizetype index = 0; index < states.size(); ++index)
+        EXPECT_EQ(again.rows[index].state, reviewed.rows[index].state) << index;
 }
 
 TEST(ImportAnalysisWords, TitleWordSetsAreLowerCasedRunsOfLettersAndNumbers)
