@@ -6,6 +6,7 @@
 #include "import/ImportLimits.h"
 #include "platform/BusyIndicator.h"
 #include "platform/TextServices.h"
+#include "platform/TextUnits.h"
 
 QString FIAPPixorooWorkbookReadFailure::description() const
 {
@@ -51,7 +52,9 @@ bool isTotals(const QString &value)
 
 } // namespace
 
-QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings)
+namespace {
+
+QString storedCellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings)
 {
     if (cell.type == u"s" && cell.value && isDecimalInteger(*cell.value)) {
         if (!sharedStrings)
@@ -63,6 +66,13 @@ QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList>
     if (cell.inlineString)
         return *cell.inlineString;
     return cell.value.value_or(QString());
+}
+
+} // namespace
+
+QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings)
+{
+    return TextUnits::withoutStrayInvisibles(storedCellText(cell, sharedStrings));
 }
 
 std::optional<QHash<QString, PixorooHeading>> headingColumns(const XLSXWorksheetRow &row,

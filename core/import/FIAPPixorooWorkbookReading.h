@@ -64,7 +64,8 @@ std::array<QString, pixorooHeadingCount> rowValues(const XLSXWorksheetRow &row,
 bool isTotalsRow(const std::array<QString, pixorooHeadingCount> &values);
 
 // The text of a cell: its shared string (none for an index outside the table, so a salon never
-// reads as the index's digits), else its inline string, else its stored value, else "".
+// reads as the index's digits), else its inline string, else its stored value, else "". NUL and
+// U+FEFF are dropped from it.
 QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings);
 
 } // namespace FIAPPixorooImport

@@ -7,6 +7,7 @@
 
 #include "import/ImportLimits.h"
 #include "platform/BusyIndicator.h"
+#include "platform/TextUnits.h"
 
 namespace VelorineCSVImport {
 
@@ -80,13 +81,19 @@ bool tokenize(const QString &text, VelorineCSVImportError *error, OnRecord &&onR
         hasContent = false;
         return true;
     };
+    // A run of ordinary characters ends at a character the tokenizer looks at: a quote, a line
+    // break, a comma outside quotes, or a stray invisible to be dropped.
     const auto isSpecial = [](QChar c, bool quoted) {
-        return c == u'"' || c == u'\r' || c == u'\n' || (!quoted && c == u',');
+        return c == u'"' || c == u'\r' || c == u'\n' || (!quoted && c == u',') || TextUnits::isStrayInvisible(c);
     };
 
     qsizetype index = 0;
     while (index < length) {
         const QChar character = characters[index];
+        if (TextUnits::isStrayInvisible(character)) {
+            ++index;
+            continue;
+        }
         if (inQuotes) {
             if (character == u'"') {
                 if (index + 1 < length && characters[index + 1] == u'"') {
@@ -195,15 +202,25 @@ std::optional<CSVReadingResult> readCSVData(QByteArray bytes, VelorineCSVImportE
 {
     if (bytes.size() > ImportLimits::csvMaximumFileSize)
         return fail<CSVReadingResult>(error, VelorineCSVImportError::fileTooLarge());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const auto text = decodeCSVText(std::move(bytes));
+    if (!text)
+        return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
+    return readCSVText(*text, error);
+}
+
+std::optional<QString> decodeCSVText(QByteArray bytes)
+{
+    // The decoder is told to keep a leading mark, so that only the one dropped here is dropped.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     // Only the text is needed from here on: the bytes are let go, when nothing else holds them.
     bytes = QByteArray();
     if (decoder.hasError())
-        return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
+        return std::nullopt;
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return readCSVText(text, error);
+    return text;
 }
 
 std::optional<CSVReadingResult> readCSVText(const QString &text, VelorineCSVImportError *error)

@@ -129,6 +129,30 @@ TEST_F(WorkbookReading, CellTextsFollowTheirOrderOfPreference)
         EXPECT_EQ(FIAPPixorooImport::cellText(c.cell, c.table), c.expected) << c.cell.value.value_or(u"-"_s).toStdString();
 }
 
+TEST_F(WorkbookReading, ZeroWidthNoBreakSpacesAreDroppedFromHeadingsAndValues)
+{
+    const QString mark(QChar(0xFEFF));
+    WorksheetSpec sheet{u"Results"_s, {}};
+    QList<WorkbookCellSpec> headings;
+    const QStringList names = pixorooRequiredHeadings();
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        const QString column(QChar(char16_t(u'A' + index)));
+        headings.append({column, index == 1 ? u"Salon"_s + mark + u"Name"_s : mark + names[index],
+                         index % 2 ? Kind::sharedString : Kind::inlineString});
+    }
+    sheet.rows.append({1, headings});
+    sheet.rows.append({2,
+                       {{u"A"_s, mark + u"2025/1"_s, Kind::sharedString},
+                        {u"B"_s, u"Bristol"_s + mark + u" International"_s, Kind::inlineString},
+                        {u"D"_s, u"Da"_s + mark + u"wn"_s + mark, Kind::sharedString}}});
+    const auto reading = read({sheet});
+    ASSERT_TRUE(reading);
+    ASSERT_EQ(reading->rows.size(), 1);
+    EXPECT_EQ(reading->rows[0].value(PixorooHeading::patronage), u"2025/1"_s);
+    EXPECT_EQ(reading->rows[0].value(PixorooHeading::salonName), u"Bristol International"_s);
+    EXPECT_EQ(reading->rows[0].value(PixorooHeading::imageName), u"Dawn"_s);
+}
+
 TEST_F(WorkbookReading, FailuresNameTheirCause)
 {
     struct Case {

@@ -142,8 +142,10 @@ TEST(VelorineCSVReader, AFileAboveTheLimitIsRefusedUnread)
 
     // The limit is 64 MiB exactly, as the message says: one byte more is refused unread, while a
     // file of exactly 64 MiB is read (and here ends at its first field, which is far too long).
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.resize(64LL * 1024 * 1024 + 1));
+    QByteArray content("Image Title,Salon Name\n");
+    content.append(QByteArray(64LL * 1024 * 1024 + 1 - content.size(), 'x'));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
     file.close();
     EXPECT_FALSE(readCSV(path, &error));
     EXPECT_EQ(error.kind(), VelorineCSVImportError::Kind::fileTooLarge);
@@ -165,6 +167,62 @@ TEST(VelorineCSVReader, AByteOrderMarkIsDroppedBeforeTheHeadings)
     ASSERT_TRUE(result) << error.description().toStdString();
     ASSERT_EQ(result->sourceRows.size(), 1);
     EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("Dawn"));
+}
+
+TEST(VelorineCSVReader, DecodingDropsExactlyOneLeadingByteOrderMark)
+{
+    const QByteArray mark("\xef\xbb\xbf");
+    const QString kept(QChar(0xFEFF));
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const QList<Case> cases{
+        {QByteArray(), QString()},
+        {mark, QString()},
+        {mark + "a", QStringLiteral("a")},
+        {mark + mark + "a", kept + QStringLiteral("a")},
+        {mark + mark + mark + "a", kept + kept + QStringLiteral("a")},
+        {"a" + mark, QStringLiteral("a") + kept},
+    };
+    for (const Case &testCase : cases) {
+        const auto text = decodeCSVText(testCase.bytes);
+        ASSERT_TRUE(text) << testCase.bytes.toHex().toStdString();
+        EXPECT_EQ(*text, testCase.text) << testCase.bytes.toHex().toStdString();
+    }
+    EXPECT_FALSE(decodeCSVText(mark + "\xff"));
+}
+
+TEST(VelorineCSVReader, NulAndZeroWidthNoBreakSpacesAreDroppedWhereverTheyStand)
+{
+    const QByteArray mark("\xef\xbb\xbf");
+    const QByteArray nul(1, '\0');
+    const QList<QByteArray> files{
+        mark + "Image Title,Salon Name\nDawn,Bristol International",
+        mark + mark + "\"Image Title\",Salon Name\nDawn,Bristol International",
+        mark + mark + mark + "\"Image Title\",Salon Name\nDawn,Bristol International",
+        "Image" + mark + " Title,Salon" + nul + " Name\nDawn,Bristol International",
+        "Image Title,Salon Name\n" + mark + "\"Da" + nul + "wn\"" + nul + ",\"Bristol" + mark + " International\"",
+        "Image Title,Salon Name\nD" + nul + "awn," + mark + "Bristol" + nul + " International" + mark,
+    };
+    for (const QByteArray &bytes : files) {
+        VelorineCSVImportError error;
+        const auto result = readCSVData(bytes, &error);
+        ASSERT_TRUE(result) << bytes.toHex().toStdString() << ": " << error.description().toStdString();
+        EXPECT_TRUE(result->ignoredColumnHeadings.isEmpty()) << bytes.toHex().toStdString();
+        ASSERT_EQ(result->sourceRows.size(), 1) << bytes.toHex().toStdString();
+        EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("Dawn"))
+            << bytes.toHex().toStdString();
+        EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::salonName), QStringLiteral("Bristol International"))
+            << bytes.toHex().toStdString();
+    }
+
+    // Names that differ only by such characters propose one salon.
+    MemoryRecords store;
+    const auto analysed = store.analyse(QStringLiteral("Image Title,Salon Name\nDawn,Bristol International\n"
+                                                       "Mist,Bristol\uFEFF International\nFog,Bristol") +
+                                        QChar(0) + QStringLiteral(" International"));
+    EXPECT_EQ(analysed.summary.proposedNewSalons, 1);
 }
 
 TEST(VelorineCSVReader, HeadingsMatchIgnoringCaseAndEndsAndTheRestAreIgnored)
