@@ -13,7 +13,7 @@ inline constexpr qint64 maximumRowCount = 100000;
 
 // A CSV file larger than this (64 MiB) is refused without being read.
 inline constexpr qint64 csvMaximumFileSize = 64LL * 1024 * 1024;
-// The longest field of a CSV file, in UTF-16 code units as the text holds it.
+// The longest field of a CSV file, in characters (Unicode code points).
 inline constexpr qint64 csvMaximumFieldLength = 10000;
 // The most fields one record of a CSV file may have.
 inline constexpr qint64 csvMaximumColumnCount = 1000;

@@ -58,12 +58,19 @@ bool tokenize(const QString &text, VelorineCSVImportError *error, OnRecord &&onR
 
     const qsizetype length = text.size();
     const QChar *characters = text.constData();
-    // Adds characters [from, to) to the field, within the field's bound.
+    // The characters (code points, so a character outside the Basic Multilingual Plane counts
+    // once, as the message about the bound says) of the field so far.
+    qint64 fieldCharacters = 0;
+    // Adds the UTF-16 code units [from, to) to the field, within the field's bound.
     const auto appendRun = [&](qsizetype from, qsizetype to) {
-        if (field.size() + (to - from) > ImportLimits::csvMaximumFieldLength) {
+        qint64 added = to - from;
+        for (qsizetype at = from; at < to; ++at)
+            added -= characters[at].isLowSurrogate() ? 1 : 0;
+        if (fieldCharacters + added > ImportLimits::csvMaximumFieldLength) {
             fail<bool>(error, VelorineCSVImportError::fieldTooLong(recordStartLine));
             return false;
         }
+        fieldCharacters += added;
         // A field read in one run (the usual case) is made at its exact size.
         if (field.isEmpty())
             field = QString(characters + from, to - from);
@@ -78,6 +85,7 @@ bool tokenize(const QString &text, VelorineCSVImportError *error, OnRecord &&onR
         }
         fields.append(std::move(field));
         field = QString();
+        fieldCharacters = 0;
         hasContent = false;
         return true;
     };

@@ -271,7 +271,10 @@ TEST(VelorineCSVReader, FieldsColumnsAndRowsBeyondTheirBoundsAreRefusedWithTheir
 {
     const QString headings = QStringLiteral("Image Title,Salon Name,Notes\n");
     const QString longest(10000, u'x');
-    const QString tooLong(10001, u'x');
+    // Characters outside the Basic Multilingual Plane count once, though the text holds each in two
+    // code units; the NUL and U+FEFF the reader drops do not count at all.
+    const QString astral = QStringLiteral("\U0001F600");
+    const QString longestAstral = astral.repeated(5000) + QChar(0) + QChar(0xFEFF) + astral.repeated(5000);
     struct Case {
         const char *what;
         QString text;
@@ -287,6 +290,11 @@ TEST(VelorineCSVReader, FieldsColumnsAndRowsBeyondTheirBoundsAreRefusedWithTheir
              QStringLiteral("\"\"a\"\n"),
          QStringLiteral(
              "The CSV file has a field longer than Velorine can import near row 3 (the limit is 10,000 "
+             "characters).")},
+        {"10,001 characters outside the Basic Multilingual Plane",
+         headings + astral.repeated(10001) + QStringLiteral(",Bristol\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 2 (the limit is 10,000 "
              "characters).")},
         {"a quoted field spanning lines",
          headings + QStringLiteral("Dawn,Bristol,\"") + longest + QStringLiteral("\n") +
@@ -311,17 +319,19 @@ TEST(VelorineCSVReader, FieldsColumnsAndRowsBeyondTheirBoundsAreRefusedWithTheir
         EXPECT_EQ(error.description(), c.description) << c.what;
     }
 
-    // At their bounds: a field of 10,000 characters, 1,000 columns, and 100,000 rows read with
+    // At their bounds: fields of 10,000 characters, 1,000 columns, and 100,000 rows read with
     // blank records between them, which are not rows to import.
     VelorineCSVImportError error;
     const auto atBounds = readCSVText(headings.trimmed() + QStringLiteral(",").repeated(997) + u'\n' +
-                                          (longest + QStringLiteral(",Bristol\n\n")).repeated(2) +
+                                          longest + QStringLiteral(",Bristol\n\n") + longestAstral +
+                                          QStringLiteral(",Bristol\n\n") +
                                           QStringLiteral("Dawn,Bristol\n,,\n").repeated(99998),
                                       &error);
     ASSERT_TRUE(atBounds) << error.description().toStdString();
     EXPECT_EQ(atBounds->rowsRead, 100000);
     EXPECT_EQ(atBounds->rowsIgnored, 2 + 99998);
     EXPECT_EQ(atBounds->sourceRows.first().rawValue(CSVHeading::imageTitle), longest);
+    EXPECT_EQ(atBounds->sourceRows[1].rawValue(CSVHeading::imageTitle), astral.repeated(10000));
     EXPECT_EQ(atBounds->sourceRows.last().rowNumber, 200000);
 }
 
