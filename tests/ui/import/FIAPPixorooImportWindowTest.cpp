@@ -22,6 +22,7 @@
 #include "platform/ScriptedPresenters.h"
 #include "platform/TextServices.h"
 #include "store/ModelContainer.h"
+#include "support/RecordingBusyIndicator.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Column = FIAPPixorooImportPreviewState::Column;
@@ -114,6 +115,36 @@ TEST_F(WorkbookImportWindow, CancellingThePanelOrAnUnreadableFileOpensNoWindow)
     EXPECT_EQ(alerts.requests[0].message, u"FIAP/Pixoroo Workbook Could Not Be Analysed"_s);
     EXPECT_EQ(alerts.requests[0].informativeText, u"Velorine could not read this workbook as an .xlsx file."_s);
     EXPECT_TRUE(FIAPPixorooImportCoordinator::openPreviewWindows().isEmpty());
+    EXPECT_FALSE(container->mainContext().hasChanges());
+}
+
+TEST_F(WorkbookImportWindow, AWorkbookWithTooManyRowsIsRefusedUnderBusyFeedbackAndStoresNothing)
+{
+    const QList<QStringList> rows(
+        100001, {u"2025/123"_s, u"Northern Lights Salon"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s});
+    const QString path = folder.filePath(u"large.xlsx"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PixorooWorkbookGenerator::package(
+        {PixorooWorkbookGenerator::pixorooSheet(u"FIAP Results"_s, {})},
+        {{u"xl/worksheets/sheet1.xml"_s, PixorooWorkbookGenerator::inlineStringSheet(rows)}}));
+    file.close();
+    const qsizetype entriesBefore = container->mainContext().fetchEntries().size();
+    RecordingBusyIndicator busy;
+    panels.openAnswers = {path};
+    auto coordinator =
+        std::make_unique<FIAPPixorooImportCoordinator>(*container, backupManager, alerts, panels);
+    coordinator->setBusyIndicator(&busy);
+    EXPECT_FALSE(coordinator->start());
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].message, u"FIAP/Pixoroo Workbook Could Not Be Analysed"_s);
+    EXPECT_EQ(alerts.requests[0].informativeText,
+              u"This workbook has more rows than Velorine can import at once (the limit is 100,000)."_s);
+    // The reading ran inside one busy span, closed before the alert, and kept the windows painted.
+    EXPECT_EQ(busy.log, QStringList({u"begin Reading the workbook…"_s, u"end"_s}));
+    EXPECT_GT(busy.pulses, 100);
+    EXPECT_TRUE(FIAPPixorooImportCoordinator::openPreviewWindows().isEmpty());
+    EXPECT_EQ(container->mainContext().fetchEntries().size(), entriesBefore);
     EXPECT_FALSE(container->mainContext().hasChanges());
 }
 

@@ -17,13 +17,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "import/CSVImportAnalysis.h"
 #include "import/CSVImportRowResolverView.h"
 #include "import/VelorineCSVImportCoordinator.h"
 #include "import/VelorineCSVImportPreviewView.h"
 #include "import/VelorineCSVReader.h"
-#include "import/CSVImportAnalysis.h"
 #include "platform/ScriptedPresenters.h"
 #include "store/ModelContainer.h"
+#include "support/RecordingBusyIndicator.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -136,6 +137,49 @@ TEST_F(CSVImportWindowsTest, AFileThatCannotBeAnalysedShowsWhyAndOpensNoWindow)
     EXPECT_EQ(alerts.requests[0].informativeText,
               QStringLiteral("The CSV file is missing required column headings:\nSalon Name"));
     EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
+}
+
+TEST_F(CSVImportWindowsTest, AFileBeyondTheBoundsIsRefusedWithItsLimitUnderBusyFeedbackAndStoresNothing)
+{
+    const qsizetype salonsBefore = container->mainContext().fetchSalons().size();
+    struct Case {
+        const char *what;
+        QString text;
+        QString description;
+    };
+    const QList<Case> cases{
+        {"a 50-million-character title",
+         QStringLiteral("Image Title,Salon Name\n") + QString(50000000, u'T') + QStringLiteral(",Bristol\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 2 (the limit is 10,000 "
+             "characters).")},
+        {"a million columns",
+         QStringLiteral("Image Title,Salon Name") + QStringLiteral(",").repeated(1000000),
+         QStringLiteral(
+             "The CSV file has more columns than Velorine can import near row 1 (the limit is 1,000).")},
+        {"100,001 rows",
+         QStringLiteral("Image Title,Salon Name\n") + QStringLiteral("Dawn,Bristol\n").repeated(100001),
+         QStringLiteral(
+             "The CSV file has more rows than Velorine can import at once (the limit is 100,000).")},
+    };
+    for (const Case &c : cases) {
+        alerts.requests.clear();
+        RecordingBusyIndicator busy;
+        panels.openAnswers.append(writeFile(QStringLiteral("hostile.csv"), c.text));
+        VelorineCSVImportCoordinator hostile = coordinator();
+        hostile.setBusyIndicator(&busy);
+        hostile.start();
+        ASSERT_EQ(alerts.requests.size(), 1) << c.what;
+        EXPECT_EQ(alerts.requests[0].message, QStringLiteral("Velorine CSV Could Not Be Analysed"));
+        EXPECT_EQ(alerts.requests[0].informativeText, c.description) << c.what;
+        // The reading ran inside one busy span, closed before the alert.
+        EXPECT_EQ(busy.log,
+                  QStringList({QStringLiteral("begin Reading the CSV file…"), QStringLiteral("end")}));
+        EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
+        EXPECT_EQ(storedEntries(), 0);
+        EXPECT_EQ(container->mainContext().fetchSalons().size(), salonsBefore);
+        EXPECT_FALSE(container->mainContext().hasChanges());
+    }
 }
 
 TEST_F(CSVImportWindowsTest, EachFileOpensItsOwnWindowAndClosingOneKeepsTheOther)
