@@ -174,9 +174,10 @@ TEST_F(WorkbookImportWindow, TwoImportsOpenTwoWindowsAndClosingOneKeepsTheOther)
 
 TEST_F(WorkbookImportWindow, AChoiceUpdatesTheBadgeTilesAndButtonAtOnce)
 {
+    // Two photographs in one class (the same photograph twice would be one entry and a duplicate).
     FIAPPixorooImportPreviewView *view = startImport(writeWorkbook({
         {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"YES"_s},
-        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"NO"_s},
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Quiet Harbour"_s, u"NO"_s},
     }));
     ASSERT_TRUE(view);
     view->show();
@@ -192,7 +193,8 @@ TEST_F(WorkbookImportWindow, AChoiceUpdatesTheBadgeTilesAndButtonAtOnce)
     EXPECT_TRUE(view->importButton()->isEnabled());
     EXPECT_EQ(view->summary()->countLabel(u"Needs review"_s)->text(), u"0"_s);
     EXPECT_EQ(view->summary()->countLabel(u"New entries"_s)->text(), u"2"_s);
-    EXPECT_EQ(view->state().stateIndex(1), 0);
+    EXPECT_EQ(view->state().stateIndex(0), stateIndex(ImportMatchState::ready));
+    EXPECT_EQ(view->state().stateIndex(1), stateIndex(ImportMatchState::new_));
 
     // A picker opens only when clicked, and a choice is stored on activation.
     const QRect picker = view->delegate()->pickerRect(view->model()->index(1, int(Column::entryClass)),
