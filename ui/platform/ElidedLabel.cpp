@@ -1,4 +1,5 @@
 #include "platform/ElidedLabel.h"
+#include "platform/ElidedText.h"
 
 #include <QPainter>
 
@@ -24,7 +25,7 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 
 QString ElidedLabel::elidedText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+    return ElidedText::elide(fontMetrics(), m_text, Qt::ElideRight, width());
 }
 
 QSize ElidedLabel::sizeHint() const
