@@ -39,8 +39,11 @@ QList<std::pair<int, int>> HistoryRowDelegate::columnSpans(int rowWidth) const
         else
             ideal += m_columns[i].width;
     }
+    // The column without an ideal width (a salon's name) is left a fair width before the others
+    // keep theirs: columns with a minimum shrink towards it to leave that much.
+    constexpr int fairFlexibleWidth = 160;
     constexpr int leastFlexibleWidth = 40;
-    int deficit = ideal + (flexible >= 0 ? leastFlexibleWidth : 0) - inner;
+    int deficit = ideal + (flexible >= 0 ? fairFlexibleWidth : 0) - inner;
 
     QList<int> widths;
     for (const HistoryColumn &column : m_columns)

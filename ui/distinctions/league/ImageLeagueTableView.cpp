@@ -182,9 +182,9 @@ ImageLeagueTableView::ImageLeagueTableView(SceneStorage &scenes, AppNavigationSt
     style.rowVerticalPadding = 7;
     style.dividerAfterLast = true;
     m_history = new HistoryTable({{QStringLiteral("Salon"), 0},
-                                  {QStringLiteral("Patronage"), 112},
-                                  {QStringLiteral("Date"), 104},
-                                  {QStringLiteral("Status"), 132}},
+                                  {QStringLiteral("Patronage"), 112, 80},
+                                  {QStringLiteral("Date"), 104, 96},
+                                  {QStringLiteral("Status"), 132, 100}},
                                  style, group);
     m_history->setEmptyText(QStringLiteral("No salon history"));
     groupLayout->addWidget(m_history, 1);

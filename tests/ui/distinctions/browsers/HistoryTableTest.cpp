@@ -70,6 +70,26 @@ TEST(HistoryTableTest, ColumnsShrinkFromIdealTowardsMinimumLastColumnLastAndTheR
     EXPECT_EQ(widths(flexible.columnSpans(500)), (QList<int>{500 - 20 - 12 - 95, 95}));
     EXPECT_EQ(flexible.columnSpans(500).front().first, 10);
     EXPECT_EQ(flexible.columnSpans(500).back().first, 10 + 373 + 12);
+
+    // Columns with minimums give way to leave the flexible column (a salon's name) a fair width of
+    // 160 before they keep their ideal widths, the last column last.
+    const HistoryRowDelegate league({{QStringLiteral("Salon"), 0},
+                                     {QStringLiteral("Patronage"), 112, 80},
+                                     {QStringLiteral("Date"), 104, 96},
+                                     {QStringLiteral("Status"), 132, 100}},
+                                    10, 7, true);
+    const struct
+    {
+        int rowWidth;
+        QList<int> widths;
+    } leagueCases[] = {
+        {700, {644 - 348, 112, 104, 132}}, // room for every ideal width
+        {20 + 36 + 348 + 160, {160, 112, 104, 132}},
+        {500, {160, 80, 96, 108}},         // 444 inside: the others shrink, the last column last
+        {400, {68, 80, 96, 100}},          // below every minimum the flexible column takes what is left
+    };
+    for (const auto &c : leagueCases)
+        EXPECT_EQ(widths(league.columnSpans(c.rowWidth)), c.widths) << c.rowWidth;
 }
 
 TEST(HistoryTableTest, TitlesStandOverTheirCellsAndCaptionsMakeTallerRows)
