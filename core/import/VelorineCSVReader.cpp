@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QHash>
 #include <QStringDecoder>
 
@@ -190,12 +193,24 @@ bool tokenize(const QString &text, VelorineCSVImportError *error, OnRecord &&onR
 
 std::optional<CSVReadingResult> readCSV(const QString &path, VelorineCSVImportError *error)
 {
-    QFile file(path);
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > ImportLimits::csvMaximumFileSize)
-        return fail<CSVReadingResult>(error, VelorineCSVImportError::fileTooLarge());
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a named pipe or a device could block the window for ever. It is
+    // opened without waiting for a writer, looked at, and only then read.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return fail<CSVReadingResult>(error, VelorineCSVImportError::unreadableCSV());
+    }
+    if (qint64(status.st_size) > ImportLimits::csvMaximumFileSize)
+        return fail<CSVReadingResult>(error, VelorineCSVImportError::fileTooLarge());
     // Reads at most one byte beyond the limit, so a file that grew since the check is refused
     // without being read whole.
     QByteArray bytes = file.read(ImportLimits::csvMaximumFileSize + 1);

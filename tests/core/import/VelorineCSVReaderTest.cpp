@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "CSVImportTestSupport.h"
 #include "settings/CSVFieldGuide.h"
@@ -23,6 +24,20 @@ QList<CSVRecord> records(const QString &text)
     const auto parsed = parseRecords(text, &error);
     EXPECT_TRUE(parsed) << error.description().toStdString();
     return parsed.value_or(QList<CSVRecord>{});
+}
+
+// A named pipe would block the reading for ever (no writer ever comes); only a regular file is
+// read, and anything else is refused at once as unreadable.
+TEST(VelorineCSVReader, OnlyARegularFileIsReadAndANamedPipeIsRefusedWithoutWaiting)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {pipe, folder.path(), folder.filePath(QStringLiteral("missing.csv"))}) {
+        VelorineCSVImportError error;
+        EXPECT_FALSE(readCSV(path, &error)) << path.toStdString();
+        EXPECT_EQ(error.kind(), VelorineCSVImportError::Kind::unreadableCSV) << path.toStdString();
+    }
 }
 
 } // namespace
