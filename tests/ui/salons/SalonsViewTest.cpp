@@ -161,6 +161,28 @@ TEST_F(SalonsViewTest, NewSalonCommandFromImagesOpensABlankDraft)
 
 // A new or duplicated draft takes typing at once: its name field has the focus, so typed text,
 // Return (Create Salon) and Escape (Cancel) reach it without a click.
+// The copied entries of a duplicated salon show their images' photographs, and the entry
+// without an image shows none.
+TEST_F(SalonsViewTest, ADuplicatedDraftShowsThePhotographsOfItsEntriesImages)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    addEntry(salon, image, QStringLiteral("Acceptance"));
+    addEntry(salon, nullptr, QStringLiteral("Pending"));
+    save();
+    SalonsView &salons = show();
+    salons.section().select(salon->id());
+    salons.findChild<QToolButton *>(QStringLiteral("duplicateSalonButton"))->click();
+    ASSERT_TRUE(app.navigation.isEditingSalonDraft());
+    SalonEntriesTableModel *model = salons.detailView()->entriesSection()->table()->entriesModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    QList<quintptr> images;
+    for (int row = 0; row < model->rowCount(); ++row)
+        images.append(model->index(row, 0).data(SalonEntriesTableModel::imageRole).value<quintptr>());
+    EXPECT_TRUE(images.contains(reinterpret_cast<quintptr>(image)));
+    EXPECT_TRUE(images.contains(quintptr(0)));
+}
+
 TEST_F(SalonsViewTest, ADraftTakesTheKeyboardWithoutAClick)
 {
     struct Case {
