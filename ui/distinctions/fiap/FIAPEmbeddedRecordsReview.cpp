@@ -141,10 +141,10 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         style.rowVerticalPadding = 6;
         style.dividerAfterLast = true;
         m_eligibleHistory = new HistoryTable({{QStringLiteral("Salon"), 0},
-                                              {QStringLiteral("Country"), 105},
-                                              {QStringLiteral("Date"), 95},
-                                              {QStringLiteral("Status"), 118},
-                                              {QStringLiteral("FIAP Ref."), 95}},
+                                              {QStringLiteral("Country"), 105, 80},
+                                              {QStringLiteral("Date"), 95, 84},
+                                              {QStringLiteral("Status"), 118, 90},
+                                              {QStringLiteral("FIAP Ref."), 95, 80}},
                                              style, history);
         historyLayout->addWidget(m_eligibleHistory, 1);
         m_eligibleDetail->addWidget(history);
