@@ -10,6 +10,10 @@
 
 void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // A locked (disabled) list draws its rows faintly over the list's own background.
+    painter->save();
+    if (!(option.state & QStyle::State_Enabled))
+        painter->setOpacity(0.42);
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
     drawItemBackground(painter, background);
@@ -47,6 +51,7 @@ void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         QRect(textLeft, area.top() + headlineMetrics.height() + 4, textWidth, captionMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
         ElidedText::elide(captionMetrics, index.data(detailRole).toString(), Qt::ElideRight, textWidth));
+    painter->restore();
 }
 
 QSize SalonListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

@@ -146,6 +146,42 @@ TEST_F(SalonsViewTest, ListRowsFollowTheirSalonsAtEachFill)
     EXPECT_EQ(list->item(0)->data(SalonListDelegate::idRole).toString(), may->id());
 }
 
+// While a draft locks the list, the list draws every pixel itself (nothing of what was under it
+// shows through) and its rows faintly.
+TEST_F(SalonsViewTest, ALockedListIsDrawnFaintOverItsOwnBackground)
+{
+    addSalon({.name = QStringLiteral("Harbour Salon"), .closingDate = firstMarch});
+    save();
+    SalonsView &salons = show();
+    QListWidget *list = salons.salonList();
+    const auto darkestInFirstRow = [list](const QImage &image) {
+        const QRect row = list->visualItemRect(list->item(0)).translated(list->viewport()->pos());
+        int darkest = 255;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+        return darkest;
+    };
+    list->clearSelection();
+    QCoreApplication::processEvents();
+    const int unlocked = darkestInFirstRow(list->grab().toImage());
+
+    salons.findChild<QToolButton *>(QStringLiteral("newSalonButton"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(app.navigation.isEditingSalonDraft());
+    ASSERT_FALSE(list->isEnabled());
+    EXPECT_FALSE(list->graphicsEffect());
+    const QImage locked = list->grab().toImage();
+    bool opaque = true;
+    for (int y = 0; y < locked.height() && opaque; ++y) {
+        for (int x = 0; x < locked.width() && opaque; ++x)
+            opaque = qAlpha(locked.pixel(x, y)) == 255;
+    }
+    EXPECT_TRUE(opaque);
+    EXPECT_GT(darkestInFirstRow(locked), unlocked + 40);
+}
+
 TEST_F(SalonsViewTest, NewSalonCommandFromImagesOpensABlankDraft)
 {
     app.navigation.setSelectedSection(AppSection::images);
