@@ -7,8 +7,12 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 template <typename Application>
 int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {})
@@ -25,3 +29,20 @@ int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare = 
     benchmark::Shutdown();
     return 0;
 }
+
+// The console table, keeping each benchmark's mean time per iteration (in its unit) by name, for
+// a program that prints its figures beside a reference after the runs.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> milliseconds;
+};

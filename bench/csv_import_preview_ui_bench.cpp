@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "BenchmarkMain.h"
 #include "import/CSVImportAnalysis.h"
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/CSVImportRowResolverView.h"
@@ -118,22 +119,6 @@ void ResolverKeystrokeUpdatesTheWindow(benchmark::State &state)
     }
 }
 BENCHMARK(ResolverKeystrokeUpdatesTheWindow)->Unit(benchmark::kMillisecond)->Iterations(40);
-
-// The console table, keeping each benchmark's mean time per iteration for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds;
-};
 
 } // namespace
 

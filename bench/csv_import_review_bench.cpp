@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "BenchmarkMain.h"
 #include "import/CSVImportAnalysis.h"
 #include "import/CSVImportReviewResolution.h"
 #include "import/VelorineCSVReader.h"
@@ -113,22 +114,6 @@ void ResolverKeystrokeOn20000Rows(benchmark::State &state)
     }
 }
 BENCHMARK(ResolverKeystrokeOn20000Rows)->Unit(benchmark::kMillisecond)->Iterations(40);
-
-// The console table, keeping each benchmark's mean time per iteration for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds;
-};
 
 } // namespace
 

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchmarkMain.h"
 #include "app/AppServices.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
@@ -187,22 +188,6 @@ void OpenEnterResultsAndScroll(benchmark::State &state)
     openSheet(state, true);
 }
 BENCHMARK(OpenEnterResultsAndScroll)->Unit(benchmark::kMillisecond);
-
-// The console table, keeping each benchmark's mean time per iteration for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds;
-};
 
 } // namespace
 
