@@ -324,42 +324,6 @@ CSVImportRow analyseRow(const CSVSourceRow &sourceRow, const CSVAnalysisSnapshot
     return row;
 }
 
-CSVImportSummary summaryOf(qint64 rowsRead, qint64 rowsIgnored, const QList<CSVImportRow> &rows)
-{
-    CSVImportSummary summary;
-    summary.rowsRead = rowsRead;
-    summary.rowsIgnored = rowsIgnored;
-    QSet<QString> matchedSalons, newSalons, matchedImages, newImages;
-    for (const CSVImportRow &row : rows) {
-        if (row.salon) {
-            if (row.salon->matchedSalonID)
-                matchedSalons.insert(*row.salon->matchedSalonID);
-            if (row.salon->isNew)
-                newSalons.insert(row.salon->proposalID);
-        }
-        if (row.image) {
-            if (row.image->matchedImageID)
-                matchedImages.insert(*row.image->matchedImageID);
-            if (row.image->isNew)
-                newImages.insert(row.image->proposalID);
-        }
-        switch (row.state) {
-        case CSVImportState::ready:
-        case CSVImportState::matched:
-        case CSVImportState::newRecord: ++summary.proposedNewEntries; break;
-        case CSVImportState::duplicateSkip: break;
-        case CSVImportState::needsReview: ++summary.recordsNeedingReview; break;
-        }
-        if (row.state == CSVImportState::duplicateSkip || (row.entry && row.entry->isDuplicate))
-            ++summary.duplicateEntries;
-    }
-    summary.existingSalonsMatched = matchedSalons.size();
-    summary.proposedNewSalons = newSalons.size();
-    summary.existingImagesMatched = matchedImages.size();
-    summary.proposedNewImages = newImages.size();
-    return summary;
-}
-
 CSVImportAnalysisResult analyse(const QString &fileURL, const CSVReadingResult &reading,
                                 const CSVAnalysisSnapshots &snapshots)
 {
@@ -372,7 +336,7 @@ CSVImportAnalysisResult analyse(const QString &fileURL, const CSVReadingResult &
         if (result.rows.size() % 1024 == 0)
             BusyIndicator::pulse();
     }
-    result.summary = summaryOf(reading.rowsRead, reading.rowsIgnored, result.rows);
+    result.summary = CSVImportSummary::counted(reading.rowsRead, reading.rowsIgnored, result.rows);
     result.ignoredColumnHeadings = reading.ignoredColumnHeadings;
     for (const CSVEntrySnapshot &entry : snapshots.entries()) {
         if (entry.salonID && entry.imageID)

@@ -136,9 +136,6 @@ CSVImageMatch matchImage(const QString &title, const CSVAnalysisSnapshots &snaps
 // sides with different keys.
 QList<CSVImportIssue> referenceConflicts(const CSVSourceRow &row, const std::optional<CSVSalonSnapshot> &matchedSalon);
 
-// The nine counts over the rows.
-CSVImportSummary summaryOf(qint64 rowsRead, qint64 rowsIgnored, const QList<CSVImportRow> &rows);
-
 // "salon|image|class|type" with the matched ids or else the proposal keys.
 QString entryKey(const CSVSalonProposal &salon, const CSVImageProposal &image, EntryClass entryClass,
                  ImageType type);

@@ -91,9 +91,7 @@ CSVReadyRows readyRows(const CSVImportAnalysisResult &result)
     ready.duplicateEntries = result.summary.duplicateEntries;
     ready.recordsNeedingReview = result.summary.recordsNeedingReview;
     for (const CSVImportRow &row : result.rows) {
-        const bool importable = row.state == CSVImportState::ready || row.state == CSVImportState::matched
-                                || row.state == CSVImportState::newRecord;
-        if (!importable || !row.issues.isEmpty() || !row.salon || !row.image || !row.entry)
+        if (!isImportableState(row.state) || !row.issues.isEmpty() || !row.salon || !row.image || !row.entry)
             continue;
         if (row.entry->isDuplicate || !row.entry->entryClass || !row.entry->imageType || !row.entry->status)
             continue;

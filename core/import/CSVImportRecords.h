@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 
+#include "import/ImportSummary.h"
 #include "models/Country.h"
 #include "models/RawValueEnum.h"
 #include "models/Vocabulary.h"
@@ -90,6 +91,11 @@ struct CSVImportIssue {
 enum class CSVImportState { ready, matched, newRecord, duplicateSkip, needsReview };
 QString rawValue(CSVImportState state);
 template <> const QList<CSVImportState> &allCases<CSVImportState>();
+// Ready, Matched and New rows are the ones an import may add.
+inline bool isImportableState(CSVImportState state)
+{
+    return state == CSVImportState::ready || state == CSVImportState::matched || state == CSVImportState::newRecord;
+}
 
 // The six federations whose references a row may carry, in the order they are tried and keyed.
 enum class CSVPatronageKind { fiap, psa, iaap, gpu, bpe, ukicpg };
@@ -193,31 +199,9 @@ struct CSVImportRow {
     bool hasIssue(CSVImportIssueKind kind) const;
 };
 
-struct CSVImportSummary {
-    qint64 rowsRead = 0;
-    qint64 rowsIgnored = 0;
-    qint64 existingSalonsMatched = 0;
-    qint64 proposedNewSalons = 0;
-    qint64 existingImagesMatched = 0;
-    qint64 proposedNewImages = 0;
-    qint64 proposedNewEntries = 0;
-    qint64 duplicateEntries = 0;
-    qint64 recordsNeedingReview = 0;
-
-    bool operator==(const CSVImportSummary &) const = default;
-};
-
-// An existing entry that has both an image and a salon, for duplicate checks after the review.
-struct CSVImportEntryIdentity {
-    QString imageID;
-    QString salonID;
-    // The class as EntryModel::entryClass reads it ("Open Colour" for unknown text).
-    QString entryClassValue;
-    // "Pr" or "PI", as EntryModel::imageType reads it.
-    QString imageTypeValue;
-
-    bool operator==(const CSVImportEntryIdentity &) const = default;
-};
+// The CSV import's summary counts and stored-entry identities are the workbook import's.
+using CSVImportSummary = ImportAnalysisSummary;
+using CSVImportEntryIdentity = ImportEntryIdentity;
 
 struct CSVImportAnalysisResult {
     // The path of the file that was read.

@@ -215,7 +215,7 @@ CSVImportState CSVImportReviewResolution::effectiveState(const std::optional<CSV
 CSVImportSummary CSVImportReviewResolution::effectiveSummary(const CSVImportSummary &base,
                                                              const QList<CSVImportRow> &rows)
 {
-    CSVImportSummary summary = VelorineCSVImport::summaryOf(base.rowsRead, base.rowsIgnored, rows);
+    CSVImportSummary summary = CSVImportSummary::counted(base.rowsRead, base.rowsIgnored, rows);
     // Here a duplicate is a row in that state only.
     summary.duplicateEntries = 0;
     for (const CSVImportRow &row : rows) {
@@ -318,9 +318,7 @@ void tally(QHash<QString, qsizetype> &counts, const QString &key, int sign)
 
 bool isImportable(const CSVImportRow &row)
 {
-    const bool importable = row.state == CSVImportState::ready || row.state == CSVImportState::matched
-                            || row.state == CSVImportState::newRecord;
-    return importable && row.issues.isEmpty() && row.salon && row.image && row.entry && !row.entry->isDuplicate
+    return isImportableState(row.state) && row.issues.isEmpty() && row.salon && row.image && row.entry && !row.entry->isDuplicate
            && row.entry->entryClass && row.entry->imageType && row.entry->status;
 }
 

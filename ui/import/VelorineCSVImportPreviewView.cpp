@@ -21,14 +21,6 @@
 
 namespace {
 
-// The nine counts in the order of the shared summary block.
-ImportSummaryCounts summaryCounts(const CSVImportSummary &summary)
-{
-    return {summary.rowsRead,           summary.rowsIgnored,           summary.existingSalonsMatched,
-            summary.proposedNewSalons,  summary.existingImagesMatched, summary.proposedNewImages,
-            summary.proposedNewEntries, summary.duplicateEntries,      summary.recordsNeedingReview};
-}
-
 QLabel *plainLabel(const QString &text, TextStyle style, TextColor color,
                    std::optional<QFont::Weight> weight = std::nullopt)
 {
@@ -72,7 +64,7 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     content->addWidget(TextStyles::divider());
 
     // Summary
-    m_summary = summarySection(summaryCounts(m_state.effectiveResult().summary));
+    m_summary = summarySection(importSummaryCounts(m_state.effectiveResult().summary));
     content->addWidget(m_summary);
     content->addWidget(TextStyles::divider());
 
@@ -196,7 +188,7 @@ void VelorineCSVImportPreviewView::setResolution(const CSVImportReviewResolution
 
 void VelorineCSVImportPreviewView::refresh()
 {
-    m_summary->setCounts(summaryCounts(m_state.effectiveResult().summary));
+    m_summary->setCounts(importSummaryCounts(m_state.effectiveResult().summary));
     m_resolveButton->setEnabled(m_state.canResolveSelection());
     m_importButton->setEnabled(m_state.canImport());
 }

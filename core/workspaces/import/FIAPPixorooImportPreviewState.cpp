@@ -81,9 +81,7 @@ std::optional<QString> FIAPPixorooImportPreviewState::worksheetLine() const
 
 ImportSummaryCounts FIAPPixorooImportPreviewState::summaryCounts() const
 {
-    const ImportAnalysisSummary &s = m_reviewed.summary;
-    return {s.rowsRead,          s.rowsIgnored,       s.existingSalonsMatched, s.proposedNewSalons, s.existingImagesMatched,
-            s.proposedNewImages, s.proposedNewEntries, s.duplicateEntries,     s.recordsNeedingReview};
+    return importSummaryCounts(m_reviewed.summary);
 }
 
 bool FIAPPixorooImportPreviewState::hasEntryClassPicker(qsizetype row) const

@@ -1,5 +1,11 @@
 #include "workspaces/import/ImportSummaryTiles.h"
 
+ImportSummaryCounts importSummaryCounts(const ImportAnalysisSummary &s)
+{
+    return {s.rowsRead,          s.rowsIgnored,       s.existingSalonsMatched, s.proposedNewSalons, s.existingImagesMatched,
+            s.proposedNewImages, s.proposedNewEntries, s.duplicateEntries,     s.recordsNeedingReview};
+}
+
 QList<QList<ImportSummaryTile>> importSummaryTileRows(const ImportSummaryCounts &counts)
 {
     const auto [rowsRead, rowsIgnored, existingSalons, newSalons, existingImages, newImages, newEntries, duplicates,

@@ -7,10 +7,15 @@
 #include <QString>
 #include <array>
 
+#include "import/ImportSummary.h"
+
 // The nine counts in this order: rows read, rows ignored, existing salons matched, proposed new
 // salons, existing images matched, proposed new images, proposed new entries, duplicate entries,
 // records needing review.
 using ImportSummaryCounts = std::array<qint64, 9>;
+
+// The nine counts of an import's summary, in that order.
+ImportSummaryCounts importSummaryCounts(const ImportAnalysisSummary &summary);
 
 struct ImportSummaryTile {
     QString label;
