@@ -6,14 +6,10 @@
 
 #include <QLocale>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
+#include "BenchmarkStore.h"
 #include "CareerGenerator.h"
-#include "backup/SalonDatabaseBackupManager.h"
-#include "store/ModelContainer.h"
-#include "store/ModelContext.h"
 
 struct GeneratedCareerStore {
     QTemporaryDir folder;
@@ -25,16 +21,8 @@ struct GeneratedCareerStore {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
         const BackupDocument document = CareerGenerator::generate(options);
-        StoreError error;
-        container = ModelContainer::open(folder.filePath(QStringLiteral("VelorineV2.store")), &error);
-        if (!container) {
-            std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-            std::abort();
-        }
-        if (const auto failure = SalonDatabaseBackupManager::restore(document, container->mainContext())) {
-            std::fprintf(stderr, "%s\n", qPrintable(failure->description()));
-            std::abort();
-        }
+        container = openBenchmarkStore(folder.filePath(QStringLiteral("VelorineV2.store")));
+        restoreBenchmarkRecords(document, container->mainContext());
         entries = container->mainContext().fetchEntries();
     }
 };

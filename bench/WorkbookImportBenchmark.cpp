@@ -14,10 +14,10 @@
 #include <sys/resource.h>
 
 #include "BenchmarkMain.h"
+#include "BenchmarkStore.h"
 #include "PixorooWorkbookGenerator.h"
 #include "import/FIAPPixorooImportAnalysis.h"
 #include "import/FIAPPixorooImportCommit.h"
-#include "store/ModelContainer.h"
 #include "workspaces/import/FIAPPixorooImportPreviewState.h"
 
 namespace {
@@ -41,12 +41,6 @@ class Career
 public:
     Career()
     {
-        StoreError error;
-        m_container = ModelContainer::open(m_folder.filePath(QStringLiteral("VelorineV2.store")), &error);
-        if (!m_container) {
-            std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-            std::abort();
-        }
         ModelContext &context = m_container->mainContext();
         QRandomGenerator random(2026);
         const QDateTime added(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
@@ -79,10 +73,7 @@ public:
                                                .image = images[random.bounded(imageCount)],
                                                .salon = salons[random.bounded(salonCount)]}));
         }
-        if (const auto saveError = context.save()) {
-            std::fprintf(stderr, "%s\n", qPrintable(saveError->description()));
-            std::abort();
-        }
+        saveBenchmarkRecords(context);
         m_workbookPath = m_folder.filePath(QStringLiteral("results.xlsx"));
         QFile file(m_workbookPath);
         if (!file.open(QIODevice::WriteOnly))
@@ -116,17 +107,15 @@ public:
     {
         FIAPPixorooWorkbookReadFailure failure;
         const auto reading = FIAPPixorooImport::readWorkbook(path, &failure);
-        if (!reading) {
-            std::fprintf(stderr, "%s\n", qPrintable(failure.description()));
-            std::abort();
-        }
+        if (!reading)
+            stopBenchmark(failure.description());
         return FIAPPixorooImport::analyse(path, *reading, context().fetchSalons(), context().fetchImages(),
                                           context().fetchEntries());
     }
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<ModelContainer> m_container;
+    std::unique_ptr<ModelContainer> m_container = openBenchmarkStore(m_folder.filePath(QStringLiteral("VelorineV2.store")));
     QString m_workbookPath;
 };
 

@@ -10,16 +10,13 @@
 #include <memory>
 
 #include "BenchmarkMain.h"
+#include "BenchmarkWindowServices.h"
 #include "GeneratedCareerStore.h"
-#include "app/AppServices.h"
 #include "distinctions/shell/DistinctionsView.h"
 #include "models/EntryModel.h"
 #include "platform/SceneStorage.h"
-#include "platform/ScriptedPresenters.h"
-#include "platform/UserDefaults.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
-#include "workspaces/AppNavigationState.h"
 #include "workspaces/distinctions/shell/DistinctionsWorkspace.h"
 
 namespace {
@@ -27,24 +24,13 @@ namespace {
 class LargeCareer
 {
 public:
-    LargeCareer() : m_defaults(m_store.folder.filePath(QStringLiteral("defaults.conf")))
-    {
-        m_services.navigation = &m_navigation;
-        m_services.container = m_store.container.get();
-        m_services.alerts = &m_alerts;
-        m_services.defaults = &m_defaults;
-    }
-
-    const AppServices &services() const { return m_services; }
+    const AppServices &services() const { return m_window.services(); }
     ModelContainer &container() { return *m_store.container; }
     QString scenesPath() const { return m_store.folder.filePath(QStringLiteral("scenes.ini")); }
 
 private:
     GeneratedCareerStore m_store{{.entries = 50000, .images = 5000, .photographs = 500, .photographBytes = 24 * 1024, .seed = 2026}};
-    AppNavigationState m_navigation;
-    UserDefaults m_defaults;
-    ScriptedAlertPresenter m_alerts;
-    AppServices m_services;
+    BenchmarkWindowServices m_window{*m_store.container, m_store.folder.filePath(QStringLiteral("defaults.conf"))};
 };
 
 LargeCareer &career()

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkMain.h"
 #include "engines/BPEEngine.h"
 #include "engines/GPUEngine.h"
 #include "engines/IAAPEngine.h"
@@ -177,12 +178,6 @@ BENCHMARK(AllFiveEnginesAndLetters)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(
+        argc, argv, [] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); });
 }

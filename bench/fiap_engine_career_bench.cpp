@@ -35,11 +35,9 @@
 #include <string>
 
 #include "BenchmarkMain.h"
+#include "BenchmarkStore.h"
 #include "CareerGenerator.h"
-#include "backup/SalonDatabaseBackupManager.h"
 #include "engines/FIAPEngine.h"
-#include "store/ModelContainer.h"
-#include "store/ModelContext.h"
 
 namespace {
 
@@ -63,16 +61,8 @@ int writeStore(const QString &path)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     const BackupDocument career = CareerGenerator::generate(
         {.entries = 50000, .images = 2500, .photographs = 1000, .photographBytes = 300 * 1024, .seed = 2026});
-    StoreError error;
-    auto container = ModelContainer::open(path, &error);
-    if (!container) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-        return 1;
-    }
-    if (const auto failure = SalonDatabaseBackupManager::restore(career, container->mainContext())) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure->description()));
-        return 1;
-    }
+    auto container = openBenchmarkStore(path);
+    restoreBenchmarkRecords(career, container->mainContext());
     return 0;
 }
 
@@ -189,27 +179,20 @@ int main(int argc, char **argv)
     if (argc == 3 && std::string(argv[1]) == "--write-store")
         return writeStore(QString::fromLocal8Bit(argv[2]));
 
-    QCoreApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QTemporaryDir folder;
-    qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
     Career shared;
-    shared.storePath = folder.filePath(QStringLiteral("VelorineV2.store"));
-    if (QProcess::execute(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--write-store"), shared.storePath}) != 0) {
-        std::fprintf(stderr, "The career could not be written.\n");
-        return 1;
-    }
-    StoreError error;
-    shared.container = ModelContainer::open(shared.storePath, &error);
-    if (!shared.container) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-        return 1;
-    }
-    shared.entries = shared.container->mainContext().fetchEntries();
-    shared.openResidentMB = statusMB("VmRSS:");
-    shared.openPeakMB = statusMB("VmHWM:");
-    {
+    const auto prepare = [&] {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toUtf8());
+        shared.storePath = folder.filePath(QStringLiteral("VelorineV2.store"));
+        if (QProcess::execute(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--write-store"), shared.storePath}) != 0) {
+            stopBenchmark(QStringLiteral("The career could not be written."));
+        }
+        shared.container = openBenchmarkStore(shared.storePath);
+        shared.entries = shared.container->mainContext().fetchEntries();
+        shared.openResidentMB = statusMB("VmRSS:");
+        shared.openPeakMB = statusMB("VmHWM:");
         const ::FIAPStatus status = FIAPEngine::status(shared.entries);
         const ::FIAPAudit audit = FIAPEngine::audit(shared.entries);
         const ::FIAPStatus targetStatus = FIAPEngine::status(shared.entries, target);
@@ -222,31 +205,22 @@ int main(int argc, char **argv)
             targetStatus.applicationWorkProgress ? targetStatus.applicationWorkProgress->qualifyingWorks : 0,
             qPrintable(shortCode(target)));
         shared.evaluatedPeakMB = statusMB("VmHWM:");
-    }
-    career = &shared;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("\n%lld entries; load average %.2f %.2f %.2f\n", qint64(shared.entries.size()), load[0],
-                load[1], load[2]);
-    const auto figure = reporter.milliseconds.find("FIAPStatusAuditTargetStatus");
-    for (const char *name : {"SqlGroupByFloor", "SqlGroupByFloorWarm"}) {
-        const auto floor = reporter.milliseconds.find(name);
-        if (floor != reporter.milliseconds.end() && figure != reporter.milliseconds.end()) {
-            std::printf("status + audit + target status: %.1f ms; %s: %.1f ms; %.2f x the floor\n",
-                        figure->second, name, floor->second, figure->second / floor->second);
+        career = &shared;
+    };
+    const auto report = [&](const BenchmarkFigures &figures) {
+        printLoadAverage(std::to_string(shared.entries.size()) + " entries");
+        const auto figure = figures.find("FIAPStatusAuditTargetStatus");
+        for (const char *name : {"SqlGroupByFloor", "SqlGroupByFloorWarm"}) {
+            const auto floor = figures.find(name);
+            if (floor != figures.end() && figure != figures.end()) {
+                std::printf("status + audit + target status: %.1f ms; %s: %.1f ms; %.2f x the floor\n",
+                            figure->second, name, floor->second, figure->second / floor->second);
+            }
         }
-    }
-    std::printf("memory: open store %.1f MB resident (peak %.1f MB); process peak after the first evaluation "
-                "%.1f MB, %.1f MB above the open store\n",
-                shared.openResidentMB, shared.openPeakMB, shared.evaluatedPeakMB,
-                shared.evaluatedPeakMB - shared.openResidentMB);
-    return 0;
+        std::printf("memory: open store %.1f MB resident (peak %.1f MB); process peak after the first evaluation "
+                    "%.1f MB, %.1f MB above the open store\n",
+                    shared.openResidentMB, shared.openPeakMB, shared.evaluatedPeakMB,
+                    shared.evaluatedPeakMB - shared.openResidentMB);
+    };
+    return runBenchmarks<QCoreApplication>(argc, argv, prepare, report);
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchmarkMain.h"
+#include "BenchmarkStore.h"
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/ScriptedPresenters.h"
@@ -58,8 +59,8 @@ struct Fixture {
             if (image.thumbnailData)
                 photographed.insert(image.id);
         }
-        auto container = ModelContainer::open(storePath, nullptr);
-        SalonDatabaseBackupManager::restore(career, container->mainContext());
+        auto container = openBenchmarkStore(storePath);
+        restoreBenchmarkRecords(career, container->mainContext());
     }
 };
 
@@ -70,7 +71,7 @@ Fixture &fixture()
 }
 
 struct Library {
-    std::unique_ptr<ModelContainer> container = ModelContainer::open(fixture().storePath, nullptr);
+    std::unique_ptr<ModelContainer> container = openBenchmarkStore(fixture().storePath);
     QTemporaryDir settings;
     UserDefaults defaults{settings.filePath(QStringLiteral("defaults.conf"))};
     AppNavigationState navigation;

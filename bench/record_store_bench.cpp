@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BenchmarkMain.h"
-#include "store/ModelContainer.h"
+#include "BenchmarkStore.h"
 
 namespace {
 
@@ -29,12 +29,7 @@ public:
     LargeStore()
     {
         m_path = m_folder.filePath(QStringLiteral("VelorineV2.store"));
-        StoreError error;
-        auto container = ModelContainer::open(m_path, &error);
-        if (!container) {
-            std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-            std::abort();
-        }
+        auto container = openBenchmarkStore(m_path);
         ModelContext &context = container->mainContext();
         QRandomGenerator random(20260314);
         const QDateTime start(QDate(2014, 1, 1), QTime(12, 0), Qt::UTC);
@@ -84,10 +79,7 @@ public:
                                 .image = images[size_t(random.bounded(imageCount))].get(),
                                 .salon = salons[size_t(i % salonCount)].get()});
         }
-        if (auto failure = context.save()) {
-            std::fprintf(stderr, "%s\n", qPrintable(failure->description()));
-            std::abort();
-        }
+        saveBenchmarkRecords(context);
     }
 
     const QString &path() const { return m_path; }

@@ -19,23 +19,17 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
 
 #include "BenchmarkMain.h"
-#include "app/AppServices.h"
+#include "BenchmarkStore.h"
+#include "BenchmarkWindowServices.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
-#include "platform/ScriptedPresenters.h"
-#include "platform/UserDefaults.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonResultsEditorView.h"
 #include "salons/SalonsView.h"
-#include "store/ModelContainer.h"
-#include "workspaces/AppNavigationState.h"
 #include "workspaces/salons/SalonsSection.h"
 
 namespace {
@@ -56,14 +50,8 @@ QByteArray thumbnailBytes()
 class SalonOfAThousandEntries
 {
 public:
-    SalonOfAThousandEntries() : m_defaults(m_folder.filePath(QStringLiteral("defaults.conf")))
+    SalonOfAThousandEntries()
     {
-        StoreError error;
-        m_container = ModelContainer::open(m_folder.filePath(QStringLiteral("store/Velorine.store")), &error);
-        if (!m_container) {
-            std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-            std::abort();
-        }
         ModelContext &context = m_container->mainContext();
         const QDateTime start(QDate(2016, 1, 1), QTime(12, 0), Qt::UTC);
         auto salon = SalonModel::create({.id = QStringLiteral("SAL-1"),
@@ -91,27 +79,17 @@ public:
                                 .image = image.get(),
                                 .salon = salon.get()});
         }
-        if (auto failure = context.save()) {
-            std::fprintf(stderr, "%s\n", qPrintable(failure->description()));
-            std::abort();
-        }
-        m_defaults.setString(QStringLiteral("lastSelectedSalonID"), salon->id());
-        m_services.navigation = &m_navigation;
-        m_services.container = m_container.get();
-        m_services.alerts = &m_alerts;
-        m_services.defaults = &m_defaults;
+        saveBenchmarkRecords(context);
+        m_window.defaults().setString(QStringLiteral("lastSelectedSalonID"), salon->id());
     }
 
-    const AppServices &services() const { return m_services; }
-    AppNavigationState &navigation() { return m_navigation; }
+    const AppServices &services() const { return m_window.services(); }
+    AppNavigationState &navigation() { return m_window.navigation(); }
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<ModelContainer> m_container;
-    AppNavigationState m_navigation;
-    UserDefaults m_defaults;
-    ScriptedAlertPresenter m_alerts;
-    AppServices m_services;
+    std::unique_ptr<ModelContainer> m_container = openBenchmarkStore(m_folder.filePath(QStringLiteral("store/Velorine.store")));
+    BenchmarkWindowServices m_window{*m_container, m_folder.filePath(QStringLiteral("defaults.conf"))};
 };
 
 SalonOfAThousandEntries &salon()
@@ -193,28 +171,14 @@ BENCHMARK(OpenEnterResultsAndScroll)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    salon();
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("\n%d entries; load average %.2f %.2f %.2f\n", entryCount, load[0], load[1], load[2]);
-    const auto empty = reporter.milliseconds.find("EmptyDialogOfTheSameSize");
-    for (const char *name : {"OpenEnterResults", "OpenEnterResultsAndScroll"}) {
-        const auto figure = reporter.milliseconds.find(name);
-        if (figure != reporter.milliseconds.end() && empty != reporter.milliseconds.end()) {
-            std::printf("%s: %.1f ms; empty dialog of the same size: %.1f ms; %.2f x\n", name, figure->second,
-                        empty->second, figure->second / empty->second);
-        }
-    }
-    return 0;
+    const auto prepare = [] {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        salon();
+    };
+    const auto report = [](const BenchmarkFigures &figures) {
+        printLoadAverage(std::to_string(entryCount) + " entries");
+        printBesideReference(figures, {"OpenEnterResults", "OpenEnterResultsAndScroll"}, "EmptyDialogOfTheSameSize",
+                             "empty dialog of the same size");
+    };
+    return runBenchmarks<QApplication>(argc, argv, prepare, report);
 }

@@ -9,21 +9,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <memory>
 
 #include "BenchmarkMain.h"
-#include "app/AppServices.h"
+#include "BenchmarkStore.h"
+#include "BenchmarkWindowServices.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
-#include "platform/ScriptedPresenters.h"
-#include "platform/UserDefaults.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonEntryEditorView.h"
 #include "salons/SalonsView.h"
-#include "store/ModelContainer.h"
-#include "workspaces/AppNavigationState.h"
 #include "workspaces/salons/SalonsSection.h"
 
 namespace {
@@ -31,14 +27,8 @@ namespace {
 class LargeCareer
 {
 public:
-    LargeCareer() : m_defaults(m_folder.filePath(QStringLiteral("defaults.conf")))
+    LargeCareer()
     {
-        StoreError error;
-        m_container = ModelContainer::open(m_folder.filePath(QStringLiteral("store/Velorine.store")), &error);
-        if (!m_container) {
-            std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-            std::abort();
-        }
         ModelContext &context = m_container->mainContext();
         const QDateTime start(QDate(2016, 1, 1), QTime(12, 0), Qt::UTC);
         QList<ImageModel *> images;
@@ -73,28 +63,18 @@ public:
                                 .image = images.at(i % images.size()),
                                 .salon = salon});
         }
-        if (auto failure = context.save()) {
-            std::fprintf(stderr, "%s\n", qPrintable(failure->description()));
-            std::abort();
-        }
+        saveBenchmarkRecords(context);
         // The first listed salon is the one with 500 entries.
-        m_defaults.setString(QStringLiteral("lastSelectedSalonID"), salons.first()->id());
-        m_services.navigation = &m_navigation;
-        m_services.container = m_container.get();
-        m_services.alerts = &m_alerts;
-        m_services.defaults = &m_defaults;
+        m_window.defaults().setString(QStringLiteral("lastSelectedSalonID"), salons.first()->id());
     }
 
-    const AppServices &services() const { return m_services; }
-    AppNavigationState &navigation() { return m_navigation; }
+    const AppServices &services() const { return m_window.services(); }
+    AppNavigationState &navigation() { return m_window.navigation(); }
 
 private:
     QTemporaryDir m_folder;
-    std::unique_ptr<ModelContainer> m_container;
-    AppNavigationState m_navigation;
-    UserDefaults m_defaults;
-    ScriptedAlertPresenter m_alerts;
-    AppServices m_services;
+    std::unique_ptr<ModelContainer> m_container = openBenchmarkStore(m_folder.filePath(QStringLiteral("store/Velorine.store")));
+    BenchmarkWindowServices m_window{*m_container, m_folder.filePath(QStringLiteral("defaults.conf"))};
 };
 
 LargeCareer &career()
