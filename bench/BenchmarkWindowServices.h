@@ -1,9 +1,14 @@
 #pragma once
 
 // The services a window benchmark hands to the windows it shows over a store: the navigation
-// state, a defaults file of the run and alerts answered by script.
+// state, a defaults file of the run and alerts answered by script; and an empty store in a
+// temporary folder together with those services, for a benchmark that fills its own records.
 
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "BenchmarkStore.h"
 
 #include "app/AppServices.h"
 #include "platform/ScriptedPresenters.h"
@@ -33,4 +38,19 @@ private:
     UserDefaults m_defaults;
     ScriptedAlertPresenter m_alerts;
     AppServices m_services;
+};
+
+class BenchmarkWindowStore
+{
+public:
+    ModelContext &context() { return m_container->mainContext(); }
+    const AppServices &services() const { return m_window.services(); }
+    AppNavigationState &navigation() { return m_window.navigation(); }
+    UserDefaults &defaults() { return m_window.defaults(); }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<ModelContainer> m_container =
+        openBenchmarkStore(m_folder.filePath(QStringLiteral("store/Velorine.store")));
+    BenchmarkWindowServices m_window{*m_container, m_folder.filePath(QStringLiteral("defaults.conf"))};
 };

@@ -18,11 +18,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "BenchmarkMain.h"
-#include "BenchmarkStore.h"
 #include "BenchmarkWindowServices.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
@@ -47,12 +45,12 @@ QByteArray thumbnailBytes()
     return bytes;
 }
 
-class SalonOfAThousandEntries
+class SalonOfAThousandEntries : public BenchmarkWindowStore
 {
 public:
     SalonOfAThousandEntries()
     {
-        ModelContext &context = m_container->mainContext();
+        ModelContext &context = this->context();
         const QDateTime start(QDate(2016, 1, 1), QTime(12, 0), Qt::UTC);
         auto salon = SalonModel::create({.id = QStringLiteral("SAL-1"),
                                          .name = QStringLiteral("Riga Open"),
@@ -80,16 +78,9 @@ public:
                                 .salon = salon.get()});
         }
         saveBenchmarkRecords(context);
-        m_window.defaults().setString(QStringLiteral("lastSelectedSalonID"), salon->id());
+        defaults().setString(QStringLiteral("lastSelectedSalonID"), salon->id());
     }
 
-    const AppServices &services() const { return m_window.services(); }
-    AppNavigationState &navigation() { return m_window.navigation(); }
-
-private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<ModelContainer> m_container = openBenchmarkStore(m_folder.filePath(QStringLiteral("store/Velorine.store")));
-    BenchmarkWindowServices m_window{*m_container, m_folder.filePath(QStringLiteral("defaults.conf"))};
 };
 
 SalonOfAThousandEntries &salon()

@@ -8,11 +8,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "BenchmarkMain.h"
-#include "BenchmarkStore.h"
 #include "BenchmarkWindowServices.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
@@ -24,12 +22,12 @@
 
 namespace {
 
-class LargeCareer
+class LargeCareer : public BenchmarkWindowStore
 {
 public:
     LargeCareer()
     {
-        ModelContext &context = m_container->mainContext();
+        ModelContext &context = this->context();
         const QDateTime start(QDate(2016, 1, 1), QTime(12, 0), Qt::UTC);
         QList<ImageModel *> images;
         for (int i = 0; i < 5000; ++i) {
@@ -65,16 +63,9 @@ public:
         }
         saveBenchmarkRecords(context);
         // The first listed salon is the one with 500 entries.
-        m_window.defaults().setString(QStringLiteral("lastSelectedSalonID"), salons.first()->id());
+        defaults().setString(QStringLiteral("lastSelectedSalonID"), salons.first()->id());
     }
 
-    const AppServices &services() const { return m_window.services(); }
-    AppNavigationState &navigation() { return m_window.navigation(); }
-
-private:
-    QTemporaryDir m_folder;
-    std::unique_ptr<ModelContainer> m_container = openBenchmarkStore(m_folder.filePath(QStringLiteral("store/Velorine.store")));
-    BenchmarkWindowServices m_window{*m_container, m_folder.filePath(QStringLiteral("defaults.conf"))};
 };
 
 LargeCareer &career()
