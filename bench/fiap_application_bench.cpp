@@ -11,10 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "RecordsInMemory.h"
 #include "engines/FIAPEngine.h"
-#include "models/EntryModel.h"
-#include "models/ImageModel.h"
-#include "models/SalonModel.h"
 #include "platform/UserDefaults.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationEvidenceReview.h"
@@ -24,12 +22,7 @@
 
 namespace {
 
-struct Career {
-    std::vector<std::shared_ptr<ImageModel>> images;
-    std::vector<std::shared_ptr<SalonModel>> salons;
-    std::vector<std::shared_ptr<EntryModel>> entryRecords;
-    QList<EntryModel *> entries;
-};
+using Career = RecordsInMemory;
 
 // entryCount entries of `works` images in salons over 40 countries; `acceptedOnly` makes every
 // result an acceptance with a 2025 reference, so each counts.

@@ -9,19 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "RecordsInMemory.h"
 #include "engines/FIAPEngine.h"
-#include "models/EntryModel.h"
-#include "models/ImageModel.h"
-#include "models/SalonModel.h"
 
 namespace {
 
-struct Career {
-    std::vector<std::shared_ptr<ImageModel>> images;
-    std::vector<std::shared_ptr<SalonModel>> salons;
-    std::vector<std::shared_ptr<EntryModel>> entryRecords;
-    QList<EntryModel *> entries;
-};
+using Career = RecordsInMemory;
 
 const QStringList &countryNames()
 {

@@ -2,5 +2,6 @@
 
 size_t qHash(const ImportEntryIdentity &identity, size_t seed)
 {
-    return qHashMulti(seed, identity.imageID, identity.salonID, identity.entryClassValue, identity.imageTypeValue);
+    return qHashMulti(seed, identity.imageID, identity.salonID, identity.entryClassValue,
+                      identity.imageTypeValue);
 }

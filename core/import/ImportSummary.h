@@ -45,7 +45,8 @@ struct ImportEntryIdentity {
 size_t qHash(const ImportEntryIdentity &identity, size_t seed = 0);
 
 template <typename Row>
-ImportAnalysisSummary ImportAnalysisSummary::counted(qint64 rowsRead, qint64 rowsIgnored, const QList<Row> &rows)
+ImportAnalysisSummary ImportAnalysisSummary::counted(qint64 rowsRead, qint64 rowsIgnored,
+                                                     const QList<Row> &rows)
 {
     using State = decltype(Row::state);
     ImportAnalysisSummary summary;
