@@ -167,8 +167,9 @@ TEST(ThumbnailDecoderTest, JpegIsRefusedOnlyWhenItsDecodeWouldPassTheLimitOrItHa
         const QImage picture = ThumbnailDecoder::decode(c.bytes, c.target);
         QImageReader::setAllocationLimit(limit);
         EXPECT_EQ(!picture.isNull(), c.decoded);
-        if (c.decoded && !picture.isNull())
+        if (c.decoded && !picture.isNull()) {
             EXPECT_EQ(picture.size(), ThumbnailDecoder::scaledSize(stored, c.target, Fit::fit));
+        }
     }
 }
 
