@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkMain.h"
 #include "documents/FIAPDossierGenerator.h"
 #include "models/EntryModel.h"
 #include "models/SalonModel.h"
@@ -74,14 +75,8 @@ void generateDossierWith1500Records(benchmark::State &state)
 
 BENCHMARK(generateDossierWith1500Records)->Unit(benchmark::kMillisecond);
 
+// Rows are fitted to their texts in measured fonts, which needs the GUI application.
 int main(int argc, char **argv)
 {
-    // Rows are fitted to their texts in measured fonts, which needs the GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

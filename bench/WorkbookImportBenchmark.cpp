@@ -1,7 +1,7 @@
 // Time of the workbook import at a large career: reading and analysing a generated 10,000-row
-// Pixoroo workbook against 2,000 salons, 5,000 images and 50,000 entries (with the process's peak
-// memory), re-deriving the review window after one choice, and committing 5,000 ready rows
-// (the safety backup aside).
+// and a 100,000-row Pixoroo workbook against 2,000 salons, 5,000 images and 50,000 entries (with
+// the process's peak memory), refusing a workbook of a million rows, re-deriving the review
+// window after one choice, and committing 5,000 ready rows (the safety backup aside).
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +10,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include "BenchmarkMain.h"
 #include "PixorooWorkbookGenerator.h"
 #include "import/FIAPPixorooImportAnalysis.h"
 #include "import/FIAPPixorooImportCommit.h"
@@ -93,15 +95,32 @@ public:
     ModelContext &context() { return m_container->mainContext(); }
     const QString &workbookPath() const { return m_workbookPath; }
 
-    ImportAnalysisResult readAndAnalyse()
+    // A generated workbook of `rows` data rows, written once per size.
+    QString workbookOf(int rows)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("results-%1.xlsx").arg(rows));
+        if (!QFile::exists(path)) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                std::abort();
+            file.write(PixorooWorkbookGenerator::package({PixorooWorkbookGenerator::pixorooSheet(
+                QStringLiteral("FIAP Results"),
+                PixorooWorkbookGenerator::exportRows({rows, salonCount, imageCount, 7}))}));
+        }
+        return path;
+    }
+
+    ImportAnalysisResult readAndAnalyse() { return readAndAnalyse(m_workbookPath); }
+
+    ImportAnalysisResult readAndAnalyse(const QString &path)
     {
         FIAPPixorooWorkbookReadFailure failure;
-        const auto reading = FIAPPixorooImport::readWorkbook(m_workbookPath, &failure);
+        const auto reading = FIAPPixorooImport::readWorkbook(path, &failure);
         if (!reading) {
             std::fprintf(stderr, "%s\n", qPrintable(failure.description()));
             std::abort();
         }
-        return FIAPPixorooImport::analyse(m_workbookPath, *reading, context().fetchSalons(), context().fetchImages(),
+        return FIAPPixorooImport::analyse(path, *reading, context().fetchSalons(), context().fetchImages(),
                                           context().fetchEntries());
     }
 
@@ -127,6 +146,60 @@ void ReadAndAnalyseWorkbook(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(ReadAndAnalyseWorkbook)->Unit(benchmark::kMillisecond);
+
+// The most rows one import takes: run it alone (--benchmark_filter) for its own peak memory.
+void ReadAndAnalyse100000RowWorkbook(benchmark::State &state)
+{
+    const QString path = career().workbookOf(100000);
+    for (auto _ : state) {
+        ImportAnalysisResult result = career().readAndAnalyse(path);
+        benchmark::DoNotOptimize(result.rows.size());
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(ReadAndAnalyse100000RowWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Starts the process's peak resident memory afresh (Linux), so that what a benchmark reports is
+// not the making of its input.
+void resetPeakMemory()
+{
+    // The memory freed after making the input goes back to the system first.
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The peak resident memory since the last reset, in megabytes.
+double peakMegabytesSinceReset()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// A workbook of every row a worksheet can hold is refused once the rows pass the limit; the
+// peak memory counted is the reading's own, the generated workbook's making left out.
+void RefuseAWorkbookOfAMillionRows(benchmark::State &state)
+{
+    const QString path = career().workbookOf(1048575);
+    resetPeakMemory();
+    for (auto _ : state) {
+        FIAPPixorooWorkbookReadFailure failure;
+        const bool read = FIAPPixorooImport::readWorkbook(path, &failure).has_value();
+        if (read || failure.importError != FIAPPixorooImportError::tooManyRows) {
+            state.SkipWithError("the workbook was not refused for its rows");
+            break;
+        }
+    }
+    state.counters["peak_MB"] = peakMegabytesSinceReset();
+}
+BENCHMARK(RefuseAWorkbookOfAMillionRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ReviewChoiceRederives(benchmark::State &state)
 {
@@ -181,9 +254,5 @@ BENCHMARK(CommitReadyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -32,6 +32,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchmarkMain.h"
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/AtomicFile.h"
@@ -310,11 +311,5 @@ BENCHMARK(ApplyRestoreOverRecords)->Unit(benchmark::kMillisecond)->UseManualTime
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -6,15 +6,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
 #include <vector>
 
+#include "BenchmarkMain.h"
 #include "import/CSVImportAnalysis.h"
 #include "import/CSVImportCommit.h"
 #include "import/CSVImportReviewResolution.h"
+#include "import/ImportLimits.h"
+#include "import/VelorineCSVReader.h"
 #include "store/ModelContainer.h"
 
 namespace {
@@ -128,6 +132,51 @@ void ReadAndAnalyse50000Rows(benchmark::State &state)
 }
 BENCHMARK(ReadAndAnalyse50000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The largest file the import takes: 64 MiB in the most rows it takes (100,000), read from disk and
+// analysed. Run it alone (--benchmark_filter) for its own peak memory.
+void ReadAndAnalyseTheLargestAllowedFile(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("largest.csv"));
+    {
+        const QList<QByteArray> lines = largeFile(ImportLimits::maximumRowCount).split('\n');
+        qint64 unpadded = 0;
+        for (const QByteArray &line : lines)
+            unpadded += line.size() + 1;
+        // Every row's notes are padded so that the file comes to the size limit exactly.
+        const qint64 rowCount = ImportLimits::maximumRowCount;
+        const qint64 spare = ImportLimits::csvMaximumFileSize - (unpadded - 1);
+        QByteArray padded;
+        padded.reserve(ImportLimits::csvMaximumFileSize);
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            if (lines[index].isEmpty())
+                continue;
+            padded.append(lines[index]);
+            if (index > 0)
+                padded.append(QByteArray(spare / rowCount + (index <= spare % rowCount ? 1 : 0), 'n'));
+            padded.append('\n');
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(padded) != ImportLimits::csvMaximumFileSize)
+            std::abort();
+    }
+    (void)career();
+    for (auto _ : state) {
+        VelorineCSVImportError error;
+        const auto reading = VelorineCSVImport::readCSV(path, &error);
+        if (!reading) {
+            state.SkipWithError(qPrintable(error.description()));
+            break;
+        }
+        const CSVImportAnalysisResult result =
+            VelorineCSVImport::analyse(path, *reading, Career::pointers(career().salons),
+                                       Career::pointers(career().images), Career::pointers(career().entries));
+        benchmark::DoNotOptimize(result.summary.rowsRead);
+    }
+    state.counters["peakRSS_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(ReadAndAnalyseTheLargestAllowedFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void EffectiveResultUnder1000Overrides(benchmark::State &state)
 {
     const CSVImportAnalysisResult analysed = analyseLargeFile(largeFile(rowCount));
@@ -185,9 +234,5 @@ BENCHMARK(Commit20000ReadyRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

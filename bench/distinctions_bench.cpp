@@ -6,14 +6,15 @@
 
 #include <QCoreApplication>
 
+#include "BenchmarkMain.h"
 #include "GeneratedCareerStore.h"
 #include "engines/FIAPEngine.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
-#include "workspaces/distinctions/shared/DistinctionsSummary.h"
+#include "workspaces/distinctions/browsers/ImageRecordGroup.h"
 #include "workspaces/distinctions/fiap/FIAPRecordsReviewModel.h"
 #include "workspaces/distinctions/league/ImageLeagueTable.h"
-#include "workspaces/distinctions/browsers/ImageRecordGroup.h"
+#include "workspaces/distinctions/shared/DistinctionsSummary.h"
 
 namespace {
 
@@ -84,9 +85,5 @@ BENCHMARK(FIAPRecordsReview)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

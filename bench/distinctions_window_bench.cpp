@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <memory>
 
+#include "BenchmarkMain.h"
 #include "GeneratedCareerStore.h"
 #include "app/AppServices.h"
 #include "distinctions/shell/DistinctionsView.h"
@@ -102,12 +103,5 @@ BENCHMARK(BM_LeagueTablesAfterAStoreChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    career();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, [] { career(); });
 }

@@ -6,12 +6,13 @@
 
 #include <QCoreApplication>
 
+#include "BenchmarkMain.h"
 #include "GeneratedCareerStore.h"
 #include "platform/UserDefaults.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
-#include "workspaces/distinctions/iaap/IAAPProgressCardModel.h"
 #include "workspaces/distinctions/browsers/ImageRecordGroup.h"
+#include "workspaces/distinctions/iaap/IAAPProgressCardModel.h"
 #include "workspaces/distinctions/psa/PSAProgressCardModel.h"
 #include "workspaces/distinctions/psa/PSAStarApplicationReview.h"
 #include "workspaces/distinctions/ukicpg/UKICPGProgressCardModel.h"
@@ -79,9 +80,5 @@ BENCHMARK(PSAStarApplicationReviewPath)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -34,6 +34,7 @@
 #include <sqlite3.h>
 #include <string>
 
+#include "BenchmarkMain.h"
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "engines/FIAPEngine.h"
@@ -180,22 +181,6 @@ void FIAPStatusAndAudit(benchmark::State &state)
         benchmark::DoNotOptimize(FIAPEngine::statusAndAudit(career->entries, target));
 }
 BENCHMARK(FIAPStatusAndAudit)->Unit(benchmark::kMillisecond);
-
-// The console table, keeping each benchmark's mean time per iteration for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> milliseconds;
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include "BenchmarkMain.h"
 #include "GeneratedCareerStore.h"
 #include "platform/UserDefaults.h"
 #include "settings/PhotographerSettings.h"
@@ -13,9 +14,9 @@
 #include "store/ModelContext.h"
 #include "workspaces/distinctions/bpe/BPEProgressCardModel.h"
 #include "workspaces/distinctions/bpe/BPESummary.h"
+#include "workspaces/distinctions/browsers/ImageRecordGroup.h"
 #include "workspaces/distinctions/gpu/GPUProgressCardModel.h"
 #include "workspaces/distinctions/gpu/GPUSummary.h"
-#include "workspaces/distinctions/browsers/ImageRecordGroup.h"
 
 namespace {
 
@@ -106,9 +107,5 @@ BENCHMARK(BPEApplicationSnapshot)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 
+#include "BenchmarkMain.h"
 #include "documents/GPUCrownWorkbookGenerator.h"
 #include "formats/XLSXWorkbookReader.h"
 #include "formats/ZipArchive.h"
@@ -57,14 +58,8 @@ BENCHMARK(BM_ReadEvidenceSheet)->Arg(500)->Arg(5000)->Unit(benchmark::kMilliseco
 
 } // namespace
 
+// Rows are fitted to their texts in measured fonts, which needs the GUI application.
 int main(int argc, char **argv)
 {
-    // Rows are fitted to their texts in measured fonts, which needs the GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

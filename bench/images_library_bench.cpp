@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchmarkMain.h"
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/ScriptedPresenters.h"
@@ -156,11 +157,5 @@ BENCHMARK(LibraryScrollAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkMain.h"
 #include "store/ModelContainer.h"
 
 namespace {
@@ -138,9 +139,5 @@ BENCHMARK(SaveOneChangedEntry)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

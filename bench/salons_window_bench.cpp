@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchmarkMain.h"
 #include "app/AppServices.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
@@ -171,12 +172,5 @@ BENCHMARK(BM_FilterAfterKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    career();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, [] { career(); });
 }

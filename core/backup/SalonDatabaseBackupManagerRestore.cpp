@@ -273,7 +273,9 @@ std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QStr
             backupCreatedText(document->createdAt), document->appVersion, document->appBuild,
             QString::number(document->formatVersion), QString::number(document->images.size()),
             QString::number(document->salons.size()), QString::number(document->entries.size()));
-    confirm.buttons = {AlertButton{u"Restore and Quit"_s}, AlertButton{u"Cancel"_s, AlertButton::Role::cancel}};
+    // Restoring replaces the current records: Return chooses Cancel.
+    confirm.buttons = {AlertButton{u"Restore and Quit"_s, AlertButton::Role::destructive},
+                       AlertButton{u"Cancel"_s, AlertButton::Role::cancel}};
     if (m_alerts.runModal(confirm) != 0)
         return std::nullopt;
 

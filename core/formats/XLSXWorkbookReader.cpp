@@ -1,6 +1,7 @@
 #include "formats/XLSXWorkbookReader.h"
 
 #include <QUrl>
+#include <QXmlStreamReader>
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -232,8 +233,30 @@ private:
 
 } // namespace
 
+QString XLSXWorkbookReader::tooMuchInflatedDescription() const
+{
+    return QStringLiteral(
+               "Velorine could not read %1: its parts unpack to more than %2 MiB, the most Velorine "
+               "reads from one workbook.")
+        .arg(quoted(m_name))
+        .arg(m_inflatedByteLimit / (1024 * 1024));
+}
+
+bool XLSXWorkbookReader::countInflated(qint64 bytes, XLSXReaderError *error) const
+{
+    if (bytes > m_inflatedByteLimit - m_inflatedBytes) {
+        setError(error, tooMuchInflatedDescription());
+        return false;
+    }
+    m_inflatedBytes += bytes;
+    return true;
+}
+
 std::optional<QByteArray> XLSXWorkbookReader::readPart(const QString &path, XLSXReaderError *error) const
 {
+    // The recorded size is checked by the ZIP layer while reading, so it can be counted first.
+    if (const auto size = m_archive->entrySize(path); size && !countInflated(*size, error))
+        return std::nullopt;
     ZipError zipError;
     auto bytes = m_archive->read(path, &zipError);
     if (!bytes)
@@ -403,47 +426,344 @@ std::optional<QList<XLSXWorksheetReference>> XLSXWorkbookReader::worksheets(cons
     return sheets;
 }
 
-std::optional<XLSXWorksheet> XLSXWorkbookReader::parseWorksheet(const QString &partPath, XLSXReaderError *error) const
+namespace {
+
+// Reads a worksheet part as it is inflated, with Qt's pull parser, handing over each row once its
+// end tag is read. It keeps to what the worksheet's tree holds: the first sheet data element
+// under the root, its row elements, their cell elements and the value, inline string and formula
+// of each cell; elements are matched by local name, anything else is passed over with its text.
+// A text is built as an element tree would hold it: the character data and CDATA sections
+// directly inside the element, a run of white space only kept when it is the element's only
+// content.
+class WorksheetStreamParser
 {
-    const auto bytes = readPart(partPath, error);
-    if (!bytes)
-        return std::nullopt;
-    PartParser parser(m_name, partPath);
-    if (!parser.parse(*bytes, "worksheet", error))
-        return std::nullopt;
-    XLSXWorksheet worksheet;
-    qint64 previousRow = 0;
-    for (pugi::xml_node rowNode : firstChild(parser.root(), "sheetData").children()) {
-        if (!isElement(rowNode, "row"))
-            continue;
-        XLSXWorksheetRow row;
-        const auto number = positiveNumber(QString::fromUtf8(rowNode.attribute("r").value()), maximumRow);
-        row.number = number ? *number : previousRow + 1;
-        previousRow = row.number;
-        qint64 previousColumn = 0;
-        for (pugi::xml_node cellNode : rowNode.children()) {
-            if (!isElement(cellNode, "c"))
-                continue;
-            XLSXWorksheetCell cell;
-            const auto reference = parsedReference(QString::fromUtf8(cellNode.attribute("r").value()));
-            const qint64 column = reference ? reference->column : previousColumn + 1;
-            previousColumn = column;
-            cell.column = columnLetters(column);
-            cell.rowNumber = reference ? reference->row : row.number;
-            cell.type = attributeText(cellNode, "t").value_or(QStringLiteral("n"));
-            cell.style = attributeText(cellNode, "s");
-            for (pugi::xml_node child : cellNode.children()) {
-                if (isElement(child, "v"))
-                    cell.value = elementText(child);
-                else if (isElement(child, "is"))
-                    cell.inlineString = itemText(child);
-                else if (isElement(child, "f"))
-                    cell.formula = elementText(child);
-            }
-            row.cells.append(cell);
-        }
-        worksheet.rows.append(row);
+public:
+    WorksheetStreamParser(const QString &archiveName, const QString &partPath,
+                          const std::function<bool(XLSXWorksheetRow &&)> &onRow)
+        : m_archiveName(archiveName), m_partPath(partPath), m_onRow(onRow)
+    {
+        m_xml.setNamespaceProcessing(false);
     }
+
+    enum class Outcome { needMore, finished, failed };
+
+    // Parses the next piece of the part.
+    Outcome add(QByteArrayView piece)
+    {
+        m_recent = m_latest + QByteArray(piece.data(), piece.size());
+        m_recentStart = m_fed - m_latest.size();
+        m_latest = QByteArray(piece.data(), piece.size());
+        m_fed += piece.size();
+        m_xml.addData(m_latest);
+        return parse();
+    }
+
+    // The part has ended: the document must have ended with it.
+    Outcome finish()
+    {
+        if (m_finished)
+            return Outcome::finished;
+        fail(m_xml.errorString().isEmpty() ? QStringLiteral("Premature end of document.")
+                                           : m_xml.errorString());
+        return Outcome::failed;
+    }
+
+    const QString &errorDescription() const { return m_error; }
+
+private:
+    enum class Context {
+        other,
+        root,
+        sheetData,
+        row,
+        cell,
+        value,
+        inlineString,
+        text,
+        run,
+        runText,
+        formula
+    };
+
+    struct Segment {
+        QString text;
+        bool cdata = false;
+    };
+
+    Outcome parse()
+    {
+        for (;;) {
+            const QXmlStreamReader::TokenType token = m_xml.readNext();
+            switch (token) {
+            case QXmlStreamReader::Invalid:
+                if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                    return Outcome::needMore;
+                fail(m_xml.errorString());
+                return Outcome::failed;
+            case QXmlStreamReader::EndDocument: m_finished = true; return Outcome::finished;
+            case QXmlStreamReader::StartElement:
+                m_lastTokenWasText = false;
+                if (!startElement())
+                    return Outcome::failed;
+                break;
+            case QXmlStreamReader::EndElement:
+                m_lastTokenWasText = false;
+                if (!endElement())
+                    return Outcome::finished;
+                break;
+            case QXmlStreamReader::Characters: characters(); break;
+            default: m_lastTokenWasText = false; break;
+            }
+        }
+    }
+
+    Context childContext(QStringView name) const
+    {
+        const Context parent = m_stack.isEmpty() ? Context::other : m_stack.constLast();
+        switch (parent) {
+        case Context::root:
+            return name == u"sheetData" && !m_sheetDataSeen ? Context::sheetData : Context::other;
+        case Context::sheetData: return name == u"row" ? Context::row : Context::other;
+        case Context::row: return name == u"c" ? Context::cell : Context::other;
+        case Context::cell:
+            if (name == u"v")
+                return Context::value;
+            if (name == u"is")
+                return Context::inlineString;
+            return name == u"f" ? Context::formula : Context::other;
+        case Context::inlineString:
+            if (name == u"t")
+                return Context::text;
+            return name == u"r" ? Context::run : Context::other;
+        case Context::run: return name == u"t" ? Context::runText : Context::other;
+        default: return Context::other;
+        }
+    }
+
+    static QStringView localName(QStringView name)
+    {
+        const qsizetype colon = name.lastIndexOf(u':');
+        return colon >= 0 ? name.mid(colon + 1) : name;
+    }
+
+    bool startElement()
+    {
+        const QStringView name = localName(m_xml.name());
+        if (!m_rootSeen) {
+            m_rootSeen = true;
+            if (name != u"worksheet") {
+                m_error =
+                    QStringLiteral(
+                        "Velorine could not read %1 in %2: its root element is not \u201Cworksheet\u201D.")
+                        .arg(quoted(m_partPath), quoted(m_archiveName));
+                return false;
+            }
+            m_stack.append(Context::root);
+            return true;
+        }
+        if (isTextContext(m_stack.constLast()))
+            ++m_childElements;
+        const Context context = childContext(name);
+        const QXmlStreamAttributes attributes =
+            context == Context::row || context == Context::cell ? m_xml.attributes() : QXmlStreamAttributes();
+        switch (context) {
+        case Context::sheetData: m_sheetDataSeen = true; break;
+        case Context::row: {
+            m_row = XLSXWorksheetRow();
+            const auto number = positiveNumber(attributes.value(QLatin1String("r")), maximumRow);
+            m_row.number = number ? *number : m_previousRow + 1;
+            m_previousRow = m_row.number;
+            m_previousColumn = 0;
+            break;
+        }
+        case Context::cell: {
+            m_cell = XLSXWorksheetCell();
+            const auto reference = parsedReference(attributes.value(QLatin1String("r")));
+            const qint64 column = reference ? reference->column : m_previousColumn + 1;
+            m_previousColumn = column;
+            m_cell.column = columnLetters(column);
+            m_cell.rowNumber = reference ? reference->row : m_row.number;
+            m_cell.type = attributes.hasAttribute(QLatin1String("t"))
+                              ? attributes.value(QLatin1String("t")).toString()
+                              : QStringLiteral("n");
+            if (attributes.hasAttribute(QLatin1String("s")))
+                m_cell.style = attributes.value(QLatin1String("s")).toString();
+            break;
+        }
+        case Context::inlineString: m_inlineText.clear(); break;
+        case Context::value:
+        case Context::formula:
+        case Context::text:
+        case Context::runText:
+            m_segments.clear();
+            m_childElements = 0;
+            break;
+        default: break;
+        }
+        m_stack.append(context);
+        return true;
+    }
+
+    // False when the reading ends here: the sheet data is over, or the row was declined.
+    bool endElement()
+    {
+        if (m_stack.isEmpty())
+            return true;
+        const Context context = m_stack.takeLast();
+        switch (context) {
+        case Context::value: m_cell.value = collectedText(); break;
+        case Context::formula: m_cell.formula = collectedText(); break;
+        case Context::text:
+        case Context::runText: m_inlineText += collectedText(); break;
+        case Context::inlineString: m_cell.inlineString = m_inlineText; break;
+        case Context::cell: m_row.cells.append(std::move(m_cell)); break;
+        case Context::row:
+            if (!m_onRow(std::move(m_row))) {
+                m_finished = true;
+                return false;
+            }
+            break;
+        case Context::sheetData: m_finished = true; return false;
+        default: break;
+        }
+        return true;
+    }
+
+    static bool isTextContext(Context context)
+    {
+        return context == Context::value || context == Context::formula || context == Context::text ||
+               context == Context::runText;
+    }
+
+    void characters()
+    {
+        if (m_stack.isEmpty() || !isTextContext(m_stack.constLast())) {
+            m_lastTokenWasText = false;
+            return;
+        }
+        const bool cdata = m_xml.isCDATA();
+        // The parser may hand one run of text over in several tokens; they are one run here.
+        if (m_lastTokenWasText && !m_segments.isEmpty() && m_segments.constLast().cdata == cdata)
+            m_segments.last().text += m_xml.text();
+        else
+            m_segments.append({m_xml.text().toString(), cdata});
+        m_lastTokenWasText = true;
+    }
+
+    QString collectedText() const
+    {
+        const bool only = m_segments.size() == 1 && m_childElements == 0;
+        QString text;
+        for (const Segment &segment : m_segments) {
+            if (segment.cdata || only || !isWhiteSpaceOnly(segment.text))
+                text += segment.text;
+        }
+        return text;
+    }
+
+    static bool isWhiteSpaceOnly(const QString &text)
+    {
+        for (QChar c : text) {
+            if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+                return false;
+        }
+        return true;
+    }
+
+    void fail(QString reason)
+    {
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        // The XML around the fault, from the bytes still at hand.
+        const qint64 offset = m_xml.characterOffset();
+        const qint64 start =
+            qBound<qint64>(m_recentStart, offset - XLSXWorkbookReader::errorContextLength / 2,
+                           m_recentStart + m_recent.size());
+        const QString context = QString::fromUtf8(
+            m_recent.mid(qsizetype(start - m_recentStart), XLSXWorkbookReader::errorContextLength));
+        m_error = QStringLiteral("Velorine could not read %1 in %2: %3 near %4.")
+                      .arg(quoted(m_partPath), quoted(m_archiveName), reason, quoted(context));
+    }
+
+    const QString &m_archiveName;
+    const QString &m_partPath;
+    const std::function<bool(XLSXWorksheetRow &&)> &m_onRow;
+    QXmlStreamReader m_xml;
+    QByteArray m_latest;
+    QByteArray m_recent;
+    qint64 m_recentStart = 0;
+    qint64 m_fed = 0;
+    QList<Context> m_stack;
+    bool m_rootSeen = false;
+    bool m_sheetDataSeen = false;
+    bool m_finished = false;
+    QString m_error;
+    XLSXWorksheetRow m_row;
+    XLSXWorksheetCell m_cell;
+    qint64 m_previousRow = 0;
+    qint64 m_previousColumn = 0;
+    QList<Segment> m_segments;
+    int m_childElements = 0;
+    bool m_lastTokenWasText = false;
+    QString m_inlineText;
+};
+
+} // namespace
+
+bool XLSXWorkbookReader::readWorksheetRows(const QString &partPath,
+                                           const std::function<bool(XLSXWorksheetRow &&)> &onRow,
+                                           XLSXReaderError *error) const
+{
+    if (const auto size = m_archive->entrySize(partPath);
+        size && *size > m_inflatedByteLimit - m_inflatedBytes) {
+        setError(error, tooMuchInflatedDescription());
+        return false;
+    }
+    WorksheetStreamParser parser(m_name, partPath, onRow);
+    WorksheetStreamParser::Outcome outcome = WorksheetStreamParser::Outcome::needMore;
+    bool overLimit = false;
+    ZipError zipError;
+    const bool read = m_archive->readInPieces(
+        partPath,
+        [&](QByteArrayView piece) {
+            if (!countInflated(piece.size(), nullptr)) {
+                overLimit = true;
+                return false;
+            }
+            outcome = parser.add(piece);
+            return outcome == WorksheetStreamParser::Outcome::needMore;
+        },
+        &zipError);
+    if (overLimit) {
+        setError(error, tooMuchInflatedDescription());
+        return false;
+    }
+    if (!read) {
+        setError(error, zipError.description());
+        return false;
+    }
+    if (outcome == WorksheetStreamParser::Outcome::needMore)
+        outcome = parser.finish();
+    if (outcome == WorksheetStreamParser::Outcome::failed) {
+        setError(error, parser.errorDescription());
+        return false;
+    }
+    return true;
+}
+
+std::optional<XLSXWorksheet> XLSXWorkbookReader::parseWorksheet(const QString &partPath,
+                                                                XLSXReaderError *error) const
+{
+    XLSXWorksheet worksheet;
+    const bool read = readWorksheetRows(
+        partPath,
+        [&worksheet](XLSXWorksheetRow &&row) {
+            worksheet.rows.append(std::move(row));
+            return true;
+        },
+        error);
+    if (!read)
+        return std::nullopt;
     return worksheet;
 }
 

@@ -3,16 +3,19 @@
 // Reading Office Open XML workbooks (.xlsx): the shared-string table, the worksheets a workbook
 // lists, and the rows and cells of a worksheet, as the file stores them.
 //
-// The package is read through the ZIP layer (so every part is bounded in size and CRC-checked)
-// and its parts are parsed with pugixml. Elements are matched by their local name, so workbooks
-// written with namespace prefixes, or in the Strict variant of the format, read the same way.
-// Nothing is interpreted beyond what the format stores: numbers and dates stay the texts in the
-// file, formulas are not computed, styles are only carried as their index.
+// The package is read through the ZIP layer (so every part is bounded in size and CRC-checked),
+// and all the parts read through one reader together are bounded by the inflated-byte limit.
+// Worksheets are read as a stream of rows (Qt's pull parser over the part as it is inflated), so
+// that no worksheet is ever held whole; the smaller parts are parsed with pugixml. Elements are matched by
+// their local name, so workbooks written with namespace prefixes, or in the Strict variant of the format,
+// read the same way. Nothing is interpreted beyond what the format stores: numbers and dates stay the texts
+// in the file, formulas are not computed, styles are only carried as their index.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +59,8 @@ class XLSXWorkbookReader
 public:
     // Characters of the XML around the fault quoted in the description of a parse error.
     static constexpr int errorContextLength = 12;
+    // The most bytes that the parts read through one reader may unpack to, all together.
+    static constexpr qint64 defaultInflatedByteLimit = 256LL * 1024 * 1024;
 
     ~XLSXWorkbookReader();
     XLSXWorkbookReader(const XLSXWorkbookReader &) = delete;
@@ -87,6 +92,18 @@ public:
     // The rows and cells of the worksheet part at `partPath`. A row without a number follows the
     // previous row; a cell without a reference follows the previous cell of its row.
     std::optional<XLSXWorksheet> parseWorksheet(const QString &partPath, XLSXReaderError *error) const;
+    // The same rows handed one at a time to `onRow`, in stored order, while the part is inflated
+    // and parsed; only the row being read is held. When `onRow` returns false the reading stops
+    // there and succeeds. Reading ends with the sheet data: what follows it in the part holds no
+    // rows and is not read. False, with a description, when the part cannot be read or parsed.
+    bool readWorksheetRows(const QString &partPath, const std::function<bool(XLSXWorksheetRow &&)> &onRow,
+                           XLSXReaderError *error) const;
+
+    // The bound on the bytes that the parts read through this reader unpack to, all together
+    // (defaultInflatedByteLimit unless changed). A part that would take the total beyond it is
+    // refused, before it is read when its recorded size shows it, otherwise as soon as it does.
+    qint64 inflatedByteLimit() const { return m_inflatedByteLimit; }
+    void setInflatedByteLimit(qint64 bytes) { m_inflatedByteLimit = bytes; }
 
     // The text a cell takes from the shared-string table: for a cell of type "s" whose value is a
     // decimal integer (a leading "+" or "-" allowed), that entry of the table, or none when the
@@ -109,9 +126,14 @@ private:
     std::optional<QList<Relationship>> partRelationships(const QString &partPath, XLSXReaderError *error) const;
     std::optional<QString> resolvedPartPath(const QString &path) const;
     std::optional<QByteArray> readPart(const QString &path, XLSXReaderError *error) const;
+    // Counts `bytes` more inflated bytes; false, with a description, when that passes the limit.
+    bool countInflated(qint64 bytes, XLSXReaderError *error) const;
+    QString tooMuchInflatedDescription() const;
 
     std::unique_ptr<ZipArchive> m_archive;
     QString m_name;
     QStringList m_entryPaths;
     QStringList m_workbookPaths;
+    qint64 m_inflatedByteLimit = defaultInflatedByteLimit;
+    mutable qint64 m_inflatedBytes = 0;
 };

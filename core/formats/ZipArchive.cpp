@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 #include <zip.h>
 
 namespace {
@@ -214,34 +215,72 @@ QString ZipArchive::entryError(const QString &path, const QString &reason) const
 
 std::optional<QByteArray> ZipArchive::read(const QString &path, ZipError *error) const
 {
+    QByteArray bytes;
+    if (const auto size = entrySize(path); size && *size <= maximumEntrySize)
+        bytes.reserve(qsizetype(*size));
+    const bool read = readInPieces(
+        path,
+        [&bytes](QByteArrayView piece) {
+            bytes.append(piece);
+            return true;
+        },
+        error);
+    if (!read)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<qint64> ZipArchive::entrySize(const QString &path) const
+{
+    if (const auto changed = m_changedContent.constFind(path); changed != m_changedContent.constEnd())
+        return changed->size();
+    const zip_int64_t index = zip_name_locate(m_archive, path.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    if (index < 0)
+        return std::nullopt;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        stat.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return qint64(stat.size);
+}
+
+bool ZipArchive::readInPieces(const QString &path, const std::function<bool(QByteArrayView)> &consume,
+                              ZipError *error) const
+{
     const zip_int64_t index = zip_name_locate(m_archive, path.toUtf8().constData(), ZIP_FL_ENC_GUESS);
     if (index < 0) {
         setError(error, QStringLiteral("The archive %1 has no entry %2.").arg(quoted(m_name), quoted(path)));
-        return std::nullopt;
+        return false;
     }
-    if (const auto changed = m_changedContent.constFind(path); changed != m_changedContent.constEnd())
-        return *changed;
+    if (const auto changed = m_changedContent.constFind(path); changed != m_changedContent.constEnd()) {
+        consume(QByteArrayView(*changed));
+        return true;
+    }
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)) {
         setError(error, entryError(path, reasonOf(zip_get_error(m_archive))));
-        return std::nullopt;
+        return false;
     }
     if (stat.size > zip_uint64_t(maximumEntrySize)) {
         setError(error, entryError(path, QStringLiteral("the entry is larger than %1 MiB")
                                              .arg(maximumEntrySize / mebibyte)));
-        return std::nullopt;
+        return false;
     }
     zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
     if (!file) {
         setError(error, entryError(path, reasonOf(zip_get_error(m_archive))));
-        return std::nullopt;
+        return false;
     }
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    constexpr zip_uint64_t pieceSize = 1024 * 1024;
+    QByteArray piece(qsizetype(qMin(pieceSize, qMax<zip_uint64_t>(stat.size, 1))), Qt::Uninitialized);
     zip_uint64_t done = 0;
     QString failure;
+    bool stopped = false;
     while (done < stat.size) {
-        const zip_int64_t count = zip_fread(file, bytes.data() + done, stat.size - done);
+        const zip_uint64_t wanted = qMin<zip_uint64_t>(zip_uint64_t(piece.size()), stat.size - done);
+        const zip_int64_t count = zip_fread(file, piece.data(), wanted);
         if (count < 0) {
             failure = reasonOf(zip_file_get_error(file));
             break;
@@ -251,8 +290,12 @@ std::optional<QByteArray> ZipArchive::read(const QString &path, ZipError *error)
             break;
         }
         done += zip_uint64_t(count);
+        if (!consume(QByteArrayView(piece.constData(), qsizetype(count)))) {
+            stopped = true;
+            break;
+        }
     }
-    if (failure.isEmpty()) {
+    if (failure.isEmpty() && !stopped) {
         // The CRC-32 is checked only when the end of the entry is reached; reading past the
         // recorded size also catches an entry that inflates to more than it declares.
         char extra = 0;
@@ -265,9 +308,9 @@ std::optional<QByteArray> ZipArchive::read(const QString &path, ZipError *error)
     zip_fclose(file);
     if (!failure.isEmpty()) {
         setError(error, entryError(path, failure));
-        return std::nullopt;
+        return false;
     }
-    return bytes;
+    return true;
 }
 
 bool ZipArchive::prepareChange(const QString &path, ZipError *error) const

@@ -11,13 +11,15 @@
 // Reading is bounded: an archive file larger than maximumArchiveSize, or an entry whose
 // uncompressed size exceeds maximumEntrySize, is refused before anything is allocated for it,
 // and nothing is ever extracted to disk. Every entry read is read to its end, so that its CRC-32
-// and its recorded size are checked.
+// and its recorded size are checked, unless the reader of a large entry read in pieces stops
+// early because it has what it needs.
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,6 +72,15 @@ public:
     // The uncompressed content of the entry at `path`, with its CRC-32 and size checked. The
     // content of an entry replaced by an update is its new content.
     std::optional<QByteArray> read(const QString &path, ZipError *error) const;
+    // The uncompressed size the archive records for the entry at `path`; none when there is no
+    // such entry or its size is not recorded. Reading checks the entry against it.
+    std::optional<qint64> entrySize(const QString &path) const;
+    // Reads the entry at `path` piece by piece, in order, handing each piece to `consume`, so
+    // that a large entry is never held whole. The same bounds and checks as read() apply; when
+    // `consume` returns false the reading stops there and succeeds, without the checks that only
+    // the entry's end allows. False, with a description, when the entry cannot be read.
+    bool readInPieces(const QString &path, const std::function<bool(QByteArrayView)> &consume,
+                      ZipError *error) const;
 
     // Updates; they fail on an archive opened for reading. Replacing needs an existing entry,
     // adding needs a path not yet present. New content is Deflate-compressed and stamped with

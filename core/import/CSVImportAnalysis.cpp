@@ -4,6 +4,7 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "platform/BusyIndicator.h"
 
 namespace {
 
@@ -366,8 +367,11 @@ CSVImportAnalysisResult analyse(const QString &fileURL, const CSVReadingResult &
     result.fileURL = fileURL;
     QSet<QString> runningEntryKeys;
     result.rows.reserve(reading.sourceRows.size());
-    for (const CSVSourceRow &sourceRow : reading.sourceRows)
+    for (const CSVSourceRow &sourceRow : reading.sourceRows) {
         result.rows.append(analyseRow(sourceRow, snapshots, runningEntryKeys));
+        if (result.rows.size() % 1024 == 0)
+            BusyIndicator::pulse();
+    }
     result.summary = summaryOf(reading.rowsRead, reading.rowsIgnored, result.rows);
     result.ignoredColumnHeadings = reading.ignoredColumnHeadings;
     for (const CSVEntrySnapshot &entry : snapshots.entries()) {

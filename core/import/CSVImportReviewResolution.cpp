@@ -227,55 +227,303 @@ CSVImportSummary CSVImportReviewResolution::effectiveSummary(const CSVImportSumm
 
 CSVImportAnalysisResult CSVImportReviewResolution::effectiveResult(const CSVImportAnalysisResult &result) const
 {
-    EffectiveLookup lookup;
-    lookup.addImages(result.existingImages);
-    lookup.addSalons(result.existingSalons);
-    lookup.addEntries(result.existingEntryKeys);
+    return CSVImportEffectiveResult(result, *this).result();
+}
 
-    CSVImportAnalysisResult effective;
-    effective.fileURL = result.fileURL;
-    effective.ignoredColumnHeadings = result.ignoredColumnHeadings;
-    effective.existingEntryKeys = result.existingEntryKeys;
-    effective.existingSalons = result.existingSalons;
-    effective.existingImages = result.existingImages;
-    effective.rows.reserve(result.rows.size());
+namespace {
 
-    QSet<QString> duplicateKeys;
-    for (const CSVImportRow &row : result.rows) {
-        CSVImportRow derived;
-        derived.id = row.id;
-        derived.sourceRow = row.sourceRow;
-        derived.image = effectiveImageWith(*this, row, result.existingImages, lookup);
-        derived.salon = effectiveSalonWith(*this, row, result.existingSalons, lookup);
-        derived.entry = effectiveEntry(row);
-        for (const CSVImportIssue &issue : row.issues) {
-            if (keepsIssue(issue, row))
-                derived.issues.append(issue);
-        }
+bool sameDecision(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    // The same instant written in another zone derives another local day.
+    return *a == *b && a->timeSpec() == b->timeSpec() && a->offsetFromUtc() == b->offsetFromUtc();
+}
 
-        if (derived.salon && derived.image && derived.entry && derived.entry->entryClass && derived.entry->imageType) {
-            const CSVSalonProposal &salon = *derived.salon;
-            const CSVImageProposal &image = *derived.image;
-            const EntryClass entryClass = *derived.entry->entryClass;
-            const ImageType type = *derived.entry->imageType;
-            bool duplicate = false;
-            if (salon.matchedSalonID && image.matchedImageID
-                && lookup.entryIdentities.contains(EffectiveLookup::identityKey(
-                    *image.matchedImageID, *salon.matchedSalonID, rawValue(entryClass), csvImageTypeCode(type)))) {
-                duplicate = true;
-            } else {
-                const QString key = VelorineCSVImport::entryKey(salon, image, entryClass, type);
-                const qsizetype before = duplicateKeys.size();
-                duplicateKeys.insert(key);
-                duplicate = duplicateKeys.size() == before;
-            }
-            derived.entry->isDuplicate = duplicate;
-        }
-        derived.state = effectiveState(derived.salon, derived.image, derived.entry, derived.issues);
-        effective.rows.append(std::move(derived));
+template <typename Value>
+bool sameDecision(const Value &a, const Value &b)
+{
+    return a == b;
+}
+
+template <typename Value>
+void addRowsDecidedDifferently(const QHash<QUuid, Value> &a, const QHash<QUuid, Value> &b, QSet<QUuid> &rows)
+{
+    if (a.isSharedWith(b))
+        return;
+    for (auto item = a.cbegin(); item != a.cend(); ++item) {
+        const auto other = b.constFind(item.key());
+        if (other == b.cend() || !sameDecision(*other, item.value()))
+            rows.insert(item.key());
     }
-    effective.summary = effectiveSummary(result.summary, effective.rows);
-    return effective;
+    for (auto item = b.cbegin(); item != b.cend(); ++item) {
+        if (!a.contains(item.key()))
+            rows.insert(item.key());
+    }
+}
+
+} // namespace
+
+QSet<QUuid> CSVImportReviewResolution::rowsDecidedDifferently(const CSVImportReviewResolution &other) const
+{
+    QSet<QUuid> rows;
+    addRowsDecidedDifferently(imageTitleOverrides, other.imageTitleOverrides, rows);
+    addRowsDecidedDifferently(salonNameOverrides, other.salonNameOverrides, rows);
+    addRowsDecidedDifferently(salonChoices, other.salonChoices, rows);
+    addRowsDecidedDifferently(entryClassOverrides, other.entryClassOverrides, rows);
+    addRowsDecidedDifferently(imageTypeOverrides, other.imageTypeOverrides, rows);
+    addRowsDecidedDifferently(statusOverrides, other.statusOverrides, rows);
+    addRowsDecidedDifferently(scoreOverrides, other.scoreOverrides, rows);
+    addRowsDecidedDifferently(psaPathOverrides, other.psaPathOverrides, rows);
+    addRowsDecidedDifferently(countryOverrides, other.countryOverrides, rows);
+    addRowsDecidedDifferently(closingDateOverrides, other.closingDateOverrides, rows);
+    addRowsDecidedDifferently(conflictChoices, other.conflictChoices, rows);
+    return rows;
+}
+
+// What the effective result keeps beside its rows to update them: the lookups of the existing
+// records, each row's in-file entry key, the first row of each key, and the tallies of the counts.
+struct CSVImportEffectiveResult::Derivation {
+    EffectiveLookup lookup;
+    QHash<QUuid, qsizetype> lineByID;
+    // The key of a row whose entry counts against the file's other rows; empty for a row without
+    // a complete entry or whose entry is already stored.
+    QList<QString> entryKeys;
+    // The first row of each key: it is no duplicate, every later row of the key is.
+    QHash<QString, qsizetype> firstLineOfKey;
+    // How many rows name each matched or new salon and image: a count is the number of keys.
+    QHash<QString, qsizetype> matchedSalons;
+    QHash<QString, qsizetype> newSalons;
+    QHash<QString, qsizetype> matchedImages;
+    QHash<QString, qsizetype> newImages;
+    qint64 proposedNewEntries = 0;
+    qint64 recordsNeedingReview = 0;
+    qint64 duplicateEntries = 0;
+    qint64 importable = 0;
+    CSVImportSummary base;
+};
+
+namespace {
+
+void tally(QHash<QString, qsizetype> &counts, const QString &key, int sign)
+{
+    if (sign > 0) {
+        ++counts[key];
+        return;
+    }
+    const auto found = counts.find(key);
+    if (found != counts.end() && --*found <= 0)
+        counts.erase(found);
+}
+
+bool isImportable(const CSVImportRow &row)
+{
+    const bool importable = row.state == CSVImportState::ready || row.state == CSVImportState::matched
+                            || row.state == CSVImportState::newRecord;
+    return importable && row.issues.isEmpty() && row.salon && row.image && row.entry && !row.entry->isDuplicate
+           && row.entry->entryClass && row.entry->imageType && row.entry->status;
+}
+
+} // namespace
+
+CSVImportEffectiveResult::CSVImportEffectiveResult(const CSVImportAnalysisResult &analysis,
+                                                   const CSVImportReviewResolution &resolution)
+    : m_derivation(std::make_unique<Derivation>())
+{
+    Derivation &derivation = *m_derivation;
+    derivation.lookup.addImages(analysis.existingImages);
+    derivation.lookup.addSalons(analysis.existingSalons);
+    derivation.lookup.addEntries(analysis.existingEntryKeys);
+    derivation.base = analysis.summary;
+    derivation.lineByID.reserve(analysis.rows.size());
+    derivation.entryKeys.resize(analysis.rows.size());
+
+    m_effective.fileURL = analysis.fileURL;
+    m_effective.ignoredColumnHeadings = analysis.ignoredColumnHeadings;
+    m_effective.existingEntryKeys = analysis.existingEntryKeys;
+    m_effective.existingSalons = analysis.existingSalons;
+    m_effective.existingImages = analysis.existingImages;
+    // Each row is made in place once (a list sized up front would first be written empty).
+    m_effective.rows.reserve(analysis.rows.size());
+    for (qsizetype line = 0; line < analysis.rows.size(); ++line) {
+        derivation.lineByID.insert(analysis.rows.at(line).id, line);
+        m_effective.rows.emplaceBack();
+        deriveRow(analysis, resolution, line);
+        joinGroup(line);
+        count(line, 1);
+    }
+    refreshSummary();
+}
+
+CSVImportEffectiveResult::~CSVImportEffectiveResult() = default;
+
+CSVImportEffectiveResult::CSVImportEffectiveResult(const CSVImportEffectiveResult &other)
+    : m_derivation(std::make_unique<Derivation>(*other.m_derivation)), m_effective(other.m_effective)
+{
+}
+
+CSVImportEffectiveResult &CSVImportEffectiveResult::operator=(const CSVImportEffectiveResult &other)
+{
+    if (this != &other) {
+        m_derivation = std::make_unique<Derivation>(*other.m_derivation);
+        m_effective = other.m_effective;
+    }
+    return *this;
+}
+
+CSVImportEffectiveResult::CSVImportEffectiveResult(CSVImportEffectiveResult &&) noexcept = default;
+CSVImportEffectiveResult &CSVImportEffectiveResult::operator=(CSVImportEffectiveResult &&) noexcept = default;
+
+qint64 CSVImportEffectiveResult::importableRowCount() const
+{
+    return m_derivation->importable;
+}
+
+void CSVImportEffectiveResult::update(const CSVImportAnalysisResult &analysis,
+                                      const CSVImportReviewResolution &resolution, const QSet<QUuid> &rowIDs)
+{
+    // One row at a time, so that each step starts from a consistent result: the row's counts
+    // taken out, the row out of its key (the next row of the key becoming its first), derived
+    // again, into its new key, its counts put back.
+    for (const QUuid &id : rowIDs) {
+        const auto found = m_derivation->lineByID.constFind(id);
+        if (found == m_derivation->lineByID.cend())
+            continue;
+        const qsizetype line = *found;
+        count(line, -1);
+        leaveGroup(line);
+        deriveRow(analysis, resolution, line);
+        joinGroup(line);
+        count(line, 1);
+    }
+    refreshSummary();
+}
+
+void CSVImportEffectiveResult::deriveRow(const CSVImportAnalysisResult &analysis,
+                                         const CSVImportReviewResolution &resolution, qsizetype line)
+{
+    const CSVImportRow &row = analysis.rows.at(line);
+    const EffectiveLookup &lookup = m_derivation->lookup;
+    CSVImportRow &derived = m_effective.rows[line];
+    derived.id = row.id;
+    derived.sourceRow = row.sourceRow;
+    derived.image = effectiveImageWith(resolution, row, analysis.existingImages, lookup);
+    derived.salon = effectiveSalonWith(resolution, row, analysis.existingSalons, lookup);
+    derived.entry = resolution.effectiveEntry(row);
+    derived.issues.clear();
+    for (const CSVImportIssue &issue : row.issues) {
+        if (resolution.keepsIssue(issue, row))
+            derived.issues.append(issue);
+    }
+
+    QString &key = m_derivation->entryKeys[line];
+    key.clear();
+    if (derived.salon && derived.image && derived.entry && derived.entry->entryClass && derived.entry->imageType) {
+        const CSVSalonProposal &salon = *derived.salon;
+        const CSVImageProposal &image = *derived.image;
+        const EntryClass entryClass = *derived.entry->entryClass;
+        const ImageType type = *derived.entry->imageType;
+        if (salon.matchedSalonID && image.matchedImageID
+            && lookup.entryIdentities.contains(EffectiveLookup::identityKey(
+                *image.matchedImageID, *salon.matchedSalonID, rawValue(entryClass), csvImageTypeCode(type))))
+            derived.entry->isDuplicate = true;
+        else
+            key = VelorineCSVImport::entryKey(salon, image, entryClass, type);
+    }
+    derived.state = CSVImportReviewResolution::effectiveState(derived.salon, derived.image, derived.entry,
+                                                              derived.issues);
+}
+
+void CSVImportEffectiveResult::joinGroup(qsizetype line)
+{
+    const QString &key = m_derivation->entryKeys.at(line);
+    if (key.isEmpty())
+        return;
+    const auto first = m_derivation->firstLineOfKey.find(key);
+    if (first == m_derivation->firstLineOfKey.end()) {
+        m_derivation->firstLineOfKey.insert(key, line);
+        setDuplicate(line, false);
+    } else if (line < *first) {
+        const qsizetype former = *first;
+        *first = line;
+        setDuplicate(line, false);
+        count(former, -1);
+        setDuplicate(former, true);
+        count(former, 1);
+    } else {
+        setDuplicate(line, true);
+    }
+}
+
+void CSVImportEffectiveResult::leaveGroup(qsizetype line)
+{
+    const QString key = m_derivation->entryKeys.at(line);
+    if (key.isEmpty())
+        return;
+    const auto first = m_derivation->firstLineOfKey.find(key);
+    if (first == m_derivation->firstLineOfKey.end() || *first != line)
+        return;
+    // The next row of the key, if any, is now its first.
+    const QList<QString> &keys = m_derivation->entryKeys;
+    for (qsizetype next = line + 1; next < keys.size(); ++next) {
+        if (keys.at(next) == key) {
+            *first = next;
+            count(next, -1);
+            setDuplicate(next, false);
+            count(next, 1);
+            return;
+        }
+    }
+    m_derivation->firstLineOfKey.erase(first);
+}
+
+void CSVImportEffectiveResult::setDuplicate(qsizetype line, bool duplicate)
+{
+    CSVImportRow &row = m_effective.rows[line];
+    row.entry->isDuplicate = duplicate;
+    row.state = CSVImportReviewResolution::effectiveState(row.salon, row.image, row.entry, row.issues);
+}
+
+void CSVImportEffectiveResult::count(qsizetype line, int sign)
+{
+    const CSVImportRow &row = m_effective.rows.at(line);
+    Derivation &derivation = *m_derivation;
+    if (row.salon) {
+        if (row.salon->matchedSalonID)
+            tally(derivation.matchedSalons, *row.salon->matchedSalonID, sign);
+        if (row.salon->isNew)
+            tally(derivation.newSalons, row.salon->proposalID, sign);
+    }
+    if (row.image) {
+        if (row.image->matchedImageID)
+            tally(derivation.matchedImages, *row.image->matchedImageID, sign);
+        if (row.image->isNew)
+            tally(derivation.newImages, row.image->proposalID, sign);
+    }
+    switch (row.state) {
+    case CSVImportState::ready:
+    case CSVImportState::matched:
+    case CSVImportState::newRecord: derivation.proposedNewEntries += sign; break;
+    case CSVImportState::duplicateSkip: derivation.duplicateEntries += sign; break;
+    case CSVImportState::needsReview: derivation.recordsNeedingReview += sign; break;
+    }
+    if (isImportable(row))
+        derivation.importable += sign;
+}
+
+void CSVImportEffectiveResult::refreshSummary()
+{
+    const Derivation &derivation = *m_derivation;
+    CSVImportSummary &summary = m_effective.summary;
+    summary.rowsRead = derivation.base.rowsRead;
+    summary.rowsIgnored = derivation.base.rowsIgnored;
+    summary.existingSalonsMatched = derivation.matchedSalons.size();
+    summary.proposedNewSalons = derivation.newSalons.size();
+    summary.existingImagesMatched = derivation.matchedImages.size();
+    summary.proposedNewImages = derivation.newImages.size();
+    summary.proposedNewEntries = derivation.proposedNewEntries;
+    summary.duplicateEntries = derivation.duplicateEntries;
+    summary.recordsNeedingReview = derivation.recordsNeedingReview;
 }
 
 QString CSVImportReviewResolution::bulkMappingRawValue(CSVBulkMappingKind kind, const CSVImportRow &row)

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <QUuid>
+#include <memory>
 #include <optional>
 
 #include "import/CSVImportRecords.h"
@@ -61,6 +62,10 @@ public:
     // Every analysed row re-derived under the decisions, in file order, with the counts taken
     // again; the other lists of the result unchanged.
     CSVImportAnalysisResult effectiveResult(const CSVImportAnalysisResult &result) const;
+    // The ids of the rows for which these decisions and the other's differ in any dictionary: the
+    // rows whose effective rows may differ between the two (the bulk mappings only steer the
+    // setters, so they count for no row).
+    QSet<QUuid> rowsDecidedDifferently(const CSVImportReviewResolution &other) const;
 
     std::optional<CSVImageProposal> effectiveImage(const CSVImportRow &row,
                                                    const QList<CSVImageCandidate> &existingImages) const;
@@ -94,4 +99,41 @@ public:
 
     bool operator==(const CSVImportReviewResolution &) const = default;
 
+};
+
+// The effective result of a review kept up to date as its decisions change. Every row is derived
+// once; an update derives again only the rows whose decisions changed, moves the duplicate flag
+// of the rows that share their entry with them, and adjusts the counts by the rows it touched.
+// After every update the result equals effectiveResult() under the same decisions.
+class CSVImportEffectiveResult
+{
+public:
+    CSVImportEffectiveResult(const CSVImportAnalysisResult &analysis, const CSVImportReviewResolution &resolution);
+    ~CSVImportEffectiveResult();
+    CSVImportEffectiveResult(const CSVImportEffectiveResult &other);
+    CSVImportEffectiveResult &operator=(const CSVImportEffectiveResult &other);
+    CSVImportEffectiveResult(CSVImportEffectiveResult &&) noexcept;
+    CSVImportEffectiveResult &operator=(CSVImportEffectiveResult &&) noexcept;
+
+    const CSVImportAnalysisResult &result() const { return m_effective; }
+    // The rows "Import Ready Records…" would import (VelorineCSVImport::readyRows).
+    qint64 importableRowCount() const;
+
+    // Derives again, under the decisions, the rows of the ids given and whatever they move. The
+    // analysis is the one the result was made from; ids of no row are passed over.
+    void update(const CSVImportAnalysisResult &analysis, const CSVImportReviewResolution &resolution,
+                const QSet<QUuid> &rowIDs);
+
+private:
+    struct Derivation;
+    void deriveRow(const CSVImportAnalysisResult &analysis, const CSVImportReviewResolution &resolution,
+                   qsizetype line);
+    void joinGroup(qsizetype line);
+    void leaveGroup(qsizetype line);
+    void setDuplicate(qsizetype line, bool duplicate);
+    void count(qsizetype line, int sign);
+    void refreshSummary();
+
+    std::unique_ptr<Derivation> m_derivation;
+    CSVImportAnalysisResult m_effective;
 };

@@ -1,10 +1,13 @@
 #include "import/FIAPPixorooImportAnalysis.h"
 
+#include "import/FIAPPixorooImportCommit.h"
 #include "import/ReferenceNormalization.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "platform/BusyIndicator.h"
 #include "platform/TextServices.h"
+#include "platform/TextUnits.h"
 
 namespace {
 
@@ -121,7 +124,69 @@ std::optional<qsizetype> FIAPPixorooImportSnapshots::firstImageSharingWords(cons
     return first;
 }
 
+QString FIAPPixorooNewSalonResolution::salonKey(const ImportSalonProposal &proposal)
+{
+    if (!proposal.isNew)
+        return proposal.proposalID;
+    if (const auto found = m_keyOfProposal.constFind(proposal.proposalID); found != m_keyOfProposal.constEnd())
+        return *found;
+    const QString referenceKey = normalizedReference(proposal.sourceFIAPReference);
+    const QString nameKey = FIAPPixorooImport::matchingName(proposal.sourceName);
+    std::optional<QString> key;
+    if (!referenceKey.isEmpty()) {
+        if (const auto found = m_madeByReference.constFind(referenceKey); found != m_madeByReference.constEnd())
+            key = *found;
+    }
+    if (!key) {
+        QStringList byName;
+        for (const NewSalon &salon : m_madeByName.value(nameKey)) {
+            if (referenceKey.isEmpty() || salon.referenceKey.isEmpty())
+                byName.append(salon.key);
+        }
+        // Several would stop the import as ambiguous; the proposal then counts as a salon of its own.
+        if (byName.size() == 1)
+            key = byName.first();
+    }
+    if (!key) {
+        key = proposal.proposalID;
+        if (!referenceKey.isEmpty())
+            m_madeByReference.insert(referenceKey, *key);
+        m_madeByName[nameKey].append({referenceKey, *key});
+    }
+    m_keyOfProposal.insert(proposal.proposalID, *key);
+    return *key;
+}
+
 namespace FIAPPixorooImport {
+
+void markRepeatedEntries(QList<ImportProposalRow> &rows, const QSet<ImportEntryIdentity> &existingEntryKeys)
+{
+    const auto isStoredEntry = [&](const ImportProposalRow &row) {
+        return row.salon && row.salon->matchedSalonID && row.image && row.image->matchedImageID && row.entry
+               && row.entry->entryClass
+               && existingEntryKeys.contains({*row.image->matchedImageID, *row.salon->matchedSalonID,
+                                              rawValue(*row.entry->entryClass), imageTypeValue(row.entry->imageType)});
+    };
+    FIAPPixorooNewSalonResolution salons;
+    QSet<QString> entries;
+    for (ImportProposalRow &row : rows) {
+        if (row.state == ImportMatchState::duplicateSkip && row.entry && !isStoredEntry(row)) {
+            // Marked as ready once: ready again until decided below.
+            row.entry->isDuplicate = false;
+            row.state = row.salon->isNew || row.image->isNew ? ImportMatchState::new_ : ImportMatchState::ready;
+        }
+        if (!isReadyRow(row))
+            continue;
+        const QString key = salons.salonKey(*row.salon) + u'|' + row.image->proposalID + u'|'
+                            + rawValue(*row.entry->entryClass) + u'|' + imageTypeValue(row.entry->imageType);
+        if (entries.contains(key)) {
+            row.entry->isDuplicate = true;
+            row.state = ImportMatchState::duplicateSkip;
+        } else {
+            entries.insert(key);
+        }
+    }
+}
 
 QString matchingName(const QString &text)
 {
@@ -169,24 +234,26 @@ QSet<QString> titleWordSet(const QString &title)
 {
     QSet<QString> words;
     const QString text = title.normalized(QString::NormalizationForm_C).toLower();
-    QString word;
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        char32_t codePoint = text[index].unicode();
-        qsizetype length = 1;
-        if (text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(text[index], text[index + 1]);
-            length = 2;
+    // Words are made of whole user-perceived characters, so that a combining mark or a vowel sign
+    // continues the word it follows; a character belongs to a word when its base is a letter or a
+    // number.
+    const QList<qsizetype> boundaries = TextUnits::graphemeClusterBoundaries(text);
+    qsizetype wordStart = -1;
+    for (qsizetype cluster = 0; cluster + 1 < boundaries.size(); ++cluster) {
+        const qsizetype start = boundaries[cluster];
+        char32_t base = text[start].unicode();
+        if (text[start].isHighSurrogate() && start + 1 < text.size() && text[start + 1].isLowSurrogate())
+            base = QChar::surrogateToUcs4(text[start], text[start + 1]);
+        if (QChar::isLetterOrNumber(base)) {
+            if (wordStart < 0)
+                wordStart = start;
+        } else if (wordStart >= 0) {
+            words.insert(text.mid(wordStart, start - wordStart));
+            wordStart = -1;
         }
-        if (QChar::isLetterOrNumber(codePoint)) {
-            word.append(text.mid(index, length));
-        } else if (!word.isEmpty()) {
-            words.insert(word);
-            word.clear();
-        }
-        index += length - 1;
     }
-    if (!word.isEmpty())
-        words.insert(word);
+    if (wordStart >= 0)
+        words.insert(text.mid(wordStart));
     return words;
 }
 
@@ -335,8 +402,12 @@ ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkb
     result.workbookPath = workbookPath;
     result.worksheetName = reading.worksheetName;
     result.rows.reserve(reading.rows.size());
-    for (const ImportSourceRow &row : reading.rows)
+    for (const ImportSourceRow &row : reading.rows) {
         result.rows.append(analyseRow(row, snapshots));
+        if (result.rows.size() % 1024 == 0)
+            BusyIndicator::pulse();
+    }
+    markRepeatedEntries(result.rows, snapshots.entryIdentitySet());
     result.summary = ImportAnalysisSummary::counted(reading.rowsRead, reading.rowsIgnored, result.rows);
     result.existingEntryKeys = snapshots.entryIdentities();
     result.existingEntryKeySet = snapshots.entryIdentitySet();

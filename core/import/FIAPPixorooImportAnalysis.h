@@ -97,7 +97,36 @@ struct FIAPPixorooReading {
     std::optional<QString> issue;
 };
 
+// Which salon the new salon proposals of the ready rows become when the import runs. The import
+// makes a salon for the first proposal of a salon and lets a later proposal find that salon by
+// its reference key, or by its name where either side has no reference; this follows the same
+// rules in the same order, with keys in place of the salons.
+class FIAPPixorooNewSalonResolution
+{
+public:
+    // The key of the salon the proposal stands for: its own key for an existing salon or for a
+    // salon the import makes for it, else the key of the earlier proposal whose salon it takes.
+    // Proposals are to be given in the order of their rows.
+    QString salonKey(const ImportSalonProposal &proposal);
+
+private:
+    struct NewSalon {
+        QString referenceKey;
+        QString key;
+    };
+    // The salons the import would make: by reference key (one each), and by name key.
+    QHash<QString, QString> m_madeByReference;
+    QHash<QString, QList<NewSalon>> m_madeByName;
+    QHash<QString, QString> m_keyOfProposal;
+};
+
 namespace FIAPPixorooImport {
+
+// Marks, in row order, each ready row whose entry (salon, image, class and type, as the import
+// resolves them) an earlier ready row adds already: the import would skip it as a duplicate. A
+// duplicate that no stored entry explains is such a mark from an earlier call and is decided
+// again, so that the rows can be marked anew after review.
+void markRepeatedEntries(QList<ImportProposalRow> &rows, const QSet<ImportEntryIdentity> &existingEntryKeys);
 
 // The key under which names and titles are matched: trimmed, canonically composed, lower-cased.
 QString matchingName(const QString &text);
@@ -119,7 +148,8 @@ FIAPPixorooSalonMatch matchSalon(const QString &name, const QString &reference,
 QString newSalonProposalID(const QString &name, const QString &normalizedReference);
 
 FIAPPixorooImageMatch matchImage(const QString &title, const FIAPPixorooImportSnapshots &snapshots);
-// The lower-cased runs of letters and numbers of a title.
+// The lower-cased words of a title: runs of user-perceived characters whose base is a letter or a
+// number, each with the marks that follow it.
 QSet<QString> titleWordSet(const QString &title);
 
 // The class of a SectionName keyword; an issue for a blank or unknown value.

@@ -181,12 +181,14 @@ bool isReadyRow(const ImportProposalRow &row)
 ImportReadyRecords readyRecords(const ImportAnalysisResult &result)
 {
     ImportReadyRecords records;
+    FIAPPixorooNewSalonResolution salons;
     for (const ImportProposalRow &row : result.rows) {
         if (!isReadyRow(row))
             continue;
         records.rows.append(row);
+        // Proposals that the commit resolves to one new salon count as one.
         if (row.salon->isNew)
-            records.newSalonProposalIDs.insert(row.salon->proposalID);
+            records.newSalonProposalIDs.insert(salons.salonKey(*row.salon));
         if (row.image->isNew)
             records.newImageProposalIDs.insert(row.image->proposalID);
     }

@@ -1,5 +1,7 @@
 #include "import/FIAPPixorooImportError.h"
 
+#include "import/ImportLimits.h"
+
 QString errorDescription(FIAPPixorooImportError error)
 {
     switch (error) {
@@ -9,6 +11,10 @@ QString errorDescription(FIAPPixorooImportError error)
         return QStringLiteral("This workbook does not contain the required Pixoroo/FIAP headings:\n"
                               "Patronage, SalonName, SectionName, ImageName, Accepted, Award, AccScore, Score, "
                               "Distinction.");
+    case FIAPPixorooImportError::tooManyRows:
+        return QStringLiteral(
+                   "This workbook has more rows than Velorine can import at once (the limit is %1).")
+            .arg(ImportLimits::figure(ImportLimits::maximumRowCount));
     }
     return {};
 }

@@ -9,6 +9,8 @@ enum class FIAPPixorooImportError {
     unreadableWorkbook,
     // The package has no workbook, or no worksheet holds a row with the nine headings.
     pixorooHeadingsNotFound,
+    // The worksheet read has more data rows than one import takes (ImportLimits::maximumRowCount).
+    tooManyRows,
 };
 
 // The sentence shown to the user.

@@ -1,5 +1,6 @@
 #include "import/FIAPPixorooImportReviewResolution.h"
 
+#include "import/FIAPPixorooImportAnalysis.h"
 #include "platform/TextServices.h"
 
 ImportAnalysisResult FIAPPixorooImportReviewResolution::apply(const ImportAnalysisResult &result) const
@@ -12,6 +13,7 @@ ImportAnalysisResult FIAPPixorooImportReviewResolution::apply(const ImportAnalys
     reviewed.rows.reserve(result.rows.size());
     for (const ImportProposalRow &row : result.rows)
         reviewed.rows.append(applied(row, result.existingEntryKeySet));
+    FIAPPixorooImport::markRepeatedEntries(reviewed.rows, result.existingEntryKeySet);
     reviewed.summary = recountedSummary(result.summary, reviewed.rows);
     return reviewed;
 }

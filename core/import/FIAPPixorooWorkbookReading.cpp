@@ -1,7 +1,12 @@
 #include "import/FIAPPixorooWorkbookReading.h"
 
+#include <limits>
+
 #include "formats/ZipArchive.h"
+#include "import/ImportLimits.h"
+#include "platform/BusyIndicator.h"
 #include "platform/TextServices.h"
+#include "platform/TextUnits.h"
 
 QString FIAPPixorooWorkbookReadFailure::description() const
 {
@@ -47,7 +52,9 @@ bool isTotals(const QString &value)
 
 } // namespace
 
-QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings)
+namespace {
+
+QString storedCellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings)
 {
     if (cell.type == u"s" && cell.value && isDecimalInteger(*cell.value)) {
         if (!sharedStrings)
@@ -59,6 +66,13 @@ QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList>
     if (cell.inlineString)
         return *cell.inlineString;
     return cell.value.value_or(QString());
+}
+
+} // namespace
+
+QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings)
+{
+    return TextUnits::withoutStrayInvisibles(storedCellText(cell, sharedStrings));
 }
 
 std::optional<QHash<QString, PixorooHeading>> headingColumns(const XLSXWorksheetRow &row,
@@ -103,44 +117,78 @@ bool isTotalsRow(const std::array<QString, pixorooHeadingCount> &values)
     return false;
 }
 
-std::optional<FIAPPixorooWorkbookReading> sourceRows(const XLSXWorksheet &worksheet,
-                                                    const std::optional<QStringList> &sharedStrings,
-                                                    const std::optional<QString> &worksheetName)
-{
-    qsizetype headerIndex = -1;
-    std::optional<QHash<QString, PixorooHeading>> columns;
-    for (qsizetype index = 0; index < worksheet.rows.size() && !columns; ++index) {
-        columns = headingColumns(worksheet.rows[index], sharedStrings);
-        headerIndex = index;
-    }
-    if (!columns)
-        return std::nullopt;
+namespace {
 
-    FIAPPixorooWorkbookReading reading;
-    reading.worksheetName = worksheetName;
-    for (qsizetype index = headerIndex + 1; index < worksheet.rows.size(); ++index) {
-        const XLSXWorksheetRow &row = worksheet.rows[index];
+// Takes a worksheet's rows in stored order: looks for the header row, then sorts every row after
+// it into read, ignored and kept, stopping once more rows are read than `rowLimit`.
+class SourceRowCollector
+{
+public:
+    SourceRowCollector(const std::optional<QStringList> &sharedStrings,
+                       const std::optional<QString> &worksheetName, qint64 rowLimit)
+        : m_sharedStrings(sharedStrings), m_rowLimit(rowLimit)
+    {
+        m_reading.worksheetName = worksheetName;
+    }
+
+    // False once the rows read pass the limit; the collector then takes no more rows.
+    bool take(const XLSXWorksheetRow &row)
+    {
+        if (!m_columns) {
+            m_columns = headingColumns(row, m_sharedStrings);
+            return true;
+        }
         ImportSourceRow source;
-        source.rawValues = rowValues(row, *columns, sharedStrings);
+        source.rawValues = rowValues(row, *m_columns, m_sharedStrings);
         bool blank = true;
         for (const QString &value : source.rawValues)
             blank = blank && TextServices::trimmed(value).isEmpty();
         if (blank || isTotalsRow(source.rawValues)) {
-            ++reading.rowsIgnored;
-            continue;
+            ++m_reading.rowsIgnored;
+            return true;
         }
-        ++reading.rowsRead;
+        if (m_reading.rowsRead >= m_rowLimit) {
+            m_passedRowLimit = true;
+            return false;
+        }
+        ++m_reading.rowsRead;
         if (TextServices::trimmed(source.value(PixorooHeading::patronage)).isEmpty()
             || TextServices::trimmed(source.value(PixorooHeading::salonName)).isEmpty()
             || TextServices::trimmed(source.value(PixorooHeading::imageName)).isEmpty()) {
-            ++reading.rowsIgnored;
-            continue;
+            ++m_reading.rowsIgnored;
+            return true;
         }
         source.id = QUuid::createUuid();
         source.rowNumber = quint64(row.number);
-        reading.rows.append(std::move(source));
+        m_reading.rows.append(std::move(source));
+        return true;
     }
-    return reading;
+
+    bool hasHeaderRow() const { return m_columns.has_value(); }
+    bool passedRowLimit() const { return m_passedRowLimit; }
+    FIAPPixorooWorkbookReading takeReading() { return std::move(m_reading); }
+
+private:
+    const std::optional<QStringList> &m_sharedStrings;
+    const qint64 m_rowLimit;
+    std::optional<QHash<QString, PixorooHeading>> m_columns;
+    FIAPPixorooWorkbookReading m_reading;
+    bool m_passedRowLimit = false;
+};
+
+} // namespace
+
+std::optional<FIAPPixorooWorkbookReading> sourceRows(const XLSXWorksheet &worksheet,
+                                                     const std::optional<QStringList> &sharedStrings,
+                                                     const std::optional<QString> &worksheetName)
+{
+    // The worksheet is already held whole, so no row bound applies here.
+    SourceRowCollector collector(sharedStrings, worksheetName, std::numeric_limits<qint64>::max());
+    for (const XLSXWorksheetRow &row : worksheet.rows)
+        collector.take(row);
+    if (!collector.hasHeaderRow())
+        return std::nullopt;
+    return collector.takeReading();
 }
 
 std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader &reader,
@@ -155,11 +203,24 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader 
         if (!worksheets)
             return fail(failure, error);
         for (const XLSXWorksheetReference &reference : *worksheets) {
-            const auto worksheet = reader.parseWorksheet(reference.partPath, &error);
-            if (!worksheet)
+            // Each worksheet is read as a stream of rows: a sheet without the headings costs the
+            // time to pass over it, never the memory to hold it.
+            SourceRowCollector collector(sharedStrings, reference.name, ImportLimits::maximumRowCount);
+            qint64 rowsSeen = 0;
+            const bool read = reader.readWorksheetRows(
+                reference.partPath,
+                [&collector, &rowsSeen](XLSXWorksheetRow &&row) {
+                    if (++rowsSeen % 256 == 0)
+                        BusyIndicator::pulse();
+                    return collector.take(row);
+                },
+                &error);
+            if (!read)
                 return fail(failure, error);
-            if (auto reading = sourceRows(*worksheet, sharedStrings, reference.name))
-                return reading;
+            if (collector.passedRowLimit())
+                return fail(failure, FIAPPixorooImportError::tooManyRows);
+            if (collector.hasHeaderRow())
+                return collector.takeReading();
         }
     }
     return fail(failure, FIAPPixorooImportError::pixorooHeadingsNotFound);

@@ -36,7 +36,9 @@ struct FIAPPixorooWorkbookReadFailure {
 
 namespace FIAPPixorooImport {
 
-// Reads the workbook file at path.
+// Reads the workbook file at path. Worksheets are read row by row, so only the rows kept are held;
+// a worksheet with more data rows than ImportLimits::maximumRowCount is refused with tooManyRows,
+// and the reader's bound on inflated bytes ends the reading of a workbook that unpacks to more.
 std::optional<FIAPPixorooWorkbookReading> readWorkbook(const QString &path, FIAPPixorooWorkbookReadFailure *failure);
 // The same for an opened reader.
 std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader &reader,
@@ -62,7 +64,8 @@ std::array<QString, pixorooHeadingCount> rowValues(const XLSXWorksheetRow &row,
 bool isTotalsRow(const std::array<QString, pixorooHeadingCount> &values);
 
 // The text of a cell: its shared string (none for an index outside the table, so a salon never
-// reads as the index's digits), else its inline string, else its stored value, else "".
+// reads as the index's digits), else its inline string, else its stored value, else "". NUL and
+// U+FEFF are dropped from it.
 QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings);
 
 } // namespace FIAPPixorooImport

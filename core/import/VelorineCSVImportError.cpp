@@ -1,5 +1,7 @@
 #include "import/VelorineCSVImportError.h"
 
+#include "import/ImportLimits.h"
+
 QString VelorineCSVImportError::description() const
 {
     switch (m_kind) {
@@ -12,7 +14,23 @@ QString VelorineCSVImportError::description() const
     case Kind::emptyFile:
         return QStringLiteral("The selected CSV file is empty.");
     case Kind::fileTooLarge:
-        return QStringLiteral("The CSV file is too large to import (the limit is 64 MB).");
+        return QStringLiteral("The CSV file is too large to import (the limit is %1 MiB).")
+            .arg(ImportLimits::csvMaximumFileSize / (1024 * 1024));
+    case Kind::fieldTooLong:
+        return QStringLiteral(
+                   "The CSV file has a field longer than Velorine can import near row %1 (the limit is %2 "
+                   "characters).")
+            .arg(m_row)
+            .arg(ImportLimits::figure(ImportLimits::csvMaximumFieldLength));
+    case Kind::tooManyColumns:
+        return QStringLiteral(
+                   "The CSV file has more columns than Velorine can import near row %1 (the limit is %2).")
+            .arg(m_row)
+            .arg(ImportLimits::figure(ImportLimits::csvMaximumColumnCount));
+    case Kind::tooManyRows:
+        return QStringLiteral(
+                   "The CSV file has more rows than Velorine can import at once (the limit is %1).")
+            .arg(ImportLimits::figure(ImportLimits::maximumRowCount));
     }
     return {};
 }

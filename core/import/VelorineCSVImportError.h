@@ -9,7 +9,16 @@
 class VelorineCSVImportError
 {
 public:
-    enum class Kind { malformedCSV, missingRequiredHeadings, unreadableCSV, emptyFile, fileTooLarge };
+    enum class Kind {
+        malformedCSV,
+        missingRequiredHeadings,
+        unreadableCSV,
+        emptyFile,
+        fileTooLarge,
+        fieldTooLong,
+        tooManyColumns,
+        tooManyRows,
+    };
 
     // A quote after text in an unquoted field, or a quoted field still open at the end; row is
     // the line on which the tokenizer stood.
@@ -24,6 +33,12 @@ public:
     static VelorineCSVImportError emptyFile() { return {Kind::emptyFile, 0, {}}; }
     // The file is larger than the reader accepts; it was not read.
     static VelorineCSVImportError fileTooLarge() { return {Kind::fileTooLarge, 0, {}}; }
+    // A field of the record that begins on `row` is longer than ImportLimits::csvMaximumFieldLength.
+    static VelorineCSVImportError fieldTooLong(qint64 row) { return {Kind::fieldTooLong, row, {}}; }
+    // The record that begins on `row` has more fields than ImportLimits::csvMaximumColumnCount.
+    static VelorineCSVImportError tooManyColumns(qint64 row) { return {Kind::tooManyColumns, row, {}}; }
+    // The file has more rows to read than ImportLimits::maximumRowCount.
+    static VelorineCSVImportError tooManyRows() { return {Kind::tooManyRows, 0, {}}; }
 
     VelorineCSVImportError() = default;
 

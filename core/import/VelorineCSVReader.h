@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "import/CSVImportRecords.h"
+#include "import/ImportLimits.h"
 #include "import/VelorineCSVImportError.h"
 
 // One record of the tokenizer: the line on which it begins (from 1) and its fields.
@@ -36,19 +37,26 @@ struct CSVReadingResult {
 namespace VelorineCSVImport {
 
 // Files above this size are refused without being read.
-inline constexpr qint64 maximumFileSize = 64LL * 1024 * 1024;
+inline constexpr qint64 maximumFileSize = ImportLimits::csvMaximumFileSize;
 
 // Reads the file at path: size check, UTF-8 decoding, then readCSVData.
 std::optional<CSVReadingResult> readCSV(const QString &path, VelorineCSVImportError *error);
 
-// Decodes the bytes as UTF-8 (a leading byte-order mark is dropped; any invalid sequence makes
-// the file unreadable) and reads the text.
-std::optional<CSVReadingResult> readCSVData(const QByteArray &bytes, VelorineCSVImportError *error);
+// The bytes decoded as UTF-8 with exactly one leading byte-order mark dropped, the encoding's
+// signature; nothing when any sequence is invalid. The bytes are let go once decoded, so a caller
+// that moves them in holds the file once, not twice.
+std::optional<QString> decodeCSVText(QByteArray bytes);
 
-// Splits the text into headings and source rows.
+// Decodes the bytes with decodeCSVText (invalid UTF-8 makes the file unreadable) and reads the text.
+std::optional<CSVReadingResult> readCSVData(QByteArray bytes, VelorineCSVImportError *error);
+
+// Splits the text into headings and source rows. Refused with fieldTooLong, tooManyColumns or
+// tooManyRows when a field, a record or the rows read pass the bounds of ImportLimits.
 std::optional<CSVReadingResult> readCSVText(const QString &text, VelorineCSVImportError *error);
 
-// The tokenizer: the records of the text in order. Fails with malformedCSV or emptyFile.
+// The tokenizer: the records of the text in order. NUL and U+FEFF are dropped wherever they
+// stand, inside quotes or not. Fails with malformedCSV or emptyFile, or with fieldTooLong or
+// tooManyColumns at a field or a record beyond its bound.
 std::optional<QList<CSVRecord>> parseRecords(const QString &text, VelorineCSVImportError *error);
 
 // The sixteen values of a record: the field of each mapped column (unchanged), "" otherwise.

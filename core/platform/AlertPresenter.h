@@ -26,8 +26,15 @@ struct AlertRequest {
     QString message;
     // The explanatory text below it.
     QString informativeText;
-    // In display order; the first is the default button. Empty means one "OK" button.
+    // In display order. Empty means one "OK" button.
     QList<AlertButton> buttons;
+
+    // The button Return chooses: the first button, unless that one is destructive. An alert that
+    // leads with its destructive action (delete, replace, clear) defaults to its cancel button, or
+    // else to its first button that is not destructive, so that Return never deletes or discards;
+    // an alert that leads with a safe action (Save, then Don't Save, then Cancel) keeps it as the
+    // default. -1 when every button is destructive.
+    int defaultButtonIndex() const;
 };
 
 class AlertPresenter

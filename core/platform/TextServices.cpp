@@ -119,6 +119,13 @@ QString foldingKey(const QString &text)
     return composed(fullCaseFolded(stripped));
 }
 
+QString caseFoldingKey(const QString &text)
+{
+    if (isAscii(text))
+        return text.toCaseFolded();
+    return composed(fullCaseFolded(composed(text)));
+}
+
 bool canonicallyEqual(const QString &a, const QString &b)
 {
     if (a == b)

@@ -19,6 +19,11 @@ QString trimmed(const QString &text);
 // texts match when their keys are equal.
 QString foldingKey(const QString &text);
 
+// Key for matching that ignores case alone: canonical composition and Unicode full case folding
+// ("STRASSE" and "Straße" both give "strasse"), accents kept. A text contains another without
+// regard to case when its key contains the other's key.
+QString caseFoldingKey(const QString &text);
+
 // True when the texts are equal after canonical composition (a precomposed and a decomposed
 // accented letter count as the same text).
 bool canonicallyEqual(const QString &a, const QString &b);

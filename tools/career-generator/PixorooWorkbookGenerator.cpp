@@ -41,6 +41,22 @@ QByteArray xml(const QString &body)
 
 } // namespace
 
+QByteArray inlineStringSheet(const QList<QStringList> &dataRows)
+{
+    QByteArray data = "<worksheet xmlns=\"" + QByteArray(mainNamespace) + "\"><sheetData>";
+    const auto appendRow = [&data](qsizetype number, const QStringList &texts) {
+        data += "<row r=\"" + QByteArray::number(number) + "\">";
+        for (const QString &text : texts)
+            data += "<c t=\"inlineStr\"><is><t xml:space=\"preserve\">" + escaped(text).toUtf8() +
+                    "</t></is></c>";
+        data += "</row>";
+    };
+    appendRow(1, pixorooRequiredHeadings());
+    for (qsizetype index = 0; index < dataRows.size(); ++index)
+        appendRow(index + 2, dataRows[index]);
+    return data + "</sheetData></worksheet>";
+}
+
 QByteArray package(const QList<WorksheetSpec> &worksheets, const QHash<QString, QByteArray> &replacedParts)
 {
     QStringList sharedItems;

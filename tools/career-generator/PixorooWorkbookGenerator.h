@@ -56,6 +56,10 @@ WorkbookRowSpec headingRow(qint64 number);
 // A worksheet with the headings on row 1 and the rows below, as shared strings.
 WorksheetSpec pixorooSheet(const QString &name, const QList<QStringList> &dataRows);
 
+// The bytes of a worksheet part with the nine headings on row 1 and the rows below as inline
+// strings, for package()'s replacedParts: quick to make for sheets of very many rows.
+QByteArray inlineStringSheet(const QList<QStringList> &dataRows);
+
 // A synthetic export: rows spread over salons "Salon <n>" (references "2025/<n>") and images
 // "Image <n>", with a realistic mix of sections, acceptances and awards.
 QList<QStringList> exportRows(const PixorooExportOptions &options);

@@ -1,6 +1,6 @@
 // The Salons section's tour: a salon with entries, the same with unsaved changes, a duplicated
-// draft, the Enter Results sheet, and the entry editor adding (with its list and with an image
-// chosen) and editing (with the locked image card).
+// draft, a new blank draft, the Enter Results sheet, and the entry editor adding (with its list
+// and with an image chosen) and editing (with the locked image card).
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -105,6 +105,11 @@ void salonsTour(TourContext &tour)
     section.makeDuplicateSalonDraft();
     tour.settle();
     tour.save(tour.window, QStringLiteral("salons-duplicated-draft"));
+    section.discardDraftSalon();
+    tour.settle();
+    section.makeNewSalonDraft();
+    tour.settle();
+    tour.save(tour.window, QStringLiteral("salons-new-draft"));
     section.discardDraftSalon();
     tour.settle();
     if (salons->detailView())

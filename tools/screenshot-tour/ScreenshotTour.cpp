@@ -4,7 +4,9 @@
 // generated career staged as a pending restore (so start-up restores it), saves the Welcome sheet,
 // then runs every registered tour step (TourSteps.h), each saving PNGs of its windows into the
 // output folder. Runs offscreen when there is no display; under Xvfb it shows real windows.
-// Look at both sizes: once with the default font and once with --point-size 12.
+// Look at both sizes: once with the default font and once with --point-size 12. Every text that
+// gets less room than it needs is listed in "cut-text.txt" in the output folder; the tour fails on
+// a text that must never be cut (a button's title, or a text marked so).
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -81,6 +83,7 @@ int main(int argc, char *argv[])
 
     const QDir output(parser.positionalArguments().constFirst());
     QDir().mkpath(output.absolutePath());
+    QFile::remove(output.filePath(QStringLiteral("cut-text.txt")));
 
     VelorineApplication velorine(VelorineApplication::Options{.forceWelcomeForTesting = true});
     if (!velorine.start())

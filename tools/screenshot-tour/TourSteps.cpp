@@ -1,6 +1,10 @@
 #include "TourSteps.h"
 
+#include "CutTextReport.h"
+#include "platform/ElidedText.h"
+
 #include <QEventLoop>
+#include <QFile>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
@@ -34,10 +38,51 @@ void TourContext::settle(int milliseconds)
 bool TourContext::save(QWidget *widget, const QString &name)
 {
     const QString path = output.filePath(name + QStringLiteral(".png"));
+    // What the window draws cut itself (its delegates and painted labels) is recorded while it is
+    // captured; the widgets' own texts are measured afterwards.
+    QList<ElidedText::Cut> drawnCut;
+    ElidedText::setRecorder([&drawnCut](const ElidedText::Cut &cut) {
+        const bool known =
+            std::any_of(drawnCut.cbegin(), drawnCut.cend(), [&cut](const ElidedText::Cut &seen) {
+                return seen.text == cut.text && seen.given == cut.given;
+            });
+        if (!known)
+            drawnCut.append(cut);
+    });
     const bool saved = widget && widget->grab().save(path);
+    ElidedText::setRecorder({});
     QTextStream(stdout) << (saved ? "saved " : "FAILED ") << path << Qt::endl;
     ok &= saved;
+    if (saved)
+        reportCutText(widget, name, drawnCut);
     return saved;
+}
+
+void TourContext::reportCutText(QWidget *widget, const QString &name, const QList<ElidedText::Cut> &drawnCut)
+{
+    const QList<CutTextReport::Finding> findings = CutTextReport::find(widget);
+    QFile report(output.filePath(QStringLiteral("cut-text.txt")));
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        ok = false;
+        return;
+    }
+    QTextStream lines(&report);
+    int mustNotCut = 0;
+    for (const CutTextReport::Finding &finding : findings) {
+        lines << name << "  " << CutTextReport::describe(finding) << '\n';
+        mustNotCut += finding.mustNotCut ? 1 : 0;
+    }
+    for (const ElidedText::Cut &cut : drawnCut) {
+        QString text = cut.text;
+        text.replace(QLatin1Char('\n'), QLatin1String(" / "));
+        lines << name << "  elided  (drawn)  needs " << cut.needed << " px wide, has " << cut.given << ": "
+              << text << '\n';
+    }
+    if (mustNotCut > 0) {
+        QTextStream(stdout) << "CUT TEXT " << mustNotCut << " text(s) that must not be cut in " << name
+                            << " (see cut-text.txt)" << Qt::endl;
+        ok = false;
+    }
 }
 
 namespace TourSteps {

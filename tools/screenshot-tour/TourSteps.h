@@ -6,8 +6,11 @@
 // PNGs through the context and leaves the main window as it found it (section, sheets closed).
 
 #include <QDir>
+#include <QList>
 #include <QString>
 #include <functional>
+
+#include "platform/ElidedText.h"
 
 class AppNavigationState;
 class MainWindow;
@@ -23,8 +26,11 @@ struct TourContext {
 
     // Runs the event loop for a while, so that layouts, timers and paints settle.
     void settle(int milliseconds = 150);
-    // Saves a PNG of the widget as "<name>.png" in the output folder; a failure makes the tour fail.
+    // Saves a PNG of the widget as "<name>.png" in the output folder, and adds every text of it
+    // that gets less room than it needs to "cut-text.txt" there. A failure to save, or a text that
+    // must never be cut (CutTextReport.h), makes the tour fail.
     bool save(QWidget *widget, const QString &name);
+    void reportCutText(QWidget *widget, const QString &name, const QList<ElidedText::Cut> &drawnCut);
 };
 
 namespace TourSteps {

@@ -20,15 +20,17 @@ void startWorkbookImport(const AppServices &services)
     auto *coordinator =
         new FIAPPixorooImportCoordinator(*services.container, *services.backupManager, *services.alerts,
                                          *services.filePanels, services.unsavedWork);
+    coordinator->setBusyIndicator(services.busy);
     if (!coordinator->start())
         delete coordinator;
 }
 
 void startCSVImport(const AppServices &services)
 {
-    VelorineCSVImportCoordinator(*services.container, *services.alerts, *services.filePanels,
-                                 services.unsavedWork)
-        .start();
+    VelorineCSVImportCoordinator coordinator(*services.container, *services.alerts, *services.filePanels,
+                                             services.unsavedWork);
+    coordinator.setBusyIndicator(services.busy);
+    coordinator.start();
 }
 
 void backUpDatabase(const AppServices &services)

@@ -5,6 +5,7 @@
 
 class AlertPresenter;
 class AppNavigationState;
+class BusyIndicator;
 class FilePanelPresenter;
 class ModelContainer;
 class NotificationCenter;
@@ -24,4 +25,6 @@ struct AppServices {
     NotificationCenter *notifications = nullptr;
     // The edit sessions with changes not stored yet, settled before the application ends.
     UnsavedWorkRegistry *unsavedWork = nullptr;
+    // The wait cursor and progress window shown while work runs on the main thread.
+    BusyIndicator *busy = nullptr;
 };

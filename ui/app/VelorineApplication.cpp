@@ -128,6 +128,7 @@ bool VelorineApplication::start()
     m_windows = std::make_unique<WindowRegistry>();
     m_services.navigation = m_navigation.get();
     m_services.container = m_container.get();
+    m_services.busy = m_busy.get();
     m_services.backupManager = m_backupManager.get();
     m_services.alerts = alerts;
     m_services.filePanels = m_filePanels.get();

@@ -198,8 +198,16 @@ QWidget *bulletRow(const QString &text)
     QHBoxLayout *layout = row(bullet, 9);
     // The dot sits in a box one line of body text high, so it is centred on the first line.
     const QFont body = styleFont(TextStyle::body);
-    QLabel *dot = symbolLabel(QStringLiteral("circle.fill"), TextStyles::scaledFont(bulletSize), TextColor::secondary);
-    dot->setFixedHeight(QFontMetrics(body).height());
+    // The dot is the symbol of a 5-point font: a square of that size in pixels (not a line of that
+    // font, and not raised to the least size of readable text).
+    auto *dot = new QLabel;
+    const int side = qMax(4, qRound(bulletSize / 72.0 * dot->logicalDpiY()));
+    dot->setObjectName(QStringLiteral("symbol"));
+    dot->setProperty("symbolName", QStringLiteral("circle.fill"));
+    dot->setPixmap(SymbolIcons::pixmap(QStringLiteral("circle.fill"), QSize(side, side),
+                                       TextStyles::color(TextColor::secondary, dot->palette())));
+    dot->setAlignment(Qt::AlignCenter);
+    dot->setFixedSize(side, QFontMetrics(body).height());
     layout->addWidget(dot, 0, Qt::AlignTop);
     addText(layout, plainLabel(text, body));
     return bullet;

@@ -31,14 +31,18 @@ void HelpBoxFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The outline is centred on a rectangle inset by half its width, so that it is not clipped.
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = m_style.capsule ? box.height() / 2 : m_style.cornerRadius;
-    QPainterPath path;
-    path.addRoundedRect(box, radius, radius);
-    painter.fillPath(path, fillColor());
+    // The fill covers the whole frame (a 1-pixel line is a frame one pixel high); the outline is
+    // centred on a rectangle inset by half its width, so that it is not clipped.
+    const QRectF frame(rect());
+    const auto rounded = [this](const QRectF &box) {
+        const qreal radius = m_style.capsule ? box.height() / 2 : m_style.cornerRadius;
+        QPainterPath path;
+        path.addRoundedRect(box, radius, radius);
+        return path;
+    };
+    painter.fillPath(rounded(frame), fillColor());
     if (m_style.strokeOpacity > 0) {
         painter.setPen(QPen(strokeColor(), 1));
-        painter.drawPath(path);
+        painter.drawPath(rounded(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
     }
 }

@@ -6,6 +6,8 @@
 
 #include "images/ImageLibraryAspectFitThumbnail.h"
 #include "images/ImageLibraryListModel.h"
+#include "platform/ElidedText.h"
+#include "platform/ItemBackground.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -26,7 +28,7 @@ QStringList titleLines(const QString &title, const QFont &font, qreal width)
     const QString rest = title.mid(first.textStart() + first.textLength());
     layout.endLayout();
     if (!rest.isEmpty())
-        lines.append(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width));
+        lines.append(ElidedText::elide(QFontMetricsF(font), rest, Qt::ElideRight, width));
     return lines;
 }
 
@@ -48,11 +50,7 @@ void ImageLibraryRow::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->setOpacity(0.42);
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    drawItemBackground(painter, background, ItemFocusFrame::left_out);
 
     const bool selected = option.state & QStyle::State_Selected;
     QPalette palette = option.palette;

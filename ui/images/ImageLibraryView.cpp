@@ -152,10 +152,15 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
     layout->addWidget(splitter);
 
     connect(m_search, &QLineEdit::textChanged, m_library.get(), &ImageLibraryController::setSearchText);
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (m_updatingSelection || !current.isValid())
+    // Only a change of the list's selection (a click, a moving key) chooses an image. The list's
+    // current row alone does not: taking the focus makes the first row current without selecting it.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_updatingSelection)
             return;
-        m_library->setSelectedImageID(current.data(ImageLibraryListModel::imageIDRole).toString());
+        const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
+        if (!selected.isEmpty())
+            m_library->setSelectedImageID(
+                selected.constFirst().data(ImageLibraryListModel::imageIDRole).toString());
     });
     connect(m_list, &QListView::customContextMenuRequested, this, &ImageLibraryView::showRowMenu);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ImageLibraryView::scheduleThumbnails);

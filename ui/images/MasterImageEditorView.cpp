@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -147,7 +148,6 @@ MasterImageEditorView::MasterImageEditorView(FilePanelPresenter &filePanels, Ale
     layout->addLayout(buttons);
 
     connect(m_title, &QLineEdit::textEdited, this, &MasterImageEditorView::setTitle);
-    connect(m_title, &QLineEdit::returnPressed, this, &MasterImageEditorView::save);
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] {
         m_form.setNotes(m_notes->toPlainText());
         fitLines(m_notes, 3, 6);
@@ -159,7 +159,8 @@ MasterImageEditorView::MasterImageEditorView(FilePanelPresenter &filePanels, Ale
     connect(m_addAnother, &QPushButton::clicked, this, &MasterImageEditorView::createAndAddAnother);
     connect(m_create, &QPushButton::clicked, this, &MasterImageEditorView::save);
 
-    // Return in the notes field makes a new line; the shortcuts act everywhere else in the form.
+    // Return in the notes field makes a new line; the shortcuts and Return (keyPressEvent) act
+    // everywhere else in the form.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] { m_onCancel(); });
@@ -171,6 +172,18 @@ MasterImageEditorView::MasterImageEditorView(FilePanelPresenter &filePanels, Ale
     m_addAnother->setToolTip(QStringLiteral("Ctrl+Return"));
 
     refresh();
+}
+
+void MasterImageEditorView::keyPressEvent(QKeyEvent *event)
+{
+    // Return is the form's default action wherever the focus is: the keys the title field, the
+    // photograph box and the buttons leave unused arrive here. The notes field keeps its Return.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        save();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MasterImageEditorView::setIndex(MasterImageKeyIndex index)

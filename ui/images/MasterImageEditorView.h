@@ -61,6 +61,7 @@ public:
     void discardUnsavedChanges();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

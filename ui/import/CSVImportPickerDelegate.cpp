@@ -4,10 +4,16 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QStyle>
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QStyleOptionComboBox>
+#include <QTextLayout>
+#include <QToolTip>
 
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/ImportStateBadge.h"
+#include "platform/ElidedText.h"
+#include "platform/ItemBackground.h"
 
 namespace {
 
@@ -15,17 +21,107 @@ const char *const activatedProperty = "velorineActivated";
 
 } // namespace
 
+CSVImportPickerDelegate::ShownLines CSVImportPickerDelegate::shownLines(const QString &text, const QFont &font,
+                                                                       int width, int maxLines)
+{
+    ShownLines shown;
+    const QString flat = QString(text).replace(u'\n', u' ');
+    if (flat.isEmpty() || width <= 0 || maxLines <= 0)
+        return shown;
+    QTextLayout layout(flat, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    layout.beginLayout();
+    QList<std::pair<int, int>> lines;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    const QFontMetrics metrics(font);
+    for (qsizetype i = 0; i < lines.size() && i < maxLines; ++i) {
+        const bool last = i + 1 == maxLines && i + 1 < lines.size();
+        if (last) {
+            // What is left goes on the last line, cut with an ellipsis.
+            shown.lines.append(ElidedText::elide(metrics, flat.mid(lines[i].first).trimmed(), Qt::ElideRight, width));
+            shown.isCut = true;
+        } else {
+            shown.lines.append(flat.mid(lines[i].first, lines[i].second).trimmed());
+        }
+    }
+    return shown;
+}
+
+int CSVImportPickerDelegate::maximumLines(int column)
+{
+    return column == CSVImportPreviewTableModel::issue ? 3 : 2;
+}
+
+QRect CSVImportPickerDelegate::textRect(const QStyleOptionViewItem &option)
+{
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return option.rect.adjusted(margin, 0, -margin, 0);
+}
+
+void CSVImportPickerDelegate::paintText(QPainter *painter, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    cell.text.clear();
+    QWidget *widget = const_cast<QWidget *>(option.widget);
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+    const QRect area = textRect(cell);
+    const ShownLines shown = shownLines(text, cell.font, area.width(), maximumLines(index.column()));
+    if (shown.lines.isEmpty())
+        return;
+    const QFontMetrics metrics(cell.font);
+    const int height = metrics.lineSpacing() * int(shown.lines.size());
+    int top = area.top() + (area.height() - height) / 2;
+    painter->save();
+    painter->setFont(cell.font);
+    const QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+    painter->setClipRect(option.rect);
+    const Qt::Alignment horizontal = cell.displayAlignment & Qt::AlignHorizontal_Mask;
+    for (const QString &line : shown.lines) {
+        painter->drawText(QRect(area.left(), top, area.width(), metrics.lineSpacing()), int(horizontal | Qt::AlignVCenter),
+                          line);
+        top += metrics.lineSpacing();
+    }
+    painter->restore();
+}
+
+bool CSVImportPickerDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid() && !index.data(CSVImportPreviewTableModel::isPickerRole).toBool()
+        && index.column() != CSVImportPreviewTableModel::importStatus) {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const ShownLines shown = shownLines(cell.text, cell.font, textRect(cell).width(), maximumLines(index.column()));
+        if (shown.isCut) {
+            QToolTip::showText(event->globalPos(), cell.text, view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 void CSVImportPickerDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
     if (index.column() == CSVImportPreviewTableModel::importStatus) {
         QStyleOptionViewItem background = option;
         initStyleOption(&background, index);
-        background.text.clear();
-        background.icon = QIcon();
-        QWidget *widget = const_cast<QWidget *>(option.widget);
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        drawItemBackground(painter, background);
         painter->save();
         paintImportStateBadge(*painter, option.rect.adjusted(4, 0, -4, 0),
                               index.data(CSVImportPreviewTableModel::stateIndexRole).toInt(), option.palette,
@@ -34,7 +130,7 @@ void CSVImportPickerDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         return;
     }
     if (!index.data(CSVImportPreviewTableModel::isPickerRole).toBool()) {
-        QStyledItemDelegate::paint(painter, option, index);
+        paintText(painter, option, index);
         return;
     }
     // The line's selection background first, then a pop-up button over the cell.

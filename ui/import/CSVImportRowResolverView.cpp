@@ -14,8 +14,11 @@
 
 #include "import/PickerOption.h"
 #include "platform/TextStyle.h"
+#include "platform/WrappingCheckBox.h"
 
 namespace {
+
+constexpr int sheetWidth = 520;
 
 // Row titles are fixed texts, shown as written.
 QLabel *formLabel(const QString &text)
@@ -42,9 +45,12 @@ CSVImportRowResolverView::CSVImportRowResolverView(const CSVImportRow &row, cons
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(m_state.title());
-    setFixedWidth(520);
     build();
     showStoredValues();
+    // The sheet keeps its width whatever its texts: they wrap, and the height follows them.
+    QLayout *content = layout();
+    setFixedSize(sheetWidth, content->hasHeightForWidth() ? content->totalHeightForWidth(sheetWidth)
+                                                          : content->totalSizeHint().height());
 }
 
 CSVImportRowResolverView::~CSVImportRowResolverView() = default;
@@ -54,19 +60,19 @@ void CSVImportRowResolverView::build()
     auto *content = new QVBoxLayout(this);
     content->setContentsMargins(18, 18, 18, 18);
     content->setSpacing(14);
-    content->setSizeConstraint(QLayout::SetFixedSize);
 
     QLabel *title = TextStyles::label(m_state.title(), TextStyle::title3, TextColor::primary, QFont::DemiBold);
     title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
     content->addWidget(title);
     QLabel *issues = TextStyles::label(m_state.issueLine(), TextStyle::body, TextColor::secondary);
     issues->setTextFormat(Qt::PlainText);
     issues->setWordWrap(true);
-    issues->setFixedWidth(520 - 36);
     content->addWidget(issues);
 
     m_form = new QFormLayout;
     m_form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    m_form->setRowWrapPolicy(QFormLayout::DontWrapRows);
     content->addLayout(m_form);
 
     const auto addButton = [this](const QString &text, const std::function<void()> &action) {
@@ -119,7 +125,7 @@ void CSVImportRowResolverView::build()
                     [this](int index) { write([this, index] { m_state.chooseEntryClass(index); }); });
             m_form->addRow(formLabel(QStringLiteral("Entry Class")), m_entryClass);
             if (m_state.hasBulkMapping(CSVBulkMappingKind::entryClass)) {
-                m_classMapping = new QCheckBox(m_state.bulkMappingTitle(CSVBulkMappingKind::entryClass));
+                m_classMapping = new WrappingCheckBox(m_state.bulkMappingTitle(CSVBulkMappingKind::entryClass));
                 connect(m_classMapping, &QCheckBox::clicked, this, [this](bool on) {
                     write([this, on] { m_state.setBulkMappingOn(CSVBulkMappingKind::entryClass, on); });
                 });
@@ -140,7 +146,7 @@ void CSVImportRowResolverView::build()
                     [this](int index) { write([this, index] { m_state.chooseStatus(index); }); });
             m_form->addRow(formLabel(QStringLiteral("Status")), m_status);
             if (m_state.hasBulkMapping(CSVBulkMappingKind::status)) {
-                m_statusMapping = new QCheckBox(m_state.bulkMappingTitle(CSVBulkMappingKind::status));
+                m_statusMapping = new WrappingCheckBox(m_state.bulkMappingTitle(CSVBulkMappingKind::status));
                 connect(m_statusMapping, &QCheckBox::clicked, this, [this](bool on) {
                     write([this, on] { m_state.setBulkMappingOn(CSVBulkMappingKind::status, on); });
                 });

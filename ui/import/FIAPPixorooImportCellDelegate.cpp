@@ -12,6 +12,7 @@
 #include "import/FIAPPixorooImportTableModel.h"
 #include "import/ImportStateBadge.h"
 #include "import/PickerOption.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 
 using Column = FIAPPixorooImportPreviewState::Column;
@@ -93,7 +94,8 @@ void FIAPPixorooImportCellDelegate::paintText(QPainter *painter, const QRect &re
         line.setLineWidth(rect.width());
         lines.append(text.mid(line.textStart(), line.textLength()));
         if (count == maximumLines - 1 && line.textStart() + line.textLength() < text.size())
-            lines.last() = metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, rect.width());
+            lines.last() =
+                ElidedText::elide(metrics, text.mid(line.textStart()), Qt::ElideRight, rect.width());
     }
     layout.endLayout();
     const int height = int(lines.size()) * metrics.lineSpacing();
@@ -158,9 +160,9 @@ void FIAPPixorooImportCellDelegate::paint(QPainter *painter, const QStyleOptionV
             QStyleOptionButton box;
             box.initFrom(m_view);
             box.rect = checkboxRect(index, option.rect);
-            box.text = QFontMetrics(option.font).elidedText(
-                controls.bulkTitle, Qt::ElideRight,
-                box.rect.width() - style->pixelMetric(QStyle::PM_IndicatorWidth) - 8);
+            box.text =
+                ElidedText::elide(QFontMetrics(option.font), controls.bulkTitle, Qt::ElideRight,
+                                  box.rect.width() - style->pixelMetric(QStyle::PM_IndicatorWidth) - 8);
             box.state |= QStyle::State_Enabled | (controls.isBulkOn ? QStyle::State_On : QStyle::State_Off);
             box.state &= ~QStyle::State_HasFocus;
             style->drawControl(QStyle::CE_CheckBox, &box, painter, m_view);

@@ -7,6 +7,7 @@
 #include "import/FIAPPixorooImportPreviewView.h"
 #include "import/FIAPPixorooWorkbookReading.h"
 #include "platform/AlertPresenter.h"
+#include "platform/BusyIndicator.h"
 #include "platform/FilePanelPresenter.h"
 #include "store/ModelContainer.h"
 
@@ -38,17 +39,23 @@ bool FIAPPixorooImportCoordinator::start()
     if (!path || path->isEmpty())
         return false;
 
-    ModelContext &context = m_container.mainContext();
-    const QList<SalonModel *> salons = context.fetchSalons();
-    const QList<ImageModel *> images = context.fetchImages();
-    const QList<EntryModel *> entries = context.fetchEntries();
+    std::optional<ImportAnalysisResult> result;
     FIAPPixorooWorkbookReadFailure failure;
-    const auto reading = FIAPPixorooImport::readWorkbook(*path, &failure);
-    if (!reading) {
+    {
+        // A large workbook takes a while: the windows show the wait cursor, then a progress window.
+        const BusyIndicator::Scope busy(m_busy, QStringLiteral("Reading the workbook…"));
+        ModelContext &context = m_container.mainContext();
+        const QList<SalonModel *> salons = context.fetchSalons();
+        const QList<ImageModel *> images = context.fetchImages();
+        const QList<EntryModel *> entries = context.fetchEntries();
+        if (const auto reading = FIAPPixorooImport::readWorkbook(*path, &failure))
+            result = FIAPPixorooImport::analyse(*path, *reading, salons, images, entries);
+    }
+    if (!result) {
         showAnalysisFailure(failure.description());
         return false;
     }
-    presentPreview(FIAPPixorooImport::analyse(*path, *reading, salons, images, entries));
+    presentPreview(std::move(*result));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "import/ImportAnalysisResult.h"
 
 class AlertPresenter;
+class BusyIndicator;
 class FIAPPixorooImportPreviewView;
 class FilePanelPresenter;
 class ModelContainer;
@@ -28,6 +29,9 @@ public:
                                  AlertPresenter &alerts, FilePanelPresenter &filePanels,
                                  UnsavedWorkRegistry *unsavedWork = nullptr);
     ~FIAPPixorooImportCoordinator() override;
+
+    // The busy feedback shown while the workbook is read and analysed (none when not set).
+    void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
 
     // Asks for a workbook, reads and analyses it, and opens its review window. True when a
     // window opened and took this coordinator over; false when the panel was cancelled or the
@@ -48,4 +52,5 @@ private:
     AlertPresenter &m_alerts;
     FilePanelPresenter &m_filePanels;
     UnsavedWorkRegistry *m_unsavedWork;
+    BusyIndicator *m_busy = nullptr;
 };

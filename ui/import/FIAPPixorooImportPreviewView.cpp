@@ -111,7 +111,12 @@ FIAPPixorooImportPreviewView::FIAPPixorooImportPreviewView(ImportAnalysisResult 
     }
 }
 
-FIAPPixorooImportPreviewView::~FIAPPixorooImportPreviewView() = default;
+FIAPPixorooImportPreviewView::~FIAPPixorooImportPreviewView()
+{
+    // A picker still open is dropped unstored while the review it writes to is alive: left to the
+    // widget's own teardown, its losing the focus would store into a review already destroyed.
+    m_table->reset();
+}
 
 void FIAPPixorooImportPreviewView::setUnsavedWorkRegistry(UnsavedWorkRegistry *registry)
 {

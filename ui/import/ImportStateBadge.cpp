@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "workspaces/import/ImportStateBadgeContent.h"
@@ -42,7 +43,7 @@ void paintImportStateBadge(QPainter &painter, const QRect &rect, int stateIndex,
     painter.setPen(colour);
     const QRect textRect = rect.adjusted(side + symbolGap, 0, 0, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(content.label, Qt::ElideRight, textRect.width()));
+                     ElidedText::elide(QFontMetrics(font), content.label, Qt::ElideRight, textRect.width()));
     painter.restore();
 }
 

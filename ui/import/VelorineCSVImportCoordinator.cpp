@@ -1,7 +1,5 @@
 #include "import/VelorineCSVImportCoordinator.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -12,6 +10,7 @@
 #include "import/VelorineCSVImportPreviewView.h"
 #include "import/VelorineCSVReader.h"
 #include "platform/AlertPresenter.h"
+#include "platform/BusyIndicator.h"
 #include "platform/FilePanelPresenter.h"
 #include "store/ModelContainer.h"
 
@@ -24,16 +23,6 @@ QList<QPointer<QObject>> &previewWindows()
     static QList<QPointer<QObject>> windows;
     return windows;
 }
-
-// A busy cursor for the life of the scope.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 } // namespace
 
@@ -57,7 +46,8 @@ void VelorineCSVImportCoordinator::start()
     std::optional<CSVImportAnalysisResult> result;
     VelorineCSVImportError error;
     {
-        const BusyCursor busy;
+        // A large file takes a while: the windows show the wait cursor, then a progress window.
+        const BusyIndicator::Scope busy(m_busy, QStringLiteral("Reading the CSV file…"));
         ModelContext &context = m_container.mainContext();
         const QList<SalonModel *> salons = context.fetchSalons();
         const QList<ImageModel *> images = context.fetchImages();

@@ -12,6 +12,7 @@
 #include "import/CSVImportRecords.h"
 
 class AlertPresenter;
+class BusyIndicator;
 class FilePanelPresenter;
 class ModelContainer;
 class QWidget;
@@ -27,6 +28,9 @@ public:
     // given.
     VelorineCSVImportCoordinator(ModelContainer &container, AlertPresenter &alerts,
                                  FilePanelPresenter &panels, UnsavedWorkRegistry *unsavedWork = nullptr);
+
+    // The busy feedback shown while the file is read and analysed (none when not set).
+    void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
 
     // The open panel, the reading and the analysis, then the preview window or the failure alert.
     // Writes nothing.
@@ -47,4 +51,5 @@ private:
     AlertPresenter &m_alerts;
     FilePanelPresenter &m_panels;
     UnsavedWorkRegistry *m_unsavedWork;
+    BusyIndicator *m_busy = nullptr;
 };

@@ -1,14 +1,16 @@
 #include "import/VelorineCSVImportPreviewView.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "import/CSVImportPickerDelegate.h"
@@ -89,9 +91,10 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->setToolTip(QStringLiteral("Double-click a Needs Review row to resolve it"));
     m_table->verticalHeader()->hide();
-    // Room for two lines of text, the most the title and salon cells show.
+    // Room for three lines of text, the most the Issue / Note cells show (two in the title and
+    // salon cells).
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() * 2 + 10);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() * 3 + 10);
     QHeaderView *columns = m_table->horizontalHeader();
     columns->setMinimumSectionSize(CSVImportPreviewTableModel::minimumWidth(CSVImportPreviewTableModel::row));
     columns->setStretchLastSection(true);
@@ -103,12 +106,33 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     content->addWidget(m_table, 1);
     content->addWidget(TextStyles::divider());
 
-    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        if (index.data(CSVImportPreviewTableModel::isPickerRole).toBool())
-            m_table->edit(index);
+    // A click on a picker cell of a Needs Review line opens the picker once it is clear that no
+    // double click follows: a picker opened at once would take the second click, and a double click
+    // on such a line opens the row resolver whichever cell it lands on. On other lines it opens at once.
+    m_pickerTimer = new QTimer(this);
+    m_pickerTimer->setSingleShot(true);
+    connect(m_pickerTimer, &QTimer::timeout, this, [this] {
+        if (m_pendingPicker.isValid())
+            m_table->edit(m_pendingPicker);
+        m_pendingPicker = QPersistentModelIndex();
     });
-    connect(m_table, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &index) { openResolverForLine(index.row()); });
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (!index.data(CSVImportPreviewTableModel::isPickerRole).toBool())
+            return;
+        if (!m_state.opensResolverOnDoubleClick(index.row())) {
+            m_table->edit(index);
+            return;
+        }
+        m_pendingPicker = index;
+        m_pickerTimer->start(QApplication::doubleClickInterval());
+    });
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (!m_state.opensResolverOnDoubleClick(index.row()))
+            return;
+        m_pickerTimer->stop();
+        m_pendingPicker = QPersistentModelIndex();
+        openResolverForLine(index.row());
+    });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged(); });
 
@@ -129,13 +153,27 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     connect(m_resolveButton, &QPushButton::clicked, this, [this] { resolveSelectedRow(); });
     connect(m_importButton, &QPushButton::clicked, this, [this] { importResolvedResult(); });
     connect(m_closeButton, &QPushButton::clicked, this, [this] { m_closeAction(); });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { m_closeAction(); });
 
     refresh();
 }
 
-VelorineCSVImportPreviewView::~VelorineCSVImportPreviewView() = default;
+VelorineCSVImportPreviewView::~VelorineCSVImportPreviewView()
+{
+    // A picker still open is dropped unstored while the review it writes to is alive: left to the
+    // widget's own teardown, its losing the focus would store into a review already destroyed.
+    m_table->reset();
+}
+
+void VelorineCSVImportPreviewView::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is "Close" only when nothing inside took it: an open picker list or picker closes
+    // first, and the window stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_closeAction();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 QLabel *VelorineCSVImportPreviewView::summaryCount(const QString &caption) const
 {

@@ -6,6 +6,7 @@
 // window's review state until the import; closing the window discards it. While the window is
 // open its decisions are unsaved work for the end of the application, which "Save" imports.
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,7 @@ class CSVImportPreviewTableModel;
 class ImportSummarySection;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QTableView;
 
 class VelorineCSVImportPreviewView : public QWidget, public UnsavedWork
@@ -60,6 +62,9 @@ public:
     // "Close".
     void discardUnsavedChanges() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void choose(CSVPreviewField field, qsizetype line, int index);
     void setResolution(const CSVImportReviewResolution &resolution);
@@ -78,5 +83,8 @@ private:
     QPushButton *m_importButton = nullptr;
     QPushButton *m_closeButton = nullptr;
     QPointer<CSVImportRowResolverView> m_resolver;
+    // The picker cell clicked last, opened when no double click follows.
+    QTimer *m_pickerTimer = nullptr;
+    QPersistentModelIndex m_pendingPicker;
     UnsavedWorkRegistry::Registration m_unsavedWork;
 };

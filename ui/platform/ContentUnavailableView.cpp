@@ -20,10 +20,14 @@ ContentUnavailableView::ContentUnavailableView(const QString &title, const QStri
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setFont(TextStyles::scaledFont(20, QFont::Bold));
     m_title->setAlignment(Qt::AlignCenter);
+    m_title->setTextFormat(Qt::PlainText);
+    // A title wider than a narrow pane goes on to a second line rather than widening the pane.
+    m_title->setWordWrap(true);
 
     m_description->setObjectName(QStringLiteral("description"));
     TextStyles::apply(m_description, TextStyle::body, TextColor::secondary);
     m_description->setAlignment(Qt::AlignCenter);
+    m_description->setTextFormat(Qt::PlainText);
     m_description->setWordWrap(true);
 
     auto *layout = new QVBoxLayout(this);

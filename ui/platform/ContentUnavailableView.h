@@ -1,6 +1,7 @@
 #pragma once
 
-// The empty-state view: a large symbol, a title and a one-line description, centred.
+// The empty-state view: a large symbol, a title and a description, centred; the title and the
+// description wrap in a pane narrower than they are.
 
 #include <QWidget>
 

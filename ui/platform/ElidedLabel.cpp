@@ -1,6 +1,9 @@
 #include "platform/ElidedLabel.h"
+#include "platform/ElidedText.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QWidget(parent), m_text(text)
 {
@@ -24,7 +27,7 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 
 QString ElidedLabel::elidedText() const
 {
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, width());
+    return ElidedText::elide(fontMetrics(), m_text, Qt::ElideRight, width());
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -35,6 +38,16 @@ QSize ElidedLabel::sizeHint() const
 QSize ElidedLabel::minimumSizeHint() const
 {
     return QSize(0, fontMetrics().height());
+}
+
+bool ElidedLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() &&
+        fontMetrics().horizontalAdvance(m_text) > width()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), m_text, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *)

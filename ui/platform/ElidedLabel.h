@@ -24,6 +24,8 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    // A cut text shows in full as the tooltip, unless the label has a tooltip of its own.
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

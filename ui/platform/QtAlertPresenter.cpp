@@ -38,7 +38,14 @@ int QtAlertPresenter::runModal(const AlertRequest &request)
         if (button.role == AlertButton::Role::cancel)
             box.setEscapeButton(pushButton);
     }
-    box.setDefaultButton(created.first());
+    // Return and the first focus go to the default button, never to a destructive one.
+    const int defaultIndex = request.buttons.isEmpty() ? 0 : request.defaultButtonIndex();
+    if (defaultIndex >= 0) {
+        box.setDefaultButton(created.at(defaultIndex));
+    } else {
+        for (QPushButton *button : created)
+            button->setAutoDefault(false);
+    }
     box.exec();
     return int(created.indexOf(qobject_cast<QPushButton *>(box.clickedButton())));
 }

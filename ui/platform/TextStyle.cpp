@@ -100,6 +100,9 @@ void apply(QWidget *widget, TextStyle style, TextColor level, std::optional<QFon
 QLabel *label(const QString &content, TextStyle style, TextColor level, std::optional<QFont::Weight> weight)
 {
     auto *text = new QLabel(content);
+    // Stored and typed texts are shown as they are: a salon named "<i>Nordic</i> Light" is never
+    // taken for markup. A label that shows a link sets rich text itself.
+    text->setTextFormat(Qt::PlainText);
     apply(text, style, level, weight);
     text->setWordWrap(true);
     return text;

@@ -41,7 +41,7 @@ QColor color(TextColor level, const QPalette &palette);
 void apply(QWidget *widget, TextStyle style, TextColor level = TextColor::primary,
            std::optional<QFont::Weight> weight = std::nullopt);
 
-// A word-wrapping label in a style.
+// A word-wrapping label in a style, showing its text as plain text.
 QLabel *label(const QString &content, TextStyle style, TextColor level = TextColor::primary,
               std::optional<QFont::Weight> weight = std::nullopt);
 

@@ -164,7 +164,7 @@ QWidget *SalonDetailView::makeMainColumn()
     connect(m_entries, &SalonEntriesSection::editEntryRequested, this, &SalonDetailView::editSelectedEntry);
     connect(m_entries, &SalonEntriesSection::addEntryRequested, this, &SalonDetailView::addEntry);
     connect(m_entries, &SalonEntriesSection::sortChanged, this, &SalonDetailView::refreshEntries);
-    connect(m_entries, &SalonEntriesSection::entryClicked, this, [this](const QString &id) {
+    connect(m_entries, &SalonEntriesSection::entrySelected, this, [this](const QString &id) {
         m_state->selectEntry(id);
         m_entries->refreshSelection();
     });

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -39,7 +40,8 @@ void SalonEntriesHeaderView::paintSection(QPainter *painter, const QRect &rect, 
     const QFontMetrics metrics(font);
     const QRect textRect = rect.adjusted(8, 0, -4, 0);
     const int chevronSize = logicalIndex == m_column ? 9 : 0;
-    const QString shown = metrics.elidedText(title, Qt::ElideRight, textRect.width() - (chevronSize ? chevronSize + 4 : 0));
+    const QString shown = ElidedText::elide(metrics, title, Qt::ElideRight,
+                                            textRect.width() - (chevronSize ? chevronSize + 4 : 0));
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
     if (chevronSize) {
         const int x = textRect.left() + metrics.horizontalAdvance(shown) + 4;

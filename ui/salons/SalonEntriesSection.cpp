@@ -88,7 +88,7 @@ SalonEntriesSection::SalonEntriesSection(SalonDetailState &state, UserDefaults &
         toggleSort(m_defaults, allCases<SalonEntrySortColumn>().at(section));
         Q_EMIT sortChanged();
     });
-    connect(m_table, &SalonEntriesTableView::entryClicked, this, &SalonEntriesSection::entryClicked);
+    connect(m_table, &SalonEntriesTableView::entrySelected, this, &SalonEntriesSection::entrySelected);
     connect(m_table, &SalonEntriesTableView::entryDoubleClicked, this, &SalonEntriesSection::entryDoubleClicked);
     connect(m_table, &SalonEntriesTableView::contextMenuRequestedForEntry, this,
             &SalonEntriesSection::contextMenuRequestedForEntry);

@@ -40,7 +40,7 @@ Q_SIGNALS:
     void addEntryRequested();
     // The sort preference changed.
     void sortChanged();
-    void entryClicked(const QString &entryID);
+    void entrySelected(const QString &entryID);
     void entryDoubleClicked(const QString &entryID);
     void contextMenuRequestedForEntry(const QString &entryID, const QPoint &globalPosition);
     void deletePressed();

@@ -43,7 +43,7 @@ QVariant SalonEntriesTableModel::data(const QModelIndex &index, int role) const
         return row.id;
     const auto column = allCases<SalonEntrySortColumn>().at(index.column());
     if (role == imageRole && column == SalonEntrySortColumn::image)
-        return QVariant::fromValue(reinterpret_cast<quintptr>(row.entry ? row.entry->image() : nullptr));
+        return QVariant::fromValue(reinterpret_cast<quintptr>(row.image));
     if (role == Qt::ToolTipRole && column == SalonEntrySortColumn::image)
         return row.title;
     if (role != Qt::DisplayRole)

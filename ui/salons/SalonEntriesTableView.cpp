@@ -1,6 +1,7 @@
 #include "salons/SalonEntriesTableView.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -32,6 +33,16 @@ SalonEntriesTableView::SalonEntriesTableView(QWidget *parent)
     setMinimumHeight(220);
     setStyleSheet(QStringLiteral("QTableView { border: 1px solid palette(mid); border-radius: 8px; }"
                                  "QTableView::item { border-bottom: 1px solid palette(midlight); padding-left: 8px; }"));
+    // showSelection blocks these signals, so only the user's clicks and keys arrive here.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SalonEntriesTableView::reportSelection);
+}
+
+void SalonEntriesTableView::reportSelection()
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.size() == 1)
+        Q_EMIT entrySelected(rows.first().data(SalonEntriesTableModel::entryIDRole).toString());
 }
 
 void SalonEntriesTableView::setColumnWidths(const SalonEntryColumnWidths &widths)
@@ -56,12 +67,21 @@ void SalonEntriesTableView::showSelection(const QSet<QString> &entryIDs)
 {
     const QSignalBlocker blocker(selectionModel());
     clearSelection();
+    bool current = false;
     for (const QString &id : entryIDs) {
         const int row = m_model->rowOf(id);
-        if (row >= 0)
-            selectionModel()->select(m_model->index(row, 0),
-                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (row < 0)
+            continue;
+        // The moving keys start from the current index, so it follows the selected row.
+        if (!current) {
+            selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+            current = true;
+        }
+        selectionModel()->select(m_model->index(row, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    if (!current)
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     viewport()->update();
 }
 
@@ -93,7 +113,32 @@ void SalonEntriesTableView::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    Q_EMIT entryClicked(index.data(SalonEntriesTableModel::entryIDRole).toString());
+    setCurrentIndex(index);
+}
+
+void SalonEntriesTableView::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    // Taking the focus marks no row: with no entry selected, the first moving key selects the first.
+    if (!selectionModel()->hasSelection())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+QModelIndex SalonEntriesTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (cursorAction == MoveHome || cursorAction == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+QItemSelectionModel::SelectionFlags SalonEntriesTableView::selectionCommand(const QModelIndex &index,
+                                                                            const QEvent *event) const
+{
+    // A click or a key always makes its row the one selected row: Ctrl neither extends nor clears it.
+    const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    if (!index.isValid() || flags == QItemSelectionModel::NoUpdate)
+        return flags;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
 }
 
 void SalonEntriesTableView::mouseDoubleClickEvent(QMouseEvent *event)

@@ -1,7 +1,9 @@
 #pragma once
 
-// The entries table of a salon: six columns, fitted widths, single-row selection by click, a
-// double-click, a context menu and the Delete key, all forwarded.
+// The entries table of a salon: six columns, fitted widths, a single-row selection, a double-click,
+// a context menu and the Delete key, all forwarded. The table's own selection model is the one
+// source of the current entry: a click or any moving key (arrows, Home, End, Page Up/Down) selects
+// the row it lands on, and that row is what entrySelected reports.
 
 #include <QTableView>
 
@@ -21,11 +23,12 @@ public:
     SalonEntriesHeaderView *entriesHeader() const { return m_header; }
     // The fitted widths of the five measured columns; the Image column takes the rest.
     void setColumnWidths(const SalonEntryColumnWidths &widths);
-    // Selects the rows of these entries without telling anyone.
+    // Selects the rows of these entries, the first of them also current, without telling anyone.
     void showSelection(const QSet<QString> &entryIDs);
 
 Q_SIGNALS:
-    void entryClicked(const QString &entryID);
+    // The user made this entry's row the selected one, by click or by key.
+    void entrySelected(const QString &entryID);
     void entryDoubleClicked(const QString &entryID);
     void contextMenuRequestedForEntry(const QString &entryID, const QPoint &globalPosition);
     void deletePressed();
@@ -38,9 +41,15 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    // Rows are the unit of this table: Home and End go to the first and the last entry.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event = nullptr) const override;
 
 private:
     void layoutColumns();
+    void reportSelection();
 
     SalonEntriesTableModel *m_model;
     SalonEntriesHeaderView *m_header;

@@ -20,6 +20,7 @@
 #include "models/SalonModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/ElidedText.h"
 #include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextServices.h"
@@ -105,14 +106,16 @@ public:
         int y = content.center().y() - block / 2;
         painter->setFont(titleFont);
         painter->setPen(option.palette.color(QPalette::Text));
-        painter->drawText(QRect(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                          titleMetrics.elidedText(image->title(), Qt::ElideRight, textWidth));
+        painter->drawText(QRect(textLeft, y, textWidth, titleMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          ElidedText::elide(titleMetrics, image->title(), Qt::ElideRight, textWidth));
         if (!notes.isEmpty()) {
             y += titleMetrics.height() + 3;
             painter->setFont(captionFont);
             painter->setPen(TextStyles::color(TextColor::secondary, option.palette));
-            painter->drawText(QRect(textLeft, y, textWidth, captionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              captionMetrics.elidedText(notes, Qt::ElideRight, textWidth));
+            painter->drawText(QRect(textLeft, y, textWidth, captionMetrics.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              ElidedText::elide(captionMetrics, notes, Qt::ElideRight, textWidth));
         }
         if (selected)
             painter->drawPixmap(QRect(content.right() - 16, content.center().y() - 8, 16, 16),
@@ -522,15 +525,26 @@ void SalonEntryEditorView::fillImageList()
         auto *item = new QListWidgetItem;
         item->setData(imageRole, QVariant::fromValue(reinterpret_cast<quintptr>(image)));
         item->setData(Qt::AccessibleTextRole, image->title());
-        item->setData(Qt::AccessibleDescriptionRole,
-                      image->id() == m_state->selectedImageID ? QStringLiteral("Selected") : QStringLiteral("Available"));
         m_list->addItem(item);
     }
+    refreshRowStates();
     if (images.isEmpty()) {
         m_noResults->setText(QStringLiteral("No Results for \u201C") + m_state->imageSearchText + QStringLiteral("\u201D"));
         m_listStack->setCurrentWidget(m_noResults);
     } else {
         m_listStack->setCurrentWidget(m_list);
+    }
+}
+
+void SalonEntryEditorView::refreshRowStates()
+{
+    // The accessibility value of each row says whether its image is the chosen one, as the row's
+    // highlight shows.
+    for (int row = 0; row < m_list->count(); ++row) {
+        const ImageModel *image = imageOf(m_list->model()->index(row, 0));
+        const bool selected = image && image->id() == m_state->selectedImageID;
+        m_list->item(row)->setData(Qt::AccessibleDescriptionRole,
+                                   selected ? QStringLiteral("Selected") : QStringLiteral("Available"));
     }
 }
 
@@ -568,6 +582,7 @@ void SalonEntryEditorView::refreshChooser()
     } else {
         m_chooserStack->setCurrentWidget(m_chooserPage);
         m_previewStack->setCurrentWidget(selected ? m_previewCard : m_choosePlaceholder);
+        refreshRowStates();
         m_list->viewport()->update();
     }
     if (selected) {

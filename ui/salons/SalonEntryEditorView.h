@@ -74,6 +74,8 @@ private:
     QWidget *makeChooser();
     QWidget *makeForm();
     void fillImageList();
+    // The rows' "Selected" / "Available" accessibility values, from the chosen image.
+    void refreshRowStates();
     void refreshChooser();
     void refreshForm();
     void refreshMessages();

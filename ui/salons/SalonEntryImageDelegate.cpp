@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "models/ImageModel.h"
+#include "platform/ElidedText.h"
 #include "salons/SalonEntriesTableModel.h"
 #include "salons/ThumbnailPainting.h"
 
@@ -29,6 +30,6 @@ void SalonEntryImageDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect textRect(thumbnail.right() + 9, cell.top(), cell.right() - thumbnail.right() - 9, cell.height());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      option.fontMetrics.elidedText(title, Qt::ElideRight, textRect.width()));
+                      ElidedText::elide(option.fontMetrics, title, Qt::ElideRight, textRect.width()));
     painter->restore();
 }

@@ -3,18 +3,20 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "platform/ElidedText.h"
+#include "platform/ItemBackground.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
 void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // A locked (disabled) list draws its rows faintly over the list's own background.
+    painter->save();
+    if (!(option.state & QStyle::State_Enabled))
+        painter->setOpacity(0.42);
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    const QWidget *widget = option.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    drawItemBackground(painter, background);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette &palette = option.palette;
@@ -40,13 +42,16 @@ void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const int textWidth = area.right() - textLeft;
     painter->setFont(headline);
     painter->setPen(primary);
-    painter->drawText(QRect(textLeft, area.top(), textWidth, headlineMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      headlineMetrics.elidedText(index.data(nameRole).toString(), Qt::ElideRight, textWidth));
+    painter->drawText(
+        QRect(textLeft, area.top(), textWidth, headlineMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        ElidedText::elide(headlineMetrics, index.data(nameRole).toString(), Qt::ElideRight, textWidth));
     painter->setFont(caption);
     painter->setPen(secondary);
-    painter->drawText(QRect(textLeft, area.top() + headlineMetrics.height() + 4, textWidth, captionMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      captionMetrics.elidedText(index.data(detailRole).toString(), Qt::ElideRight, textWidth));
+    painter->drawText(
+        QRect(textLeft, area.top() + headlineMetrics.height() + 4, textWidth, captionMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        ElidedText::elide(captionMetrics, index.data(detailRole).toString(), Qt::ElideRight, textWidth));
+    painter->restore();
 }
 
 QSize SalonListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -28,7 +29,7 @@ protected:
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+                         ElidedText::elide(fontMetrics(), text(), Qt::ElideRight, width()));
     }
 };
 
@@ -66,7 +67,9 @@ SalonNameHeader::SalonNameHeader(bool creating, QWidget *parent) : QWidget(paren
     m_pencil = new QLabel;
     m_pencil->setPixmap(SymbolIcons::pixmap(QStringLiteral("pencil"), QSize(16, 16),
                                             TextStyles::color(TextColor::secondary, palette())));
-    nameLayout->addWidget(m_name, 1);
+    // The name takes its whole width before the trailing stretch takes any; it is cut only when
+    // the row itself is too narrow.
+    nameLayout->addWidget(m_name);
     nameLayout->addWidget(m_pencil);
     nameLayout->addStretch(1);
     m_nameRow->installEventFilter(this);
@@ -133,6 +136,13 @@ void SalonNameHeader::endEditingName()
         return;
     m_field->clearFocus();
     m_stack->setCurrentWidget(m_nameRow);
+}
+
+void SalonNameHeader::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_creating)
+        m_field->setFocus(Qt::OtherFocusReason);
 }
 
 bool SalonNameHeader::eventFilter(QObject *watched, QEvent *event)

@@ -37,6 +37,8 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A draft's name field takes the keyboard focus whenever it comes into view.
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Shows the stored name; the label elides it to its width.

@@ -1,6 +1,9 @@
 #include "salons/SalonResultsEditorView.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "models/EntryModel.h"
@@ -25,6 +29,9 @@
 #include "workspaces/salons/SalonResultsEditor.h"
 
 namespace {
+
+// The draft index of a row's score field and status picker.
+constexpr const char *rowProperty = "resultRow";
 
 class ThumbnailWidget : public QWidget
 {
@@ -97,6 +104,7 @@ SalonResultsEditorView::SalonResultsEditorView(const AppServices &services, Salo
     layout->addLayout(body, 1);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_done, &QPushButton::clicked, this, &SalonResultsEditorView::finish);
+    buildVisibleRows();
     refreshProgress();
 }
 
@@ -120,83 +128,151 @@ QWidget *SalonResultsEditorView::makeTable()
     layout->addLayout(header);
     layout->addWidget(TextStyles::divider());
 
-    auto *rows = new QWidget;
-    auto *rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
-    const QList<SalonResultDraft> &drafts = m_editor->drafts();
-    for (qsizetype index = 0; index < drafts.size(); ++index) {
-        const SalonResultDraft &draft = drafts.at(index);
-        auto *row = new QWidget;
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(16, 8, 16, 8);
-        rowLayout->setSpacing(12);
-
-        auto *imageCell = new QWidget;
-        imageCell->setMinimumWidth(260);
-        auto *imageLayout = new QHBoxLayout(imageCell);
-        imageLayout->setContentsMargins(0, 0, 0, 0);
-        imageLayout->setSpacing(10);
-        imageLayout->addWidget(new ThumbnailWidget(draft.entry, 42, 38));
-        auto *titles = new QVBoxLayout;
-        titles->setSpacing(2);
-        auto *title = new QLabel(draft.entry->image() ? draft.entry->image()->title() : QStringLiteral("Missing image"));
-        title->setTextFormat(Qt::PlainText);
-        titles->addWidget(title);
-        auto *entryClass = TextStyles::label(rawValue(draft.entry->entryClass()), TextStyle::caption, TextColor::secondary);
-        entryClass->setWordWrap(false);
-        titles->addWidget(entryClass);
-        imageLayout->addLayout(titles, 1);
-        rowLayout->addWidget(imageCell, 1);
-
-        auto *scoreCell = new QWidget;
-        scoreCell->setFixedWidth(90);
-        auto *scoreLayout = new QVBoxLayout(scoreCell);
-        scoreLayout->setContentsMargins(0, 0, 0, 0);
-        scoreLayout->setSpacing(3);
-        auto *score = new QLineEdit(draft.scoreText);
-        score->setPlaceholderText(QStringLiteral("\u2014"));
-        score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QFont digits = score->font();
-        score->setFont(digits);
-        auto *hint = new QLabel(QStringLiteral("Whole number"));
-        hint->setFont(TextStyles::font(TextStyle::caption));
-        hint->setStyleSheet(QStringLiteral("color: #d93025;"));
-        hint->hide();
-        scoreLayout->addWidget(score);
-        scoreLayout->addWidget(hint);
-        rowLayout->addWidget(scoreCell, 0, Qt::AlignTop);
-
-        auto *status = new QComboBox;
-        status->setFixedWidth(170);
-        status->setAccessibleName(QStringLiteral("Status"));
-        for (EntryStatus allowed : m_editor->allowedStatuses())
-            status->addItem(rawValue(allowed), static_cast<int>(allowed));
-        status->setCurrentIndex(status->findData(static_cast<int>(draft.status)));
-        rowLayout->addWidget(status, 0, Qt::AlignTop);
-
-        connect(score, &QLineEdit::textEdited, this, [this, index, hint](const QString &text) {
-            m_editor->setScoreText(index, text);
-            hint->setVisible(!isValidScoreText(text));
-            refreshProgress();
-        });
-        connect(status, &QComboBox::activated, this, [this, index, status](int choice) {
-            m_editor->setStatus(index, static_cast<EntryStatus>(status->itemData(choice).toInt()));
-            refreshProgress();
-        });
-        m_scoreFields.append(score);
-        m_statusPickers.append(status);
-        m_hints.append(hint);
-        rowsLayout->addWidget(row);
-        rowsLayout->addWidget(TextStyles::divider());
-    }
-    rowsLayout->addStretch(1);
-    auto *area = new QScrollArea;
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(rows);
-    layout->addWidget(area, 1);
+    m_rows = new QWidget;
+    m_rowsLayout = new QVBoxLayout(m_rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addStretch(1);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("resultsScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(m_rows);
+    layout->addWidget(m_scroll, 1);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SalonResultsEditorView::buildVisibleRows);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &SalonResultsEditorView::buildVisibleRows);
     return table;
+}
+
+void SalonResultsEditorView::buildVisibleRows()
+{
+    if (m_building || !m_scroll)
+        return;
+    m_building = true;
+    // Before the sheet is first laid out its viewport has no size of its own: its ideal size counts.
+    const int viewport = std::max(m_scroll->viewport()->height(), 580);
+    const qsizetype count = m_editor->drafts().size();
+    while (m_scoreFields.size() < count) {
+        m_rowsLayout->activate();
+        const int built = m_rowsLayout->sizeHint().height();
+        if (built > m_scroll->verticalScrollBar()->value() + 2 * viewport)
+            break;
+        for (int i = 0; i < 8 && m_scoreFields.size() < count; ++i)
+            buildRow();
+    }
+    m_building = false;
+}
+
+void SalonResultsEditorView::buildRowsThrough(qsizetype index)
+{
+    const qsizetype last = std::min<qsizetype>(index, m_editor->drafts().size() - 1);
+    while (m_scoreFields.size() <= last)
+        buildRow();
+}
+
+void SalonResultsEditorView::buildRow()
+{
+    const qsizetype index = m_scoreFields.size();
+    const SalonResultDraft &draft = m_editor->drafts().at(index);
+    auto *row = new QWidget;
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(16, 8, 16, 8);
+    rowLayout->setSpacing(12);
+
+    auto *imageCell = new QWidget;
+    imageCell->setMinimumWidth(260);
+    auto *imageLayout = new QHBoxLayout(imageCell);
+    imageLayout->setContentsMargins(0, 0, 0, 0);
+    imageLayout->setSpacing(10);
+    imageLayout->addWidget(new ThumbnailWidget(draft.entry, 42, 38));
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *title = new QLabel(draft.entry->image() ? draft.entry->image()->title() : QStringLiteral("Missing image"));
+    title->setTextFormat(Qt::PlainText);
+    titles->addWidget(title);
+    auto *entryClass = TextStyles::label(rawValue(draft.entry->entryClass()), TextStyle::caption, TextColor::secondary);
+    entryClass->setWordWrap(false);
+    titles->addWidget(entryClass);
+    imageLayout->addLayout(titles, 1);
+    rowLayout->addWidget(imageCell, 1);
+
+    auto *scoreCell = new QWidget;
+    scoreCell->setFixedWidth(90);
+    auto *scoreLayout = new QVBoxLayout(scoreCell);
+    scoreLayout->setContentsMargins(0, 0, 0, 0);
+    scoreLayout->setSpacing(3);
+    auto *score = new QLineEdit(draft.scoreText);
+    score->setPlaceholderText(QStringLiteral("\u2014"));
+    score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *hint = new QLabel(QStringLiteral("Whole number"));
+    hint->setFont(TextStyles::font(TextStyle::caption));
+    hint->setStyleSheet(QStringLiteral("color: #d93025;"));
+    hint->setVisible(!isValidScoreText(draft.scoreText));
+    scoreLayout->addWidget(score);
+    scoreLayout->addWidget(hint);
+    rowLayout->addWidget(scoreCell, 0, Qt::AlignTop);
+
+    auto *status = new QComboBox;
+    status->setFixedWidth(170);
+    status->setAccessibleName(QStringLiteral("Status"));
+    for (EntryStatus allowed : m_editor->allowedStatuses())
+        status->addItem(rawValue(allowed), static_cast<int>(allowed));
+    status->setCurrentIndex(status->findData(static_cast<int>(draft.status)));
+    rowLayout->addWidget(status, 0, Qt::AlignTop);
+
+    connect(score, &QLineEdit::textEdited, this, [this, index, hint](const QString &text) {
+        m_editor->setScoreText(index, text);
+        hint->setVisible(!isValidScoreText(text));
+        refreshProgress();
+    });
+    connect(status, &QComboBox::activated, this, [this, index, status](int choice) {
+        m_editor->setStatus(index, static_cast<EntryStatus>(status->itemData(choice).toInt()));
+        refreshProgress();
+    });
+    // A row that takes the keyboard makes sure the next one exists, so Tab and Shift-Tab walk the
+    // rows in table order even past the ones built so far.
+    score->installEventFilter(this);
+    status->installEventFilter(this);
+    score->setProperty(rowProperty, QVariant::fromValue(index));
+    status->setProperty(rowProperty, QVariant::fromValue(index));
+
+    // Before the stretch at the end: each row followed by its divider.
+    const int at = m_rowsLayout->count() - 1;
+    auto *divider = TextStyles::divider();
+    m_rowsLayout->insertWidget(at, row);
+    m_rowsLayout->insertWidget(at + 1, divider);
+    // Shown now rather than with the next turn of the event loop, so that the list's height counts
+    // them at once.
+    row->show();
+    divider->show();
+    if (!m_statusPickers.isEmpty())
+        QWidget::setTabOrder(m_statusPickers.last(), score);
+    QWidget::setTabOrder(score, status);
+    m_scoreFields.append(score);
+    m_statusPickers.append(status);
+    m_hints.append(hint);
+}
+
+bool SalonResultsEditorView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const QVariant row = watched->property(rowProperty);
+        if (row.isValid())
+            buildRowsThrough(row.value<qsizetype>() + 1);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SalonResultsEditorView::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    buildVisibleRows();
+}
+
+void SalonResultsEditorView::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    buildVisibleRows();
 }
 
 QWidget *SalonResultsEditorView::makeProgressPanel()

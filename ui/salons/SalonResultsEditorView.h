@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 class SalonDetailState;
 class SalonResultsEditor;
@@ -29,9 +31,13 @@ public:
 
     SalonResultsEditor &editor() const { return *m_editor; }
     QPushButton *doneButton() const { return m_done; }
+    // A row's widgets, or null while the row has not been built: rows are built as they scroll
+    // into view (and the first screen when the sheet is made).
     QLineEdit *scoreField(int row) const { return m_scoreFields.value(row); }
     QComboBox *statusPicker(int row) const { return m_statusPickers.value(row); }
     QLabel *scoreHint(int row) const { return m_hints.value(row); }
+    qsizetype builtRowCount() const { return m_scoreFields.size(); }
+    QScrollArea *scrollArea() const { return m_scroll; }
     QLabel *completionLabel() const { return m_percent; }
     QLabel *noteTitle() const { return m_noteTitle; }
     QLabel *noteText() const { return m_noteText; }
@@ -50,8 +56,17 @@ public:
 Q_SIGNALS:
     void resultsSaved(const QList<QString> &entryIDs);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QWidget *makeTable();
+    // Builds rows in table order until the visible part of the list and one more screen are filled.
+    void buildVisibleRows();
+    void buildRowsThrough(qsizetype index);
+    void buildRow();
     QWidget *makeProgressPanel();
     void refreshProgress();
 
@@ -60,6 +75,10 @@ private:
     QList<QLineEdit *> m_scoreFields;
     QList<QComboBox *> m_statusPickers;
     QList<QLabel *> m_hints;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_rows = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    bool m_building = false;
     QPushButton *m_done = nullptr;
     QWidget *m_panel = nullptr;
     QProgressBar *m_progress = nullptr;

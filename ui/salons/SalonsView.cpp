@@ -199,7 +199,8 @@ QWidget *SalonsView::makeSidebar()
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setGraphicsEffect(new QGraphicsOpacityEffect(m_list));
+    // A locked list is drawn faint by its rows (SalonListDelegate) over its own opaque background:
+    // an opacity effect on a scrolling list leaves the pixels that were under it showing through.
     connect(m_list, &QListWidget::itemSelectionChanged, this, &SalonsView::listSelectionChanged);
     connect(m_list, &QWidget::customContextMenuRequested, this, &SalonsView::showListContextMenu);
     layout->addWidget(m_list, 1);
@@ -313,7 +314,6 @@ void SalonsView::refreshSidebar()
     m_fillingList = false;
     const bool locked = m_section->isEditOpen();
     m_list->setEnabled(!locked);
-    static_cast<QGraphicsOpacityEffect *>(m_list->graphicsEffect())->setOpacity(locked ? 0.42 : 1.0);
     static_cast<QGraphicsOpacityEffect *>(m_header->graphicsEffect())->setOpacity(locked ? 0.5 : 1.0);
     m_new->setEnabled(m_section->canMakeNew());
     m_duplicate->setEnabled(m_section->canDuplicate());

@@ -54,6 +54,35 @@ QList<double> ImageHistoryTable::columnWidths(double availableWidth) const
     return widths;
 }
 
+namespace {
+
+// The locale's short date pattern with two digits each for the day, the month and the year, in
+// the locale's order and with its separators: "dd/MM/yy" in British English, "MM/dd/yy" in
+// American English, "dd.MM.yy" in German. A month named in words and quoted text stay as they are.
+QString twoDigitDatePattern(const QLocale &locale)
+{
+    const QString pattern = locale.dateFormat(QLocale::ShortFormat);
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar character = pattern.at(i);
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run) == character)
+            ++run;
+        if (character == u'\'')
+            quoted = run % 2 ? !quoted : quoted;
+        const bool numeric = (character == u'd' || character == u'M') && run <= 2;
+        if (!quoted && (numeric || character == u'y'))
+            result += QString(2, character);
+        else
+            result += pattern.mid(i, run);
+        i += run;
+    }
+    return result;
+}
+
+} // namespace
+
 QStringList ImageHistoryTable::historyCells(bool isHeader, const EntryModel *entry)
 {
     if (isHeader || !entry) {
@@ -64,7 +93,7 @@ QStringList ImageHistoryTable::historyCells(bool isHeader, const EntryModel *ent
     const QString dash = QStringLiteral("—");
     const SalonModel *salon = entry->salon();
     const QString closing = salon && salon->closingDate()
-                                ? QLocale().toString(salon->closingDate()->toLocalTime().date(), QStringLiteral("dd/MM/yy"))
+                                ? QLocale().toString(salon->closingDate()->toLocalTime().date(), twoDigitDatePattern(QLocale()))
                                 : dash;
     return {
         closing,

@@ -65,10 +65,10 @@ void ImageLibraryController::reloadImages()
         return TextServices::codePointCompare(a.composedTitle, b.composedTitle) < 0;
     });
     m_images.clear();
-    m_composedTitles.clear();
+    m_foldedTitles.clear();
     for (const ListedImage &entry : listed) {
         m_images.append(entry.image);
-        m_composedTitles.append(entry.composedTitle);
+        m_foldedTitles.append(TextServices::caseFoldingKey(entry.composedTitle));
     }
     m_keyIndex = MasterImageKeyIndex(m_images);
     if (m_imageBeingRenamed && !m_images.contains(m_imageBeingRenamed))
@@ -89,12 +89,13 @@ void ImageLibraryController::setSearchText(const QString &text)
 
 QList<ImageModel *> ImageLibraryController::filteredImages() const
 {
-    const QString wanted = TextServices::trimmed(m_searchText).normalized(QString::NormalizationForm_C);
+    // Without regard to case under full case folding ("STRASSE" finds "Straße"); accents count.
+    const QString wanted = TextServices::caseFoldingKey(TextServices::trimmed(m_searchText));
     if (wanted.isEmpty())
         return m_images;
     QList<ImageModel *> result;
     for (qsizetype i = 0; i < m_images.size(); ++i) {
-        if (m_composedTitles.at(i).contains(wanted, Qt::CaseInsensitive))
+        if (m_foldedTitles.at(i).contains(wanted))
             result.append(m_images.at(i));
     }
     return result;

@@ -136,8 +136,8 @@ private:
     DraftFlagBinding m_draftFlag;
 
     QList<ImageModel *> m_images;
-    // The canonically composed titles, in the order of m_images, for the search.
-    QStringList m_composedTitles;
+    // The titles as the search compares them (composed, case-folded), in the order of m_images.
+    QStringList m_foldedTitles;
     MasterImageKeyIndex m_keyIndex;
     QString m_searchText;
     std::optional<QString> m_selectedImageID;

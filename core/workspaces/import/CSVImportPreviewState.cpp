@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "import/CSVImportCommit.h"
+#include "import/CSVImportRecords.h"
 
 namespace CSVImportPreviewTexts {
 
@@ -51,16 +51,17 @@ QString chooseTitle()
 
 } // namespace
 
-CSVImportPreviewState::CSVImportPreviewState(CSVImportAnalysisResult result) : m_result(std::move(result))
+CSVImportPreviewState::CSVImportPreviewState(CSVImportAnalysisResult result)
+    : m_result(std::move(result)), m_effective(m_result, m_resolution)
 {
-    setResolution(CSVImportReviewResolution());
 }
 
 void CSVImportPreviewState::setResolution(const CSVImportReviewResolution &resolution)
 {
+    const QSet<QUuid> changed = m_resolution.rowsDecidedDifferently(resolution);
     m_resolution = resolution;
-    m_effective = m_resolution.effectiveResult(m_result);
-    m_canImport = !VelorineCSVImport::readyRows(m_effective).rows.isEmpty();
+    if (!changed.isEmpty())
+        m_effective.update(m_result, m_resolution, changed);
 }
 
 QString CSVImportPreviewState::fileName() const

@@ -34,15 +34,15 @@ public:
 
     const CSVImportAnalysisResult &result() const { return m_result; }
     const CSVImportReviewResolution &resolution() const { return m_resolution; }
-    // Replaces the decisions and derives the effective result again.
+    // Replaces the decisions and derives again the effective rows of the rows decided differently.
     void setResolution(const CSVImportReviewResolution &resolution);
-    const CSVImportAnalysisResult &effectiveResult() const { return m_effective; }
+    const CSVImportAnalysisResult &effectiveResult() const { return m_effective.result(); }
     // The user made a decision: the review differs from the analysis.
     bool hasDecisions() const { return m_resolution != CSVImportReviewResolution{}; }
 
     // The analysed row of a table line and its effective row.
     const CSVImportRow &analysedRow(qsizetype line) const { return m_result.rows.at(line); }
-    const CSVImportRow &effectiveRow(qsizetype line) const { return m_effective.rows.at(line); }
+    const CSVImportRow &effectiveRow(qsizetype line) const { return m_effective.result().rows.at(line); }
     qsizetype rowCount() const { return m_result.rows.size(); }
 
     // --- Header
@@ -78,12 +78,11 @@ public:
     // A double click opens the resolver only on a line whose effective state is Needs Review.
     bool opensResolverOnDoubleClick(qsizetype line) const;
     // "Import Ready Records…" is enabled while the effective result has a ready row.
-    bool canImport() const { return m_canImport; }
+    bool canImport() const { return m_effective.importableRowCount() > 0; }
 
 private:
     CSVImportAnalysisResult m_result;
     CSVImportReviewResolution m_resolution;
-    CSVImportAnalysisResult m_effective;
+    CSVImportEffectiveResult m_effective;
     std::optional<QUuid> m_selection;
-    bool m_canImport = false;
 };

@@ -142,6 +142,7 @@ QList<SalonEntryRow> SalonDetailState::rows() const
         const auto record = EntryModel::create(std::move(fields));
         SalonEntryRow row = SalonEntryRow::of(*record);
         row.entry = nullptr;
+        row.image = draft.image;
         row.title = displayTitle(draft.fields.submittedTitle, draft.image);
         rows.append(std::move(row));
     }

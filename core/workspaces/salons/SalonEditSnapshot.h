@@ -35,9 +35,9 @@ public:
     // "" without one), the scope as its raw value (or "" when it names none).
     void apply(SalonFields &fields) const;
 
-    const QString &name() const { return m_name; }
-    const std::optional<Country> &country() const { return m_country; }
-    const std::optional<IAAPEventType> &iaapType() const { return m_iaapType; }
+    const QString &name() const { return m_fields.name; }
+    std::optional<Country> country() const { return countryOf(m_fields.countryValue); }
+    std::optional<IAAPEventType> iaapType() const { return scopeOf(m_fields.iaapTypeValue); }
     const QList<SalonEntryResultSnapshot> &entryResults() const { return m_entryResults; }
 
     // Equal when the seventeen compared fields are equal; entry results take no part.
@@ -48,22 +48,8 @@ private:
     SalonEditSnapshot() = default;
     void readFields(const SalonFields &fields);
 
-    QString m_name;
-    std::optional<Country> m_country;
-    std::optional<QDateTime> m_closingDate;
-    bool m_hasFIAPPatronage = false;
-    QString m_fiapReference;
-    bool m_hasPSAPatronage = false;
-    QString m_psaReference;
-    bool m_hasIAAPPatronage = false;
-    QString m_iaapReference;
-    std::optional<IAAPEventType> m_iaapType;
-    bool m_hasGPUPatronage = false;
-    QString m_gpuReference;
-    bool m_hasBPEPatronage = false;
-    QString m_bpeReference;
-    bool m_hasUKICPGPatronage = false;
-    QString m_ukicpgReference;
-    QString m_notes;
+    // The compared fields (the others stay empty), the country and the scope as their canonical
+    // raw values ("" for a text that names none).
+    SalonFields m_fields;
     QList<SalonEntryResultSnapshot> m_entryResults;
 };

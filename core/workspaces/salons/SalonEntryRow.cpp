@@ -107,6 +107,7 @@ SalonEntryRow SalonEntryRow::of(EntryModel &entry, bool resultReset)
 {
     SalonEntryRow row;
     row.entry = &entry;
+    row.image = entry.image();
     row.id = entry.id();
     row.title = displayTitle(entry);
     row.classText = entry.entryClassDisplayName();

@@ -10,9 +10,13 @@
 #include "workspaces/RecordTableColumnWidth.h"
 
 class EntryModel;
+class ImageModel;
 
 struct SalonEntryRow {
     EntryModel *entry = nullptr;
+    // The master image whose photograph the row shows: the entry's, or for an entry of a new or
+    // duplicated salon, the stored image it will refer to.
+    const ImageModel *image = nullptr;
     QString id;
     // The display title (Image column).
     QString title;

@@ -7,9 +7,9 @@
 #include <sqlite3.h>
 
 #include "BackupManagerTestSupport.h"
-#include "platform/BusyIndicator.h"
 #include "CareerGenerator.h"
 #include "store/SqliteDatabase.h"
+#include "support/RecordingBusyIndicator.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -179,19 +179,6 @@ TEST_F(BackupOperations, CancellingTheSavePanelWritesNothingAndSaysNothing)
     // The verified backup that waited for the panel is gone too.
     EXPECT_EQ(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
-
-// Records the spans of work and the pulses within them.
-class RecordingBusyIndicator : public BusyIndicator
-{
-public:
-    QStringList log;
-    int pulses = 0;
-
-protected:
-    void begin(const QString &label) override { log << u"begin "_s + label; }
-    void end() override { log << u"end"_s; }
-    void progressed() override { ++pulses; }
-};
 
 TEST_F(BackupOperations, AManualBackupShowsBusyFeedbackWhileItWorksButNotAtThePanel)
 {

@@ -426,6 +426,8 @@ TEST_F(RestoreAndNewDatabase, StagingARestoreCopiesTheChosenBytesAfterConfirmati
     ASSERT_EQ(alerts.requests.size(), 1);
     EXPECT_EQ(alerts.requests[0].style, AlertStyle::warning);
     EXPECT_EQ(alerts.requests[0].message, u"Restore This Velorine Backup?"_s);
+    EXPECT_EQ(alerts.requests[0].buttons[0].title, u"Restore and Quit"_s);
+    EXPECT_EQ(alerts.requests[0].buttons[0].role, AlertButton::Role::destructive);
     EXPECT_TRUE(alerts.requests[0].informativeText.startsWith(u"This verified backup was created:\n\n1 June 2026 at "_s));
     EXPECT_TRUE(alerts.requests[0].informativeText.contains(
         u"\nVelorine 1.0 (1)\nBackup format Version 1\n\nImages: 1\nSalons: "_s));

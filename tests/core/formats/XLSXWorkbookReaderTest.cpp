@@ -271,8 +271,9 @@ TEST(XLSXWorkbookReaderTest, AMalformedPartIsAnErrorQuotingTheXMLAroundTheFault)
     ASSERT_TRUE(reader);
     XLSXReaderError error;
     EXPECT_FALSE(reader->parseWorksheet(u"xl/worksheets/sheet2.xml"_s, &error).has_value());
-    EXPECT_EQ(error.description(), u"Velorine could not read \u201Cxl/worksheets/sheet2.xml\u201D in \u201Cresults.xlsx\u201D: "
-                                   u"Start-end tags mismatch near \u201CA1\"></row></\u201D."_s);
+    EXPECT_EQ(error.description(),
+              u"Velorine could not read \u201Cxl/worksheets/sheet2.xml\u201D in \u201Cresults.xlsx\u201D: "
+              u"Opening and ending tag mismatch near \u201C</row></shee\u201D."_s);
     EXPECT_FALSE(reader->parseWorksheet(u"xl/workbook.xml"_s, &error).has_value());
     EXPECT_EQ(error.description(), u"Velorine could not read \u201Cxl/workbook.xml\u201D in \u201Cresults.xlsx\u201D: "
                                    u"its root element is not \u201Cworksheet\u201D."_s);
@@ -283,3 +284,89 @@ TEST(XLSXWorkbookReaderTest, AMalformedPartIsAnErrorQuotingTheXMLAroundTheFault)
 }
 
 } // namespace
+
+namespace {
+
+// A workbook whose only worksheet part is `sheet`, as given.
+std::unique_ptr<XLSXWorkbookReader> workbookWithSheet(const QByteArray &sheet)
+{
+    QList<ZipEntryData> entries = workbookEntries(transitional);
+    entries[6].data = sheet;
+    return openedWorkbook(archiveOf(entries));
+}
+
+} // namespace
+
+TEST(XLSXWorkbookReaderTest, CellTextsAreTakenAsTheElementTreeHoldsThem)
+{
+    // White space alone is kept only as an element's whole content; CDATA always is; text in
+    // elements the cell does not define is left out; entities are resolved.
+    const struct {
+        const char *cell;
+        std::optional<QString> value;
+        std::optional<QString> inlineString;
+    } cases[] = {
+        {"<c><v> 12 </v></c>", u" 12 "_s, std::nullopt},
+        {"<c><v>   </v></c>", u"   "_s, std::nullopt},
+        {"<c><v></v></c>", u""_s, std::nullopt},
+        {"<c><v>A &amp; B &#x263A;</v></c>", u"A & B \u263A"_s, std::nullopt},
+        {"<c><v> <![CDATA[ <x> ]]> </v></c>", u" <x> "_s, std::nullopt},
+        {"<c><v>a<!-- note -->b</v></c>", u"ab"_s, std::nullopt},
+        {"<c><v>a<extra>hidden</extra> </v></c>", u"a"_s, std::nullopt},
+        {"<c><v>1</v><v>2</v></c>", u"2"_s, std::nullopt},
+        {"<c t=\"inlineStr\"><is><t xml:space=\"preserve\"> a "
+         "</t><rPh><t>x</t></rPh><r><t>b</t></r></is></c>",
+         std::nullopt, u" a b"_s},
+        {"<c t=\"inlineStr\"><is/></c>", std::nullopt, u""_s},
+    };
+    for (const auto &c : cases) {
+        const QByteArray sheet =
+            QByteArray("<worksheet><sheetData><row>") + c.cell + "</row></sheetData></worksheet>";
+        const auto reader = workbookWithSheet(sheet);
+        ASSERT_TRUE(reader);
+        XLSXReaderError error;
+        const auto parsed = reader->parseWorksheet(u"xl/worksheets/sheet2.xml"_s, &error);
+        ASSERT_TRUE(parsed) << c.cell << " " << error.description().toStdString();
+        ASSERT_EQ(parsed->rows.size(), 1) << c.cell;
+        ASSERT_EQ(parsed->rows[0].cells.size(), 1) << c.cell;
+        EXPECT_EQ(parsed->rows[0].cells[0].value, c.value) << c.cell;
+        EXPECT_EQ(parsed->rows[0].cells[0].inlineString, c.inlineString) << c.cell;
+    }
+}
+
+TEST(XLSXWorkbookReaderTest, ALargeWorksheetReadsRowByRowAcrossThePiecesItIsInflatedIn)
+{
+    // Texts of 3 MiB cross the 1 MiB pieces the part is inflated in, with an entity on a boundary.
+    QByteArray text(3 * 1024 * 1024, 'x');
+    text.replace(1024 * 1024 - 2, 5, "&amp;");
+    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<worksheet><sheetData>";
+    sheet += "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
+    for (int row = 2; row <= 2000; ++row)
+        sheet += QByteArray("<row r=\"") + QByteArray::number(row) + "\"><c><v>" + QByteArray::number(row) +
+                 "</v></c></row>";
+    // Nothing after the sheet data is read: not even a fault there stops the reading.
+    sheet += "</sheetData><mergeCells><mergeCell ref=\"A1:B2\"></mergeCells></worksheet>";
+    const auto reader = workbookWithSheet(sheet);
+    ASSERT_TRUE(reader);
+    XLSXReaderError error;
+    QList<XLSXWorksheetRow> rows;
+    const bool read = reader->readWorksheetRows(
+        u"xl/worksheets/sheet2.xml"_s,
+        [&rows](XLSXWorksheetRow &&row) {
+            rows.append(std::move(row));
+            return rows.size() < 1500;
+        },
+        &error);
+    ASSERT_TRUE(read) << error.description().toStdString();
+    // The reading stopped at the row where it was told to.
+    ASSERT_EQ(rows.size(), 1500);
+    QString expected = QString::fromLatin1(text);
+    expected.replace(u"&amp;"_s, u"&"_s);
+    EXPECT_EQ(rows[0].cells[0].inlineString, expected);
+    EXPECT_EQ(rows[1499].number, 1500);
+    EXPECT_EQ(rows[1499].cells[0].value, u"1500"_s);
+
+    const auto whole = reader->parseWorksheet(u"xl/worksheets/sheet2.xml"_s, &error);
+    ASSERT_TRUE(whole) << error.description().toStdString();
+    EXPECT_EQ(whole->rows.size(), 2000);
+}

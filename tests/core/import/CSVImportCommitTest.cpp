@@ -227,6 +227,31 @@ TEST_F(CSVImportCommitTest, NewSalonsWithANationalPatronageAreStoredNational)
     EXPECT_EQ(salons[0]->bpeReference(), QStringLiteral("BPE 26/4"));
 }
 
+TEST_F(CSVImportCommitTest, TheConfirmationPromisesWhatTheImportThenDoes)
+{
+    // Rows repeating an earlier row, in other spellings or with another result, and rows naming
+    // one salon by reference and by name alone.
+    const CSVImportAnalysisResult result = analyse({
+        QStringLiteral("Dawn,Fjord Salon,,,Nature,,,,,F-1"),
+        QStringLiteral(" DAWN ,fjord salon,,,nature,PI,Rejected,,,f 1"),
+        QStringLiteral("Dawn,Fjord Salon,,,Nature"),
+        QStringLiteral("Dawn,FJORD SALON,,,Nature,,Acceptance"),
+        QStringLiteral("Dawn,Fjord Salon,,,Street,,,,,F-1"),
+        QStringLiteral("Dawn,Fjord Salon,,,Nature,Pr,,,,F-1"),
+    });
+    alerts.answers = {0, 0};
+    ASSERT_TRUE(importReadyRecords(result, context(), alerts));
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_TRUE(alerts.requests[0].informativeText.startsWith(
+        QStringLiteral("Velorine is about to add:\n\n2 new salons\n1 new master images\n4 new entries\n\n"
+                       "It will skip:\n\n2 duplicate entries\n")))
+        << alerts.requests[0].informativeText.toStdString();
+    EXPECT_TRUE(alerts.requests[1].informativeText.startsWith(
+        QStringLiteral("Added:\n\n2 salons\n1 master images\n4 entries\n\nSkipped:\n\n2 duplicate entries\n")))
+        << alerts.requests[1].informativeText.toStdString();
+    EXPECT_EQ(counts(), (Counts{2, 1, 4}));
+}
+
 TEST_F(CSVImportCommitTest, ImportingOneAnalysisTwiceAddsNothingTheSecondTime)
 {
     SalonModel *gone = storeSalon(QStringLiteral("Gone Salon"));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CSVImportTestSupport.h"
+#include "import/CSVImportCommit.h"
 #include "import/CSVImportReviewResolution.h"
 
 namespace {
@@ -238,4 +241,114 @@ TEST(CSVImportReviewResolution, RowsSetToOneDayProposeOneSalon)
     const CSVImportAnalysisResult effective = resolution.effectiveResult(analysed);
     EXPECT_EQ(effective.rows[0].salon->proposalID, effective.rows[1].salon->proposalID);
     EXPECT_EQ(effective.summary.proposedNewSalons, 1);
+}
+
+// A result kept up to date choice by choice equals the result derived afresh from the same
+// decisions, in every row, in the counts and in whether a row can be imported, whichever rows
+// the choices move into or out of a shared entry.
+TEST(CSVImportReviewResolution, AnUpdatedEffectiveResultEqualsOneDerivedAfresh)
+{
+    MemoryRecords store;
+    SalonModel *stored = store.addSalon(QStringLiteral("s"), QStringLiteral("Stored"));
+    store.addSalon(QStringLiteral("twin-1"), QStringLiteral("Twin"), local(2025, 1, 1, 12));
+    store.addSalon(QStringLiteral("twin-2"), QStringLiteral("Twin"), local(2026, 1, 1, 12));
+    ImageModel *dawn = store.addImage(QStringLiteral("i"), QStringLiteral("Dawn"));
+    store.addEntry(stored, dawn, QStringLiteral("Nature"), QStringLiteral("PI"));
+    const CSVImportAnalysisResult analysed = store.analyse(file({
+        QStringLiteral("Dawn,Stored,,,Nature"),
+        QStringLiteral("Mist,New,,,Nature"),
+        QStringLiteral("Mist,New,,,Bad"),
+        QStringLiteral("Mist,New,,,Nature"),
+        QStringLiteral("Fog,Twin,,,Nature"),
+        QStringLiteral(",New,,,Nature"),
+        QStringLiteral("Mist,New,bad,,Nature"),
+        QStringLiteral("Rain,New,,Atlantis,Nature,,Acc"),
+        QStringLiteral("Rain,New,,,Nature,,Acc"),
+        QStringLiteral("Dawn,Stored,,,Mono"),
+        QStringLiteral("Mist,New,,,Nature"),
+    }));
+    const QList<CSVImportRow> &rows = analysed.rows;
+    using Step = std::function<void(CSVImportReviewResolution &)>;
+    const QList<std::pair<const char *, Step>> steps{
+        {"a class joins a row to an earlier row's entry",
+         [&](auto &r) { r.setEntryClass(EntryClass::nature, rows[2], rows); }},
+        {"the first row of an entry leaves it",
+         [&](auto &r) { r.imageTitleOverrides.insert(rows[1].id, QStringLiteral("Haze")); }},
+        {"and comes back before the others", [&](auto &r) { r.imageTitleOverrides.insert(rows[1].id, QStringLiteral("Mist")); }},
+        {"a stored entry's row becomes new", [&](auto &r) { r.entryClassOverrides.insert(rows[0].id, EntryClass::scapes); }},
+        {"an ambiguous salon chosen",
+         [&](auto &r) { r.salonChoices.insert(rows[4].id, CSVSalonChoice::useExisting(rows[4].salon->candidateSalons[0])); }},
+        {"and kept as new", [&](auto &r) { r.salonChoices.insert(rows[4].id, CSVSalonChoice::keepAsNew()); }},
+        {"a title given joins an entry late", [&](auto &r) { r.imageTitleOverrides.insert(rows[5].id, QStringLiteral("mist")); }},
+        {"a class decision removed", [&](auto &r) { r.entryClassOverrides.remove(rows[2].id); }},
+        {"two rows settled into one entry",
+         [&](auto &r) {
+             r.countryOverrides.insert(rows[7].id, std::nullopt);
+             r.statusOverrides.insert(rows[7].id, EntryStatus::acceptance);
+             r.statusOverrides.insert(rows[8].id, EntryStatus::acceptance);
+         }},
+        {"a closing date chosen", [&](auto &r) { r.closingDateOverrides.insert(rows[6].id, csvClosingDateOfDay(QDate(2026, 3, 1))); }},
+        {"a salon renamed to a stored one", [&](auto &r) { r.salonNameOverrides.insert(rows[9].id, QStringLiteral(" stored ")); }},
+        {"the first two rows of an entry leave it at once",
+         [&](auto &r) {
+             r.imageTypeOverrides.insert(rows[1].id, ImageType::print);
+             r.imageTypeOverrides.insert(rows[3].id, ImageType::print);
+         }},
+        {"a score and a path", [&](auto &r) {
+             r.scoreOverrides.insert(rows[3].id, 12);
+             r.psaPathOverrides.insert(rows[3].id, std::nullopt);
+         }},
+        {"every decision dropped", [&](auto &r) { r = CSVImportReviewResolution(); }},
+    };
+
+    CSVImportReviewResolution resolution;
+    CSVImportEffectiveResult kept(analysed, resolution);
+    for (const auto &[name, step] : steps) {
+        SCOPED_TRACE(name);
+        CSVImportReviewResolution next = resolution;
+        step(next);
+        const QSet<QUuid> changed = resolution.rowsDecidedDifferently(next);
+        resolution = next;
+        kept.update(analysed, resolution, changed);
+
+        const CSVImportAnalysisResult afresh = resolution.effectiveResult(analysed);
+        const CSVImportAnalysisResult &updated = kept.result();
+        ASSERT_EQ(updated.rows.size(), afresh.rows.size());
+        for (qsizetype line = 0; line < afresh.rows.size(); ++line) {
+            SCOPED_TRACE(line);
+            EXPECT_EQ(updated.rows[line].id, afresh.rows[line].id);
+            EXPECT_EQ(updated.rows[line].salon, afresh.rows[line].salon);
+            EXPECT_EQ(updated.rows[line].image, afresh.rows[line].image);
+            EXPECT_EQ(updated.rows[line].entry, afresh.rows[line].entry);
+            EXPECT_EQ(updated.rows[line].issues, afresh.rows[line].issues);
+            EXPECT_EQ(updated.rows[line].state, afresh.rows[line].state);
+        }
+        EXPECT_EQ(updated.summary, afresh.summary);
+        EXPECT_EQ(updated.summary, CSVImportReviewResolution::effectiveSummary(analysed.summary, afresh.rows));
+        EXPECT_EQ(kept.importableRowCount(), VelorineCSVImport::readyRows(afresh).rows.size());
+    }
+    // The walk passed through the cases it is meant to cover.
+    EXPECT_EQ(kept.result().rows[3].state, CSVImportState::duplicateSkip);
+}
+
+TEST(CSVImportReviewResolution, RowsDecidedDifferentlyAreThoseWhoseDecisionsDiffer)
+{
+    const QUuid a = QUuid::createUuid(), b = QUuid::createUuid(), c = QUuid::createUuid();
+    CSVImportReviewResolution before;
+    before.statusOverrides.insert(a, EntryStatus::acceptance);
+    before.scoreOverrides.insert(b, 4);
+    before.closingDateOverrides.insert(c, csvClosingDateOfDay(QDate(2026, 3, 1)));
+    CSVImportReviewResolution after = before;
+    EXPECT_TRUE(before.rowsDecidedDifferently(after).isEmpty());
+    after.bulkMappings.insert({CSVBulkMappingKind::status, QStringLiteral("Acc")});
+    EXPECT_TRUE(before.rowsDecidedDifferently(after).isEmpty()) << "a mapping alone changes no row";
+    after.statusOverrides.insert(a, EntryStatus::rejected);
+    after.scoreOverrides.insert(b, std::nullopt);
+    after.closingDateOverrides.insert(c, csvClosingDateOfDay(QDate(2026, 3, 2)));
+    EXPECT_EQ(before.rowsDecidedDifferently(after), (QSet<QUuid>{a, b, c}));
+    after = before;
+    after.scoreOverrides.remove(b);
+    after.imageTitleOverrides.insert(a, QStringLiteral("T"));
+    EXPECT_EQ(before.rowsDecidedDifferently(after), (QSet<QUuid>{a, b}));
+    EXPECT_EQ(after.rowsDecidedDifferently(before), (QSet<QUuid>{a, b}));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/import/WorkbookImportTestSupport.h"
+#include "import/FIAPPixorooImportReviewResolution.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -168,6 +169,87 @@ TEST_F(ImportAnalysis, TheSummaryCountsDistinctProposals)
     EXPECT_EQ(s.duplicateEntries, 0);
     EXPECT_EQ(result.rows[0].issueText(), QString());
     EXPECT_EQ(result.rows[0].displayFIAPReference(), u"2026/001"_s);
+}
+
+TEST_F(ImportAnalysis, MarksBelongToTheWordTheyFollowWhenTitlesAreCompared)
+{
+    // Yoruba with tone marks that have no precomposed form, Devanagari and Thai vowel signs.
+    const QString eko = u"\u1EB8\u0300k\u1ECD\u0301"_s;
+    const QString ko = u"K\u1ECD"_s;
+    addImage(eko);
+    ImageModel *koBridge = addImage(ko + u" Bridge"_s);
+    addImage(u"\u0928\u0926\u0940"_s);
+    addImage(u"\u0E14\u0E35"_s);
+    save();
+    struct Case {
+        QString title;
+        std::optional<QString> possibleMatchID;
+    };
+    const QList<Case> cases = {
+        {ko, koBridge->id()},
+        {u"\u0928\u0926"_s, std::nullopt},
+        {u"\u0E14"_s, std::nullopt},
+        {u"\u1EB8"_s, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const auto result = analyseRows({{u"2025/123"_s, u"N"_s, u"Nature"_s, c.title, u"YES"_s}});
+        const ImportProposalRow &row = result.rows.first();
+        EXPECT_TRUE(row.image->isNew) << c.title.toStdString();
+        EXPECT_EQ(row.image->possibleMatchID, c.possibleMatchID) << c.title.toStdString();
+        EXPECT_EQ(row.state, c.possibleMatchID ? ImportMatchState::needsReview : ImportMatchState::new_)
+            << c.title.toStdString();
+    }
+
+    const QList<std::pair<QString, QSet<QString>>> words = {
+        {eko + u" "_s + ko, {u"\u1EB9\u0300k\u1ECD\u0301"_s, u"k\u1ECD"_s}},
+        {u"\u0928\u0926\u0940 \u0924\u091F"_s, {u"\u0928\u0926\u0940"_s, u"\u0924\u091F"_s}},
+        {u"\u0E14\u0E35"_s, {u"\u0E14\u0E35"_s}},
+        // A mark after a space has no word to continue.
+        {u"a \u0301b"_s, {u"a"_s, u"b"_s}},
+    };
+    for (const auto &[title, expected] : words)
+        EXPECT_EQ(FIAPPixorooImport::titleWordSet(title), expected) << title.toStdString();
+}
+
+TEST_F(ImportAnalysis, RowsRepeatingTheEntryOfAnEarlierReadyRowAreDuplicates)
+{
+    auto result = analyseRows({
+        {u"2026002"_s, u"Fjord Salon"_s, u"Nature"_s, u"Ice"_s, u"YES"_s},
+        {u"2026/002"_s, u"Fjord Salon"_s, u"Nature"_s, u" ice"_s, u"YES"_s},
+        // No reference: the import finds the salon made for the first row by its name.
+        {u"-"_s, u"fjord salon"_s, u"Nature"_s, u"Ice"_s, u"YES"_s},
+        {u"2026002"_s, u"Fjord Salon"_s, u"Street"_s, u"Ice"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"NO"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s, u"Odd award"_s},
+        // Another edition of the salon is another salon.
+        {u"2026/003"_s, u"Fjord Salon"_s, u"Nature"_s, u"Ice"_s, u"YES"_s},
+    });
+    const QList<ImportMatchState> states = {
+        ImportMatchState::new_,          ImportMatchState::duplicateSkip, ImportMatchState::duplicateSkip,
+        ImportMatchState::new_,          ImportMatchState::ready,         ImportMatchState::duplicateSkip,
+        ImportMatchState::needsReview,   ImportMatchState::new_,
+    };
+    ASSERT_EQ(result.rows.size(), states.size());
+    for (qsizetype index = 0; index < states.size(); ++index) {
+        EXPECT_EQ(result.rows[index].state, states[index]) << index;
+        EXPECT_EQ(result.rows[index].entry->isDuplicate, states[index] == ImportMatchState::duplicateSkip) << index;
+    }
+    EXPECT_EQ(result.summary.proposedNewEntries, 4);
+    EXPECT_EQ(result.summary.duplicateEntries, 3);
+    EXPECT_EQ(result.summary.recordsNeedingReview, 1);
+
+    // Settling the row under review makes it repeat the earlier ready row; reviewing again changes
+    // nothing that was already decided.
+    FIAPPixorooImportReviewResolution review;
+    review.setResult(EntryStatus::acceptance, result.rows[6]);
+    const ImportAnalysisResult reviewed = review.apply(result);
+    EXPECT_EQ(reviewed.rows[6].state, ImportMatchState::duplicateSkip);
+    EXPECT_EQ(reviewed.summary.duplicateEntries, 4);
+    EXPECT_EQ(reviewed.summary.proposedNewEntries, 4);
+    const ImportAnalysisResult again = review.apply(reviewed);
+    for (qsizetype index = 0; index < states.size(); ++index)
+        EXPECT_EQ(again.rows[index].state, reviewed.rows[index].state) << index;
 }
 
 TEST(ImportAnalysisWords, TitleWordSetsAreLowerCasedRunsOfLettersAndNumbers)

@@ -125,6 +125,30 @@ TEST_F(ImportCommit, ACompletedImportCreatesTheRecordsAndReportsThem)
     EXPECT_FALSE(context().hasChanges());
 }
 
+TEST_F(ImportCommit, TheConfirmationPromisesWhatTheImportThenDoes)
+{
+    const auto result = analyseRows({
+        {u"2026002"_s, u"Fjord Salon"_s, u"Nature"_s, u"Ice"_s, u"YES"_s},
+        {u"2026/002"_s, u"Fjord Salon"_s, u"Nature"_s, u"ICE"_s, u"YES"_s},
+        {u"-"_s, u"Fjord Salon"_s, u"Nature"_s, u"Ice"_s, u"YES"_s},
+        {u"-"_s, u"Fjord Salon"_s, u"Street"_s, u"Ice"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Street"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Street"_s, u"Misty Harbour"_s, u"NO"_s},
+    });
+    alerts.answers = {backUpAndImport, 0};
+    ASSERT_TRUE(runImport(result));
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[0].informativeText,
+              u"Velorine is about to add:\n\n1 new salons\n1 new master images\n3 new entries\n\n"
+              "It will skip:\n\n3 duplicate entries\n0 records needing review\n\n"
+              "A verified safety backup will be created before any records are added."_s);
+    EXPECT_TRUE(alerts.requests[1].informativeText.startsWith(
+        u"Added:\n\n1 salons\n1 master images\n3 entries\n\nSkipped:\n\n3 duplicate entries\n"_s))
+        << alerts.requests[1].informativeText.toStdString();
+    EXPECT_EQ(context().fetchSalons().size(), 2);
+    EXPECT_EQ(context().fetchEntries().size(), 3);
+}
+
 TEST_F(ImportCommit, SalonsAreStoredWithTheScopeTheirPatronagesGive)
 {
     SalonModel *leeds = addSalon(u"Leeds Open"_s);

@@ -101,7 +101,9 @@ TEST_F(ReviewResolution, SettlingARowMovesItsCountsAndUsingAnExistingImageCanMak
     applied = resolution.apply(result);
     EXPECT_EQ(applied.summary.proposedNewImages, 0);
     EXPECT_EQ(applied.summary.existingImagesMatched, 1);
-    EXPECT_EQ(applied.rows[2].state, ImportMatchState::ready);
+    // Its entry is now the first row's, which the import adds first.
+    EXPECT_EQ(applied.rows[2].state, ImportMatchState::duplicateSkip);
+    EXPECT_EQ(applied.summary.duplicateEntries, 2);
 }
 
 TEST_F(ReviewResolution, BulkLabelsSpreadClassesAcrossTheirRowsOnly)

@@ -129,6 +129,30 @@ TEST_F(WorkbookReading, CellTextsFollowTheirOrderOfPreference)
         EXPECT_EQ(FIAPPixorooImport::cellText(c.cell, c.table), c.expected) << c.cell.value.value_or(u"-"_s).toStdString();
 }
 
+TEST_F(WorkbookReading, ZeroWidthNoBreakSpacesAreDroppedFromHeadingsAndValues)
+{
+    const QString mark(QChar(0xFEFF));
+    WorksheetSpec sheet{u"Results"_s, {}};
+    QList<WorkbookCellSpec> headings;
+    const QStringList names = pixorooRequiredHeadings();
+    for (qsizetype index = 0; index < names.size(); ++index) {
+        const QString column(QChar(char16_t(u'A' + index)));
+        headings.append({column, index == 1 ? u"Salon"_s + mark + u"Name"_s : mark + names[index],
+                         index % 2 ? Kind::sharedString : Kind::inlineString});
+    }
+    sheet.rows.append({1, headings});
+    sheet.rows.append({2,
+                       {{u"A"_s, mark + u"2025/1"_s, Kind::sharedString},
+                        {u"B"_s, u"Bristol"_s + mark + u" International"_s, Kind::inlineString},
+                        {u"D"_s, u"Da"_s + mark + u"wn"_s + mark, Kind::sharedString}}});
+    const auto reading = read({sheet});
+    ASSERT_TRUE(reading);
+    ASSERT_EQ(reading->rows.size(), 1);
+    EXPECT_EQ(reading->rows[0].value(PixorooHeading::patronage), u"2025/1"_s);
+    EXPECT_EQ(reading->rows[0].value(PixorooHeading::salonName), u"Bristol International"_s);
+    EXPECT_EQ(reading->rows[0].value(PixorooHeading::imageName), u"Dawn"_s);
+}
+
 TEST_F(WorkbookReading, FailuresNameTheirCause)
 {
     struct Case {
@@ -173,4 +197,85 @@ TEST_F(WorkbookReading, AWorksheetThatCannotBeParsedStopsTheReadWithTheReadersEr
     EXPECT_FALSE(FIAPPixorooImport::readWorkbook(writeWorkbook(package), &failure));
     EXPECT_FALSE(failure.importError);
     EXPECT_TRUE(failure.description().contains(u"sheet1.xml"_s)) << failure.description().toStdString();
+}
+
+TEST_F(WorkbookReading, AnImportTakesAtMostTheRowLimitOfRowsRead)
+{
+    // Rows that are not read (blank and totals rows) do not count towards the limit.
+    QList<QStringList> rows(100000, {u"2025/1"_s, u"Alpine"_s, u"Nature"_s, u"Dawn"_s, u"YES"_s});
+    rows.append({QString(), u"TOTALS"_s});
+    rows.append(QStringList(9, u"  "_s));
+    const WorksheetSpec results = PixorooWorkbookGenerator::pixorooSheet(u"FIAP Results"_s, {});
+    FIAPPixorooWorkbookReadFailure failure;
+    const auto atLimit = FIAPPixorooImport::readWorkbook(
+        writeWorkbook(PixorooWorkbookGenerator::package(
+            {results}, {{u"xl/worksheets/sheet1.xml"_s, PixorooWorkbookGenerator::inlineStringSheet(rows)}})),
+        &failure);
+    ASSERT_TRUE(atLimit) << failure.description().toStdString();
+    EXPECT_EQ(atLimit->rowsRead, 100000);
+    EXPECT_EQ(atLimit->rowsIgnored, 2);
+    EXPECT_EQ(atLimit->rows.size(), 100000);
+
+    // One row more is refused whole, with the limit in the message.
+    rows.append({u"2025/1"_s, u"Alpine"_s, u"Nature"_s, u"Dusk"_s, u"NO"_s});
+    EXPECT_FALSE(FIAPPixorooImport::readWorkbook(
+        writeWorkbook(PixorooWorkbookGenerator::package(
+            {results}, {{u"xl/worksheets/sheet1.xml"_s, PixorooWorkbookGenerator::inlineStringSheet(rows)}})),
+        &failure));
+    EXPECT_EQ(failure.importError, FIAPPixorooImportError::tooManyRows);
+    EXPECT_EQ(failure.description(),
+              u"This workbook has more rows than Velorine can import at once (the limit is 100,000)."_s);
+}
+
+TEST_F(WorkbookReading, SheetsWithoutHeadingsArePassedOverWithinTheBoundOnUnpackedBytes)
+{
+    // Forty sheets of about 40 KiB each without the headings, then the sheet with them.
+    QList<WorksheetSpec> sheets;
+    QHash<QString, QByteArray> parts;
+    QByteArray filler = "<worksheet><sheetData>";
+    for (int row = 1; row <= 600; ++row)
+        filler +=
+            "<row r=\"" + QByteArray::number(row) + "\"><c t=\"inlineStr\"><is><t>filler</t></is></c></row>";
+    filler += "</sheetData></worksheet>";
+    for (int sheet = 1; sheet <= 40; ++sheet) {
+        sheets.append({u"Filler %1"_s.arg(sheet), {}});
+        parts.insert(u"xl/worksheets/sheet%1.xml"_s.arg(sheet), filler);
+    }
+    sheets.append(PixorooWorkbookGenerator::pixorooSheet(
+        u"FIAP Results"_s, {{u"2025/1"_s, u"Alpine"_s, u"Nature"_s, u"Dawn"_s, u"YES"_s}}));
+    const QByteArray package = PixorooWorkbookGenerator::package(sheets, parts);
+    XLSXReaderError error;
+    FIAPPixorooWorkbookReadFailure failure;
+    {
+        const auto reader = XLSXWorkbookReader::open(package, u"results.xlsx"_s, &error);
+        ASSERT_TRUE(reader);
+        const auto reading = FIAPPixorooImport::readWorkbook(*reader, &failure);
+        ASSERT_TRUE(reading) << failure.description().toStdString();
+        EXPECT_EQ(reading->worksheetName, u"FIAP Results"_s);
+        EXPECT_EQ(reading->rows.size(), 1);
+    }
+    // With a bound of 1 MiB the same workbook is refused part-way, saying why.
+    const QString refusal =
+        u"Velorine could not read \u201Cresults.xlsx\u201D: its parts unpack to more than 1 MiB, the "
+        "most Velorine reads from one workbook."_s;
+    {
+        const auto reader = XLSXWorkbookReader::open(package, u"results.xlsx"_s, &error);
+        ASSERT_TRUE(reader);
+        reader->setInflatedByteLimit(1024 * 1024);
+        EXPECT_FALSE(FIAPPixorooImport::readWorkbook(*reader, &failure));
+        EXPECT_FALSE(failure.importError);
+        EXPECT_EQ(failure.description(), refusal);
+    }
+    // A sheet whose recorded size alone passes the bound is refused before it is parsed: its
+    // malformed XML is never reached.
+    QByteArray garbage = "<worksheet><sheetData><row>";
+    garbage.append(QByteArray(2 * 1024 * 1024, '<'));
+    const QByteArray withLargeSheet = PixorooWorkbookGenerator::package(
+        {sheets.first(), PixorooWorkbookGenerator::pixorooSheet(u"FIAP Results"_s, {})},
+        {{u"xl/worksheets/sheet2.xml"_s, garbage}});
+    const auto reader = XLSXWorkbookReader::open(withLargeSheet, u"results.xlsx"_s, &error);
+    ASSERT_TRUE(reader);
+    reader->setInflatedByteLimit(1024 * 1024);
+    EXPECT_FALSE(FIAPPixorooImport::readWorkbook(*reader, &failure));
+    EXPECT_EQ(failure.description(), refusal);
 }

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "CSVImportTestSupport.h"
 #include "settings/CSVFieldGuide.h"
@@ -23,6 +24,20 @@ QList<CSVRecord> records(const QString &text)
     const auto parsed = parseRecords(text, &error);
     EXPECT_TRUE(parsed) << error.description().toStdString();
     return parsed.value_or(QList<CSVRecord>{});
+}
+
+// A named pipe would block the reading for ever (no writer ever comes); only a regular file is
+// read, and anything else is refused at once as unreadable.
+TEST(VelorineCSVReader, OnlyARegularFileIsReadAndANamedPipeIsRefusedWithoutWaiting)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : {pipe, folder.path(), folder.filePath(QStringLiteral("missing.csv"))}) {
+        VelorineCSVImportError error;
+        EXPECT_FALSE(readCSV(path, &error)) << path.toStdString();
+        EXPECT_EQ(error.kind(), VelorineCSVImportError::Kind::unreadableCSV) << path.toStdString();
+    }
 }
 
 } // namespace
@@ -137,7 +152,23 @@ TEST(VelorineCSVReader, AFileAboveTheLimitIsRefusedUnread)
     file.close();
     VelorineCSVImportError error;
     EXPECT_FALSE(readCSV(path, &error));
-    EXPECT_EQ(error.description(), QStringLiteral("The CSV file is too large to import (the limit is 64 MB)."));
+    EXPECT_EQ(error.description(),
+              QStringLiteral("The CSV file is too large to import (the limit is 64 MiB)."));
+
+    // The limit is 64 MiB exactly, as the message says: one byte more is refused unread, while a
+    // file of exactly 64 MiB is read (and here ends at its first field, which is far too long).
+    QByteArray content("Image Title,Salon Name\n");
+    content.append(QByteArray(64LL * 1024 * 1024 + 1 - content.size(), 'x'));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+    file.close();
+    EXPECT_FALSE(readCSV(path, &error));
+    EXPECT_EQ(error.kind(), VelorineCSVImportError::Kind::fileTooLarge);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(64LL * 1024 * 1024));
+    file.close();
+    EXPECT_FALSE(readCSV(path, &error));
+    EXPECT_EQ(error, VelorineCSVImportError::fieldTooLong(2));
 
     VelorineCSVImportError missing;
     EXPECT_FALSE(readCSV(folder.filePath(QStringLiteral("absent.csv")), &missing));
@@ -151,6 +182,62 @@ TEST(VelorineCSVReader, AByteOrderMarkIsDroppedBeforeTheHeadings)
     ASSERT_TRUE(result) << error.description().toStdString();
     ASSERT_EQ(result->sourceRows.size(), 1);
     EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("Dawn"));
+}
+
+TEST(VelorineCSVReader, DecodingDropsExactlyOneLeadingByteOrderMark)
+{
+    const QByteArray mark("\xef\xbb\xbf");
+    const QString kept(QChar(0xFEFF));
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const QList<Case> cases{
+        {QByteArray(), QString()},
+        {mark, QString()},
+        {mark + "a", QStringLiteral("a")},
+        {mark + mark + "a", kept + QStringLiteral("a")},
+        {mark + mark + mark + "a", kept + kept + QStringLiteral("a")},
+        {"a" + mark, QStringLiteral("a") + kept},
+    };
+    for (const Case &testCase : cases) {
+        const auto text = decodeCSVText(testCase.bytes);
+        ASSERT_TRUE(text) << testCase.bytes.toHex().toStdString();
+        EXPECT_EQ(*text, testCase.text) << testCase.bytes.toHex().toStdString();
+    }
+    EXPECT_FALSE(decodeCSVText(mark + "\xff"));
+}
+
+TEST(VelorineCSVReader, NulAndZeroWidthNoBreakSpacesAreDroppedWhereverTheyStand)
+{
+    const QByteArray mark("\xef\xbb\xbf");
+    const QByteArray nul(1, '\0');
+    const QList<QByteArray> files{
+        mark + "Image Title,Salon Name\nDawn,Bristol International",
+        mark + mark + "\"Image Title\",Salon Name\nDawn,Bristol International",
+        mark + mark + mark + "\"Image Title\",Salon Name\nDawn,Bristol International",
+        "Image" + mark + " Title,Salon" + nul + " Name\nDawn,Bristol International",
+        "Image Title,Salon Name\n" + mark + "\"Da" + nul + "wn\"" + nul + ",\"Bristol" + mark + " International\"",
+        "Image Title,Salon Name\nD" + nul + "awn," + mark + "Bristol" + nul + " International" + mark,
+    };
+    for (const QByteArray &bytes : files) {
+        VelorineCSVImportError error;
+        const auto result = readCSVData(bytes, &error);
+        ASSERT_TRUE(result) << bytes.toHex().toStdString() << ": " << error.description().toStdString();
+        EXPECT_TRUE(result->ignoredColumnHeadings.isEmpty()) << bytes.toHex().toStdString();
+        ASSERT_EQ(result->sourceRows.size(), 1) << bytes.toHex().toStdString();
+        EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("Dawn"))
+            << bytes.toHex().toStdString();
+        EXPECT_EQ(result->sourceRows[0].rawValue(CSVHeading::salonName), QStringLiteral("Bristol International"))
+            << bytes.toHex().toStdString();
+    }
+
+    // Names that differ only by such characters propose one salon.
+    MemoryRecords store;
+    const auto analysed = store.analyse(QStringLiteral("Image Title,Salon Name\nDawn,Bristol International\n"
+                                                       "Mist,Bristol\uFEFF International\nFog,Bristol") +
+                                        QChar(0) + QStringLiteral(" International"));
+    EXPECT_EQ(analysed.summary.proposedNewSalons, 1);
 }
 
 TEST(VelorineCSVReader, HeadingsMatchIgnoringCaseAndEndsAndTheRestAreIgnored)
@@ -193,4 +280,81 @@ TEST(VelorineCSVReader, BlankRecordsAreIgnoredAndCounted)
     ASSERT_EQ(kept.sourceRows.size(), 1);
     EXPECT_EQ(kept.sourceRows[0].rawValue(CSVHeading::imageTitle), QStringLiteral("  Dawn "));
     EXPECT_EQ(kept.sourceRows[0].rawValue(CSVHeading::notes), QString());
+}
+
+TEST(VelorineCSVReader, FieldsColumnsAndRowsBeyondTheirBoundsAreRefusedWithTheirLimit)
+{
+    const QString headings = QStringLiteral("Image Title,Salon Name,Notes\n");
+    const QString longest(10000, u'x');
+    // Characters outside the Basic Multilingual Plane count once, though the text holds each in two
+    // code units; the NUL and U+FEFF the reader drops do not count at all.
+    const QString astral = QStringLiteral("\U0001F600");
+    const QString longestAstral = astral.repeated(5000) + QChar(0) + QChar(0xFEFF) + astral.repeated(5000);
+    struct Case {
+        const char *what;
+        QString text;
+        QString description;
+    };
+    const QList<Case> cases{
+        {"a 50-million-character title", headings + QString(50000000, u'T') + QStringLiteral(",Bristol\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 2 (the limit is 10,000 "
+             "characters).")},
+        {"a quoted field one character too long, its doubled quotes counted once",
+         headings + QStringLiteral("Dawn,Bristol\n\"\"\"") + QString(9998, u'y') +
+             QStringLiteral("\"\"a\"\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 3 (the limit is 10,000 "
+             "characters).")},
+        {"10,001 characters outside the Basic Multilingual Plane",
+         headings + astral.repeated(10001) + QStringLiteral(",Bristol\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 2 (the limit is 10,000 "
+             "characters).")},
+        {"a quoted field spanning lines",
+         headings + QStringLiteral("Dawn,Bristol,\"") + longest + QStringLiteral("\n") +
+             QStringLiteral("\"\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 2 (the limit is 10,000 "
+             "characters).")},
+        {"a heading line of 1,001 columns", headings.trimmed() + QStringLiteral(",").repeated(998) + u'\n',
+         QStringLiteral(
+             "The CSV file has more columns than Velorine can import near row 1 (the limit is 1,000).")},
+        {"a data record of a million columns",
+         headings + QStringLiteral("Dawn,Bristol\n") + QStringLiteral(",").repeated(1000000) + u'\n',
+         QStringLiteral(
+             "The CSV file has more columns than Velorine can import near row 3 (the limit is 1,000).")},
+        {"100,001 rows", headings + QStringLiteral("Dawn,Bristol\n").repeated(100001),
+         QStringLiteral(
+             "The CSV file has more rows than Velorine can import at once (the limit is 100,000).")},
+    };
+    for (const Case &c : cases) {
+        VelorineCSVImportError error;
+        EXPECT_FALSE(readCSVText(c.text, &error)) << c.what;
+        EXPECT_EQ(error.description(), c.description) << c.what;
+    }
+
+    // At their bounds: fields of 10,000 characters, 1,000 columns, and 100,000 rows read with
+    // blank records between them, which are not rows to import.
+    VelorineCSVImportError error;
+    const auto atBounds = readCSVText(headings.trimmed() + QStringLiteral(",").repeated(997) + u'\n' +
+                                          longest + QStringLiteral(",Bristol\n\n") + longestAstral +
+                                          QStringLiteral(",Bristol\n\n") +
+                                          QStringLiteral("Dawn,Bristol\n,,\n").repeated(99998),
+                                      &error);
+    ASSERT_TRUE(atBounds) << error.description().toStdString();
+    EXPECT_EQ(atBounds->rowsRead, 100000);
+    EXPECT_EQ(atBounds->rowsIgnored, 2 + 99998);
+    EXPECT_EQ(atBounds->sourceRows.first().rawValue(CSVHeading::imageTitle), longest);
+    EXPECT_EQ(atBounds->sourceRows[1].rawValue(CSVHeading::imageTitle), astral.repeated(10000));
+    EXPECT_EQ(atBounds->sourceRows.last().rowNumber, 200000);
+}
+
+TEST(VelorineCSVReader, TheWholeTextIsCheckedBeforeMissingHeadingsAreReported)
+{
+    VelorineCSVImportError error;
+    EXPECT_FALSE(readCSVText(QStringLiteral("Title,Salon\nDawn,Bristol\nab\"c,d\n"), &error));
+    EXPECT_EQ(error, VelorineCSVImportError::malformedCSV(3));
+    EXPECT_FALSE(readCSVText(QStringLiteral("Title,Salon\nDawn,Bristol\n"), &error));
+    EXPECT_EQ(error.kind(), VelorineCSVImportError::Kind::missingRequiredHeadings);
 }

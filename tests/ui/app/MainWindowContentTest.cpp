@@ -170,7 +170,7 @@ TEST(AboutWindow, ContributionAndLinkRowsFollowTheirAddresses)
     EXPECT_FALSE(withAddress.findChild<QWidget *>(u"contributionPlaceholder"_s));
     auto *website = withAddress.findChild<QLabel *>(u"websiteLink"_s);
     ASSERT_TRUE(website);
-    EXPECT_EQ(website->textFormat(), Qt::AutoText);
+    EXPECT_EQ(website->textFormat(), Qt::PlainText);
     EXPECT_FALSE(website->text().contains(u"<a"_s));
     auto *support = withAddress.findChild<QLabel *>(u"supportLink"_s);
     ASSERT_TRUE(support);

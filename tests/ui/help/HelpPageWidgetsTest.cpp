@@ -142,6 +142,43 @@ TEST_F(HelpPageViewTest, ShortcutTablesShowTheMenuShortcutsWithTheirDividers)
     }
     EXPECT_EQ(rows, 9);
     EXPECT_EQ(dividers, (QList<int>{2, 2, 0, 0, 0}));
+
+    // A divider is drawn: its line of pixels differs from the table's background beside it.
+    QWidget *table = view.pageColumn()->findChild<QWidget *>(u"shortcutTable"_s);
+    ASSERT_TRUE(table);
+    QWidget *divider = table->findChild<QWidget *>(u"divider"_s);
+    ASSERT_TRUE(divider);
+    const QImage pixels = table->grab().toImage();
+    const QPoint middle = divider->mapTo(table, QPoint(divider->width() / 2, divider->height() / 2));
+    const QPoint above = middle - QPoint(0, 3);
+    EXPECT_NE(pixels.pixelColor(middle), pixels.pixelColor(above));
+}
+
+TEST(HelpBlockWidgetsTest, ABulletIsASmallDotCentredOnTheFirstLine)
+{
+    QWidget *row = HelpBlockWidgets::bulletRow(u"A bullet long enough to wrap onto a second line of the column"_s);
+    row->resize(300, row->heightForWidth(300));
+    QLabel *dot = row->findChild<QLabel *>(u"symbol"_s);
+    ASSERT_TRUE(dot);
+    // The drawn dot, not its box: the span of its visible pixels.
+    const QImage image = dot->pixmap().toImage();
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alphaF() > 0.5) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    // In the device-independent pixels the dot is drawn in.
+    const qreal diameter = (right - left + 1) / dot->pixmap().devicePixelRatio();
+    EXPECT_GE(diameter, 4);
+    EXPECT_LE(diameter, 7);
+    // It sits in a box one line of body text high, beside the first line.
+    EXPECT_EQ(dot->height(), QFontMetrics(TextStyles::font(TextStyle::body)).height());
+    delete row;
 }
 
 TEST_F(HelpPageViewTest, ContactRowsLinkValidAddressesAndShowOthersAsSecondaryText)

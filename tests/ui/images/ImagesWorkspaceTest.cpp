@@ -248,6 +248,99 @@ TEST_F(ImagesWorkspaceTest, EditorTakesAChosenPhotographAndCreatesTheImage)
     EXPECT_FALSE(app.navigation.isEditingImageDraft());
 }
 
+// Return creates the image from wherever the focus is in the form, except that it makes a new
+// line in the notes; a photograph chosen by keyboard (Space on the box) leaves the focus on the
+// box, and Return there creates the image too.
+TEST_F(ImagesWorkspaceTest, ReturnCreatesTheImageWhereverTheFocusIsButInTheNotes)
+{
+    enum class Focus { photographBox, titleField, notesField };
+    struct Case {
+        const char *name;
+        Focus focus;
+        Qt::Key key;
+        qsizetype imagesCreated;
+    };
+    const QList<Case> cases = {
+        {"photograph box", Focus::photographBox, Qt::Key_Return, 1},
+        {"photograph box, keypad Enter", Focus::photographBox, Qt::Key_Enter, 1},
+        {"title field", Focus::titleField, Qt::Key_Return, 1},
+        {"notes field", Focus::notesField, Qt::Key_Return, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (ImageModel *image : context().fetchImages())
+            context().remove(image);
+        ASSERT_FALSE(context().save());
+        open();
+        view->library().beginCreating();
+        MasterImageEditorView *editor = view->editor();
+        ASSERT_TRUE(editor);
+        app.filePanels.openAnswers = {writeFile(u"IMG_1234.JPG"_s, pngBytes(QSize(300, 200)))};
+        editor->photographBox()->setFocus();
+        QTest::keyClick(editor->photographBox(), Qt::Key_Space);
+        ASSERT_EQ(editor->titleField()->text(), u"IMG_1234"_s);
+        QWidget *target = c.focus == Focus::photographBox ? static_cast<QWidget *>(editor->photographBox())
+                          : c.focus == Focus::titleField  ? static_cast<QWidget *>(editor->titleField())
+                                                          : static_cast<QWidget *>(editor->notesField());
+        target->setFocus();
+        QTest::keyClick(target, c.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(context().fetchImages().size(), c.imagesCreated);
+        EXPECT_EQ(view->editor() != nullptr, c.imagesCreated == 0);
+        if (c.focus == Focus::notesField) {
+            EXPECT_EQ(editor->notesField()->toPlainText(), u"\n"_s);
+        }
+        view.reset();
+    }
+}
+
+// Taking the focus never chooses an image: the list's first row becoming current on a Tab leaves
+// the selected image, the detail and the remembered image as they were; keys that select do
+// choose.
+TEST_F(ImagesWorkspaceTest, FocusAloneNeverChangesTheSelectedImage)
+{
+    struct Case {
+        const char *name;
+        QString search;
+        QList<Qt::Key> keys;
+        QString selected;
+    };
+    const QList<Case> cases = {
+        {"filtered list hiding the selection", u"cli"_s, {}, u"Beach"_s},
+        {"filtered list, Space chooses the current row", u"cli"_s, {Qt::Key_Space}, u"Cliff"_s},
+        {"unfiltered list, Down", {}, {Qt::Key_Down}, u"Cliff"_s},
+        {"unfiltered list", {}, {}, u"Beach"_s},
+        {"unfiltered list, End", {}, {Qt::Key_End}, u"Dunes"_s},
+    };
+    ImageModel *beach = addImage(u"Beach"_s);
+    addImage(u"Cliff"_s);
+    addImage(u"Dunes"_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app.defaults.setString(u"lastSelectedImageID"_s, beach->id());
+        open();
+        ASSERT_EQ(view->library().selectedImage(), beach);
+        view->searchField()->setFocus();
+        QTest::keyClicks(view->searchField(), c.search);
+        ImageRecordDetailView *detail = view->detail();
+        ASSERT_TRUE(detail);
+        // As a Tab from the search field gives it.
+        view->list()->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(view->list()->hasFocus());
+        for (const Qt::Key key : c.keys)
+            QTest::keyClick(view->list(), key);
+        ASSERT_TRUE(view->library().selectedImage());
+        EXPECT_EQ(view->library().selectedImage()->title(), c.selected);
+        EXPECT_EQ(app.defaults.string(u"lastSelectedImageID"_s), view->library().selectedImage()->id());
+        ASSERT_TRUE(view->detail());
+        EXPECT_EQ(view->detail()->image().title(), c.selected);
+        if (c.keys.isEmpty()) {
+            EXPECT_EQ(view->detail(), detail);
+        }
+        view.reset();
+    }
+}
+
 TEST_F(ImagesWorkspaceTest, DuplicatesBlockBothCreateButtons)
 {
     addImage(u"Sunset"_s);

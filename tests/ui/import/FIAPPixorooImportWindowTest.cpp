@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include "platform/ScriptedPresenters.h"
 #include "platform/TextServices.h"
 #include "store/ModelContainer.h"
+#include "support/RecordingBusyIndicator.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Column = FIAPPixorooImportPreviewState::Column;
@@ -116,6 +118,36 @@ TEST_F(WorkbookImportWindow, CancellingThePanelOrAnUnreadableFileOpensNoWindow)
     EXPECT_FALSE(container->mainContext().hasChanges());
 }
 
+TEST_F(WorkbookImportWindow, AWorkbookWithTooManyRowsIsRefusedUnderBusyFeedbackAndStoresNothing)
+{
+    const QList<QStringList> rows(
+        100001, {u"2025/123"_s, u"Northern Lights Salon"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s});
+    const QString path = folder.filePath(u"large.xlsx"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PixorooWorkbookGenerator::package(
+        {PixorooWorkbookGenerator::pixorooSheet(u"FIAP Results"_s, {})},
+        {{u"xl/worksheets/sheet1.xml"_s, PixorooWorkbookGenerator::inlineStringSheet(rows)}}));
+    file.close();
+    const qsizetype entriesBefore = container->mainContext().fetchEntries().size();
+    RecordingBusyIndicator busy;
+    panels.openAnswers = {path};
+    auto coordinator =
+        std::make_unique<FIAPPixorooImportCoordinator>(*container, backupManager, alerts, panels);
+    coordinator->setBusyIndicator(&busy);
+    EXPECT_FALSE(coordinator->start());
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].message, u"FIAP/Pixoroo Workbook Could Not Be Analysed"_s);
+    EXPECT_EQ(alerts.requests[0].informativeText,
+              u"This workbook has more rows than Velorine can import at once (the limit is 100,000)."_s);
+    // The reading ran inside one busy span, closed before the alert, and kept the windows painted.
+    EXPECT_EQ(busy.log, QStringList({u"begin Reading the workbook…"_s, u"end"_s}));
+    EXPECT_GT(busy.pulses, 100);
+    EXPECT_TRUE(FIAPPixorooImportCoordinator::openPreviewWindows().isEmpty());
+    EXPECT_EQ(container->mainContext().fetchEntries().size(), entriesBefore);
+    EXPECT_FALSE(container->mainContext().hasChanges());
+}
+
 TEST_F(WorkbookImportWindow, TwoImportsOpenTwoWindowsAndClosingOneKeepsTheOther)
 {
     const QString path = writeWorkbook({{u"2025/123"_s, u"N"_s, u"Nature"_s, u"Misty Harbour"_s, u"YES"_s}});
@@ -142,9 +174,10 @@ TEST_F(WorkbookImportWindow, TwoImportsOpenTwoWindowsAndClosingOneKeepsTheOther)
 
 TEST_F(WorkbookImportWindow, AChoiceUpdatesTheBadgeTilesAndButtonAtOnce)
 {
+    // Two photographs in one class (the same photograph twice would be one entry and a duplicate).
     FIAPPixorooImportPreviewView *view = startImport(writeWorkbook({
         {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"YES"_s},
-        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"NO"_s},
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Quiet Harbour"_s, u"NO"_s},
     }));
     ASSERT_TRUE(view);
     view->show();
@@ -160,7 +193,8 @@ TEST_F(WorkbookImportWindow, AChoiceUpdatesTheBadgeTilesAndButtonAtOnce)
     EXPECT_TRUE(view->importButton()->isEnabled());
     EXPECT_EQ(view->summary()->countLabel(u"Needs review"_s)->text(), u"0"_s);
     EXPECT_EQ(view->summary()->countLabel(u"New entries"_s)->text(), u"2"_s);
-    EXPECT_EQ(view->state().stateIndex(1), 0);
+    EXPECT_EQ(view->state().stateIndex(0), stateIndex(ImportMatchState::ready));
+    EXPECT_EQ(view->state().stateIndex(1), stateIndex(ImportMatchState::new_));
 
     // A picker opens only when clicked, and a choice is stored on activation.
     const QRect picker = view->delegate()->pickerRect(view->model()->index(1, int(Column::entryClass)),
@@ -174,6 +208,69 @@ TEST_F(WorkbookImportWindow, AChoiceUpdatesTheBadgeTilesAndButtonAtOnce)
     Q_EMIT combo->activated(combo->currentIndex());
     EXPECT_EQ(view->state().cellText(0, Column::entryClass), u"Nature"_s);
     EXPECT_EQ(view->state().cellText(1, Column::entryClass), u"Nature"_s);
+}
+
+// Escape closes only what is open inside the window, a picker's list or the picker; with nothing
+// open it is "Close". A choice made before survives every Escape that leaves the window open.
+TEST_F(WorkbookImportWindow, EscapeClosesTheOpenPickerBeforeTheWindow)
+{
+    enum class Open { nothing, picker, pickerList };
+    struct Case {
+        const char *name;
+        Open open;
+        bool windowStays;
+    };
+    const QList<Case> cases = {
+        {"a picker's list", Open::pickerList, true},
+        {"a picker", Open::picker, true},
+        {"nothing", Open::nothing, false},
+    };
+    const QString path = writeWorkbook({
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"NO"_s},
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FIAPPixorooImportPreviewView *view = startImport(path);
+        ASSERT_TRUE(view);
+        QPointer<QWidget> guard(view);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        QApplication::setActiveWindow(view);
+        // A choice to lose.
+        const QModelIndex review = view->model()->index(0, int(Column::review));
+        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {},
+                          view->delegate()->checkboxRect(review, cellRect(view, 0, Column::review)).center());
+        ASSERT_TRUE(view->state().hasDecisions());
+
+        QWidget *target = view;
+        if (c.open != Open::nothing) {
+            const QRect picker = view->delegate()->pickerRect(view->model()->index(1, int(Column::entryClass)),
+                                                              cellRect(view, 1, Column::entryClass));
+            QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, picker.center());
+            auto *combo = view->table()->viewport()->findChild<QComboBox *>();
+            ASSERT_NE(combo, nullptr);
+            QCoreApplication::processEvents();
+            if (c.open == Open::pickerList) {
+                ASSERT_TRUE(QApplication::activePopupWidget());
+                target = QApplication::activePopupWidget();
+            } else {
+                combo->hidePopup();
+                combo->setFocus();
+                target = combo;
+            }
+        }
+        // Through the window that holds the keyboard, as the platform delivers it.
+        QTest::keyClick(target->window()->windowHandle(), Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(!guard.isNull(), c.windowStays);
+        if (c.windowStays) {
+            EXPECT_FALSE(QApplication::activePopupWidget());
+            EXPECT_TRUE(view->state().hasDecisions());
+            delete view;
+            settle();
+        }
+    }
 }
 
 TEST_F(WorkbookImportWindow, ACompletedImportClosesItsWindow)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -10,18 +11,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "import/CSVImportAnalysis.h"
 #include "import/CSVImportRowResolverView.h"
 #include "import/VelorineCSVImportCoordinator.h"
 #include "import/VelorineCSVImportPreviewView.h"
 #include "import/VelorineCSVReader.h"
-#include "import/CSVImportAnalysis.h"
 #include "platform/ScriptedPresenters.h"
 #include "store/ModelContainer.h"
+#include "support/RecordingBusyIndicator.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -94,6 +97,19 @@ protected:
 
     qsizetype storedEntries() { return container->mainContext().fetchEntries().size(); }
 
+    // A click on a picker cell opens the picker; on a Needs Review line, once no double click can follow.
+    static QComboBox *clickPicker(VelorineCSVImportPreviewView *view, int row, int column)
+    {
+        QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {},
+                          cellRect(view, row, column).center());
+        QComboBox *editor = nullptr;
+        for (int wait = 0; !editor && wait < 40; ++wait) {
+            QTest::qWait(50);
+            editor = view->table()->findChild<QComboBox *>();
+        }
+        return editor;
+    }
+
 private:
     QByteArray m_previousDataHome;
 };
@@ -121,6 +137,49 @@ TEST_F(CSVImportWindowsTest, AFileThatCannotBeAnalysedShowsWhyAndOpensNoWindow)
     EXPECT_EQ(alerts.requests[0].informativeText,
               QStringLiteral("The CSV file is missing required column headings:\nSalon Name"));
     EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
+}
+
+TEST_F(CSVImportWindowsTest, AFileBeyondTheBoundsIsRefusedWithItsLimitUnderBusyFeedbackAndStoresNothing)
+{
+    const qsizetype salonsBefore = container->mainContext().fetchSalons().size();
+    struct Case {
+        const char *what;
+        QString text;
+        QString description;
+    };
+    const QList<Case> cases{
+        {"a 50-million-character title",
+         QStringLiteral("Image Title,Salon Name\n") + QString(50000000, u'T') + QStringLiteral(",Bristol\n"),
+         QStringLiteral(
+             "The CSV file has a field longer than Velorine can import near row 2 (the limit is 10,000 "
+             "characters).")},
+        {"a million columns",
+         QStringLiteral("Image Title,Salon Name") + QStringLiteral(",").repeated(1000000),
+         QStringLiteral(
+             "The CSV file has more columns than Velorine can import near row 1 (the limit is 1,000).")},
+        {"100,001 rows",
+         QStringLiteral("Image Title,Salon Name\n") + QStringLiteral("Dawn,Bristol\n").repeated(100001),
+         QStringLiteral(
+             "The CSV file has more rows than Velorine can import at once (the limit is 100,000).")},
+    };
+    for (const Case &c : cases) {
+        alerts.requests.clear();
+        RecordingBusyIndicator busy;
+        panels.openAnswers.append(writeFile(QStringLiteral("hostile.csv"), c.text));
+        VelorineCSVImportCoordinator hostile = coordinator();
+        hostile.setBusyIndicator(&busy);
+        hostile.start();
+        ASSERT_EQ(alerts.requests.size(), 1) << c.what;
+        EXPECT_EQ(alerts.requests[0].message, QStringLiteral("Velorine CSV Could Not Be Analysed"));
+        EXPECT_EQ(alerts.requests[0].informativeText, c.description) << c.what;
+        // The reading ran inside one busy span, closed before the alert.
+        EXPECT_EQ(busy.log,
+                  QStringList({QStringLiteral("begin Reading the CSV file…"), QStringLiteral("end")}));
+        EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
+        EXPECT_EQ(storedEntries(), 0);
+        EXPECT_EQ(container->mainContext().fetchSalons().size(), salonsBefore);
+        EXPECT_FALSE(container->mainContext().hasChanges());
+    }
 }
 
 TEST_F(CSVImportWindowsTest, EachFileOpensItsOwnWindowAndClosingOneKeepsTheOther)
@@ -179,8 +238,7 @@ TEST_F(CSVImportWindowsTest, PickerCellsStoreOnActivationAndFollowThroughTheWind
     QTableView *table = view->table();
     view->show();
     processEvents();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 4).center());
-    auto *editor = table->findChild<QComboBox *>();
+    auto *editor = clickPicker(view, 0, 4);
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->currentText(), QStringLiteral("Choose"));
     editor->setCurrentIndex(3);
@@ -190,8 +248,7 @@ TEST_F(CSVImportWindowsTest, PickerCellsStoreOnActivationAndFollowThroughTheWind
     EXPECT_EQ(cellText(view, 0, 4), QStringLiteral("Nature"));
     EXPECT_EQ(cellText(view, 0, 9), QStringLiteral("Status not recognised: Acc"));
 
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 5).center());
-    editor = table->findChild<QComboBox *>();
+    editor = clickPicker(view, 0, 5);
     ASSERT_TRUE(editor);
     Q_EMIT editor->activated(2);
     processEvents();
@@ -238,6 +295,105 @@ TEST_F(CSVImportWindowsTest, TheResolverOpensForNeedsReviewLinesOnly)
     processEvents();
     EXPECT_FALSE(view->resolver());
     EXPECT_EQ(view->state().resolution(), before);
+}
+
+// Escape closes only what is open inside the window, a picker or its list; with nothing open it
+// is "Close". A decision made before survives every Escape that leaves the window open.
+TEST_F(CSVImportWindowsTest, EscapeClosesTheOpenPickerBeforeTheWindow)
+{
+    enum class Open { nothing, picker, pickerList };
+    struct Case {
+        const char *name;
+        Open open;
+        bool windowStays;
+    };
+    const QList<Case> cases = {
+        {"a picker", Open::picker, true},
+        {"a picker's list", Open::pickerList, true},
+        {"nothing", Open::nothing, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VelorineCSVImportPreviewView *view = open({QStringLiteral("Dawn,Salon,,,,,Acc")});
+        ASSERT_TRUE(view);
+        const QPointer<QWidget> guard(view);
+        view->show();
+        QApplication::setActiveWindow(view);
+        processEvents();
+        // A decision to lose.
+        QComboBox *editor = clickPicker(view, 0, 4);
+        ASSERT_TRUE(editor);
+        Q_EMIT editor->activated(3);
+        processEvents();
+        const CSVImportReviewResolution decided = view->state().resolution();
+        ASSERT_FALSE(decided.entryClassOverrides.isEmpty());
+
+        QWidget *target = view;
+        if (c.open != Open::nothing) {
+            editor = clickPicker(view, 0, 5);
+            ASSERT_TRUE(editor);
+            editor->setFocus();
+            target = editor;
+            if (c.open == Open::pickerList) {
+                editor->showPopup();
+                processEvents();
+                ASSERT_TRUE(QApplication::activePopupWidget());
+                target = QApplication::activePopupWidget();
+            }
+        }
+        // Through the window that holds the keyboard, as the platform delivers it.
+        QTest::keyClick(target->window()->windowHandle(), Qt::Key_Escape);
+        processEvents();
+        EXPECT_EQ(VelorineCSVImportCoordinator::openPreviewWindows().contains(view), c.windowStays);
+        EXPECT_EQ(!guard.isNull(), c.windowStays);
+        if (c.windowStays && guard) {
+            EXPECT_EQ(view->state().resolution(), decided);
+            if (c.open == Open::pickerList) {
+                EXPECT_FALSE(QApplication::activePopupWidget());
+            }
+            delete view;
+            processEvents();
+        }
+    }
+}
+
+// A double click on any cell of a Needs Review line, a picker cell too, opens the row resolver
+// and no picker; on a line in another state it opens nothing but a picker cell's own picker.
+TEST_F(CSVImportWindowsTest, ADoubleClickOnAPickerCellOfANeedsReviewLineOpensTheResolver)
+{
+    struct Case {
+        const char *name;
+        int row;
+        int column;
+        bool resolver;
+    };
+    const QList<Case> cases = {
+        {"picker cell of a Needs Review line", 1, 4, true},
+        {"text cell of a Needs Review line", 1, 1, true},
+        {"text cell of a New line", 0, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VelorineCSVImportPreviewView *view =
+            open({QStringLiteral("Dawn,Salon,,,Nature"), QStringLiteral("Mist,Salon,,,,,Acc")});
+        ASSERT_TRUE(view);
+        view->show();
+        QApplication::setActiveWindow(view);
+        processEvents();
+        QTableView *table = view->table();
+        // Through the window, as the platform delivers it: each click goes to the widget under it.
+        const QPoint point = table->viewport()->mapTo(view, cellRect(view, c.row, c.column).center());
+        QTest::mouseDClick(view->windowHandle(), Qt::LeftButton, {}, point);
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        processEvents();
+        ASSERT_EQ(view->resolver() != nullptr, c.resolver);
+        if (c.resolver) {
+            EXPECT_FALSE(table->findChild<QComboBox *>());
+            EXPECT_EQ(view->resolver()->windowTitle(), QStringLiteral("Resolve CSV Row 3"));
+        }
+        delete view;
+        processEvents();
+    }
 }
 
 TEST_F(CSVImportWindowsTest, ResolverControlsWriteTheirDecisions)
@@ -309,8 +465,7 @@ TEST_F(CSVImportWindowsTest, ACompletedImportClosesTheWindowAndACancelledOneKeep
     ASSERT_TRUE(view);
     view->show();
     processEvents();
-    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, {}, cellRect(view, 0, 4).center());
-    auto *editor = view->table()->findChild<QComboBox *>();
+    auto *editor = clickPicker(view, 0, 4);
     ASSERT_TRUE(editor);
     Q_EMIT editor->activated(3);
     processEvents();

@@ -2,6 +2,7 @@
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "platform/ElidedLabel.h"
@@ -99,3 +100,31 @@ TEST(ElidedLabelTest, LongTextIsCutWithAnEllipsis)
 }
 
 } // namespace
+
+// A cut cell shows its whole text as the tooltip; one that fits, or one given a tooltip of its
+// own, keeps what it had.
+TEST(ElidedLabelTest, ACutTextShowsInFullAsTheTooltip)
+{
+    const QString text = QStringLiteral("Highland International Exhibition of Photography 2025");
+    const struct {
+        int width;
+        QString ownTip;
+        QString shown;
+    } cases[] = {
+        {60, QString(), text},
+        {2000, QString(), QString()},
+        {60, QStringLiteral("Salon"), QStringLiteral("Salon")},
+    };
+    for (const auto &c : cases) {
+        ElidedLabel label(text);
+        label.setToolTip(c.ownTip);
+        label.resize(c.width, 20);
+        label.show();
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&label, &help);
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.shown);
+        QToolTip::hideText();
+    }
+}

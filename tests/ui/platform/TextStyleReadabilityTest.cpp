@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <memory>
 #include <QPalette>
 
 #include "platform/TextStyle.h"
@@ -46,4 +48,15 @@ TEST(TextStyleReadability, SmallStylesNeverGoBelowEightPoints)
         EXPECT_DOUBLE_EQ(TextStyles::font(TextStyle::body).pointSizeF(), body);
     }
     QApplication::setFont(saved);
+}
+
+// A stored name that looks like markup is shown as typed, tags and all: the label draws the
+// whole text, so it needs the width of the tags too.
+TEST(TextStyleLabel, StoredTextThatLooksLikeMarkupIsShownAsTyped)
+{
+    const QString name = QStringLiteral("<i>Nordic</i> Light");
+    std::unique_ptr<QLabel> label(TextStyles::label(name, TextStyle::body));
+    label->setWordWrap(false);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(name));
 }

@@ -153,4 +153,53 @@ TEST_F(SalonEntryEditorViewTest, SavingAnEditRunsTheResetAndKeepsTheUnsavedName)
     EXPECT_FALSE(context().hasChanges());
 }
 
+// The rows' accessibility values follow the chosen image at once, whichever row was chosen before.
+TEST_F(SalonEntryEditorViewTest, RowAccessibilityValuesFollowTheChosenImage)
+{
+    addImage(QStringLiteral("Dawn"));
+    addImage(QStringLiteral("Dusk"));
+    addImage(QStringLiteral("Noon"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    save();
+    struct Case {
+        const char *name;
+        QStringList clicked;
+        QString selected; // empty: none
+    };
+    const QList<Case> cases = {
+        {"nothing chosen", {}, {}},
+        {"one row", {QStringLiteral("Dusk")}, QStringLiteral("Dusk")},
+        {"another row after it", {QStringLiteral("Dawn"), QStringLiteral("Noon")}, QStringLiteral("Noon")},
+        {"the same row twice", {QStringLiteral("Noon"), QStringLiteral("Noon")}, QStringLiteral("Noon")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SalonEntryEditorView *editor = openEditor(salon);
+        ASSERT_TRUE(editor);
+        QListWidget *list = editor->imageList();
+        auto rowOf = [list](const QString &title) {
+            for (int row = 0; row < list->count(); ++row) {
+                if (list->item(row)->data(Qt::AccessibleTextRole).toString() == title)
+                    return row;
+            }
+            return -1;
+        };
+        for (const QString &title : c.clicked) {
+            const int row = rowOf(title);
+            ASSERT_GE(row, 0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(list->item(row)).center());
+        }
+        ASSERT_EQ(list->count(), 3);
+        for (int row = 0; row < list->count(); ++row) {
+            const QString title = list->item(row)->data(Qt::AccessibleTextRole).toString();
+            EXPECT_EQ(list->item(row)->data(Qt::AccessibleDescriptionRole).toString(),
+                      title == c.selected ? QStringLiteral("Selected") : QStringLiteral("Available"))
+                << title.toStdString();
+        }
+        delete editor;
+        view.reset();
+    }
+}
+
 } // namespace

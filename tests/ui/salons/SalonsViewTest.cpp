@@ -4,27 +4,33 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <functional>
 
 #include "platform/ContentUnavailableView.h"
-#include "settings/SalonsSettings.h"
 #include "salons/InspectorSplitter.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonDetailsForm.h"
 #include "salons/SalonEntriesSection.h"
 #include "salons/SalonEntriesTableModel.h"
 #include "salons/SalonEntriesTableView.h"
+#include "salons/SalonEntryEditorView.h"
 #include "salons/SalonListDelegate.h"
 #include "salons/SalonNameHeader.h"
 #include "salons/SalonResultsEditorView.h"
+#include "settings/SalonsSettings.h"
 #include "ui/salons/SalonsUiTestSupport.h"
 #include "workspaces/salons/SalonsSection.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -140,6 +146,42 @@ TEST_F(SalonsViewTest, ListRowsFollowTheirSalonsAtEachFill)
     EXPECT_EQ(list->item(0)->data(SalonListDelegate::idRole).toString(), may->id());
 }
 
+// While a draft locks the list, the list draws every pixel itself (nothing of what was under it
+// shows through) and its rows faintly.
+TEST_F(SalonsViewTest, ALockedListIsDrawnFaintOverItsOwnBackground)
+{
+    addSalon({.name = QStringLiteral("Harbour Salon"), .closingDate = firstMarch});
+    save();
+    SalonsView &salons = show();
+    QListWidget *list = salons.salonList();
+    const auto darkestInFirstRow = [list](const QImage &image) {
+        const QRect row = list->visualItemRect(list->item(0)).translated(list->viewport()->pos());
+        int darkest = 255;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = row.left(); x <= row.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+        return darkest;
+    };
+    list->clearSelection();
+    QCoreApplication::processEvents();
+    const int unlocked = darkestInFirstRow(list->grab().toImage());
+
+    salons.findChild<QToolButton *>(QStringLiteral("newSalonButton"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(app.navigation.isEditingSalonDraft());
+    ASSERT_FALSE(list->isEnabled());
+    EXPECT_FALSE(list->graphicsEffect());
+    const QImage locked = list->grab().toImage();
+    bool opaque = true;
+    for (int y = 0; y < locked.height() && opaque; ++y) {
+        for (int x = 0; x < locked.width() && opaque; ++x)
+            opaque = qAlpha(locked.pixel(x, y)) == 255;
+    }
+    EXPECT_TRUE(opaque);
+    EXPECT_GT(darkestInFirstRow(locked), unlocked + 40);
+}
+
 TEST_F(SalonsViewTest, NewSalonCommandFromImagesOpensABlankDraft)
 {
     app.navigation.setSelectedSection(AppSection::images);
@@ -151,6 +193,87 @@ TEST_F(SalonsViewTest, NewSalonCommandFromImagesOpensABlankDraft)
     EXPECT_TRUE(app.navigation.isEditingSalonDraft());
     EXPECT_EQ(salons.detailView()->detailsGroup()->title(), QStringLiteral("Salon Details"));
     EXPECT_EQ(salons.detailView()->inspectorGroup()->title(), QStringLiteral("Statistics"));
+}
+
+// A new or duplicated draft takes typing at once: its name field has the focus, so typed text,
+// Return (Create Salon) and Escape (Cancel) reach it without a click.
+// The copied entries of a duplicated salon show their images' photographs, and the entry
+// without an image shows none.
+TEST_F(SalonsViewTest, ADuplicatedDraftShowsThePhotographsOfItsEntriesImages)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    addEntry(salon, image, QStringLiteral("Acceptance"));
+    addEntry(salon, nullptr, QStringLiteral("Pending"));
+    save();
+    SalonsView &salons = show();
+    salons.section().select(salon->id());
+    salons.findChild<QToolButton *>(QStringLiteral("duplicateSalonButton"))->click();
+    ASSERT_TRUE(app.navigation.isEditingSalonDraft());
+    SalonEntriesTableModel *model = salons.detailView()->entriesSection()->table()->entriesModel();
+    ASSERT_EQ(model->rowCount(), 2);
+    QList<quintptr> images;
+    for (int row = 0; row < model->rowCount(); ++row)
+        images.append(model->index(row, 0).data(SalonEntriesTableModel::imageRole).value<quintptr>());
+    EXPECT_TRUE(images.contains(reinterpret_cast<quintptr>(image)));
+    EXPECT_TRUE(images.contains(quintptr(0)));
+}
+
+TEST_F(SalonsViewTest, ADraftTakesTheKeyboardWithoutAClick)
+{
+    struct Case {
+        const char *name;
+        AppCommand command;
+        QList<QKeyCombination> keys;
+        QString typed;
+        QList<QKeyCombination> closingKeys;
+        QStringList storedNames;
+    };
+    const QList<Case> cases = {
+        {"new, Return creates",
+         AppCommand::newSalon,
+         {},
+         u"Oslo"_s,
+         {Qt::Key_Return},
+         {u"Bristol"_s, u"Oslo"_s}},
+        {"new, Escape cancels", AppCommand::newSalon, {}, u"Oslo"_s, {Qt::Key_Escape}, {u"Bristol"_s}},
+        {"duplicate, renamed, Return creates",
+         AppCommand::duplicateSalon,
+         {Qt::ControlModifier | Qt::Key_A},
+         u"Bath"_s,
+         {Qt::Key_Return},
+         {u"Bath"_s, u"Bristol"_s}},
+        {"duplicate, Escape cancels", AppCommand::duplicateSalon, {}, {}, {Qt::Key_Escape}, {u"Bristol"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh store for each case.
+        for (SalonModel *salon : context().fetchSalons())
+            context().remove(salon);
+        addSalon({.name = u"Bristol"_s});
+        save();
+        SalonsView &salons = show();
+        app.navigation.issue(c.command, AppSection::salons);
+        ASSERT_TRUE(salons.detailView());
+        ASSERT_EQ(salons.detailView()->state().mode(), SalonDetailMode::creating);
+        // The draft comes into view once the event loop runs, before the user can type.
+        QCoreApplication::processEvents();
+        // Keys go where the window sends them: to its focus widget, or to the window itself.
+        QWidget *target = salons.window()->focusWidget() ? salons.window()->focusWidget() : salons.window();
+        EXPECT_EQ(target, salons.detailView()->nameHeader()->nameField());
+        for (const QKeyCombination key : c.keys)
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
+        QTest::keyClicks(target, c.typed);
+        for (const QKeyCombination key : c.closingKeys)
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
+        QStringList names;
+        for (const SalonModel *salon : context().fetchSalons())
+            names.append(salon->name());
+        names.sort();
+        EXPECT_EQ(names, c.storedNames);
+        EXPECT_FALSE(app.navigation.isEditingSalonDraft());
+        view.reset();
+    }
 }
 
 TEST_F(SalonsViewTest, EditingNotesLocksTheListAndEscapeRestores)
@@ -271,11 +394,11 @@ TEST_F(SalonsViewTest, GoToImageNeedsAnImageAndSpaceOpensIt)
     SalonsView &salons = show();
     SalonDetailView *detail = salons.detailView();
     SalonEntriesSection *entries = detail->entriesSection();
-    Q_EMIT entries->table()->entryClicked(without->id());
+    Q_EMIT entries->table()->entrySelected(without->id());
     EXPECT_FALSE(entries->goToImageButton()->isEnabled());
     EXPECT_TRUE(entries->editEntryButton()->isEnabled());
 
-    Q_EMIT entries->table()->entryClicked(withImage->id());
+    Q_EMIT entries->table()->entrySelected(withImage->id());
     EXPECT_TRUE(entries->goToImageButton()->isEnabled());
     // Space inside a text field types a space.
     QTest::keyClick(detail->form()->referenceField(Patronage::fiap), Qt::Key_Space);
@@ -294,13 +417,132 @@ TEST_F(SalonsViewTest, DeleteKeyAsksAndDeletesTheEntry)
     save();
     SalonsView &salons = show();
     SalonEntriesSection *entries = salons.detailView()->entriesSection();
-    Q_EMIT entries->table()->entryClicked(entry->id());
+    Q_EMIT entries->table()->entrySelected(entry->id());
     app.alerts.answers = {1};
     QTest::keyClick(entries->table(), Qt::Key_Delete);
     ASSERT_EQ(app.alerts.requests.size(), 1);
     EXPECT_EQ(app.alerts.requests.first().message, QStringLiteral("Delete Salon Entry?"));
     EXPECT_TRUE(salon->entries().isEmpty());
     EXPECT_FALSE(context().hasChanges());
+}
+
+// The row a moving key lands on is the entry every action of the section acts on: the Delete
+// alert names it, Space opens its image, Ctrl+E edits it.
+TEST_F(SalonsViewTest, EntryActionsActOnTheRowTheKeysHighlight)
+{
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    const QStringList titles = {QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie"),
+                                QStringLiteral("Delta")};
+    QHash<QString, QString> imageIDByTitle;
+    for (const QString &title : titles) {
+        ImageModel *image = addImage(title + QStringLiteral(" image"));
+        imageIDByTitle.insert(title, image->id());
+        addEntry(salon, image, QStringLiteral("Pending"), std::nullopt, title);
+    }
+    save();
+    struct Case {
+        const char *name;
+        int clickedRow; // -1: no click
+        QList<QKeyCombination> keys;
+        QString highlighted;
+    };
+    const QList<Case> cases = {
+        {"click only", 0, {}, QStringLiteral("Alpha")},
+        {"down twice", 0, {Qt::Key_Down, Qt::Key_Down}, QStringLiteral("Charlie")},
+        {"up from the third", 2, {Qt::Key_Up}, QStringLiteral("Bravo")},
+        {"down then up", 1, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, QStringLiteral("Charlie")},
+        {"end", 0, {Qt::Key_End}, QStringLiteral("Delta")},
+        {"home", 3, {Qt::Key_Home}, QStringLiteral("Alpha")},
+        {"page down", 0, {Qt::Key_PageDown}, QStringLiteral("Delta")},
+        {"page up", 3, {Qt::Key_PageUp}, QStringLiteral("Alpha")},
+        {"down past the last", 3, {Qt::Key_Down}, QStringLiteral("Delta")},
+        {"ctrl+space keeps the row", 1, {Qt::ControlModifier | Qt::Key_Space}, QStringLiteral("Bravo")},
+        {"no click, down", -1, {Qt::Key_Down}, QStringLiteral("Alpha")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SalonsView &salons = show();
+        SalonDetailView *detail = salons.detailView();
+        SalonEntriesTableView *table = detail->entriesSection()->table();
+        table->setFocus();
+        if (c.clickedRow >= 0)
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              table->visualRect(table->model()->index(c.clickedRow, 1)).center());
+        for (const QKeyCombination key : c.keys)
+            QTest::keyClick(table, key.key(), key.keyboardModifiers());
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(table->entriesModel()->rows().at(selected.first().row()).title, c.highlighted);
+        EXPECT_EQ(table->currentIndex().row(), selected.first().row());
+
+        app.alerts.requests.clear();
+        app.alerts.answers = {0};
+        QTest::keyClick(table, Qt::Key_Delete);
+        ASSERT_EQ(app.alerts.requests.size(), 1);
+        EXPECT_TRUE(app.alerts.requests.first().informativeText.contains(QString(u'\u201C') + c.highlighted +
+                                                                         QString(u'\u201D')))
+            << app.alerts.requests.first().informativeText.toStdString();
+        EXPECT_EQ(salon->entries().size(), titles.size());
+
+        QTest::keyClick(table, Qt::Key_E, Qt::ControlModifier);
+        auto *editor = detail->findChild<SalonEntryEditorView *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->titleField()->text(), c.highlighted);
+        delete editor;
+
+        QTest::keyClick(table, Qt::Key_Space);
+        EXPECT_EQ(app.navigation.requestedImageID(), imageIDByTitle.value(c.highlighted));
+        app.navigation.setSelectedSection(AppSection::salons);
+        app.navigation.setRequestedImageID(std::nullopt);
+    }
+}
+
+// Every sequence of up to three moving keys, from a click on the first or on the third row: the
+// table keeps one highlighted row and the Delete alert names that row.
+TEST_F(SalonsViewTest, AfterAnySequenceOfMovingKeysTheDeleteAlertNamesTheHighlightedRow)
+{
+    SalonModel *salon = addSalon({.name = u"Riga"_s});
+    for (const QString &title : {u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s, u"Echo"_s})
+        addEntry(salon, addImage(title + u" image"_s), u"Pending"_s, std::nullopt, title);
+    save();
+    const QList<Qt::Key> moves = {Qt::Key_Up,  Qt::Key_Down,   Qt::Key_Home,
+                                  Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+    // Shortest first: each sequence shorter than three is extended by every key.
+    QList<QList<Qt::Key>> sequences = {{}};
+    for (qsizetype from = 0; sequences.at(from).size() < 3; ++from) {
+        for (const Qt::Key key : moves)
+            sequences.append(sequences.at(from) + QList<Qt::Key>{key});
+    }
+    SalonsView &salons = show();
+    SalonEntriesTableView *table = salons.detailView()->entriesSection()->table();
+    // Short enough that the page keys move by fewer rows than the table has.
+    table->setFixedHeight(table->horizontalHeader()->height() + 3 * 42);
+    QCoreApplication::processEvents();
+    table->setFocus();
+    app.alerts.answers.clear();
+    for (const int clickedRow : {0, 2}) {
+        for (const QList<Qt::Key> &sequence : sequences) {
+            std::string trace = "click row " + std::to_string(clickedRow);
+            for (const Qt::Key key : sequence)
+                trace += ", " + QKeySequence(key).toString().toStdString();
+            SCOPED_TRACE(trace);
+            table->scrollToTop();
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              table->visualRect(table->model()->index(clickedRow, 1)).center());
+            for (const Qt::Key key : sequence)
+                QTest::keyClick(table, key);
+            const QModelIndexList selected = table->selectionModel()->selectedRows();
+            ASSERT_EQ(selected.size(), 1);
+            const QString highlighted = table->entriesModel()->rows().at(selected.first().row()).title;
+            app.alerts.requests.clear();
+            QTest::keyClick(table, Qt::Key_Delete);
+            ASSERT_EQ(app.alerts.requests.size(), 1);
+            ASSERT_TRUE(
+                app.alerts.requests.first().informativeText.contains(u'\u201C' + highlighted + u'\u201D'))
+                << app.alerts.requests.first().informativeText.toStdString();
+        }
+    }
+    EXPECT_EQ(salon->entries().size(), 5);
 }
 
 TEST_F(SalonsViewTest, EnterResultsShowsProgressAndKeepsUntouchedDisallowedResults)
@@ -340,6 +582,101 @@ TEST_F(SalonsViewTest, EnterResultsShowsProgressAndKeepsUntouchedDisallowedResul
     EXPECT_EQ(salon->entries().at(1)->score(), 11);
     EXPECT_EQ(salon->name(), QStringLiteral("Riga"));
     EXPECT_TRUE(detail->state().hasUnsavedChanges());
+}
+
+// Rows are built as they come into view; Tab still walks every row in table order, and Done
+// writes the rows that were never built as well.
+TEST_F(SalonsViewTest, EnterResultsBuildsRowsAsTheyComeIntoViewAndDoneWritesEveryRow)
+{
+    constexpr int count = 120;
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    for (int index = 0; index < count; ++index) {
+        ImageModel *image = addImage(QStringLiteral("Image %1").arg(index, 3, 10, QLatin1Char('0')));
+        addEntry(salon, image, QStringLiteral("Acceptance"), index, image->title());
+    }
+    save();
+    SalonsView &salons = show();
+    SalonDetailView *detail = salons.detailView();
+    detail->enterResults();
+    auto *sheet = detail->findChild<SalonResultsEditorView *>();
+    ASSERT_TRUE(sheet);
+    QCoreApplication::processEvents();
+    const qsizetype firstBuilt = sheet->builtRowCount();
+    EXPECT_GT(firstBuilt, 0);
+    EXPECT_LT(firstBuilt, count);
+    EXPECT_EQ(sheet->scoreField(count - 1), nullptr);
+    EXPECT_EQ(sheet->statisticValue(QStringLiteral("Entries"))->text(), QString::number(count));
+    EXPECT_FALSE(sheet->hasUnsavedChanges());
+
+    // Tab from the last built row's picker reaches the next row's score field, and Shift-Tab goes
+    // back to the picker.
+    QComboBox *lastPicker = sheet->statusPicker(int(firstBuilt - 1));
+    lastPicker->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(lastPicker, Qt::Key_Tab);
+    QLineEdit *next = sheet->scoreField(int(firstBuilt));
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(next->text(), QString::number(firstBuilt));
+    QTest::keyClick(next, Qt::Key_Tab);
+    EXPECT_TRUE(sheet->statusPicker(int(firstBuilt))->hasFocus());
+    QTest::keyClick(sheet->statusPicker(int(firstBuilt)), Qt::Key_Backtab);
+    EXPECT_TRUE(next->hasFocus());
+    QTest::keyClick(next, Qt::Key_Backtab);
+    EXPECT_TRUE(lastPicker->hasFocus());
+
+    QTest::keyClicks(sheet->scoreField(0), "7");
+    EXPECT_TRUE(sheet->hasUnsavedChanges());
+
+    // Scrolling to the end builds the rows down to it.
+    QScrollBar *bar = sheet->scrollArea()->verticalScrollBar();
+    for (int turn = 0; turn < count && sheet->builtRowCount() < count; ++turn) {
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(sheet->builtRowCount(), count);
+    QLineEdit *last = sheet->scoreField(count - 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->text(), QString::number(count - 1));
+    sheet->statusPicker(count - 1)->setFocus();
+    QTest::keyClick(sheet->statusPicker(count - 1), Qt::Key_Backtab);
+    EXPECT_TRUE(last->hasFocus());
+}
+
+TEST_F(SalonsViewTest, EnterResultsDoneWritesRowsThatWereNeverBuilt)
+{
+    constexpr int count = 120;
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    for (int index = 0; index < count; ++index) {
+        ImageModel *image = addImage(QStringLiteral("Image %1").arg(index, 3, 10, QLatin1Char('0')));
+        addEntry(salon, image, QStringLiteral("Acceptance"), index, image->title());
+    }
+    // The last row in table order holds a result the salon does not allow: it opens as "Pending".
+    EntryModel *lastEntry = salon->entries().last();
+    lastEntry->setStatusValue(QStringLiteral("Unknown result"));
+    save();
+    SalonsView &salons = show();
+    SalonDetailView *detail = salons.detailView();
+    detail->enterResults();
+    auto *sheet = detail->findChild<SalonResultsEditorView *>();
+    ASSERT_TRUE(sheet);
+    ASSERT_LT(sheet->builtRowCount(), count);
+    QList<QString> written;
+    QObject::connect(sheet, &SalonResultsEditorView::resultsSaved, [&written](const QList<QString> &ids) { written = ids; });
+    QTest::keyClicks(sheet->scoreField(0), "5");
+    ASSERT_TRUE(sheet->finish());
+
+    EXPECT_EQ(written.size(), count);
+    QSet<int> scores;
+    for (EntryModel *entry : salon->entries()) {
+        if (entry->score())
+            scores.insert(int(*entry->score()));
+    }
+    EXPECT_EQ(salon->entries().first()->score(), 5);
+    EXPECT_EQ(lastEntry->statusValue(), QStringLiteral("Pending"));
+    EXPECT_EQ(lastEntry->score(), count - 1);
+    EXPECT_EQ(scores.size(), count - 1);
+    EXPECT_FALSE(context().hasChanges());
 }
 
 TEST_F(SalonsViewTest, InspectorWidthReadsStoredValuesAndDragsWithinItsRange)
@@ -520,5 +857,27 @@ INSTANTIATE_TEST_SUITE_P(
                             },
                             QStringLiteral("Early March")}),
     [](const ::testing::TestParamInfo<FirstAppearanceCase> &info) { return std::string(info.param.name); });
+
+// The salon's name in the header takes all the room the row has before it is cut: a name that
+// fits is shown whole, and one that does not is cut at the row's edge, not at half of it.
+TEST(SalonNameHeaderTest, TheNameTakesTheRoomOfItsRowBeforeItIsCut)
+{
+    const QString name = QStringLiteral("Highland International Exhibition of Photography 2013");
+    for (const int width : {1000, 420}) {
+        SalonNameHeader header(false);
+        header.update(name, false, true);
+        header.resize(width, 60);
+        header.show();
+        QCoreApplication::processEvents();
+        auto *label = header.findChild<QLabel *>(QStringLiteral("salonNameLabel"));
+        ASSERT_TRUE(label);
+        const int needed = label->fontMetrics().horizontalAdvance(name);
+        SCOPED_TRACE(width);
+        if (needed + 60 < width)
+            EXPECT_GE(label->width(), needed);
+        else
+            EXPECT_GE(label->width(), width - 60);
+    }
+}
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "distinctions/shared/DistinctionsStyle.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -27,35 +28,50 @@ QFont HistoryRowDelegate::rowFont() const
 
 QList<std::pair<int, int>> HistoryRowDelegate::columnSpans(int rowWidth) const
 {
+    if (m_columns.isEmpty())
+        return {};
     const int inner = rowWidth - 2 * m_horizontalPadding - columnSpacing * int(m_columns.size() - 1);
     int ideal = 0;
-    int shrinkable = 0;
     qsizetype flexible = -1;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        const HistoryColumn &column = m_columns[i];
-        if (column.width <= 0) {
+        if (m_columns[i].width <= 0)
             flexible = i;
-            continue;
-        }
-        ideal += column.width;
-        if (column.minimumWidth > 0 && column.minimumWidth < column.width)
-            shrinkable += column.width - column.minimumWidth;
+        else
+            ideal += m_columns[i].width;
     }
+    // The column without an ideal width (a salon's name) is left a fair width before the others
+    // keep theirs: columns with a minimum shrink towards it to leave that much.
+    constexpr int fairFlexibleWidth = 160;
     constexpr int leastFlexibleWidth = 40;
-    const int room = inner - ideal - (flexible >= 0 ? leastFlexibleWidth : 0);
+    int deficit = ideal + (flexible >= 0 ? fairFlexibleWidth : 0) - inner;
 
     QList<int> widths;
     for (const HistoryColumn &column : m_columns)
         widths.append(qMax(0, column.width));
-    if (room < 0 && shrinkable > 0) {
-        // Every shrinkable column gives up the same share of what it may give.
-        const double share = qMin(1.0, double(-room) / shrinkable);
-        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+    // A narrow row takes the width first from the columns before the last, each giving up the same
+    // share of what it may give, and only then from the last column (the one a table's detail is
+    // read in), down to the minimums.
+    const auto shrink = [&](qsizetype from, qsizetype to) {
+        int shrinkable = 0;
+        for (qsizetype i = from; i < to; ++i) {
             const HistoryColumn &column = m_columns[i];
             if (column.width > 0 && column.minimumWidth > 0 && column.minimumWidth < column.width)
-                widths[i] = column.width - int(std::lround(share * (column.width - column.minimumWidth)));
+                shrinkable += column.width - column.minimumWidth;
         }
-    }
+        if (deficit <= 0 || shrinkable <= 0)
+            return;
+        const double share = qMin(1.0, double(deficit) / shrinkable);
+        for (qsizetype i = from; i < to; ++i) {
+            const HistoryColumn &column = m_columns[i];
+            if (column.width > 0 && column.minimumWidth > 0 && column.minimumWidth < column.width) {
+                const int given = int(std::lround(share * (column.width - column.minimumWidth)));
+                widths[i] = column.width - given;
+                deficit -= given;
+            }
+        }
+    };
+    shrink(0, m_columns.size() - 1);
+    shrink(m_columns.size() - 1, m_columns.size());
     int used = 0;
     for (qsizetype i = 0; i < widths.size(); ++i) {
         if (i != flexible)
@@ -66,6 +82,24 @@ QList<std::pair<int, int>> HistoryRowDelegate::columnSpans(int rowWidth) const
     else if (!widths.isEmpty() && inner > used)
         widths.last() += inner - used;
 
+    // Still too wide at the minimums: the last column (the one a table's detail is read in) keeps
+    // its width and the others give way, the widest first, down to a least width each.
+    int overflow = -inner;
+    for (const int width : widths)
+        overflow += width;
+    constexpr int leastYieldingWidth = 40;
+    while (overflow > 0) {
+        qsizetype widest = -1;
+        for (qsizetype i = 0; i + 1 < widths.size(); ++i) {
+            if (widths[i] > leastYieldingWidth && (widest < 0 || widths[i] > widths[widest]))
+                widest = i;
+        }
+        if (widest < 0)
+            break;
+        --widths[widest];
+        --overflow;
+    }
+
     QList<std::pair<int, int>> spans;
     int x = m_horizontalPadding;
     for (const int width : widths) {
@@ -73,6 +107,28 @@ QList<std::pair<int, int>> HistoryRowDelegate::columnSpans(int rowWidth) const
         x += width + columnSpacing;
     }
     return spans;
+}
+
+std::optional<QString> HistoryRowDelegate::cutText(const QModelIndex &index, int column, int rowWidth) const
+{
+    const QStringList cells = index.data(CellsRole).toStringList();
+    const QList<std::pair<int, int>> spans = columnSpans(rowWidth);
+    if (column < 0 || column >= spans.size())
+        return std::nullopt;
+    const int room = spans[column].second;
+    QStringList cut;
+    if (column < cells.size() && QFontMetrics(rowFont()).horizontalAdvance(cells[column]) > room)
+        cut.append(cells[column]);
+    const QString caption = index.data(CaptionRole).toString();
+    if (column + 1 == spans.size() && !caption.isEmpty()
+        && QFontMetrics(TextStyles::font(TextStyle::caption)).horizontalAdvance(caption) > room) {
+        if (cut.isEmpty() && column < cells.size())
+            cut.append(cells[column]);
+        cut.append(caption);
+    }
+    if (cut.isEmpty())
+        return std::nullopt;
+    return cut.join(u'\n');
 }
 
 int HistoryRowDelegate::columnAt(int x, int rowWidth) const
@@ -101,7 +157,8 @@ void HistoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int top = option.rect.top() + (option.rect.height() - textHeight) / 2;
     for (qsizetype i = 0; i < spans.size() && i < cells.size(); ++i) {
         const QRect cell(option.rect.left() + spans[i].first, top, spans[i].second, metrics.height());
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(cells[i], Qt::ElideRight, cell.width()));
+        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
+                          ElidedText::elide(metrics, cells[i], Qt::ElideRight, cell.width()));
     }
     if (!caption.isEmpty() && !spans.isEmpty()) {
         // The caption sits under the last cell, on one line.
@@ -110,7 +167,7 @@ void HistoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setFont(captionFont);
         painter->setPen(TextStyles::color(TextColor::secondary, option.palette));
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,
-                          captionMetrics.elidedText(caption, Qt::ElideRight, cell.width()));
+                          ElidedText::elide(captionMetrics, caption, Qt::ElideRight, cell.width()));
     }
     if (index.data(DividedRole).toBool()) {
         painter->setPen(QPen(DistinctionsStyle::separator(option.palette), 1));

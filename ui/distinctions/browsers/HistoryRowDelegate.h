@@ -1,10 +1,12 @@
 #pragma once
 
-// Draws one history row: its cells at the column widths, each on one line cut at the end, an
-// optional caption line under the last cell, and a divider below unless the row says it is the last.
+// Draws one history row: its cells at the column widths, each on one line cut at the end with an
+// ellipsis, an optional caption line under the last cell, and a divider below unless the row says
+// it is the last.
 
 #include <QList>
 #include <QStyledItemDelegate>
+#include <optional>
 
 struct HistoryColumn {
     QString title;
@@ -31,9 +33,13 @@ public:
     // The column under an x position of a row of the given width; -1 outside every cell.
     int columnAt(int x, int rowWidth) const;
     // The left edge and width of each column in a row of the given width. Columns shrink from their
-    // ideal widths towards their minimums when the row is narrow; with room to spare, the width
+    // ideal widths towards their minimums when the row is narrow, and below them, widest first,
+    // when even the minimums do not fit, all but the last column; with room to spare, the width
     // left goes to the column without an ideal width, or else to the last column.
     QList<std::pair<int, int>> columnSpans(int rowWidth) const;
+    // The full text of a cell (and of the caption under the last cell) that the row of the given
+    // width cuts; none when the column shows it whole.
+    std::optional<QString> cutText(const QModelIndex &index, int column, int rowWidth) const;
     int horizontalPadding() const { return m_horizontalPadding; }
 
 private:

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "distinctions/shared/RoundedPanel.h"
@@ -112,6 +113,11 @@ QList<std::pair<int, int>> HistoryTable::columnSpans() const
     return m_delegate->columnSpans(m_list->viewport()->width());
 }
 
+std::optional<QString> HistoryTable::cutText(int row, int column) const
+{
+    return m_delegate->cutText(m_model.index(row, 0), column, m_list->viewport()->width());
+}
+
 void HistoryTable::placeColumnTitles()
 {
     const QList<std::pair<int, int>> spans = columnSpans();
@@ -143,6 +149,23 @@ bool HistoryTable::eventFilter(QObject *watched, QEvent *event)
             connect(action, &QAction::triggered, this, [this, row] { Q_EMIT rowContextActionTriggered(row); });
             menu.exec(request->globalPos());
         }
+        return true;
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::ToolTip) {
+        // Over a cut cell the tip is the cell's full text; elsewhere the row's help.
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = m_list->indexAt(help->pos());
+        if (index.isValid()) {
+            const int width = m_list->viewport()->width();
+            const std::optional<QString> full = m_delegate->cutText(index, m_delegate->columnAt(help->pos().x(), width), width);
+            const QString tip = full ? *full : index.data(Qt::ToolTipRole).toString();
+            if (!tip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), tip, m_list->viewport());
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
         return true;
     }
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {

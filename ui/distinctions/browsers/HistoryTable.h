@@ -3,7 +3,8 @@
 // The salon-history table of the Distinctions section: a column header row, a divider and a lazily
 // built scrolling list of rows, optionally on a framed surface. A double click reports the row and
 // the column under the pointer, as does the one item of an optional row context menu; the owner
-// decides what opens.
+// decides what opens. A cell too long for its column ends in an ellipsis and shows its full text
+// as a tooltip.
 
 #include <QListView>
 #include <QStandardItemModel>
@@ -44,6 +45,8 @@ public:
     QString caption(int row) const;
     // The left edge and width of each column's title and cells at the table's current width.
     QList<std::pair<int, int>> columnSpans() const;
+    // The full text of the cell that the table cuts (the tooltip over it); none when it is whole.
+    std::optional<QString> cutText(int row, int column) const;
 
 Q_SIGNALS:
     void rowDoubleClicked(int row, int column);

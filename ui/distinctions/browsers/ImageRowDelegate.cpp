@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <QPainter>
 
-#include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/browsers/ImageRowListModel.h"
+#include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/shared/RecordThumbnails.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -80,13 +81,15 @@ void ImageRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics captionMetrics(captionFont);
     const int textLeft = int(thumbnail.right()) + spacing;
-    const int textWidth = qMax(0, content.right() - badge.width() - 8 - textLeft);
+    const int textWidth = this->textWidth(option.rect.width(), count);
     const int textHeight = titleMetrics.height() + 3 + captionMetrics.height();
     const int top = content.center().y() - textHeight / 2;
     painter->setFont(titleFont);
     painter->setPen(highlighted ? QColor(Qt::white) : palette.color(QPalette::WindowText));
-    painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      titleMetrics.elidedText(index.data(ImageRowListModel::TitleRole).toString(), Qt::ElideRight, textWidth));
+    painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      ElidedText::elide(titleMetrics, index.data(ImageRowListModel::TitleRole).toString(),
+                                        Qt::ElideRight, textWidth));
     painter->setFont(captionFont);
     QColor captionColor = highlighted ? QColor(Qt::white) : TextStyles::color(TextColor::secondary, palette);
     if (highlighted)
@@ -94,8 +97,16 @@ void ImageRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setPen(captionColor);
     painter->drawText(QRect(textLeft, top + titleMetrics.height() + 3, textWidth, captionMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      captionMetrics.elidedText(index.data(ImageRowListModel::CaptionRole).toString(), Qt::ElideRight, textWidth));
+                      ElidedText::elide(captionMetrics, index.data(ImageRowListModel::CaptionRole).toString(),
+                                        Qt::ElideRight, textWidth));
     painter->restore();
+}
+
+int ImageRowDelegate::textWidth(int rowWidth, qint64 count) const
+{
+    // The row's content inside its padding: thumbnail, spacing, text, at least 8, badge.
+    const int content = rowWidth - 2 * horizontalPadding;
+    return qMax(0, content - RecordThumbnails::listThumbnailSize.width() - spacing - 8 - badgeColumnSize(count).width());
 }
 
 QSize ImageRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const

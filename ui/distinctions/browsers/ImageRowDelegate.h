@@ -18,6 +18,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // The width the title and the caption get in a row of the given width whose badge shows count.
+    int textWidth(int rowWidth, qint64 count) const;
+
 private:
     // The size of the badge with its heading, when there is one.
     QSize badgeColumnSize(qint64 count) const;

@@ -9,6 +9,7 @@
 #include "distinctions/browsers/ImageRowListView.h"
 #include "distinctions/shared/RoundedPanel.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/PreferredWidthPane.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -57,7 +58,8 @@ RecordsBrowser::RecordsBrowser(RecordsBrowserKind kind, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
-    auto *listPane = new QWidget(content);
+    // The list is 270 wide when the row has room, 230 at least.
+    auto *listPane = new PreferredWidthPane(270, content);
     listPane->setMinimumWidth(230);
     listPane->setMaximumWidth(320);
     auto *listLayout = new QVBoxLayout(listPane);
@@ -74,10 +76,10 @@ RecordsBrowser::RecordsBrowser(RecordsBrowserKind kind, QWidget *parent)
     surfaceLayout->addWidget(m_imageList);
     listLayout->addWidget(listSurface, 1);
     listLayout->addWidget(TextStyles::label(imageListHint(), TextStyle::caption, TextColor::secondary));
-    row->addWidget(listPane, 27);
+    row->addWidget(listPane, 0);
     row->addWidget(verticalDivider(content));
 
-    auto *historyPane = new QWidget(content);
+    auto *historyPane = new PreferredWidthPane(std::nullopt, content);
     auto *historyLayout = new QVBoxLayout(historyPane);
     historyLayout->setContentsMargins(0, 0, 0, 0);
     historyLayout->setSpacing(2);
@@ -100,7 +102,7 @@ RecordsBrowser::RecordsBrowser(RecordsBrowserKind kind, QWidget *parent)
     }
     m_history = new HistoryTable(columns, style, historyPane);
     historyLayout->addWidget(m_history, 1);
-    row->addWidget(historyPane, 73);
+    row->addWidget(historyPane, 1);
     m_body->addWidget(content);
     layout->addWidget(bodyHost, 1);
 

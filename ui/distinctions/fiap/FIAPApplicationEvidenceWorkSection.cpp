@@ -18,11 +18,12 @@
 
 namespace {
 
-// The header: a flat button whose whole rectangle takes the click.
+// The header: a flat button whose whole rectangle takes the click. It is never the default
+// button: Return after a click on it still goes to the step's Continue.
 class SectionHeaderButton : public QPushButton
 {
 public:
-    using QPushButton::QPushButton;
+    explicit SectionHeaderButton(QWidget *parent = nullptr) : QPushButton(parent) { setAutoDefault(false); }
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }

@@ -12,6 +12,7 @@
 #include "distinctions/fiap/FIAPMetricTile.h"
 #include "distinctions/shared/LabelledValueRow.h"
 #include "platform/ElidedLabel.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 #include "platform/UserDefaults.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationEvidenceReview.h"
@@ -208,6 +209,6 @@ void FIAPDossierStepView::refresh()
     m_generated->setVisible(m_result.has_value());
     if (m_result) {
         const QFontMetrics metrics(m_generatedPath->font());
-        m_generatedPath->setText(metrics.elidedText(m_result->outputPath, Qt::ElideMiddle, 740));
+        m_generatedPath->setText(ElidedText::elide(metrics, m_result->outputPath, Qt::ElideMiddle, 740));
     }
 }

@@ -15,6 +15,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/PreferredWidthPane.h"
 #include "platform/SceneStorage.h"
 #include "platform/TextStyle.h"
 #include "settings/DistinctionsSettings.h"
@@ -33,10 +34,10 @@ const ImageModel *imageOfFirst(const QList<FIAPExcludedRecord> &records)
     return records.isEmpty() || !records.front().entry ? nullptr : records.front().entry->image();
 }
 
-// An image list in its panel: heading, list, hint.
+// An image list in its panel: heading, list, hint; 270 wide when the row has room, 230 at least.
 QWidget *listPane(ImageRowListView *list, QWidget *parent)
 {
-    auto *pane = new QWidget(parent);
+    auto *pane = new PreferredWidthPane(270, parent);
     pane->setMinimumWidth(230);
     pane->setMaximumWidth(320);
     auto *layout = new QVBoxLayout(pane);
@@ -64,8 +65,9 @@ QFrame *verticalDivider(QWidget *parent)
 } // namespace
 
 FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecord> &statusRecords, const FIAPAudit &audit,
-                                                     SceneStorage &scenes, AppNavigationState &navigation, QWidget *parent)
-    : QWidget(parent), m_model(statusRecords, audit), m_scenes(scenes), m_navigation(navigation)
+                                                     SceneStorage &scenes, AppNavigationState &navigation, QWidget *parent,
+                                                     FIAPEmbeddedReviewTab tab)
+    : QWidget(parent), m_model(statusRecords, audit), m_scenes(scenes), m_navigation(navigation), m_tab(tab)
 {
     setObjectName(QStringLiteral("fiapRecordsReview"));
     setMinimumHeight(330);
@@ -116,9 +118,9 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         m_eligibleList = new ImageRowListView(QStringLiteral("Records"), false, 6);
-        row->addWidget(listPane(m_eligibleList, eligiblePage), 27);
+        row->addWidget(listPane(m_eligibleList, eligiblePage), 0);
         row->addWidget(verticalDivider(eligiblePage));
-        auto *detailHost = new QWidget(eligiblePage);
+        auto *detailHost = new PreferredWidthPane(std::nullopt, eligiblePage);
         m_eligibleDetail = new QStackedLayout(detailHost);
         m_eligibleDetail->addWidget(new ContentUnavailableView(QStringLiteral("Choose an Image"), QStringLiteral("photo"),
                                                                QStringLiteral("Select an image to review its FIAP salon history."),
@@ -139,14 +141,14 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         style.rowVerticalPadding = 6;
         style.dividerAfterLast = true;
         m_eligibleHistory = new HistoryTable({{QStringLiteral("Salon"), 0},
-                                              {QStringLiteral("Country"), 105},
-                                              {QStringLiteral("Date"), 95},
-                                              {QStringLiteral("Status"), 118},
-                                              {QStringLiteral("FIAP Ref."), 95}},
+                                              {QStringLiteral("Country"), 105, 80},
+                                              {QStringLiteral("Date"), 95, 84},
+                                              {QStringLiteral("Status"), 118, 90},
+                                              {QStringLiteral("FIAP Ref."), 95, 80}},
                                              style, history);
         historyLayout->addWidget(m_eligibleHistory, 1);
         m_eligibleDetail->addWidget(history);
-        row->addWidget(detailHost, 73);
+        row->addWidget(detailHost, 1);
         QList<ImageRow> rows;
         for (const FIAPImageRecordGroup &group : m_model.eligibleGroups()) {
             const QStringList details = FIAPRecordsReview::eligibleRowDetails(group);
@@ -212,9 +214,9 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         m_excludedList = new ImageRowListView(QStringLiteral("Records"), false, 6);
-        row->addWidget(listPane(m_excludedList, excludedPage), 27);
+        row->addWidget(listPane(m_excludedList, excludedPage), 0);
         row->addWidget(verticalDivider(excludedPage));
-        auto *detailHost = new QWidget(excludedPage);
+        auto *detailHost = new PreferredWidthPane(std::nullopt, excludedPage);
         m_excludedDetail = new QStackedLayout(detailHost);
         m_excludedDetail->addWidget(new ContentUnavailableView(QStringLiteral("Choose an Image"), QStringLiteral("photo"),
                                                                QStringLiteral("Select an image to review why its records were excluded."),
@@ -235,7 +237,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
                                              HistoryTable::Style{}, history);
         historyLayout->addWidget(m_excludedHistory, 1);
         m_excludedDetail->addWidget(history);
-        row->addWidget(detailHost, 73);
+        row->addWidget(detailHost, 1);
         QList<ImageRow> rows;
         for (const FIAPExcludedImageGroup &group : m_model.excludedGroups()) {
             const QStringList details = FIAPRecordsReview::excludedRowDetails(group);
@@ -273,8 +275,18 @@ void FIAPEmbeddedRecordsReview::selectTab(FIAPEmbeddedReviewTab tab)
     const bool changed = tab != m_tab;
     m_tab = tab;
     m_tabs->button(int(tab))->setChecked(true);
-    if (changed)
+    if (changed) {
         reconcileSelections();
+        Q_EMIT selectedTabChanged(tab);
+    }
+    refresh();
+}
+
+void FIAPEmbeddedRecordsReview::continueShownReview(FIAPEmbeddedReviewTab tab)
+{
+    m_tab = tab;
+    m_tabs->button(int(tab))->setChecked(true);
+    m_reconcileWhenShown = false;
     refresh();
 }
 
@@ -309,7 +321,9 @@ bool FIAPEmbeddedRecordsReview::isShowingChooseImage(FIAPEmbeddedReviewTab tab) 
 void FIAPEmbeddedRecordsReview::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    reconcileSelections();
+    if (m_reconcileWhenShown)
+        reconcileSelections();
+    m_reconcileWhenShown = true;
 }
 
 FIAPRecordsReviewModel::Selections FIAPEmbeddedRecordsReview::storedSelections() const

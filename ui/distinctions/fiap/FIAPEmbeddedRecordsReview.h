@@ -3,7 +3,8 @@
 // The FIAP records review of the FIAP card: the Eligible, Validation and Excluded tabs with their
 // counts, the two image lists beside their salon histories, and the validation table. The two
 // selections live in the window's scene storage; they are written by a click in a list and by the
-// reconciliation that runs when the review is shown and when the tab changes.
+// reconciliation that runs when the review is shown and when the tab changes. The tab shown belongs
+// to the card: the review starts on the tab it is given and reports each change.
 
 #include <QWidget>
 
@@ -23,12 +24,17 @@ class FIAPEmbeddedRecordsReview : public QWidget
 
 public:
     FIAPEmbeddedRecordsReview(const QList<FIAPResultRecord> &statusRecords, const FIAPAudit &audit, SceneStorage &scenes,
-                              AppNavigationState &navigation, QWidget *parent = nullptr);
+                              AppNavigationState &navigation, QWidget *parent = nullptr,
+                              FIAPEmbeddedReviewTab tab = FIAPEmbeddedReviewTab::eligible);
 
     const FIAPRecordsReviewModel &model() const { return m_model; }
     FIAPEmbeddedReviewTab selectedTab() const { return m_tab; }
+    // The user's choice of tab: a change reconciles the selections and is reported.
     void selectTab(FIAPEmbeddedReviewTab tab);
     void reconcileSelections();
+    // For a review rebuilt in place of one already on screen: the same review to the user, on the
+    // tab it showed, so neither that tab nor its coming on screen reconciles the selections.
+    void continueShownReview(FIAPEmbeddedReviewTab tab);
 
     QString summaryText() const;
     QString tabLabel(FIAPEmbeddedReviewTab tab) const;
@@ -39,6 +45,9 @@ public:
     HistoryTable *validationTable() const { return m_validation; }
     // Whether a tab shows its "Choose an Image" placeholder in place of a history.
     bool isShowingChooseImage(FIAPEmbeddedReviewTab tab) const;
+
+Q_SIGNALS:
+    void selectedTabChanged(FIAPEmbeddedReviewTab tab);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,6 +63,7 @@ private:
     SceneStorage &m_scenes;
     AppNavigationState &m_navigation;
     FIAPEmbeddedReviewTab m_tab = FIAPEmbeddedReviewTab::eligible;
+    bool m_reconcileWhenShown = true;
 
     QButtonGroup *m_tabs = nullptr;
     QStackedLayout *m_pages = nullptr;

@@ -34,7 +34,9 @@ QLabel *symbolLabel(const QString &name, const QColor &color, const QFont &font,
 FIAPShrinkingLabel *valueLabel(const QString &text, Qt::Alignment alignment)
 {
     auto *label = new FIAPShrinkingLabel(text, TextStyles::font(TextStyle::title3, QFont::DemiBold), 0.78, alignment);
-    label->setFixedHeight(26);
+    // One line 26 high; a value too long for its column even at its least scale wraps.
+    label->setMinimumHeight(26);
+    label->setWrapsWhenTooLong(true);
     return label;
 }
 
@@ -79,11 +81,14 @@ FIAPProgressCardView::FIAPProgressCardView(QList<EntryModel *> entries,
     }
     m_card = new DashboardCard(QStringLiteral("FIAP"), QStringLiteral("globe.europe.africa.fill"), cardMinimumHeight,
                                std::nullopt, {}, content, this);
-    // The card is at least 285 high and grows when both optional rows need more.
-    m_card->setFixedHeight(std::max(cardMinimumHeight, m_card->sizeHint().height()));
+    // The card is at least 285 high and grows when both optional rows or wrapped values need more.
+    fitDashboardHeight();
     column->addWidget(m_card);
 
-    m_review = new FIAPEmbeddedRecordsReview(m_figures.status.records, m_figures.audit, scenes, navigation, this);
+    m_review = new FIAPEmbeddedRecordsReview(m_figures.status.records, m_figures.audit, scenes, navigation, this,
+                                             m_model.selectedReviewTab());
+    connect(m_review, &FIAPEmbeddedRecordsReview::selectedTabChanged, this,
+            [this](FIAPEmbeddedReviewTab tab) { m_model.setSelectedReviewTab(tab); });
     column->addWidget(m_review, 1);
     layout->addLayout(column, 1);
 }
@@ -102,6 +107,7 @@ QWidget *FIAPProgressCardView::makeSummaryRow()
     awardedLine->setSpacing(8);
     FIAPShrinkingLabel *awardedValue = valueLabel(m_figures.awardedDistinctionText, Qt::AlignLeft);
     awardedValue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    awardedValue->setWrapsWhenTooLong(true);
     awardedValue->setMinimumWidth(0);
     awardedLine->addWidget(awardedValue, 0);
     m_awardButton = new QPushButton(m_figures.awardButtonTitle, awarded);
@@ -109,7 +115,7 @@ QWidget *FIAPProgressCardView::makeSummaryRow()
     connect(m_awardButton, &QPushButton::clicked, this, &FIAPProgressCardView::editAwardDetails);
     awardedLine->addWidget(m_awardButton, 0);
     awardedLine->addStretch(1);
-    awarded->setFixedHeight(26);
+    awarded->setMinimumHeight(26);
     layout->addWidget(new FIAPSummaryColumn(QStringLiteral("Awarded distinction"), m_figures.awardedDistinctionDetailText,
                                             Qt::AlignLeft, awarded),
                       1);
@@ -150,6 +156,7 @@ QWidget *FIAPProgressCardView::makeWorkRow()
     left->addWidget(title);
     auto *summary = new FIAPShrinkingLabel(work.summary, TextStyles::font(TextStyle::caption), 0.85, Qt::AlignLeft);
     summary->setColor(TextStyles::color(TextColor::secondary, palette()));
+    summary->setWrapsWhenTooLong(true);
     left->addWidget(summary);
     layout->addLayout(left, 1);
     QLabel *available = TextStyles::label(work.availableText, TextStyle::subheadline, TextColor::primary, QFont::DemiBold);
@@ -197,6 +204,22 @@ QWidget *FIAPProgressCardView::makeCountsRow()
     return row;
 }
 
+void FIAPProgressCardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitDashboardHeight();
+}
+
+void FIAPProgressCardView::fitDashboardHeight()
+{
+    const int width = m_card->width() > 0 ? m_card->width() : this->width();
+    const int needed = m_card->hasHeightForWidth() && width > 0 ? m_card->heightForWidth(width) : m_card->sizeHint().height();
+    const int least = m_card->layout() ? m_card->layout()->totalMinimumSize().height() : 0;
+    const int height = std::max({cardMinimumHeight, needed, least});
+    if (m_card->minimumHeight() != height || m_card->maximumHeight() != height)
+        m_card->setFixedHeight(height);
+}
+
 void FIAPProgressCardView::preparePreflight()
 {
     if (const auto &present = m_model.presentPreflight())
@@ -209,11 +232,32 @@ void FIAPProgressCardView::editAwardDetails()
         m_editor->raise();
         return;
     }
-    m_model.setIsEditingAwardDetails(true);
-    // The editor belongs to the window, not to the card: saving makes the window build a new card.
-    m_editor = new FIAPAwardDetailsEditor(m_defaults, QDateTime::currentDateTimeUtc(), window());
-    m_editor->setAttribute(Qt::WA_DeleteOnClose);
-    SheetUnsavedWork::registerWhileOpen(*m_editor, *m_editor, m_unsavedWork);
-    connect(m_editor, &QDialog::finished, this, [this] { m_model.setIsEditingAwardDetails(false); });
-    m_editor->open();
+    // The editor belongs to the window, not to the card: saving makes the window build a new card,
+    // which takes the editor over.
+    auto *editor = new FIAPAwardDetailsEditor(m_defaults, QDateTime::currentDateTimeUtc(), window());
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    SheetUnsavedWork::registerWhileOpen(*editor, *editor, m_unsavedWork);
+    adoptAwardEditor(editor);
+    editor->open();
+}
+
+void FIAPProgressCardView::adoptAwardEditor(FIAPAwardDetailsEditor *editor)
+{
+    m_editor = editor;
+    m_model.setIsEditingAwardDetails(editor != nullptr);
+    if (editor)
+        connect(editor, &QDialog::finished, this, [this] { m_model.setIsEditingAwardDetails(false); });
+}
+
+FIAPProgressCardView::ViewState FIAPProgressCardView::viewState() const
+{
+    return {m_model.selectedReviewTab(), m_editor};
+}
+
+void FIAPProgressCardView::continueFrom(const ViewState &state)
+{
+    m_model.setSelectedReviewTab(state.reviewTab);
+    m_review->continueShownReview(state.reviewTab);
+    if (state.awardEditor && state.awardEditor->isVisible())
+        adoptAwardEditor(state.awardEditor);
 }

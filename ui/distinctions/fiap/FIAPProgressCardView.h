@@ -4,7 +4,8 @@
 // dashboard card (standing, application status, next target, three meters, the application work
 // row and the record counts row when they apply) and the FIAP records review below it. Its figures
 // are computed once when it is made; the Distinctions window makes a new card whenever the records
-// or the FIAP award settings change. It writes settings only through the award details editor.
+// or the FIAP award settings change and hands it the old card's view state. It writes settings
+// only through the award details editor.
 
 #include <QDateTime>
 #include <QPointer>
@@ -39,6 +40,15 @@ public:
     FIAPEmbeddedRecordsReview *recordsReview() const { return m_review; }
     QPushButton *awardButton() const { return m_awardButton; }
     FIAPAwardDetailsEditor *awardEditor() const { return m_editor; }
+    // What the user set up in the card that is not stored: the review's tab and the open award
+    // details editor. A card rebuilt for a refresh continues from the old card's view state.
+    struct ViewState {
+        FIAPEmbeddedReviewTab reviewTab = FIAPEmbeddedReviewTab::eligible;
+        QPointer<FIAPAwardDetailsEditor> awardEditor;
+    };
+    ViewState viewState() const;
+    void continueFrom(const ViewState &state);
+
     // The registry the award details editor's unsaved changes go to while it is open.
     void setUnsavedWorkRegistry(UnsavedWorkRegistry *registry) { m_unsavedWork = registry; }
 
@@ -47,11 +57,17 @@ public:
     // "Record FIAP Award…" / "Edit…": opens the award details editor over the window.
     void editAwardDetails();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The dashboard card as high as its content needs at its width, 285 at least.
+    void fitDashboardHeight();
     QWidget *makeSummaryRow();
     QWidget *makeMetricsRow();
     QWidget *makeWorkRow();
     QWidget *makeCountsRow();
+    void adoptAwardEditor(FIAPAwardDetailsEditor *editor);
 
     FIAPProgressCardModel m_model;
     UserDefaults &m_defaults;

@@ -1,4 +1,5 @@
 #include "distinctions/fiap/FIAPShrinkingLabel.h"
+#include "platform/ElidedText.h"
 
 #include <QPainter>
 #include <utility>
@@ -17,6 +18,48 @@ void FIAPShrinkingLabel::setColor(const QColor &color)
     update();
 }
 
+void FIAPShrinkingLabel::setWrapsWhenTooLong(bool wraps)
+{
+    m_wraps = wraps;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wraps);
+    if (wraps)
+        policy.setVerticalPolicy(QSizePolicy::Preferred);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+QFont FIAPShrinkingLabel::leastFont() const
+{
+    QFont font = m_font;
+    font.setPointSizeF(m_font.pointSizeF() * m_minimumScale);
+    return font;
+}
+
+QFont FIAPShrinkingLabel::oneLineFont(int width) const
+{
+    QFont font = m_font;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
+    if (natural > width && natural > 0) {
+        const qreal scale = std::max(m_minimumScale, width / natural);
+        font.setPointSizeF(m_font.pointSizeF() * scale);
+    }
+    return font;
+}
+
+bool FIAPShrinkingLabel::fitsOnOneLine(int width) const
+{
+    // Measured in the font the line is drawn in: a scaled size is rounded to what the font has.
+    return QFontMetrics(oneLineFont(width)).horizontalAdvance(m_text) <= width;
+}
+
+int FIAPShrinkingLabel::heightForWidth(int width) const
+{
+    if (!m_wraps || fitsOnOneLine(width))
+        return QFontMetrics(m_font).height();
+    return QFontMetrics(leastFont()).boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, m_text).height();
+}
+
 QSize FIAPShrinkingLabel::sizeHint() const
 {
     const QFontMetrics metrics(m_font);
@@ -31,14 +74,19 @@ QSize FIAPShrinkingLabel::minimumSizeHint() const
 void FIAPShrinkingLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QFont font = m_font;
-    const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
-    if (natural > width() && natural > 0) {
-        const qreal scale = std::max(m_minimumScale, width() / natural);
-        font.setPointSizeF(m_font.pointSizeF() * scale);
-    }
-    painter.setFont(font);
     painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
-    const QString shown = QFontMetrics(font).elidedText(m_text, Qt::ElideRight, width());
-    painter.drawText(rect(), static_cast<int>(m_alignment | Qt::AlignVCenter), shown);
+    if (m_wraps && !fitsOnOneLine(width())) {
+        painter.setFont(leastFont());
+        painter.drawText(rect(), static_cast<int>(m_alignment | Qt::AlignVCenter | Qt::TextWordWrap), m_text);
+        return;
+    }
+    painter.setFont(oneLineFont(width()));
+    painter.drawText(rect(), static_cast<int>(m_alignment | Qt::AlignVCenter), shownText(width()));
+}
+
+QString FIAPShrinkingLabel::shownText(int width) const
+{
+    if (m_wraps && !fitsOnOneLine(width))
+        return m_text;
+    return ElidedText::elide(QFontMetrics(oneLineFont(width)), m_text, Qt::ElideRight, width);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // A one-line text that shrinks its font down to a least scale before it is cut with an ellipsis,
-// for values that must stay on one line in a column of fixed width.
+// for values that must stay on one line in a column of fixed width. A label that wraps goes on to
+// further lines at the least scale instead of being cut, and asks for their height.
 
 #include <QColor>
 #include <QFont>
@@ -19,8 +20,16 @@ public:
 
     const QString &text() const { return m_text; }
     void setColor(const QColor &color);
+    void setWrapsWhenTooLong(bool wraps);
+    // Whether the text fits on one line at the width, at its least scale or larger.
+    bool fitsOnOneLine(int width) const;
+    // The text as the label shows it at a width: whole when it fits or wraps, else cut with an
+    // ellipsis.
+    QString shownText(int width) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_wraps; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -31,4 +40,9 @@ private:
     qreal m_minimumScale;
     Qt::Alignment m_alignment;
     std::optional<QColor> m_color;
+    bool m_wraps = false;
+
+    QFont leastFont() const;
+    // The font the text is drawn in on one line at a width: shrunk as far as it needs and may.
+    QFont oneLineFont(int width) const;
 };

@@ -21,7 +21,8 @@ FIAPSummaryColumn::FIAPSummaryColumn(const QString &caption, const std::optional
     layout->addWidget(primary);
     m_secondary = TextStyles::label(m_hasSecondary ? *secondary : QStringLiteral("Reserved"), TextStyle::caption,
                                     TextColor::secondary);
-    m_secondary->setWordWrap(false);
+    // A second line too long for the column wraps rather than being cut.
+    m_secondary->setWordWrap(true);
     m_secondary->setAlignment(alignment);
     if (!m_hasSecondary) {
         // The placeholder keeps the column's height and is never seen.
@@ -30,7 +31,8 @@ FIAPSummaryColumn::FIAPSummaryColumn(const QString &caption, const std::optional
         m_secondary->setGraphicsEffect(hidden);
     }
     layout->addWidget(m_secondary);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As high as its lines need at its width: a wrapped value or second line makes it taller.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QString FIAPSummaryColumn::secondaryText() const

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "distinctions/shared/DistinctionsStyle.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 
 GPUStatisticCard::GPUStatisticCard(const SummaryStatistic &statistic, QWidget *parent)
@@ -49,5 +50,5 @@ void GPUStatisticCard::fitDetail()
     if (natural > available)
         font.setPointSizeF(qMax(base.pointSizeF() * 0.78, base.pointSizeF() * available / natural));
     m_detail->setFont(font);
-    m_detail->setText(QFontMetricsF(font).elidedText(m_statistic.detail, Qt::ElideRight, available));
+    m_detail->setText(ElidedText::elide(QFontMetricsF(font), m_statistic.detail, Qt::ElideRight, available));
 }

@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStyle>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/league/FIAPLeagueHeroThumbnail.h"
 #include "distinctions/browsers/HistoryTable.h"
+#include "distinctions/browsers/ImageRowDelegate.h"
 #include "distinctions/browsers/ImageRowListView.h"
 #include "distinctions/shared/RoundedPanel.h"
 #include "models/EntryModel.h"
@@ -25,6 +28,10 @@
 #include "workspaces/distinctions/browsers/RecordsBrowserMember.h"
 
 namespace {
+
+// The ranking column's width and the inset of its list on the panel.
+constexpr int rankingColumnWidth = 290;
+constexpr int rankingPanelInset = 4;
 
 QLabel *figureValue(QWidget *parent)
 {
@@ -101,7 +108,8 @@ ImageLeagueTableView::ImageLeagueTableView(SceneStorage &scenes, AppNavigationSt
     auto *body = new QHBoxLayout;
     body->setSpacing(12);
     auto *rankingColumn = new QWidget(this);
-    rankingColumn->setFixedWidth(290);
+    m_rankingColumn = rankingColumn;
+    rankingColumn->setFixedWidth(rankingColumnWidth);
     auto *rankingLayout = new QVBoxLayout(rankingColumn);
     rankingLayout->setContentsMargins(0, 0, 0, 0);
     rankingLayout->setSpacing(8);
@@ -112,7 +120,7 @@ ImageLeagueTableView::ImageLeagueTableView(SceneStorage &scenes, AppNavigationSt
                                                          QStringLiteral("No recorded entries match this filter."), rankingHost));
     RoundedPanel *rankingPanel = RoundedPanel::quaternary(10, 0.16, rankingHost);
     auto *rankingPanelLayout = new QVBoxLayout(rankingPanel);
-    rankingPanelLayout->setContentsMargins(4, 4, 4, 4);
+    rankingPanelLayout->setContentsMargins(rankingPanelInset, rankingPanelInset, rankingPanelInset, rankingPanelInset);
     m_ranking = new ImageRowListView(QStringLiteral("Accepted"), true, 6, rankingPanel);
     m_ranking->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     rankingPanelLayout->addWidget(m_ranking);
@@ -174,9 +182,9 @@ ImageLeagueTableView::ImageLeagueTableView(SceneStorage &scenes, AppNavigationSt
     style.rowVerticalPadding = 7;
     style.dividerAfterLast = true;
     m_history = new HistoryTable({{QStringLiteral("Salon"), 0},
-                                  {QStringLiteral("Patronage"), 112},
-                                  {QStringLiteral("Date"), 104},
-                                  {QStringLiteral("Status"), 132}},
+                                  {QStringLiteral("Patronage"), 112, 80},
+                                  {QStringLiteral("Date"), 104, 96},
+                                  {QStringLiteral("Status"), 132, 100}},
                                  style, group);
     m_history->setEmptyText(QStringLiteral("No salon history"));
     groupLayout->addWidget(m_history, 1);
@@ -208,6 +216,10 @@ void ImageLeagueTableView::setRecords(QList<ImageModel *> images, QList<EntryMod
 
 void ImageLeagueTableView::selectFilter(LeaguePatronageFilter filter)
 {
+    // Only a change of the stored filter lets go of the selection: the chip of the filter already
+    // in force changes nothing.
+    if (filter == leagueFilter(storedFilter()))
+        return;
     m_scenes.setString(DistinctionsSettings::leaguePatronageFilter.name(), rawValue(filter));
     storeSelection(std::nullopt);
     rebuildRanking();
@@ -288,7 +300,24 @@ void ImageLeagueTableView::rebuildRanking()
         rows.append(ImageRow{row.image->id(), row.image->title(), rankCaption(row), row.accepted, row.image});
     m_ranking->setRows(std::move(rows), storedSelection(), true);
     m_rankingStack->setCurrentIndex(m_rows.isEmpty() ? 0 : 1);
+    fitRankingColumn();
     refreshSelection();
+}
+
+void ImageLeagueTableView::fitRankingColumn()
+{
+    // A caption is one line and its figures must show: the column gives a row the room its longest
+    // caption needs beside the thumbnail and the badge, with the panel's inset and a scroll bar.
+    const auto *delegate = static_cast<const ImageRowDelegate *>(m_ranking->itemDelegate());
+    const QFontMetrics caption(TextStyles::font(TextStyle::caption));
+    constexpr int anyRowWidth = 1000;
+    const int chrome = 2 * rankingPanelInset + m_ranking->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ranking);
+    int width = rankingColumnWidth;
+    for (const ImageRow &row : m_ranking->rowModel().rows()) {
+        const int around = anyRowWidth - delegate->textWidth(anyRowWidth, row.count);
+        width = std::max(width, caption.horizontalAdvance(row.caption) + around + chrome);
+    }
+    m_rankingColumn->setFixedWidth(width);
 }
 
 void ImageLeagueTableView::refreshSelection()

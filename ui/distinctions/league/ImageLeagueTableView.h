@@ -58,6 +58,8 @@ protected:
 
 private:
     void rebuildRanking();
+    // The ranking column is 290 wide, wider when a caption needs more to show whole.
+    void fitRankingColumn();
     void refreshSelection();
     void storeSelection(const std::optional<QString> &imageID);
 
@@ -72,6 +74,7 @@ private:
     QLabel *m_counts = nullptr;
     QStackedLayout *m_rankingStack = nullptr;
     ImageRowListView *m_ranking = nullptr;
+    QWidget *m_rankingColumn = nullptr;
     QStackedLayout *m_detailStack = nullptr;
     FIAPLeagueHeroThumbnail *m_hero = nullptr;
     QLabel *m_title = nullptr;

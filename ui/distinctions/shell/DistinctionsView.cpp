@@ -188,7 +188,6 @@ void DistinctionsView::discardProgress()
 
 void DistinctionsView::rebuildProgress()
 {
-    discardProgress();
     const DistinctionsSection section = m_choices.selectedSection();
     PatronProgressHeader *header = nullptr;
     if (const std::optional<DistinctionsShell::ProgressHeader> content = DistinctionsShell::progressHeader(section)) {
@@ -222,6 +221,14 @@ void DistinctionsView::rebuildProgress()
     if (!context.editableDefaults)
         context.editableDefaults = &UserDefaults::standard();
     QWidget *card = ProgressCards::makeCard(section, context, nullptr);
+    // A refresh of the section shown continues where the user was: the column and its scroll
+    // position stay, and the rebuilt card takes over the old card's view state.
+    if (m_progress && m_progress->property("section").toString() == m_choices.selectedSectionRawValue) {
+        ProgressCards::continueCard(*m_progress->card(), *card);
+        m_progress->replaceContent(header, card);
+        return;
+    }
+    discardProgress();
     m_progress = new ProgressColumn(section, header, card, m_progressHost);
     m_progress->setProperty("section", m_choices.selectedSectionRawValue);
     m_progressHost->layout()->addWidget(m_progress);

@@ -5,6 +5,7 @@
 
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/shell/UKICPGNavigationIcon.h"
+#include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -79,7 +80,7 @@ void FederationRowButton::paintEvent(QPaintEvent *)
         painter.setFont(font);
         painter.setPen(foreground);
         painter.drawText(QRect(left, top, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(text, Qt::ElideRight, width));
+                         ElidedText::elide(metrics, text, Qt::ElideRight, width));
         top += metrics.height() + 2;
     };
     line(text(), nameFont());

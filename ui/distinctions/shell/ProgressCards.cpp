@@ -20,6 +20,7 @@
 #include "models/EntryModel.h"
 #include "models/SalonModel.h"
 #include "platform/SceneStorage.h"
+#include "platform/ScrollPositions.h"
 #include "platform/TextStyle.h"
 #include "platform/UserDefaults.h"
 #include "settings/PhotographerSettings.h"
@@ -79,6 +80,14 @@ QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &contex
     case DistinctionsSection::ukicpg: return new UKICPGProgressCardView(context, parent);
     }
     return nullptr;
+}
+
+void continueCard(const QWidget &previous, QWidget &rebuilt)
+{
+    const auto *previousFIAP = qobject_cast<const FIAPProgressCardView *>(&previous);
+    if (auto *rebuiltFIAP = qobject_cast<FIAPProgressCardView *>(&rebuilt); previousFIAP && rebuiltFIAP)
+        rebuiltFIAP->continueFrom(previousFIAP->viewState());
+    ScrollPositions::capture(previous).restore(rebuilt);
 }
 
 } // namespace ProgressCards

@@ -19,6 +19,11 @@ QWidget *makeBPECard(const ProgressCardContext &context, QWidget *parent);
 
 QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &context, QWidget *parent);
 
+// Gives a card rebuilt for a refresh the view state of the card it replaces (same section): the
+// scroll positions of its lists and tables and what the card itself keeps (the FIAP review's tab,
+// the open award details editor). Selections live in the scene storage and need no carrying.
+void continueCard(const QWidget &previous, QWidget &rebuilt);
+
 // Fills a records browser from the entries and binds it to the window: its selection to the
 // member's scene key (written only by a click), its image and salon actions to the navigation.
 void bindRecordsBrowser(RecordsBrowser *browser, const QList<EntryModel *> &qualifyingEntries,

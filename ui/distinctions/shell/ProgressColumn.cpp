@@ -3,10 +3,12 @@
 #include <QHBoxLayout>
 #include <QEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "distinctions/shared/PatronProgressHeader.h"
+#include "platform/ScrollPositions.h"
 #include "workspaces/distinctions/shell/DistinctionsShell.h"
 
 ProgressColumn::ProgressColumn(DistinctionsSection section, PatronProgressHeader *header, QWidget *card, QWidget *parent)
@@ -16,7 +18,7 @@ ProgressColumn::ProgressColumn(DistinctionsSection section, PatronProgressHeader
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const bool filling = DistinctionsShell::progressColumnRule(section) == DistinctionsShell::ProgressColumnRule::filling;
+    m_filling = DistinctionsShell::progressColumnRule(section) == DistinctionsShell::ProgressColumnRule::filling;
     // A filling column scrolls only when its card cannot shrink to the visible height.
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
@@ -32,8 +34,8 @@ ProgressColumn::ProgressColumn(DistinctionsSection section, PatronProgressHeader
     stack->setSpacing(DistinctionsShell::progressSpacing);
     if (header)
         stack->addWidget(header);
-    stack->addWidget(card, filling ? 1 : 0);
-    if (!filling)
+    stack->addWidget(card, m_filling ? 1 : 0);
+    if (!m_filling)
         stack->addStretch(1);
     // The column takes the width up to its maximum; what is left goes equally to both sides.
     row->addStretch(1);
@@ -41,6 +43,35 @@ ProgressColumn::ProgressColumn(DistinctionsSection section, PatronProgressHeader
     row->addStretch(1);
     setWidget(m_content);
     card->installEventFilter(this);
+}
+
+void ProgressColumn::replaceContent(PatronProgressHeader *header, QWidget *card)
+{
+    const int scrolled = ScrollPositions::intendedValue(*verticalScrollBar());
+    auto *stack = static_cast<QVBoxLayout *>(m_column->layout());
+    for (QWidget *old : {static_cast<QWidget *>(m_header), m_card}) {
+        if (!old)
+            continue;
+        stack->removeWidget(old);
+        old->removeEventFilter(this);
+        old->hide();
+        old->deleteLater();
+    }
+    m_header = header;
+    m_card = card;
+    int at = 0;
+    if (header)
+        stack->insertWidget(at++, header);
+    stack->insertWidget(at, card, m_filling ? 1 : 0);
+    card->installEventFilter(this);
+    // Shown at once, so that no layout in between lays the column out without a card (which would
+    // take its scroll position back to the top).
+    for (QWidget *added : {static_cast<QWidget *>(header), card}) {
+        if (added && m_column->isVisible())
+            added->show();
+    }
+    layOut();
+    ScrollPositions::restoreValue(*verticalScrollBar(), scrolled);
 }
 
 void ProgressColumn::resizeEvent(QResizeEvent *event)

@@ -3,7 +3,8 @@
 // One federation's column of the Progress workspace: the header (PSA, IAAP and UKICPG) over the
 // card, padded 22, at most 1280 wide and centred. FIAP, PSA, GPU and BPE scroll, their fixed
 // cards sized from the visible height on every resize (never below what the card needs); IAAP and
-// UKICPG fill the height exactly, scrolling only when their card cannot shrink that far.
+// UKICPG fill the height exactly, scrolling only when their card cannot shrink that far. A refresh
+// puts the rebuilt card in place of the old one and keeps the scroll position.
 
 #include <QScrollArea>
 
@@ -18,6 +19,11 @@ class ProgressColumn : public QScrollArea
 public:
     // The column takes the header (may be null) and the card.
     ProgressColumn(DistinctionsSection section, PatronProgressHeader *header, QWidget *card, QWidget *parent = nullptr);
+
+    // Puts a rebuilt header and card of the same section where the old ones were; the old ones are
+    // deleted later (the change that asks for the rebuild may come from inside the old card). The
+    // column's scroll position stays.
+    void replaceContent(PatronProgressHeader *header, QWidget *card);
 
     QWidget *card() const { return m_card; }
     PatronProgressHeader *header() const { return m_header; }
@@ -37,4 +43,5 @@ private:
     QWidget *m_card;
     QWidget *m_content = nullptr;
     QWidget *m_column = nullptr;
+    bool m_filling = false;
 };

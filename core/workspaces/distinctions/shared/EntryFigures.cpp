@@ -2,6 +2,8 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <initializer_list>
+#include <optional>
 
 #include "models/EntryModel.h"
 #include "models/SalonModel.h"
@@ -30,20 +32,46 @@ bool isAward(const EntryModel &entry)
         && *status != EntryStatus::acceptance;
 }
 
-qint64 qualifyingResultCount(const QList<EntryModel *> &entries)
+namespace {
+
+template <typename Predicate> qint64 countOf(const QList<EntryModel *> &entries, Predicate counts)
 {
     qint64 count = 0;
     for (const EntryModel *entry : entries)
-        count += isQualifying(*entry) ? 1 : 0;
+        count += counts(*entry) ? 1 : 0;
     return count;
+}
+
+// A patronage of a salon and its short name.
+struct PatronageName {
+    bool (SalonModel::*has)() const;
+    QString name;
+};
+
+// The short names of the salon's patronages, in the order given; none without a salon.
+std::optional<QStringList> patronageNames(const EntryModel &entry, std::initializer_list<PatronageName> order)
+{
+    const SalonModel *salon = entry.salon();
+    if (!salon)
+        return std::nullopt;
+    QStringList names;
+    for (const PatronageName &patronage : order) {
+        if ((salon->*patronage.has)())
+            names << patronage.name;
+    }
+    return names;
+}
+
+} // namespace
+
+qint64 qualifyingResultCount(const QList<EntryModel *> &entries)
+{
+    return countOf(entries, isQualifying);
 }
 
 qint64 awardResultCount(const QList<EntryModel *> &entries)
 {
-    qint64 count = 0;
-    for (const EntryModel *entry : entries)
-        count += isAward(*entry) ? 1 : 0;
-    return count;
+    return countOf(entries, isAward);
 }
 
 double acceptanceRate(const QList<EntryModel *> &entries)
@@ -63,40 +91,28 @@ double acceptanceRate(const QList<EntryModel *> &entries)
 
 QString patronageText(const EntryModel &entry)
 {
-    const SalonModel *salon = entry.salon();
-    if (!salon)
+    const std::optional<QStringList> names =
+        patronageNames(entry, {{&SalonModel::hasFIAPPatronage, QStringLiteral("FIAP")},
+                               {&SalonModel::hasPSAPatronage, QStringLiteral("PSA")},
+                               {&SalonModel::hasIAAPPatronage, QStringLiteral("IAAP")},
+                               {&SalonModel::hasGPUPatronage, QStringLiteral("GPU")},
+                               {&SalonModel::hasBPEPatronage, QStringLiteral("BPE")},
+                               {&SalonModel::hasUKICPGPatronage, QStringLiteral("UKICPG")}});
+    if (!names)
         return QStringLiteral("—");
-    QStringList names;
-    if (salon->hasFIAPPatronage())
-        names << QStringLiteral("FIAP");
-    if (salon->hasPSAPatronage())
-        names << QStringLiteral("PSA");
-    if (salon->hasIAAPPatronage())
-        names << QStringLiteral("IAAP");
-    if (salon->hasGPUPatronage())
-        names << QStringLiteral("GPU");
-    if (salon->hasBPEPatronage())
-        names << QStringLiteral("BPE");
-    if (salon->hasUKICPGPatronage())
-        names << QStringLiteral("UKICPG");
-    return names.isEmpty() ? QStringLiteral("None") : names.join(QStringLiteral(", "));
+    return names->isEmpty() ? QStringLiteral("None") : names->join(QStringLiteral(", "));
 }
 
 QString patronageLabel(const EntryModel &entry)
 {
-    const SalonModel *salon = entry.salon();
-    if (!salon)
+    const std::optional<QStringList> names =
+        patronageNames(entry, {{&SalonModel::hasGPUPatronage, QStringLiteral("GPU")},
+                               {&SalonModel::hasFIAPPatronage, QStringLiteral("FIAP")},
+                               {&SalonModel::hasPSAPatronage, QStringLiteral("PSA")},
+                               {&SalonModel::hasIAAPPatronage, QStringLiteral("IAAP")}});
+    if (!names)
         return QStringLiteral("—");
-    QStringList names;
-    if (salon->hasGPUPatronage())
-        names << QStringLiteral("GPU");
-    if (salon->hasFIAPPatronage())
-        names << QStringLiteral("FIAP");
-    if (salon->hasPSAPatronage())
-        names << QStringLiteral("PSA");
-    if (salon->hasIAAPPatronage())
-        names << QStringLiteral("IAAP");
-    return names.isEmpty() ? QStringLiteral("Standard") : names.join(QStringLiteral(" + "));
+    return names->isEmpty() ? QStringLiteral("Standard") : names->join(QStringLiteral(" + "));
 }
 
 QString percentageText(double rate)

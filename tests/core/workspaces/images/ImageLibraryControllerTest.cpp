@@ -70,6 +70,29 @@ TEST_F(ImageLibraryControllerTest, SearchIgnoresCaseButNotAccents)
     }
 }
 
+TEST_F(ImageLibraryControllerTest, SearchFoldsCaseFullyAsTheUnicodeRulesDo)
+{
+    store.addImage(QStringLiteral("Straße am Fluss"));
+    store.addImage(QStringLiteral("ΣΟΦΙΑ"));
+    store.addImage(QStringLiteral("Stress"));
+    open();
+    const struct {
+        QString search;
+        QStringList found;
+    } cases[] = {
+        {QStringLiteral("STRASSE"), {u"Straße am Fluss"_s}},
+        {QStringLiteral("strasse AM"), {u"Straße am Fluss"_s}},
+        {QStringLiteral("STRESS"), {u"Stress"_s}},
+        // Greek capitals fold to their small letters; a Latin spelling is another text.
+        {QStringLiteral("σοφια"), {u"ΣΟΦΙΑ"_s}},
+        {QStringLiteral("Sofia"), {}},
+    };
+    for (const auto &test : cases) {
+        library->setSearchText(test.search);
+        EXPECT_EQ(titles(library->filteredImages()), test.found) << test.search.toStdString();
+    }
+}
+
 TEST_F(ImageLibraryControllerTest, EmptyLibraryHasNoCurrentImageAndKeepsRequestsPending)
 {
     open();

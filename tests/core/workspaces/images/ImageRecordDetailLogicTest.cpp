@@ -69,6 +69,34 @@ TEST_F(ImageRecordDetailLogicTest, HistoryRunsOldestFirstUndatedLastTiesInStoreO
               (QList<EntryModel *>{earlyEntry, lateFirst, lateSecond, withoutSalon, undatedEntry}));
 }
 
+TEST_F(ImageRecordDetailLogicTest, HistoryClosingDateFollowsTheLocalesOrderAndSeparatorsInTwoDigits)
+{
+    ImageModel *image = store.addImage(QStringLiteral("Dunes"));
+    EntryModel *november = store.addEntry(image, store.addSalon(QStringLiteral("Light"), QDate(2026, 11, 25)),
+                                          QStringLiteral("Acceptance"));
+    EntryModel *march = store.addEntry(image, store.addSalon(QStringLiteral("Early"), QDate(2024, 3, 5)),
+                                       QStringLiteral("Acceptance"));
+    const QLocale before;
+    const struct {
+        QLocale locale;
+        QString november;
+        QString march;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), u"25/11/26"_s, u"05/03/24"_s},
+        {QLocale(QLocale::English, QLocale::UnitedStates), u"11/25/26"_s, u"03/05/24"_s},
+        {QLocale(QLocale::German, QLocale::Germany), u"25.11.26"_s, u"05.03.24"_s},
+        {QLocale(QLocale::Japanese, QLocale::Japan), u"26/11/25"_s, u"24/03/05"_s},
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), u"25-11-26"_s, u"05-03-24"_s},
+    };
+    for (const auto &c : cases) {
+        QLocale::setDefault(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(ImageHistoryTable::historyCells(false, november).first(), c.november);
+        EXPECT_EQ(ImageHistoryTable::historyCells(false, march).first(), c.march);
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(ImageRecordDetailLogicTest, HistoryCellsShowMissingValuesAsTheyShould)
 {
     ImageModel *image = store.addImage(QStringLiteral("Dunes"));

@@ -20,7 +20,7 @@ QList<int> widths(const QList<std::pair<int, int>> &spans)
     return result;
 }
 
-TEST(HistoryTableTest, ColumnsShrinkFromIdealTowardsMinimumAndTheRestGoesToTheLastOrFlexibleColumn)
+TEST(HistoryTableTest, ColumnsShrinkFromIdealTowardsMinimumLastColumnLastAndTheRestGoesToTheLastOrFlexibleColumn)
 {
     // Padding 8 on each side and 12 between columns: 2 columns cost 28 points besides their widths.
     const HistoryRowDelegate bounded({{QStringLiteral("Image"), 220, 160}, {QStringLiteral("Message"), 520, 280}}, 8, 5, true);
@@ -32,17 +32,64 @@ TEST(HistoryTableTest, ColumnsShrinkFromIdealTowardsMinimumAndTheRestGoesToTheLa
         {740 + 28, {220, 520}},        // exactly the ideal widths
         {900 + 28, {220, 680}},        // room to spare widens the last column
         {(160 + 280) + 28, {160, 280}}, // the minimums
-        {300, {160, 280}},             // never below the minimums
-        {590 + 28, {190, 400}},        // half way: each gives up half of what it may
+        {680 + 28, {160, 520}},        // the first column gives way before the last
+        {590 + 28, {160, 430}},        // then the last column, towards its minimum
+        {400 + 28, {120, 280}},        // below the minimums only the columns before the last shrink
+        {300, {40, 280}},              // and never below 40
     };
     for (const auto &c : cases)
         EXPECT_EQ(widths(bounded.columnSpans(c.rowWidth)), c.widths) << c.rowWidth;
+
+    // The excluded records of the FIAP review: the Reason column stays inside the row, whole at its
+    // minimum, when the row is narrower than every minimum (622 with padding and spacing).
+    const HistoryRowDelegate excluded({{QStringLiteral("Salon"), 250, 180},
+                                       {QStringLiteral("Date"), 115, 90},
+                                       {QStringLiteral("Status"), 145, 110},
+                                       {QStringLiteral("Reason"), 320, 190}},
+                                      8, 5, true);
+    const struct
+    {
+        int rowWidth;
+        QList<int> widths;
+    } narrow[] = {
+        {830 + 52, {250, 115, 145, 320}},
+        {700 + 52, {180, 90, 110, 320}},
+        {585, {143, 90, 110, 190}},
+        {480, {79, 79, 80, 190}},  // the widest give way first
+    };
+    for (const auto &c : narrow) {
+        const QList<std::pair<int, int>> spans = excluded.columnSpans(c.rowWidth);
+        EXPECT_EQ(widths(spans), c.widths) << c.rowWidth;
+        if (c.rowWidth >= 585) {
+            EXPECT_LE(spans.back().first + spans.back().second, c.rowWidth - 8) << c.rowWidth;
+        }
+    }
 
     // A column without an ideal width takes what is left; fixed columns keep their width.
     const HistoryRowDelegate flexible({{QStringLiteral("Salon"), 0}, {QStringLiteral("Date"), 95}}, 10, 6, true);
     EXPECT_EQ(widths(flexible.columnSpans(500)), (QList<int>{500 - 20 - 12 - 95, 95}));
     EXPECT_EQ(flexible.columnSpans(500).front().first, 10);
     EXPECT_EQ(flexible.columnSpans(500).back().first, 10 + 373 + 12);
+
+    // Columns with minimums give way to leave the flexible column (a salon's name) a fair width of
+    // 160 before they keep their ideal widths, the last column last.
+    const HistoryRowDelegate league({{QStringLiteral("Salon"), 0},
+                                     {QStringLiteral("Patronage"), 112, 80},
+                                     {QStringLiteral("Date"), 104, 96},
+                                     {QStringLiteral("Status"), 132, 100}},
+                                    10, 7, true);
+    const struct
+    {
+        int rowWidth;
+        QList<int> widths;
+    } leagueCases[] = {
+        {700, {644 - 348, 112, 104, 132}}, // room for every ideal width
+        {20 + 36 + 348 + 160, {160, 112, 104, 132}},
+        {500, {160, 80, 96, 108}},         // 444 inside: the others shrink, the last column last
+        {400, {68, 80, 96, 100}},          // below every minimum the flexible column takes what is left
+    };
+    for (const auto &c : leagueCases)
+        EXPECT_EQ(widths(league.columnSpans(c.rowWidth)), c.widths) << c.rowWidth;
 }
 
 TEST(HistoryTableTest, TitlesStandOverTheirCellsAndCaptionsMakeTallerRows)

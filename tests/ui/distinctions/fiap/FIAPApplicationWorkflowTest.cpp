@@ -307,6 +307,41 @@ TEST_F(FIAPWorkflowTest, ExpandedSectionsSurviveTheDossierStepAndEscapeEndsTheWo
     EXPECT_TRUE(openDialogs().isEmpty());
 }
 
+// Return on the evidence step continues wherever the focus was left: a clicked section header is
+// never the default button.
+TEST_F(FIAPWorkflowTest, ReturnOnTheEvidenceStepContinuesAfterASectionHeaderClick)
+{
+    struct Case {
+        const char *name;
+        int headerClicks;
+        bool expanded;
+    };
+    const QList<Case> cases = {
+        {"no click", 0, false},
+        {"one click", 1, true},
+        {"two clicks", 2, false},
+    };
+    readyCareer();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FIAPApplicationEvidenceReviewSheet *sheet = openEvidence();
+        ASSERT_NE(sheet, nullptr);
+        QApplication::setActiveWindow(sheet);
+        QCoreApplication::processEvents();
+        FIAPEvidenceStepView *evidence = sheet->evidenceStep();
+        ASSERT_FALSE(evidence->sections().isEmpty());
+        for (int click = 0; click < c.headerClicks; ++click)
+            QTest::mouseClick(evidence->sections()[0]->headerButton(), Qt::LeftButton);
+        QWidget *target = sheet->focusWidget() ? sheet->focusWidget() : static_cast<QWidget *>(sheet);
+        QTest::keyClick(target, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sheet->steps()->currentWidget(), sheet->dossierStep());
+        EXPECT_EQ(evidence->sections()[0]->isExpanded(), c.expanded);
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(FIAPWorkflowTest, AnUnmetRequirementKeepsContinueDisabled)
 {
     // AFIAP at 70 of 75, 15 of 15 countries, 19 of 20 works; five works eligible.

@@ -13,7 +13,9 @@
 #include "distinctions/shell/DistinctionsInspector.h"
 #include "distinctions/shell/DistinctionsSidebar.h"
 #include "distinctions/shell/DistinctionsView.h"
+#include "distinctions/fiap/FIAPAwardDetailsEditor.h"
 #include "distinctions/fiap/FIAPEmbeddedRecordsReview.h"
+#include "distinctions/fiap/FIAPProgressCardView.h"
 #include "distinctions/shell/FederationRowButton.h"
 #include "distinctions/gpu/GPUCrownApplicationReviewSheet.h"
 #include "distinctions/browsers/HistoryTable.h"
@@ -292,6 +294,39 @@ TEST_F(DistinctionsViewTest, TheLeagueTableWithoutMatchesClearsTheSelection)
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
 }
 
+// Only a change of the stored filter lets go of the chosen image: the chip of the filter already
+// in force keeps it.
+TEST_F(DistinctionsViewTest, TheLeagueChipOfTheFilterInForceKeepsTheSelection)
+{
+    addCareer();
+    struct Case {
+        const char *name;
+        LeaguePatronageFilter inForce;
+        LeaguePatronageFilter clicked;
+        QString selected;
+    };
+    const QList<Case> cases = {
+        {"All, then All", LeaguePatronageFilter::all, LeaguePatronageFilter::all, QStringLiteral("zebra")},
+        {"FIAP, then FIAP", LeaguePatronageFilter::fiap, LeaguePatronageFilter::fiap,
+         QStringLiteral("zebra")},
+        {"All, then FIAP", LeaguePatronageFilter::all, LeaguePatronageFilter::fiap, QStringLiteral("apple")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = makeView();
+        view->show();
+        view->selectWorkspace(DistinctionsWorkspace::leagueTables);
+        ImageLeagueTableView *league = view->leagueTable();
+        QCoreApplication::processEvents();
+        league->chip(c.inForce)->click();
+        Q_EMIT league->ranking()->rowClicked(QStringLiteral("zebra"));
+        ASSERT_EQ(league->storedSelection(), QStringLiteral("zebra"));
+        league->chip(c.clicked)->click();
+        EXPECT_EQ(league->storedSelection(), c.selected);
+        EXPECT_TRUE(league->chip(c.clicked)->isChecked());
+    }
+}
+
 TEST_F(DistinctionsViewTest, ABrowserHighlightsOnlyTheStoredSelectionAndOpensSalons)
 {
     addCareer();
@@ -344,6 +379,80 @@ TEST_F(DistinctionsViewTest, TheFIAPReviewShowsChooseAnImageForAStaleSelectionUn
     Q_EMIT review->eligibleHistory()->rowContextActionTriggered(0);
     EXPECT_TRUE(app.navigation.requestedSalonID().has_value());
     EXPECT_TRUE(app.navigation.requestedSalonEntryID().has_value());
+}
+
+TEST_F(DistinctionsViewTest, TheFIAPCardKeepsItsTabScrollAndSelectionThroughSettingsAndRecordChanges)
+{
+    addCareer();
+    // Thirty results without a FIAP reference: one validation warning each, enough to scroll.
+    SalonModel *unreferenced = salon({.id = QStringLiteral("S3"), .name = QStringLiteral("Unreferenced Salon"),
+                                      .countryValue = QStringLiteral("France"), .closingDate = day(2025, 6, 6),
+                                      .hasFIAPPatronage = true});
+    for (int i = 0; i < 30; ++i)
+        entry(QStringLiteral("U%1").arg(i), image(QStringLiteral("u%1").arg(i), QStringLiteral("Untitled %1").arg(i)),
+              unreferenced);
+    ASSERT_FALSE(container->mainContext().save());
+    auto view = makeView();
+    view->resize(1400, 650);
+    view->show();
+    QCoreApplication::processEvents();
+    const auto review = [&view] { return view->progressColumn()->card()->findChild<FIAPEmbeddedRecordsReview *>(); };
+    ASSERT_NE(review(), nullptr);
+    ImageRowListView *eligible = review()->eligibleList();
+    QTest::mouseClick(eligible->viewport(), Qt::LeftButton, {}, eligible->visualRect(eligible->model()->index(1, 0)).center());
+    const std::optional<QString> chosen =
+        view->scenes().optionalString(QStringLiteral("distinctions.fiap.selectedEligibleImageID"));
+    ASSERT_TRUE(chosen.has_value());
+    review()->selectTab(FIAPEmbeddedReviewTab::validation);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QScrollBar *column = view->progressColumn()->verticalScrollBar();
+    ASSERT_GT(column->maximum(), 20);
+    column->setValue(column->maximum() - 10);
+    QScrollBar *messages = review()->validationTable()->list()->verticalScrollBar();
+    ASSERT_GT(messages->maximum(), 3);
+    messages->setValue(messages->maximum() / 2);
+    const int columnValue = column->value();
+    const int messagesValue = messages->value();
+
+    const auto settle = [] {
+        for (int turn = 0; turn < 5; ++turn)
+            QCoreApplication::processEvents();
+    };
+    const auto expectKept = [&](const char *after) {
+        SCOPED_TRACE(after);
+        settle();
+        FIAPEmbeddedRecordsReview *shown = review();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->selectedTab(), FIAPEmbeddedReviewTab::validation);
+        EXPECT_TRUE(shown->validationTable()->isVisible());
+        EXPECT_EQ(view->progressColumn()->verticalScrollBar()->value(), columnValue);
+        EXPECT_EQ(shown->validationTable()->list()->verticalScrollBar()->value(), messagesValue);
+        EXPECT_EQ(view->scenes().optionalString(QStringLiteral("distinctions.fiap.selectedEligibleImageID")), chosen);
+        EXPECT_TRUE(shown->eligibleList()->rowModel().isHighlighted(1));
+    };
+
+    // "Record FIAP Award…" saves the settings the card reads: the card is rebuilt with the figures.
+    auto *card = qobject_cast<FIAPProgressCardView *>(view->progressColumn()->card());
+    ASSERT_NE(card, nullptr);
+    card->awardButton()->click();
+    FIAPAwardDetailsEditor *editor = card->awardEditor();
+    ASSERT_NE(editor, nullptr);
+    Q_EMIT editor->awardedPicker()->activated(2);
+    editor->saveButton()->click();
+    EXPECT_NE(view->progressColumn()->card(), card);
+    expectKept("after saving an award");
+
+    // Another window changes a record.
+    ImageModel *zebra = container->mainContext().fetchImages().front();
+    zebra->setTitle(zebra->title() + QStringLiteral(" Renamed"));
+    ASSERT_FALSE(container->mainContext().save());
+    expectKept("after a record changed");
+
+    // Scrolling by the user after a refresh is the user's: it is not undone later.
+    review()->validationTable()->list()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    settle();
+    EXPECT_EQ(review()->validationTable()->list()->verticalScrollBar()->value(), 0);
 }
 
 TEST(DistinctionsSharedWidgets, DashboardCardAndMetricBadge)
