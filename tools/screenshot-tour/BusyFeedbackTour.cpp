@@ -44,7 +44,7 @@ void startUpStepTour(TourContext &tour)
     }
 }
 
-const bool registered = TourSteps::add(95, QStringLiteral("busy feedback"), &busyFeedbackTour);
+const bool busyFeedbackRegistered = TourSteps::add(95, QStringLiteral("busy feedback"), &busyFeedbackTour);
 const bool startUpRegistered =
     TourSteps::add(96, QStringLiteral("busy feedback at start-up"), &startUpStepTour);
 

@@ -32,6 +32,7 @@ void restoreNotAppliedTour(TourContext &tour)
     tour.ok &= saved;
 }
 
-const bool registered = TourSteps::add(97, QStringLiteral("restore not applied"), &restoreNotAppliedTour);
+const bool restoreNotAppliedRegistered =
+    TourSteps::add(97, QStringLiteral("restore not applied"), &restoreNotAppliedTour);
 
 } // namespace

@@ -49,7 +49,7 @@ struct Fit {
     int given = 0;
 };
 
-void settle()
+void settleLayouts()
 {
     for (int turn = 0; turn < 4; ++turn) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -113,7 +113,7 @@ protected:
     {
         for (QWidget *window : VelorineCSVImportCoordinator::openPreviewWindows())
             delete window;
-        settle();
+        settleLayouts();
     }
 
     // The main window at its default size over the career, on the section asked for.
@@ -124,19 +124,19 @@ protected:
         auto window = std::make_unique<MainWindow>(app.services());
         window->resize(1400, 760);
         window->show();
-        settle();
+        settleLayouts();
         return window;
     }
 
     static QList<Fit> fiapExcludedReasons(TestServices &app, MainWindow &window)
     {
         app.navigation.openDistinction(AppDistinctionSection::fiap);
-        settle();
+        settleLayouts();
         auto *review = window.findChild<FIAPEmbeddedRecordsReview *>();
         if (!review || !review->excludedHistory())
             return {{QStringLiteral("the FIAP review's excluded history"), 1, 0}};
         review->selectTab(FIAPEmbeddedReviewTab::excluded);
-        settle();
+        settleLayouts();
         HistoryTable *history = review->excludedHistory();
         const auto reason = history->columnSpans().back();
         return {{QStringLiteral("the Reason column's right edge"), reason.first + reason.second,
@@ -148,7 +148,7 @@ protected:
     static QList<Fit> leagueCaptions(TestServices &app, MainWindow &window)
     {
         app.navigation.openDistinctionsWorkspace(AppDistinctionsWorkspace::leagueTables);
-        settle();
+        settleLayouts();
         auto *league = window.findChild<ImageLeagueTableView *>();
         if (!league)
             return {{QStringLiteral("the league table"), 1, 0}};
@@ -165,7 +165,7 @@ protected:
     static QList<Fit> recordsBrowserList(TestServices &app, MainWindow &window)
     {
         app.navigation.openDistinction(AppDistinctionSection::gpu);
-        settle();
+        settleLayouts();
         auto *browser = window.findChild<RecordsBrowser *>();
         if (!browser)
             return {{QStringLiteral("the GPU records browser"), 1, 0}};
@@ -176,7 +176,7 @@ protected:
     static QList<Fit> fiapCardValues(TestServices &app, MainWindow &window)
     {
         app.navigation.openDistinction(AppDistinctionSection::fiap);
-        settle();
+        settleLayouts();
         auto *card = window.findChild<FIAPProgressCardView *>();
         if (!card)
             return {{QStringLiteral("the FIAP card"), 1, 0}};
@@ -201,7 +201,7 @@ protected:
         if (!salons)
             return {{QStringLiteral("the Salons section"), 1, 0}};
         salons->section().makeNewSalonDraft();
-        settle();
+        settleLayouts();
         SalonStatisticsPanel *panel = salons->detailView() ? salons->detailView()->statisticsPanel() : nullptr;
         QScrollArea *inspector = nullptr;
         for (QWidget *step = panel; step && !inspector; step = step->parentWidget())
@@ -228,13 +228,13 @@ protected:
         file.close();
         app.filePanels.openAnswers.append(path);
         VelorineCSVImportCoordinator(*app.container, app.alerts, app.filePanels).start();
-        settle();
+        settleLayouts();
         const QList<VelorineCSVImportPreviewView *> previews = VelorineCSVImportCoordinator::openPreviewWindows();
         if (previews.isEmpty())
             return {{QStringLiteral("the CSV preview"), 1, 0}};
         VelorineCSVImportPreviewView *preview = previews.last();
         preview->window()->resize(1400, 760);
-        settle();
+        settleLayouts();
         QTableView *table = preview->table();
         const int column = CSVImportPreviewTableModel::issue;
         const QModelIndex issue = table->model()->index(0, column);
@@ -246,7 +246,7 @@ protected:
 
         table->selectRow(0);
         preview->resolveSelectedRow();
-        settle();
+        settleLayouts();
         CSVImportRowResolverView *resolver = preview->resolver();
         if (!resolver)
             return fits << Fit{QStringLiteral("the row resolver"), 1, 0};
