@@ -152,14 +152,10 @@ void SalonResultsEditorView::buildVisibleRows()
     // Before the sheet is first laid out its viewport has no size of its own: its ideal size counts.
     const int viewport = std::max(m_scroll->viewport()->height(), 580);
     const qsizetype count = m_editor->drafts().size();
-    while (m_scoreFields.size() < count) {
-        m_rowsLayout->activate();
-        const int built = m_rowsLayout->sizeHint().height();
-        if (built > m_scroll->verticalScrollBar()->value() + 2 * viewport)
-            break;
-        for (int i = 0; i < 8 && m_scoreFields.size() < count; ++i)
-            buildRow();
-    }
+    // The built height is summed row by row: asking the list's layout would lay out every row
+    // built so far each time, which made scrolling through a long salon slower at every screen.
+    while (m_scoreFields.size() < count && m_builtHeight <= m_scroll->verticalScrollBar()->value() + 2 * viewport)
+        buildRow();
     m_building = false;
 }
 
@@ -245,6 +241,7 @@ void SalonResultsEditorView::buildRow()
     // them at once.
     row->show();
     divider->show();
+    m_builtHeight += row->sizeHint().height() + divider->sizeHint().height();
     if (!m_statusPickers.isEmpty())
         QWidget::setTabOrder(m_statusPickers.last(), score);
     QWidget::setTabOrder(score, status);

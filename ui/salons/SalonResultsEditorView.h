@@ -79,6 +79,8 @@ private:
     QWidget *m_rows = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     bool m_building = false;
+    // The height of the rows built so far with their dividers, as the list lays them out.
+    int m_builtHeight = 0;
     QPushButton *m_done = nullptr;
     QWidget *m_panel = nullptr;
     QProgressBar *m_progress = nullptr;
