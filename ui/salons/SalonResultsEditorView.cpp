@@ -30,6 +30,25 @@
 
 namespace {
 
+// Each row is shown as it is built, and showing a widget lays out its parent's whole layout at
+// once: the list's layout is held off while a batch of rows is built and laid out once after it.
+class ListLayoutHold
+{
+public:
+    explicit ListLayoutHold(QLayout *layout) : m_layout(layout) { m_layout->setEnabled(false); }
+    ~ListLayoutHold()
+    {
+        m_layout->setEnabled(true);
+        m_layout->activate();
+    }
+    ListLayoutHold(const ListLayoutHold &) = delete;
+    ListLayoutHold &operator=(const ListLayoutHold &) = delete;
+
+private:
+    QLayout *m_layout;
+};
+
+
 // The draft index of a row's score field and status picker.
 constexpr const char *rowProperty = "resultRow";
 
@@ -154,14 +173,19 @@ void SalonResultsEditorView::buildVisibleRows()
     const qsizetype count = m_editor->drafts().size();
     // The built height is summed row by row: asking the list's layout would lay out every row
     // built so far each time, which made scrolling through a long salon slower at every screen.
-    while (m_scoreFields.size() < count && m_builtHeight <= m_scroll->verticalScrollBar()->value() + 2 * viewport)
-        buildRow();
+    {
+        const ListLayoutHold hold(m_rowsLayout);
+        while (m_scoreFields.size() < count
+               && m_builtHeight <= m_scroll->verticalScrollBar()->value() + 2 * viewport)
+            buildRow();
+    }
     m_building = false;
 }
 
 void SalonResultsEditorView::buildRowsThrough(qsizetype index)
 {
     const qsizetype last = std::min<qsizetype>(index, m_editor->drafts().size() - 1);
+    const ListLayoutHold hold(m_rowsLayout);
     while (m_scoreFields.size() <= last)
         buildRow();
 }
