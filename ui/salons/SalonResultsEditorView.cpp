@@ -31,16 +31,13 @@
 namespace {
 
 // Each row is shown as it is built, and showing a widget lays out its parent's whole layout at
-// once: the list's layout is held off while a batch of rows is built and laid out once after it.
+// once: the list's layout is held off while a batch of rows is built, and lays them out on the
+// next turn of the event loop together with the list's new size.
 class ListLayoutHold
 {
 public:
     explicit ListLayoutHold(QLayout *layout) : m_layout(layout) { m_layout->setEnabled(false); }
-    ~ListLayoutHold()
-    {
-        m_layout->setEnabled(true);
-        m_layout->activate();
-    }
+    ~ListLayoutHold() { m_layout->setEnabled(true); }
     ListLayoutHold(const ListLayoutHold &) = delete;
     ListLayoutHold &operator=(const ListLayoutHold &) = delete;
 
