@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     for (const CSVSourceRow &row : reading->sourceRows) {
-        for (const QString &value : row.rawValues) {
+        for (const QString &value : *row.rawValues) {
             (void)VelorineCSVImport::parseClosingDate(value);
             (void)VelorineCSVImport::parseScore(value);
             (void)VelorineCSVImport::parsePSAPath(value);

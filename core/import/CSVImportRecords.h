@@ -1,9 +1,11 @@
 #pragma once
 
 // The plain values that carry one CSV file through the import: the rows read, the analysed rows
-// with their proposals and issues, and the whole result. Every value is copied, never shared; it
-// holds no pointer to a stored record (existing records appear by their id texts and copied
-// fields) and never changes once made. The review keeps its decisions beside these values.
+// with their proposals and issues, and the whole result. Every value behaves as a copy: the cell
+// texts of a row and the proposals of an analysed row are shared between copies until one copy
+// changes them, so that the review's effective rows share whatever their decisions leave alone.
+// A value holds no pointer to a stored record (existing records appear by their id texts and
+// copied fields) and never changes once made. The review keeps its decisions beside these values.
 
 #include <QDateTime>
 #include <QList>
@@ -14,6 +16,7 @@
 #include <optional>
 
 #include "import/ImportSummary.h"
+#include "import/SharedValue.h"
 #include "models/Country.h"
 #include "models/RawValueEnum.h"
 #include "models/Vocabulary.h"
@@ -52,9 +55,9 @@ struct CSVSourceRow {
     // The line of the file on which the record begins (the heading line is 1).
     qint64 rowNumber = 0;
     // Every cell exactly as read (not trimmed); "" where the file has no such column.
-    CSVRowValues rawValues;
+    SharedValue<CSVRowValues> rawValues;
 
-    const QString &rawValue(CSVHeading heading) const { return rawValues[size_t(heading)]; }
+    const QString &rawValue(CSVHeading heading) const { return (*rawValues)[size_t(heading)]; }
 };
 
 // What a row's issue is about. The review decides what a decision settles, which table cells are
@@ -188,9 +191,9 @@ struct CSVEntryProposal {
 struct CSVImportRow {
     QUuid id;
     CSVSourceRow sourceRow;
-    std::optional<CSVSalonProposal> salon;
-    std::optional<CSVImageProposal> image;
-    std::optional<CSVEntryProposal> entry;
+    SharedOptional<CSVSalonProposal> salon;
+    SharedOptional<CSVImageProposal> image;
+    SharedOptional<CSVEntryProposal> entry;
     CSVImportState state = CSVImportState::needsReview;
     QList<CSVImportIssue> issues;
 

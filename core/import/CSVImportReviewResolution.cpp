@@ -9,47 +9,71 @@ size_t qHash(const CSVBulkMappingKey &key, size_t seed)
 
 namespace {
 
-// The existing records by the keys the re-derivation looks up: built once per effective result
-// in place of a scan per row. Images keep the first of each title key; salons keep every index
-// of each name key, since a name re-match needs exactly one.
-struct EffectiveLookup {
-    QHash<QString, qsizetype> imageByTitle;
-    QHash<QString, QList<qsizetype>> salonsByName;
-    QSet<QString> entryIdentities;
+// The existing records by the keys the re-derivation looks up, in place of a scan per row: each
+// made on its first use, so that a review whose decisions never need one never pays for it.
+// Images keep the first of each title key; salons keep every index of each name key, since a
+// name re-match needs exactly one.
+class EffectiveLookup
+{
+public:
+    std::optional<qsizetype> imageTitled(const QString &key, const QList<CSVImageCandidate> &images)
+    {
+        if (!m_imagesMade) {
+            for (qsizetype index = 0; index < images.size(); ++index) {
+                const QString key = csvMatchingKey(images.at(index).title);
+                if (!m_imageByTitle.contains(key))
+                    m_imageByTitle.insert(key, index);
+            }
+            m_imagesMade = true;
+        }
+        const auto found = m_imageByTitle.constFind(key);
+        if (found == m_imageByTitle.cend())
+            return std::nullopt;
+        return *found;
+    }
 
+    QList<qsizetype> salonsNamed(const QString &key, const QList<CSVSalonCandidate> &salons)
+    {
+        if (!m_salonsMade) {
+            for (qsizetype index = 0; index < salons.size(); ++index)
+                m_salonsByName[csvMatchingKey(salons.at(index).name)].append(index);
+            m_salonsMade = true;
+        }
+        return m_salonsByName.value(key);
+    }
+
+    bool hasEntry(const QList<CSVImportEntryIdentity> &entries, const QString &imageID,
+                  const QString &salonID, const QString &entryClassValue, const QString &imageTypeValue)
+    {
+        if (!m_entriesMade) {
+            m_entryIdentities.reserve(entries.size());
+            for (const CSVImportEntryIdentity &entry : entries)
+                m_entryIdentities.insert(
+                    identityKey(entry.imageID, entry.salonID, entry.entryClassValue, entry.imageTypeValue));
+            m_entriesMade = true;
+        }
+        return m_entryIdentities.contains(identityKey(imageID, salonID, entryClassValue, imageTypeValue));
+    }
+
+private:
     static QString identityKey(const QString &imageID, const QString &salonID, const QString &entryClassValue,
                                const QString &imageTypeValue)
     {
         return imageID + u'|' + salonID + u'|' + entryClassValue + u'|' + imageTypeValue;
     }
 
-    void addImages(const QList<CSVImageCandidate> &images)
-    {
-        for (qsizetype index = 0; index < images.size(); ++index) {
-            const QString key = csvMatchingKey(images.at(index).title);
-            if (!imageByTitle.contains(key))
-                imageByTitle.insert(key, index);
-        }
-    }
-
-    void addSalons(const QList<CSVSalonCandidate> &salons)
-    {
-        for (qsizetype index = 0; index < salons.size(); ++index)
-            salonsByName[csvMatchingKey(salons.at(index).name)].append(index);
-    }
-
-    void addEntries(const QList<CSVImportEntryIdentity> &entries)
-    {
-        for (const CSVImportEntryIdentity &entry : entries)
-            entryIdentities.insert(
-                identityKey(entry.imageID, entry.salonID, entry.entryClassValue, entry.imageTypeValue));
-    }
+    QHash<QString, qsizetype> m_imageByTitle;
+    QHash<QString, QList<qsizetype>> m_salonsByName;
+    QSet<QString> m_entryIdentities;
+    bool m_imagesMade = false;
+    bool m_salonsMade = false;
+    bool m_entriesMade = false;
 };
 
-std::optional<CSVImageProposal> effectiveImageWith(const CSVImportReviewResolution &resolution,
-                                                   const CSVImportRow &row,
-                                                   const QList<CSVImageCandidate> &existingImages,
-                                                   const EffectiveLookup &lookup)
+SharedOptional<CSVImageProposal> effectiveImageWith(const CSVImportReviewResolution &resolution,
+                                                    const CSVImportRow &row,
+                                                    const QList<CSVImageCandidate> &existingImages,
+                                                    EffectiveLookup &lookup)
 {
     if (!row.image)
         return std::nullopt;
@@ -60,18 +84,17 @@ std::optional<CSVImageProposal> effectiveImageWith(const CSVImportReviewResoluti
     if (title.isEmpty())
         return row.image;
     const QString key = csvMatchingKey(title);
-    const qsizetype index = lookup.imageByTitle.value(key, -1);
-    if (index >= 0) {
-        const CSVImageCandidate &image = existingImages.at(index);
+    if (const auto index = lookup.imageTitled(key, existingImages)) {
+        const CSVImageCandidate &image = existingImages.at(*index);
         return CSVImageProposal{QStringLiteral("existing-image:") + image.id, title, image.id, image.title, false};
     }
     return CSVImageProposal{QStringLiteral("new-image:") + key, title, std::nullopt, std::nullopt, true};
 }
 
-std::optional<CSVSalonProposal> effectiveSalonWith(const CSVImportReviewResolution &resolution,
-                                                   const CSVImportRow &row,
-                                                   const QList<CSVSalonCandidate> &existingSalons,
-                                                   const EffectiveLookup &lookup)
+SharedOptional<CSVSalonProposal> effectiveSalonWith(const CSVImportReviewResolution &resolution,
+                                                    const CSVImportRow &row,
+                                                    const QList<CSVSalonCandidate> &existingSalons,
+                                                    EffectiveLookup &lookup)
 {
     if (!row.salon)
         return std::nullopt;
@@ -119,7 +142,7 @@ std::optional<CSVSalonProposal> effectiveSalonWith(const CSVImportReviewResoluti
     if (makeNew)
         return newSalon();
     if (hasNameOverride) {
-        const QList<qsizetype> found = lookup.salonsByName.value(csvMatchingKey(name));
+        const QList<qsizetype> found = lookup.salonsNamed(csvMatchingKey(name), existingSalons);
         if (found.size() == 1) {
             const CSVSalonCandidate &salon = existingSalons.at(found.first());
             CSVSalonProposal proposal = analysed;
@@ -134,7 +157,7 @@ std::optional<CSVSalonProposal> effectiveSalonWith(const CSVImportReviewResoluti
     }
     if (hasCountryOverride || hasDateOverride)
         return newSalon();
-    return analysed;
+    return row.salon;
 }
 
 } // namespace
@@ -143,16 +166,14 @@ std::optional<CSVImageProposal> CSVImportReviewResolution::effectiveImage(
     const CSVImportRow &row, const QList<CSVImageCandidate> &existingImages) const
 {
     EffectiveLookup lookup;
-    lookup.addImages(existingImages);
-    return effectiveImageWith(*this, row, existingImages, lookup);
+    return effectiveImageWith(*this, row, existingImages, lookup).toOptional();
 }
 
 std::optional<CSVSalonProposal> CSVImportReviewResolution::effectiveSalon(
     const CSVImportRow &row, const QList<CSVSalonCandidate> &existingSalons) const
 {
     EffectiveLookup lookup;
-    lookup.addSalons(existingSalons);
-    return effectiveSalonWith(*this, row, existingSalons, lookup);
+    return effectiveSalonWith(*this, row, existingSalons, lookup).toOptional();
 }
 
 std::optional<CSVEntryProposal> CSVImportReviewResolution::effectiveEntry(const CSVImportRow &row) const
@@ -194,12 +215,15 @@ bool CSVImportReviewResolution::keepsIssue(const CSVImportIssue &issue, const CS
     return true;
 }
 
-CSVImportState CSVImportReviewResolution::effectiveState(const std::optional<CSVSalonProposal> &salon,
-                                                         const std::optional<CSVImageProposal> &image,
-                                                         const std::optional<CSVEntryProposal> &entry,
-                                                         const QList<CSVImportIssue> &issues)
+namespace {
+
+// The state of a row with the duplicate flag given in place of its entry's own.
+CSVImportState effectiveStateWith(const SharedOptional<CSVSalonProposal> &salon,
+                                  const SharedOptional<CSVImageProposal> &image,
+                                  const SharedOptional<CSVEntryProposal> &entry,
+                                  const QList<CSVImportIssue> &issues, bool duplicate)
 {
-    if (entry && entry->isDuplicate)
+    if (entry && duplicate)
         return CSVImportState::duplicateSkip;
     if (!issues.isEmpty() || !salon || !image || !entry)
         return CSVImportState::needsReview;
@@ -210,6 +234,16 @@ CSVImportState CSVImportReviewResolution::effectiveState(const std::optional<CSV
     if (salon->isNew || image->isNew)
         return CSVImportState::newRecord;
     return CSVImportState::ready;
+}
+
+} // namespace
+
+CSVImportState CSVImportReviewResolution::effectiveState(const SharedOptional<CSVSalonProposal> &salon,
+                                                         const SharedOptional<CSVImageProposal> &image,
+                                                         const SharedOptional<CSVEntryProposal> &entry,
+                                                         const QList<CSVImportIssue> &issues)
+{
+    return effectiveStateWith(salon, image, entry, issues, entry && entry->isDuplicate);
 }
 
 CSVImportSummary CSVImportReviewResolution::effectiveSummary(const CSVImportSummary &base,
@@ -282,20 +316,68 @@ QSet<QUuid> CSVImportReviewResolution::rowsDecidedDifferently(const CSVImportRev
 }
 
 // What the effective result keeps beside its rows to update them: the lookups of the existing
-// records, each row's in-file entry key, the first row of each key, and the tallies of the counts.
+// records, the texts of the rows' salons and images as numbers, each row's in-file entry key, the
+// first row of each key, and the tallies of the counts.
 struct CSVImportEffectiveResult::Derivation {
+    // Texts numbered in the order they are first met.
+    struct TextNumbers {
+        QHash<QString, qint32> numbers;
+        QStringList texts;
+
+        qint32 of(const QString &text)
+        {
+            const auto found = numbers.constFind(text);
+            if (found != numbers.cend())
+                return *found;
+            const qint32 number = qint32(texts.size());
+            numbers.insert(text, number);
+            texts.append(text);
+            return number;
+        }
+    };
+
+    // A row's salon and image as numbers of their texts, for the keys and the counts; -1 for none.
+    struct Line {
+        qint32 matchedSalon = -1;
+        qint32 newSalon = -1;
+        qint32 matchedImage = -1;
+        qint32 newImage = -1;
+        // The row's entry key: the numbers of its salon and image texts (matched id, else
+        // proposal id), the class and the type; -1 for a row without a complete entry or whose
+        // entry is already stored.
+        qint64 entryKey = -1;
+    };
+
+    // A tally of how many rows name each number, and how many numbers are named.
+    struct Tally {
+        QList<qsizetype> rows;
+        qsizetype named = 0;
+
+        void add(qint32 number, int sign)
+        {
+            if (number < 0)
+                return;
+            if (number >= rows.size())
+                rows.resize(number + 1, 0);
+            qsizetype &count = rows[number];
+            if (sign > 0 && count++ == 0)
+                ++named;
+            else if (sign < 0 && --count == 0)
+                --named;
+        }
+    };
+
     EffectiveLookup lookup;
+    // Made on the first update: opening a review needs no look-up by id.
     QHash<QUuid, qsizetype> lineByID;
-    // The key of a row whose entry counts against the file's other rows; empty for a row without
-    // a complete entry or whose entry is already stored.
-    QList<QString> entryKeys;
+    TextNumbers texts;
+    QList<Line> lines;
     // The first row of each key: it is no duplicate, every later row of the key is.
-    QHash<QString, qsizetype> firstLineOfKey;
-    // How many rows name each matched or new salon and image: a count is the number of keys.
-    QHash<QString, qsizetype> matchedSalons;
-    QHash<QString, qsizetype> newSalons;
-    QHash<QString, qsizetype> matchedImages;
-    QHash<QString, qsizetype> newImages;
+    QHash<qint64, qsizetype> firstLineOfKey;
+    Tally matchedSalons;
+    Tally newSalons;
+    Tally matchedImages;
+    Tally newImages;
     qint64 proposedNewEntries = 0;
     qint64 recordsNeedingReview = 0;
     qint64 duplicateEntries = 0;
@@ -305,21 +387,32 @@ struct CSVImportEffectiveResult::Derivation {
 
 namespace {
 
-void tally(QHash<QString, qsizetype> &counts, const QString &key, int sign)
-{
-    if (sign > 0) {
-        ++counts[key];
-        return;
-    }
-    const auto found = counts.find(key);
-    if (found != counts.end() && --*found <= 0)
-        counts.erase(found);
-}
-
 bool isImportable(const CSVImportRow &row)
 {
     return isImportableState(row.state) && row.issues.isEmpty() && row.salon && row.image && row.entry && !row.entry->isDuplicate
            && row.entry->entryClass && row.entry->imageType && row.entry->status;
+}
+
+// The ids of the rows for which anything is decided.
+QSet<QUuid> decidedRows(const CSVImportReviewResolution &resolution)
+{
+    QSet<QUuid> rows;
+    const auto add = [&rows](const auto &decisions) {
+        for (auto item = decisions.cbegin(); item != decisions.cend(); ++item)
+            rows.insert(item.key());
+    };
+    add(resolution.imageTitleOverrides);
+    add(resolution.salonNameOverrides);
+    add(resolution.salonChoices);
+    add(resolution.entryClassOverrides);
+    add(resolution.imageTypeOverrides);
+    add(resolution.statusOverrides);
+    add(resolution.scoreOverrides);
+    add(resolution.psaPathOverrides);
+    add(resolution.countryOverrides);
+    add(resolution.closingDateOverrides);
+    add(resolution.conflictChoices);
+    return rows;
 }
 
 } // namespace
@@ -329,24 +422,19 @@ CSVImportEffectiveResult::CSVImportEffectiveResult(const CSVImportAnalysisResult
     : m_derivation(std::make_unique<Derivation>())
 {
     Derivation &derivation = *m_derivation;
-    derivation.lookup.addImages(analysis.existingImages);
-    derivation.lookup.addSalons(analysis.existingSalons);
-    derivation.lookup.addEntries(analysis.existingEntryKeys);
     derivation.base = analysis.summary;
-    derivation.lineByID.reserve(analysis.rows.size());
-    derivation.entryKeys.resize(analysis.rows.size());
+    derivation.lines.resize(analysis.rows.size());
+    derivation.firstLineOfKey.reserve(analysis.rows.size());
 
-    m_effective.fileURL = analysis.fileURL;
-    m_effective.ignoredColumnHeadings = analysis.ignoredColumnHeadings;
-    m_effective.existingEntryKeys = analysis.existingEntryKeys;
-    m_effective.existingSalons = analysis.existingSalons;
-    m_effective.existingImages = analysis.existingImages;
-    // Each row is made in place once (a list sized up front would first be written empty).
-    m_effective.rows.reserve(analysis.rows.size());
+    // A row without decisions is its analysed row but for its duplicate flag and state, so the
+    // rows start as the analysed ones, shared until a row is written.
+    m_effective = analysis;
+    const QSet<QUuid> decided = decidedRows(resolution);
     for (qsizetype line = 0; line < analysis.rows.size(); ++line) {
-        derivation.lineByID.insert(analysis.rows.at(line).id, line);
-        m_effective.rows.emplaceBack();
-        deriveRow(analysis, resolution, line);
+        if (decided.contains(analysis.rows.at(line).id))
+            deriveRow(analysis, resolution, line);
+        else
+            keyRow(line);
         joinGroup(line);
         count(line, 1);
     }
@@ -380,12 +468,18 @@ qint64 CSVImportEffectiveResult::importableRowCount() const
 void CSVImportEffectiveResult::update(const CSVImportAnalysisResult &analysis,
                                       const CSVImportReviewResolution &resolution, const QSet<QUuid> &rowIDs)
 {
+    QHash<QUuid, qsizetype> &lineByID = m_derivation->lineByID;
+    if (lineByID.isEmpty()) {
+        lineByID.reserve(analysis.rows.size());
+        for (qsizetype line = 0; line < analysis.rows.size(); ++line)
+            lineByID.insert(analysis.rows.at(line).id, line);
+    }
     // One row at a time, so that each step starts from a consistent result: the row's counts
     // taken out, the row out of its key (the next row of the key becoming its first), derived
     // again, into its new key, its counts put back.
     for (const QUuid &id : rowIDs) {
-        const auto found = m_derivation->lineByID.constFind(id);
-        if (found == m_derivation->lineByID.cend())
+        const auto found = lineByID.constFind(id);
+        if (found == lineByID.cend())
             continue;
         const qsizetype line = *found;
         count(line, -1);
@@ -401,7 +495,7 @@ void CSVImportEffectiveResult::deriveRow(const CSVImportAnalysisResult &analysis
                                          const CSVImportReviewResolution &resolution, qsizetype line)
 {
     const CSVImportRow &row = analysis.rows.at(line);
-    const EffectiveLookup &lookup = m_derivation->lookup;
+    EffectiveLookup &lookup = m_derivation->lookup;
     CSVImportRow &derived = m_effective.rows[line];
     derived.id = row.id;
     derived.sourceRow = row.sourceRow;
@@ -413,29 +507,80 @@ void CSVImportEffectiveResult::deriveRow(const CSVImportAnalysisResult &analysis
         if (resolution.keepsIssue(issue, row))
             derived.issues.append(issue);
     }
-
-    QString &key = m_derivation->entryKeys[line];
-    key.clear();
-    if (derived.salon && derived.image && derived.entry && derived.entry->entryClass && derived.entry->imageType) {
-        const CSVSalonProposal &salon = *derived.salon;
-        const CSVImageProposal &image = *derived.image;
-        const EntryClass entryClass = *derived.entry->entryClass;
-        const ImageType type = *derived.entry->imageType;
-        if (salon.matchedSalonID && image.matchedImageID
-            && lookup.entryIdentities.contains(EffectiveLookup::identityKey(
-                *image.matchedImageID, *salon.matchedSalonID, rawValue(entryClass), csvImageTypeCode(type))))
-            derived.entry->isDuplicate = true;
-        else
-            key = VelorineCSVImport::entryKey(salon, image, entryClass, type);
-    }
     derived.state = CSVImportReviewResolution::effectiveState(derived.salon, derived.image, derived.entry,
                                                               derived.issues);
+    keyRow(line);
+}
+
+void CSVImportEffectiveResult::keyRow(qsizetype line)
+{
+    Derivation &derivation = *m_derivation;
+    const CSVImportRow &row = m_effective.rows.at(line);
+    Derivation::Line &keyed = derivation.lines[line];
+    keyed = Derivation::Line();
+    qint32 salonPart = -1;
+    qint32 imagePart = -1;
+    if (row.salon) {
+        if (row.salon->matchedSalonID)
+            keyed.matchedSalon = derivation.texts.of(*row.salon->matchedSalonID);
+        if (row.salon->isNew || !row.salon->matchedSalonID) {
+            const qint32 proposal = derivation.texts.of(row.salon->proposalID);
+            if (row.salon->isNew)
+                keyed.newSalon = proposal;
+            salonPart = row.salon->matchedSalonID ? keyed.matchedSalon : proposal;
+        } else {
+            salonPart = keyed.matchedSalon;
+        }
+    }
+    if (row.image) {
+        if (row.image->matchedImageID)
+            keyed.matchedImage = derivation.texts.of(*row.image->matchedImageID);
+        if (row.image->isNew || !row.image->matchedImageID) {
+            const qint32 proposal = derivation.texts.of(row.image->proposalID);
+            if (row.image->isNew)
+                keyed.newImage = proposal;
+            imagePart = row.image->matchedImageID ? keyed.matchedImage : proposal;
+        } else {
+            imagePart = keyed.matchedImage;
+        }
+    }
+
+    bool stored = false;
+    if (row.salon && row.image && row.entry && row.entry->entryClass && row.entry->imageType) {
+        const EntryClass entryClass = *row.entry->entryClass;
+        const ImageType type = *row.entry->imageType;
+        if (row.salon->matchedSalonID && row.image->matchedImageID &&
+            derivation.lookup.hasEntry(m_effective.existingEntryKeys, *row.image->matchedImageID,
+                                       *row.salon->matchedSalonID, rawValue(entryClass),
+                                       csvImageTypeCode(type))) {
+            stored = true;
+        } else {
+            // The key text is "salon|image|class|type". Class and type texts hold no "|", nor does
+            // an image text without one, so the numbers of the two texts stand for the key text; an
+            // image text with a "|" is split at its last one instead, so that equal key texts
+            // always give equal numbers.
+            qint32 salon = salonPart;
+            qint32 image = imagePart;
+            const QString imageText = derivation.texts.texts.at(imagePart);
+            if (const qsizetype bar = imageText.lastIndexOf(u'|'); bar >= 0) {
+                salon =
+                    derivation.texts.of(derivation.texts.texts.at(salonPart) + u'|' + imageText.left(bar));
+                image = derivation.texts.of(imageText.mid(bar + 1));
+            }
+            keyed.entryKey =
+                qint64(salon) << 34 | qint64(image) << 6 | qint64(entryClass) << 1 | qint64(type);
+        }
+    }
+    // A row whose entry is stored is a duplicate; a row with a key takes its flag from the key's
+    // rows, one without is none.
+    if (keyed.entryKey < 0)
+        setDuplicate(line, stored);
 }
 
 void CSVImportEffectiveResult::joinGroup(qsizetype line)
 {
-    const QString &key = m_derivation->entryKeys.at(line);
-    if (key.isEmpty())
+    const qint64 key = m_derivation->lines.at(line).entryKey;
+    if (key < 0)
         return;
     const auto first = m_derivation->firstLineOfKey.find(key);
     if (first == m_derivation->firstLineOfKey.end()) {
@@ -455,16 +600,16 @@ void CSVImportEffectiveResult::joinGroup(qsizetype line)
 
 void CSVImportEffectiveResult::leaveGroup(qsizetype line)
 {
-    const QString key = m_derivation->entryKeys.at(line);
-    if (key.isEmpty())
+    const QList<Derivation::Line> &lines = m_derivation->lines;
+    const qint64 key = lines.at(line).entryKey;
+    if (key < 0)
         return;
     const auto first = m_derivation->firstLineOfKey.find(key);
     if (first == m_derivation->firstLineOfKey.end() || *first != line)
         return;
     // The next row of the key, if any, is now its first.
-    const QList<QString> &keys = m_derivation->entryKeys;
-    for (qsizetype next = line + 1; next < keys.size(); ++next) {
-        if (keys.at(next) == key) {
+    for (qsizetype next = line + 1; next < lines.size(); ++next) {
+        if (lines.at(next).entryKey == key) {
             *first = next;
             count(next, -1);
             setDuplicate(next, false);
@@ -477,27 +622,27 @@ void CSVImportEffectiveResult::leaveGroup(qsizetype line)
 
 void CSVImportEffectiveResult::setDuplicate(qsizetype line, bool duplicate)
 {
+    const CSVImportRow &current = m_effective.rows.at(line);
+    const CSVImportState state =
+        effectiveStateWith(current.salon, current.image, current.entry, current.issues, duplicate);
+    // Only a row that changes is written, so that unchanged rows stay shared with the analysis.
+    if (state == current.state && (!current.entry || current.entry->isDuplicate == duplicate))
+        return;
     CSVImportRow &row = m_effective.rows[line];
-    row.entry->isDuplicate = duplicate;
-    row.state = CSVImportReviewResolution::effectiveState(row.salon, row.image, row.entry, row.issues);
+    if (row.entry)
+        row.entry->isDuplicate = duplicate;
+    row.state = state;
 }
 
 void CSVImportEffectiveResult::count(qsizetype line, int sign)
 {
     const CSVImportRow &row = m_effective.rows.at(line);
     Derivation &derivation = *m_derivation;
-    if (row.salon) {
-        if (row.salon->matchedSalonID)
-            tally(derivation.matchedSalons, *row.salon->matchedSalonID, sign);
-        if (row.salon->isNew)
-            tally(derivation.newSalons, row.salon->proposalID, sign);
-    }
-    if (row.image) {
-        if (row.image->matchedImageID)
-            tally(derivation.matchedImages, *row.image->matchedImageID, sign);
-        if (row.image->isNew)
-            tally(derivation.newImages, row.image->proposalID, sign);
-    }
+    const Derivation::Line &keyed = derivation.lines.at(line);
+    derivation.matchedSalons.add(keyed.matchedSalon, sign);
+    derivation.newSalons.add(keyed.newSalon, sign);
+    derivation.matchedImages.add(keyed.matchedImage, sign);
+    derivation.newImages.add(keyed.newImage, sign);
     switch (row.state) {
     case CSVImportState::ready:
     case CSVImportState::matched:
@@ -515,10 +660,10 @@ void CSVImportEffectiveResult::refreshSummary()
     CSVImportSummary &summary = m_effective.summary;
     summary.rowsRead = derivation.base.rowsRead;
     summary.rowsIgnored = derivation.base.rowsIgnored;
-    summary.existingSalonsMatched = derivation.matchedSalons.size();
-    summary.proposedNewSalons = derivation.newSalons.size();
-    summary.existingImagesMatched = derivation.matchedImages.size();
-    summary.proposedNewImages = derivation.newImages.size();
+    summary.existingSalonsMatched = derivation.matchedSalons.named;
+    summary.proposedNewSalons = derivation.newSalons.named;
+    summary.existingImagesMatched = derivation.matchedImages.named;
+    summary.proposedNewImages = derivation.newImages.named;
     summary.proposedNewEntries = derivation.proposedNewEntries;
     summary.duplicateEntries = derivation.duplicateEntries;
     summary.recordsNeedingReview = derivation.recordsNeedingReview;

@@ -76,9 +76,9 @@ public:
     // False when a decision for the row settles the issue's kind.
     bool keepsIssue(const CSVImportIssue &issue, const CSVImportRow &row) const;
 
-    static CSVImportState effectiveState(const std::optional<CSVSalonProposal> &salon,
-                                         const std::optional<CSVImageProposal> &image,
-                                         const std::optional<CSVEntryProposal> &entry,
+    static CSVImportState effectiveState(const SharedOptional<CSVSalonProposal> &salon,
+                                         const SharedOptional<CSVImageProposal> &image,
+                                         const SharedOptional<CSVEntryProposal> &entry,
                                          const QList<CSVImportIssue> &issues);
     static CSVImportSummary effectiveSummary(const CSVImportSummary &base, const QList<CSVImportRow> &rows);
 
@@ -101,10 +101,13 @@ public:
 
 };
 
-// The effective result of a review kept up to date as its decisions change. Every row is derived
-// once; an update derives again only the rows whose decisions changed, moves the duplicate flag
-// of the rows that share their entry with them, and adjusts the counts by the rows it touched.
-// After every update the result equals effectiveResult() under the same decisions.
+// The effective result of a review kept up to date as its decisions change. A row without
+// decisions is its analysed row, shared with the analysis, but for its duplicate flag and state;
+// every other row is derived once. An update derives again only the rows whose decisions changed,
+// moves the duplicate flag of the rows that share their entry with them, and adjusts the counts by
+// the rows it touched. Salons, images and entry keys are kept as numbers of their texts, so that
+// keys and counts cost no text work beyond a row's own. After every update the result equals
+// effectiveResult() under the same decisions.
 class CSVImportEffectiveResult
 {
 public:
@@ -128,6 +131,8 @@ private:
     struct Derivation;
     void deriveRow(const CSVImportAnalysisResult &analysis, const CSVImportReviewResolution &resolution,
                    qsizetype line);
+    // Takes the row's salon, image and entry key as they now stand.
+    void keyRow(qsizetype line);
     void joinGroup(qsizetype line);
     void leaveGroup(qsizetype line);
     void setDuplicate(qsizetype line, bool duplicate);

@@ -170,15 +170,19 @@ void markRepeatedEntries(QList<ImportProposalRow> &rows, const QSet<ImportEntryI
     FIAPPixorooNewSalonResolution salons;
     QSet<QString> entries;
     for (ImportProposalRow &row : rows) {
+        // Read through a const view, so that reading leaves the proposals shared.
+        const ImportProposalRow &proposals = row;
         if (row.state == ImportMatchState::duplicateSkip && row.entry && !isStoredEntry(row)) {
             // Marked as ready once: ready again until decided below.
             row.entry->isDuplicate = false;
-            row.state = row.salon->isNew || row.image->isNew ? ImportMatchState::new_ : ImportMatchState::ready;
+            row.state = proposals.salon->isNew || proposals.image->isNew ? ImportMatchState::new_
+                                                                         : ImportMatchState::ready;
         }
         if (!isReadyRow(row))
             continue;
-        const QString key = salons.salonKey(*row.salon) + u'|' + row.image->proposalID + u'|'
-                            + rawValue(*row.entry->entryClass) + u'|' + imageTypeValue(row.entry->imageType);
+        const QString key = salons.salonKey(*proposals.salon) + u'|' + proposals.image->proposalID + u'|' +
+                            rawValue(*proposals.entry->entryClass) + u'|' +
+                            imageTypeValue(proposals.entry->imageType);
         if (entries.contains(key)) {
             row.entry->isDuplicate = true;
             row.state = ImportMatchState::duplicateSkip;

@@ -1,21 +1,41 @@
 #include "import/FIAPPixorooImportReviewResolution.h"
 
-#include "import/FIAPPixorooImportAnalysis.h"
+#include "import/FIAPPixorooImportReviewedResult.h"
 #include "platform/TextServices.h"
 
 ImportAnalysisResult FIAPPixorooImportReviewResolution::apply(const ImportAnalysisResult &result) const
 {
-    ImportAnalysisResult reviewed;
-    reviewed.workbookPath = result.workbookPath;
-    reviewed.worksheetName = result.worksheetName;
-    reviewed.existingEntryKeys = result.existingEntryKeys;
-    reviewed.existingEntryKeySet = result.existingEntryKeySet;
-    reviewed.rows.reserve(result.rows.size());
-    for (const ImportProposalRow &row : result.rows)
-        reviewed.rows.append(applied(row, result.existingEntryKeySet));
-    FIAPPixorooImport::markRepeatedEntries(reviewed.rows, result.existingEntryKeySet);
-    reviewed.summary = recountedSummary(result.summary, reviewed.rows);
-    return reviewed;
+    return FIAPPixorooImportReviewedResult(result, *this).result();
+}
+
+namespace {
+
+template <typename Value>
+void addRowsChosenDifferently(const QHash<QUuid, Value> &a, const QHash<QUuid, Value> &b, QSet<QUuid> &rows)
+{
+    if (a.isSharedWith(b))
+        return;
+    for (auto item = a.cbegin(); item != a.cend(); ++item) {
+        const auto other = b.constFind(item.key());
+        if (other == b.cend() || *other != item.value())
+            rows.insert(item.key());
+    }
+    for (auto item = b.cbegin(); item != b.cend(); ++item) {
+        if (!a.contains(item.key()))
+            rows.insert(item.key());
+    }
+}
+
+} // namespace
+
+QSet<QUuid>
+FIAPPixorooImportReviewResolution::rowsChosenDifferently(const FIAPPixorooImportReviewResolution &other) const
+{
+    QSet<QUuid> rows;
+    addRowsChosenDifferently(entryClassOverrides, other.entryClassOverrides, rows);
+    addRowsChosenDifferently(resultOverrides, other.resultOverrides, rows);
+    addRowsChosenDifferently(imageChoices, other.imageChoices, rows);
+    return rows;
 }
 
 ImportProposalRow FIAPPixorooImportReviewResolution::applied(const ImportProposalRow &row,
@@ -47,11 +67,14 @@ ImportProposalRow FIAPPixorooImportReviewResolution::applied(const ImportProposa
     }
     entry.isDuplicate = matchesExistingEntry(row, reviewed.image, entry, existingEntryKeys);
 
+    // Read through a const view, so that reading leaves the proposals shared.
+    const ImportProposalRow &proposals = reviewed;
     if (entry.isDuplicate)
         reviewed.state = ImportMatchState::duplicateSkip;
-    else if (!reviewed.issues.isEmpty() || !reviewed.salon || !reviewed.image || !entry.entryClass || !entry.result)
+    else if (!reviewed.issues.isEmpty() || !proposals.salon || !proposals.image || !entry.entryClass ||
+             !entry.result)
         reviewed.state = ImportMatchState::needsReview;
-    else if (reviewed.salon->isNew || reviewed.image->isNew)
+    else if (proposals.salon->isNew || proposals.image->isNew)
         reviewed.state = ImportMatchState::new_;
     else
         reviewed.state = ImportMatchState::ready;
@@ -181,7 +204,8 @@ void FIAPPixorooImportReviewResolution::setImageChoice(std::optional<FIAPPixoroo
         imageChoices.remove(row.id);
 }
 
-std::optional<ImportImageProposal> FIAPPixorooImportReviewResolution::reviewedImage(const ImportProposalRow &row) const
+SharedOptional<ImportImageProposal>
+FIAPPixorooImportReviewResolution::reviewedImage(const ImportProposalRow &row) const
 {
     if (!row.image)
         return std::nullopt;
@@ -197,10 +221,9 @@ std::optional<ImportImageProposal> FIAPPixorooImportReviewResolution::reviewedIm
     return image;
 }
 
-bool FIAPPixorooImportReviewResolution::matchesExistingEntry(const ImportProposalRow &row,
-                                                             const std::optional<ImportImageProposal> &image,
-                                                             const ImportEntryProposal &entry,
-                                                             const QSet<ImportEntryIdentity> &existingEntryKeys)
+bool FIAPPixorooImportReviewResolution::matchesExistingEntry(
+    const ImportProposalRow &row, const SharedOptional<ImportImageProposal> &image,
+    const ImportEntryProposal &entry, const QSet<ImportEntryIdentity> &existingEntryKeys)
 {
     if (!image || !image->matchedImageID || !row.salon || !row.salon->matchedSalonID || !entry.entryClass)
         return false;

@@ -25,8 +25,13 @@ public:
     QHash<QUuid, FIAPPixorooImageReviewChoice> imageChoices;
     QSet<QString> bulkEntryClassLabels;
 
-    // Every row through applied(), the summary recounted; path, worksheet and keys carried over.
+    // Every row through applied(), the entries an earlier ready row adds already marked, the
+    // summary recounted; path, worksheet and keys carried over.
     ImportAnalysisResult apply(const ImportAnalysisResult &result) const;
+    // The ids of the rows whose class, result or image choice differs between these choices and
+    // the other's: the rows whose reviewed rows may differ between the two (the bulk labels only
+    // steer the setters, so they count for no row).
+    QSet<QUuid> rowsChosenDifferently(const FIAPPixorooImportReviewResolution &other) const;
     // The reviewed row. Rows not in Needs Review, and rows without an entry proposal, come back
     // unchanged.
     ImportProposalRow applied(const ImportProposalRow &row, const QSet<ImportEntryIdentity> &existingEntryKeys) const;
@@ -56,8 +61,9 @@ public:
     // A choice stores it; none removes the row's choice.
     void setImageChoice(std::optional<FIAPPixorooImageReviewChoice> choice, const ImportProposalRow &row);
 
-    std::optional<ImportImageProposal> reviewedImage(const ImportProposalRow &row) const;
-    static bool matchesExistingEntry(const ImportProposalRow &row, const std::optional<ImportImageProposal> &image,
+    SharedOptional<ImportImageProposal> reviewedImage(const ImportProposalRow &row) const;
+    static bool matchesExistingEntry(const ImportProposalRow &row,
+                                     const SharedOptional<ImportImageProposal> &image,
                                      const ImportEntryProposal &entry,
                                      const QSet<ImportEntryIdentity> &existingEntryKeys);
     static ImportAnalysisSummary recountedSummary(const ImportAnalysisSummary &summary,

@@ -4,21 +4,21 @@ QString ImportProposalRow::displayImageTitle() const
 {
     if (image)
         return image->matchedImageTitle.value_or(image->sourceTitle);
-    return sourceRow.value(PixorooHeading::imageName);
+    return sourceRow->value(PixorooHeading::imageName);
 }
 
 QString ImportProposalRow::displaySalonName() const
 {
     if (salon)
         return salon->matchedSalonName.value_or(salon->sourceName);
-    return sourceRow.value(PixorooHeading::salonName);
+    return sourceRow->value(PixorooHeading::salonName);
 }
 
 QString ImportProposalRow::displayFIAPReference() const
 {
     if (salon)
         return salon->sourceFIAPReference;
-    return sourceRow.value(PixorooHeading::patronage);
+    return sourceRow->value(PixorooHeading::patronage);
 }
 
 QString ImportProposalRow::issueText() const

@@ -10,6 +10,7 @@
 
 #include "import/ImportMatchState.h"
 #include "import/ImportSourceRow.h"
+#include "import/SharedValue.h"
 #include "models/Vocabulary.h"
 
 // What an issue is about. A review choice settles the issues of its own kind only.
@@ -64,12 +65,14 @@ struct ImportEntryProposal {
     bool isDuplicate = false;
 };
 
+// The source row and the proposals are shared between copies of a row until one copy changes
+// them, so that the reviewed rows share whatever the review leaves alone.
 struct ImportProposalRow {
     QUuid id;
-    ImportSourceRow sourceRow;
-    std::optional<ImportSalonProposal> salon;
-    std::optional<ImportImageProposal> image;
-    std::optional<ImportEntryProposal> entry;
+    SharedValue<ImportSourceRow> sourceRow;
+    SharedOptional<ImportSalonProposal> salon;
+    SharedOptional<ImportImageProposal> image;
+    SharedOptional<ImportEntryProposal> entry;
     ImportMatchState state = ImportMatchState::needsReview;
     QList<ImportValidationIssue> issues;
 

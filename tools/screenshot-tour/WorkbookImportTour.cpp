@@ -97,7 +97,7 @@ void workbookImportTour(TourContext &tour)
     FIAPPixorooImportTableModel *model = view->model();
     const auto rowWith = [&](const QString &section) {
         for (qsizetype row = 0; row < view->state().rowCount(); ++row) {
-            if (view->state().analysed().rows[row].sourceRow.value(PixorooHeading::sectionName) == section)
+            if (view->state().analysed().rows[row].sourceRow->value(PixorooHeading::sectionName) == section)
                 return int(row);
         }
         return -1;

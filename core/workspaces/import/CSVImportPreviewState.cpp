@@ -109,7 +109,7 @@ QStringList CSVImportPreviewState::pickerOptions(CSVPreviewField field)
 int CSVImportPreviewState::pickerIndex(CSVPreviewField field, qsizetype line) const
 {
     const CSVImportRow &row = analysedRow(line);
-    const std::optional<CSVEntryProposal> &entry = row.entry;
+    const SharedOptional<CSVEntryProposal> &entry = row.entry;
     switch (field) {
     case CSVPreviewField::entryClass: {
         const auto value = m_resolution.entryClassOverrides.contains(row.id)
@@ -178,7 +178,7 @@ void CSVImportPreviewState::choosePickerOption(CSVPreviewField field, qsizetype 
 
 QString CSVImportPreviewState::cellText(CSVPreviewField field, qsizetype line) const
 {
-    const std::optional<CSVEntryProposal> &entry = effectiveRow(line).entry;
+    const SharedOptional<CSVEntryProposal> &entry = effectiveRow(line).entry;
     if (!entry)
         return {};
     switch (field) {

@@ -2,8 +2,6 @@
 
 #include <QFileInfo>
 
-#include "import/FIAPPixorooImportCommit.h"
-
 using Resolution = FIAPPixorooImportReviewResolution;
 
 QString FIAPPixorooImportPreviewState::columnTitle(Column column)
@@ -52,19 +50,20 @@ QString FIAPPixorooImportPreviewState::footerNote()
 }
 
 FIAPPixorooImportPreviewState::FIAPPixorooImportPreviewState(ImportAnalysisResult analysed)
-    : m_analysed(std::move(analysed))
+    : m_analysed(std::move(analysed)), m_reviewed(m_analysed, m_resolution)
 {
     for (const ImportProposalRow &row : m_analysed.rows) {
         if (const auto label = Resolution::bulkEntryClassLabel(row))
             ++m_bulkLabelCounts[*label];
     }
-    derive();
 }
 
-void FIAPPixorooImportPreviewState::derive()
+void FIAPPixorooImportPreviewState::setResolution(const FIAPPixorooImportReviewResolution &resolution)
 {
-    m_reviewed = m_resolution.apply(m_analysed);
-    m_canImport = std::any_of(m_reviewed.rows.cbegin(), m_reviewed.rows.cend(), FIAPPixorooImport::isReadyRow);
+    const QSet<QUuid> changed = m_resolution.rowsChosenDifferently(resolution);
+    m_resolution = resolution;
+    if (!changed.isEmpty())
+        m_reviewed.update(m_analysed, m_resolution, changed);
 }
 
 QString FIAPPixorooImportPreviewState::fileName() const
@@ -81,7 +80,7 @@ std::optional<QString> FIAPPixorooImportPreviewState::worksheetLine() const
 
 ImportSummaryCounts FIAPPixorooImportPreviewState::summaryCounts() const
 {
-    return importSummaryCounts(m_reviewed.summary);
+    return importSummaryCounts(m_reviewed.result().summary);
 }
 
 bool FIAPPixorooImportPreviewState::hasEntryClassPicker(qsizetype row) const
@@ -106,20 +105,20 @@ EntryStatus FIAPPixorooImportPreviewState::resultSelection(qsizetype row) const
 
 int FIAPPixorooImportPreviewState::stateIndex(qsizetype row) const
 {
-    return ::stateIndex(m_reviewed.rows[row].state);
+    return ::stateIndex(m_reviewed.result().rows[row].state);
 }
 
 bool FIAPPixorooImportPreviewState::isIssueNotePrimary(qsizetype row) const
 {
-    return m_reviewed.rows[row].state == ImportMatchState::needsReview;
+    return m_reviewed.result().rows[row].state == ImportMatchState::needsReview;
 }
 
 QString FIAPPixorooImportPreviewState::cellText(qsizetype row, Column column) const
 {
     const ImportProposalRow &analysed = m_analysed.rows[row];
-    const ImportProposalRow &reviewed = m_reviewed.rows[row];
+    const ImportProposalRow &reviewed = m_reviewed.result().rows[row];
     switch (column) {
-    case Column::row: return QString::number(analysed.sourceRow.rowNumber);
+    case Column::row: return QString::number(analysed.sourceRow->rowNumber);
     case Column::image: return analysed.displayImageTitle();
     case Column::salon: return analysed.displaySalonName();
     case Column::fiapReference: return analysed.displayFIAPReference();
@@ -181,24 +180,28 @@ FIAPPixorooImportPreviewState::ReviewControls FIAPPixorooImportPreviewState::rev
 
 void FIAPPixorooImportPreviewState::setEntryClass(qsizetype row, EntryClass entryClass)
 {
-    m_resolution.setEntryClass(entryClass, m_analysed.rows[row], m_analysed.rows);
-    derive();
+    Resolution resolution = m_resolution;
+    resolution.setEntryClass(entryClass, m_analysed.rows[row], m_analysed.rows);
+    setResolution(resolution);
 }
 
 void FIAPPixorooImportPreviewState::setResult(qsizetype row, EntryStatus result)
 {
-    m_resolution.setResult(result, m_analysed.rows[row]);
-    derive();
+    Resolution resolution = m_resolution;
+    resolution.setResult(result, m_analysed.rows[row]);
+    setResolution(resolution);
 }
 
 void FIAPPixorooImportPreviewState::setImageChoice(qsizetype row, std::optional<FIAPPixorooImageReviewChoice> choice)
 {
-    m_resolution.setImageChoice(choice, m_analysed.rows[row]);
-    derive();
+    Resolution resolution = m_resolution;
+    resolution.setImageChoice(choice, m_analysed.rows[row]);
+    setResolution(resolution);
 }
 
 void FIAPPixorooImportPreviewState::setBulkEntryClass(qsizetype row, bool on)
 {
-    m_resolution.setBulkEntryClass(on, m_analysed.rows[row], m_analysed.rows);
-    derive();
+    Resolution resolution = m_resolution;
+    resolution.setBulkEntryClass(on, m_analysed.rows[row], m_analysed.rows);
+    setResolution(resolution);
 }

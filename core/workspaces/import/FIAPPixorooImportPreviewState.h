@@ -3,7 +3,8 @@
 // What the workbook import's review window shows, without widgets: the header, the summary
 // counts, the table's cells (texts, which cells hold pickers, the Review cell's controls) and
 // whether "Import Ready Records…" is enabled. It holds the analysed result and the review
-// choices; the reviewed result is derived once per change of the choices.
+// choices; the reviewed result is kept up to date as the choices change, a choice reviewing again
+// only the rows it touches.
 
 #include <QList>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "import/FIAPPixorooImportReviewResolution.h"
+#include "import/FIAPPixorooImportReviewedResult.h"
 #include "import/ImportAnalysisResult.h"
 #include "workspaces/import/ImportSummaryTiles.h"
 
@@ -33,7 +35,7 @@ public:
     explicit FIAPPixorooImportPreviewState(ImportAnalysisResult analysed);
 
     const ImportAnalysisResult &analysed() const { return m_analysed; }
-    const ImportAnalysisResult &reviewed() const { return m_reviewed; }
+    const ImportAnalysisResult &reviewed() const { return m_reviewed.result(); }
     const FIAPPixorooImportReviewResolution &resolution() const { return m_resolution; }
     // The user made a review choice.
     bool hasDecisions() const
@@ -48,7 +50,7 @@ public:
     std::optional<QString> worksheetLine() const;
     ImportSummaryCounts summaryCounts() const;
     // True while the reviewed result holds a ready row.
-    bool canImport() const { return m_canImport; }
+    bool canImport() const { return m_reviewed.hasReadyRow(); }
 
     qsizetype rowCount() const { return m_analysed.rows.size(); }
     // The text of a cell; for a picker cell the picker's selection.
@@ -81,19 +83,18 @@ public:
     // The Review cell of the row; empty unless the analysed row needs review.
     ReviewControls reviewControls(qsizetype row) const;
 
-    // The review choices; each derives the reviewed result again.
+    // The review choices; each reviews again the rows whose choices it changes.
     void setEntryClass(qsizetype row, EntryClass entryClass);
     void setResult(qsizetype row, EntryStatus result);
     void setImageChoice(qsizetype row, std::optional<FIAPPixorooImageReviewChoice> choice);
     void setBulkEntryClass(qsizetype row, bool on);
 
 private:
-    void derive();
+    void setResolution(const FIAPPixorooImportReviewResolution &resolution);
 
     ImportAnalysisResult m_analysed;
     FIAPPixorooImportReviewResolution m_resolution;
-    ImportAnalysisResult m_reviewed;
-    bool m_canImport = false;
+    FIAPPixorooImportReviewedResult m_reviewed;
     // The number of rows of each bulk label; labels depend on the analysed rows only.
     QHash<QString, qsizetype> m_bulkLabelCounts;
 };

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "core/import/WorkbookImportTestSupport.h"
+#include "import/FIAPPixorooImportCommit.h"
 #include "import/FIAPPixorooImportReviewResolution.h"
+#include "import/FIAPPixorooImportReviewedResult.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -161,4 +166,102 @@ TEST_F(ReviewResolution, RowsThatNeedNoReviewAreNeverChanged)
     const ImportProposalRow row = reviewed(result, 0);
     EXPECT_EQ(row.entry->entryClass, EntryClass::nature);
     EXPECT_EQ(row.entry->result, EntryStatus::acceptance);
+}
+
+TEST_F(ReviewResolution, AKeptReviewedResultEqualsTheRowsReviewedAfreshAfterEveryChoice)
+{
+    addEntry(misty, salon, u"Nature"_s);
+    save();
+    const auto analysed = analyseRows({
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Dawn"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Dawn"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Dawn"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Nature"_s, u"Harbour"_s, u"YES"_s},
+        {u"2030/1"_s, u"Harbour Salon"_s, u"Street"_s, u"Dawn"_s, u"YES"_s},
+        {u"-"_s, u"Harbour Salon"_s, u"Colour"_s, u"Dawn"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Dawn"_s, u"maybe"_s},
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Mist"_s, u"YES"_s},
+        {u"-"_s, u"Alpine Salon"_s, u"Nature"_s, u"Dawn"_s, u"YES"_s},
+    });
+    const QList<ImportProposalRow> &rows = analysed.rows;
+    ASSERT_EQ(rows[2].state, ImportMatchState::duplicateSkip);
+    using Step = std::function<void(FIAPPixorooImportReviewResolution &)>;
+    const QList<std::pair<const char *, Step>> steps{
+        {"a class makes a row ready ahead of its repeats",
+         [&](auto &r) { r.setEntryClass(EntryClass::nature, rows[0], rows); }},
+        {"the class changes away again",
+         [&](auto &r) { r.setEntryClass(EntryClass::street, rows[0], rows); }},
+        {"the stored image is used where its entry exists",
+         [&](auto &r) { r.setImageChoice(FIAPPixorooImageReviewChoice::useExisting, rows[3]); }},
+        {"the image is kept as new",
+         [&](auto &r) { r.setImageChoice(FIAPPixorooImageReviewChoice::keepAsNew, rows[3]); }},
+        {"the image choice is withdrawn", [&](auto &r) { r.setImageChoice(std::nullopt, rows[3]); }},
+        {"a row joins by name the salon another row's reference makes",
+         [&](auto &r) { r.setEntryClass(EntryClass::street, rows[5], rows); }},
+        {"a result and a class on one row",
+         [&](auto &r) {
+             r.setResult(EntryStatus::acceptance, rows[6]);
+             r.setEntryClass(EntryClass::scapes, rows[6], rows);
+         }},
+        {"a bulk label spreads its class", [&](auto &r) { r.setBulkEntryClass(true, rows[7], rows); }},
+        {"a class chosen through the bulk label",
+         [&](auto &r) { r.setEntryClass(EntryClass::nature, rows[7], rows); }},
+        {"the label turned off and one row changed",
+         [&](auto &r) {
+             r.setBulkEntryClass(false, rows[7], rows);
+             r.setEntryClass(EntryClass::street, rows[5], rows);
+         }},
+        {"a choice on a row that needs no review",
+         [&](auto &r) { r.entryClassOverrides.insert(rows[1].id, EntryClass::scapes); }},
+        {"every choice dropped", [&](auto &r) { r = FIAPPixorooImportReviewResolution(); }},
+    };
+
+    FIAPPixorooImportReviewResolution choices;
+    FIAPPixorooImportReviewedResult kept(analysed, choices);
+    bool sawRepeatMarked = false;
+    for (const auto &[name, step] : steps) {
+        SCOPED_TRACE(name);
+        FIAPPixorooImportReviewResolution next = choices;
+        step(next);
+        const QSet<QUuid> changed = choices.rowsChosenDifferently(next);
+        choices = next;
+        kept.update(analysed, choices, changed);
+
+        // Afresh: every row reviewed on its own, then marked and counted over all of them.
+        QList<ImportProposalRow> afresh;
+        for (const ImportProposalRow &row : rows)
+            afresh.append(choices.applied(row, analysed.existingEntryKeySet));
+        FIAPPixorooImport::markRepeatedEntries(afresh, analysed.existingEntryKeySet);
+        const ImportAnalysisResult &updated = kept.result();
+        ASSERT_EQ(updated.rows.size(), afresh.size());
+        for (qsizetype line = 0; line < afresh.size(); ++line) {
+            SCOPED_TRACE(line);
+            const ImportProposalRow &got = updated.rows[line];
+            const ImportProposalRow &want = afresh[line];
+            EXPECT_EQ(got.id, want.id);
+            EXPECT_EQ(got.state, want.state);
+            EXPECT_EQ(got.issues, want.issues);
+            ASSERT_EQ(got.image.has_value(), want.image.has_value());
+            if (want.image) {
+                EXPECT_EQ(got.image->proposalID, want.image->proposalID);
+                EXPECT_EQ(got.image->matchedImageID, want.image->matchedImageID);
+                EXPECT_EQ(got.image->isNew, want.image->isNew);
+            }
+            ASSERT_EQ(got.entry.has_value(), want.entry.has_value());
+            if (want.entry) {
+                EXPECT_EQ(got.entry->entryClass, want.entry->entryClass);
+                EXPECT_EQ(got.entry->result, want.entry->result);
+                EXPECT_EQ(got.entry->isDuplicate, want.entry->isDuplicate);
+            }
+            sawRepeatMarked = sawRepeatMarked || (want.state == ImportMatchState::duplicateSkip &&
+                                                  rows[line].state != ImportMatchState::duplicateSkip);
+        }
+        EXPECT_EQ(updated.summary, ImportAnalysisSummary::counted(analysed.summary.rowsRead,
+                                                                  analysed.summary.rowsIgnored, afresh));
+        EXPECT_EQ(kept.hasReadyRow(),
+                  std::any_of(afresh.cbegin(), afresh.cend(), FIAPPixorooImport::isReadyRow));
+        EXPECT_EQ(choices.apply(analysed).summary, updated.summary);
+    }
+    // The walk passed through a row marked as a repeat by a choice.
+    EXPECT_TRUE(sawRepeatMarked);
 }
