@@ -50,6 +50,16 @@ inline void printBesideReference(const BenchmarkFigures &figures, std::initializ
     }
 }
 
+// "<name>: <figure> ms (aimed at <target> ms)" for each named figure that ran.
+inline void printAgainstTargets(const BenchmarkFigures &figures, const std::map<std::string, double> &targets)
+{
+    for (const auto &[name, target] : targets) {
+        const auto figure = figures.find(name);
+        if (figure != figures.end())
+            std::printf("%s: %.1f ms (aimed at %.0f ms)\n", name.c_str(), figure->second, target);
+    }
+}
+
 // The console table, keeping each benchmark's mean time per iteration (in its unit) by name, for
 // a program that prints its figures beside a reference after the runs.
 class RecordingReporter : public benchmark::ConsoleReporter

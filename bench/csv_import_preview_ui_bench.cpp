@@ -9,53 +9,24 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 
 #include "BenchmarkMain.h"
-#include "import/CSVImportAnalysis.h"
+#include "CSVReviewAnalysis.h"
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/CSVImportRowResolverView.h"
 #include "import/VelorineCSVImportPreviewView.h"
-#include "import/VelorineCSVReader.h"
 
 namespace {
 
-// With an untitled first row, whose resolver shows the image title field.
-CSVImportAnalysisResult largeAnalysis(bool untitledFirstRow = false)
-{
-    QString text = QStringLiteral("Image Title,Salon Name,Closing Date,Country,Entry Class,Image Type,Status,Score,"
-                                  "PSA Path,FIAP Reference,Judge\n");
-    if (untitledFirstRow)
-        text += QStringLiteral(",Salon 1,01/03/2025,England,Nature,PI,Acceptance,4,PIDC,2025/1,J\n");
-    for (int i = 0; i < 20000; ++i) {
-        const QString entryClass = i % 10 == 0 ? QStringLiteral("Colour") : QStringLiteral("Nature");
-        text += QStringLiteral("Image %1,Salon %2,%3/03/2025,England,%4,PI,Acceptance,%5,PIDC,2025/%2,J\n")
-                    .arg(i % 7000)
-                    .arg(i % 900)
-                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                    .arg(entryClass)
-                    .arg(i % 20);
-    }
-    VelorineCSVImportError error;
-    const auto reading = VelorineCSVImport::readCSVText(text, &error);
-    if (!reading) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-        std::abort();
-    }
-    return VelorineCSVImport::analyse(QStringLiteral("large.csv"), *reading, {}, {}, {});
-}
-
 const CSVImportAnalysisResult &analysis()
 {
-    static const CSVImportAnalysisResult result = largeAnalysis();
+    static const CSVImportAnalysisResult result = csvReviewAnalysis(20000, false, true);
     return result;
 }
 
 const CSVImportAnalysisResult &analysisWithUntitledRow()
 {
-    static const CSVImportAnalysisResult result = largeAnalysis(true);
+    static const CSVImportAnalysisResult result = csvReviewAnalysis(20000, true, true);
     return result;
 }
 
@@ -124,29 +95,11 @@ BENCHMARK(ResolverKeystrokeUpdatesTheWindow)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("\n%lld rows; load average %.2f %.2f %.2f\n", qint64(analysis().rows.size()), load[0], load[1],
-                load[2]);
-    const auto empty = reporter.milliseconds.find("EmptyWindowOfTheSameSize");
-    const auto open = reporter.milliseconds.find("OpenPreviewOf20000Rows");
-    if (empty != reporter.milliseconds.end() && open != reporter.milliseconds.end())
-        std::printf("opening the preview: %.1f ms; empty window of the same size: %.1f ms; %.2f x\n", open->second,
-                    empty->second, open->second / empty->second);
-    for (const char *name : {"PickerChoiceUpdatesTheWindow", "ResolverKeystrokeUpdatesTheWindow"}) {
-        const auto figure = reporter.milliseconds.find(name);
-        if (figure != reporter.milliseconds.end())
-            std::printf("%s: %.1f ms against a frame of 16 ms\n", name, figure->second);
-    }
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, {}, [](const BenchmarkFigures &figures) {
+        printLoadAverage(std::to_string(analysis().rows.size()) + " rows");
+        printBesideReference(figures, {"OpenPreviewOf20000Rows"}, "EmptyWindowOfTheSameSize",
+                             "empty window of the same size");
+        printAgainstTargets(figures,
+                            {{"PickerChoiceUpdatesTheWindow", 16}, {"ResolverKeystrokeUpdatesTheWindow", 16}});
+    });
 }

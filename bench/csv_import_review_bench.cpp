@@ -7,52 +7,23 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 
 #include "BenchmarkMain.h"
-#include "import/CSVImportAnalysis.h"
+#include "CSVReviewAnalysis.h"
 #include "import/CSVImportReviewResolution.h"
-#include "import/VelorineCSVReader.h"
 #include "workspaces/import/CSVImportPreviewState.h"
 
 namespace {
 
-// Rows over 900 new salons and 7,000 new images; every tenth row's class is flagged, and with
-// an untitled first row whose title the resolver asks for.
-CSVImportAnalysisResult analysisOf(int rows)
-{
-    QString text = QStringLiteral("Image Title,Salon Name,Closing Date,Country,Entry Class,Image Type,Status,Score,"
-                                  "PSA Path,FIAP Reference\n");
-    text += QStringLiteral(",Salon 1,01/03/2025,England,Nature,PI,Acceptance,4,PIDC,2025/1\n");
-    for (int i = 1; i < rows; ++i) {
-        const QString entryClass = i % 10 == 0 ? QStringLiteral("Colour") : QStringLiteral("Nature");
-        text += QStringLiteral("Image %1,Salon %2,%3/03/2025,England,%4,PI,Acceptance,%5,PIDC,2025/%2\n")
-                    .arg(i % 7000)
-                    .arg(i % 900)
-                    .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
-                    .arg(entryClass)
-                    .arg(i % 20);
-    }
-    VelorineCSVImportError error;
-    const auto reading = VelorineCSVImport::readCSVText(text, &error);
-    if (!reading) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-        std::abort();
-    }
-    return VelorineCSVImport::analyse(QStringLiteral("large.csv"), *reading, {}, {}, {});
-}
-
 const CSVImportAnalysisResult &rows20000()
 {
-    static const CSVImportAnalysisResult result = analysisOf(20000);
+    static const CSVImportAnalysisResult result = csvReviewAnalysis(20000, true, false);
     return result;
 }
 
 const CSVImportAnalysisResult &rows50000()
 {
-    static const CSVImportAnalysisResult result = analysisOf(50000);
+    static const CSVImportAnalysisResult result = csvReviewAnalysis(50000, true, false);
     return result;
 }
 
@@ -119,25 +90,11 @@ BENCHMARK(ResolverKeystrokeOn20000Rows)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("\nload average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
-    const std::map<std::string, double> targets{{"EffectiveResultOf50000RowsUnder1000Decisions", 100},
-                                                {"ReviewStateOf20000Rows", 300},
-                                                {"PickerChoiceOn20000Rows", 16},
-                                                {"ResolverKeystrokeOn20000Rows", 16}};
-    for (const auto &[name, target] : targets) {
-        const auto figure = reporter.milliseconds.find(name);
-        if (figure != reporter.milliseconds.end())
-            std::printf("%s: %.1f ms (aimed at %.0f ms)\n", name.c_str(), figure->second, target);
-    }
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, {}, [](const BenchmarkFigures &figures) {
+        printLoadAverage("CSV review");
+        printAgainstTargets(figures, {{"EffectiveResultOf50000RowsUnder1000Decisions", 100},
+                                      {"ReviewStateOf20000Rows", 300},
+                                      {"PickerChoiceOn20000Rows", 16},
+                                      {"ResolverKeystrokeOn20000Rows", 16}});
+    });
 }

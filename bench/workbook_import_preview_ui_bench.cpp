@@ -7,11 +7,9 @@
 
 #include <QApplication>
 #include <QTableView>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 
 #include "BenchmarkMain.h"
+#include "BenchmarkStore.h"
 #include "WorkbookReviewAnalysis.h"
 #include "import/FIAPPixorooImportPreviewView.h"
 #include "import/FIAPPixorooImportTableModel.h"
@@ -34,8 +32,7 @@ int lineWith(bool (*has)(const ImportProposalRow &))
         if (has(rows[line]))
             return line;
     }
-    std::fprintf(stderr, "no row of the kind\n");
-    std::abort();
+    stopBenchmark(QStringLiteral("no row of the kind"));
 }
 
 void EmptyWindowOfTheSameSize(benchmark::State &state)
@@ -106,29 +103,10 @@ BENCHMARK(ImageChoiceUpdatesTheWindow)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("\n%lld rows; load average %.2f %.2f %.2f\n", qint64(analysis().rows.size()), load[0],
-                load[1], load[2]);
-    const auto empty = reporter.milliseconds.find("EmptyWindowOfTheSameSize");
-    const auto open = reporter.milliseconds.find("OpenReviewOf20000Rows");
-    if (empty != reporter.milliseconds.end() && open != reporter.milliseconds.end())
-        std::printf("opening the review: %.1f ms; empty window of the same size: %.1f ms; %.2f x\n",
-                    open->second, empty->second, open->second / empty->second);
-    for (const char *name : {"PickerChoiceUpdatesTheWindow", "ImageChoiceUpdatesTheWindow"}) {
-        const auto figure = reporter.milliseconds.find(name);
-        if (figure != reporter.milliseconds.end())
-            std::printf("%s: %.1f ms against a frame of 16 ms\n", name, figure->second);
-    }
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv, {}, [](const BenchmarkFigures &figures) {
+        printLoadAverage(std::to_string(analysis().rows.size()) + " rows");
+        printBesideReference(figures, {"OpenReviewOf20000Rows"}, "EmptyWindowOfTheSameSize",
+                             "empty window of the same size");
+        printAgainstTargets(figures, {{"PickerChoiceUpdatesTheWindow", 16}, {"ImageChoiceUpdatesTheWindow", 16}});
+    });
 }

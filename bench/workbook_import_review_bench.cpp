@@ -7,11 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 
 #include "BenchmarkMain.h"
+#include "BenchmarkStore.h"
 #include "WorkbookReviewAnalysis.h"
 #include "import/FIAPPixorooImportReviewResolution.h"
 #include "workspaces/import/FIAPPixorooImportPreviewState.h"
@@ -38,8 +36,7 @@ qsizetype rowWith(const FIAPPixorooImportPreviewState &review, bool (*has)(const
         if (has(review.analysed().rows[row]))
             return row;
     }
-    std::fprintf(stderr, "no row of the kind\n");
-    std::abort();
+    stopBenchmark(QStringLiteral("no row of the kind"));
 }
 
 void ReviewedResultOf50000RowsUnder1000Choices(benchmark::State &state)
@@ -123,26 +120,12 @@ BENCHMARK(BulkClassChoiceOn20000Rows)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("\nload average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
-    const std::map<std::string, double> targets{{"ReviewedResultOf50000RowsUnder1000Choices", 100},
-                                                {"ReviewStateOf20000Rows", 300},
-                                                {"PickerChoiceOn20000Rows", 16},
-                                                {"ImageChoiceOn20000Rows", 16},
-                                                {"BulkClassChoiceOn20000Rows", 16}};
-    for (const auto &[name, target] : targets) {
-        const auto figure = reporter.milliseconds.find(name);
-        if (figure != reporter.milliseconds.end())
-            std::printf("%s: %.1f ms (aimed at %.0f ms)\n", name.c_str(), figure->second, target);
-    }
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv, {}, [](const BenchmarkFigures &figures) {
+        printLoadAverage("workbook review");
+        printAgainstTargets(figures, {{"ReviewedResultOf50000RowsUnder1000Choices", 100},
+                                      {"ReviewStateOf20000Rows", 300},
+                                      {"PickerChoiceOn20000Rows", 16},
+                                      {"ImageChoiceOn20000Rows", 16},
+                                      {"BulkClassChoiceOn20000Rows", 16}});
+    });
 }
