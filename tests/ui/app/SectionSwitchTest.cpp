@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -233,8 +234,15 @@ TEST_F(SectionSwitchTest, DistinctionsComeBackOnTheFirstReviewTabWithTheirFigure
     auto *card = qobject_cast<FIAPProgressCardView *>(distinctions.progressColumn()->card());
     ASSERT_TRUE(card);
     card->recordsReview()->selectTab(FIAPEmbeddedReviewTab::excluded);
+    // A sheet it presented, closed (as the user must before leaving) or not.
+    distinctions.presentPSAReview();
+    QPointer<QDialog> sheet = distinctions.presentedSheet();
+    ASSERT_TRUE(sheet);
 
     switchTo(AppSection::salons);
+    settle();
+    EXPECT_FALSE(sheet);
+    EXPECT_FALSE(distinctions.psaApplicationReview());
     switchTo(AppSection::distinctions);
     // Nothing changed: the same card, back on its first tab.
     EXPECT_EQ(distinctions.progressColumn()->card(), card);

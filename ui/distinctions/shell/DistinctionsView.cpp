@@ -1,5 +1,6 @@
 #include "distinctions/shell/DistinctionsView.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -130,6 +131,16 @@ void DistinctionsView::figuresChanged()
 void DistinctionsView::sectionHidden()
 {
     m_hidden = true;
+    // The sheets this showing presented go with it, open or closed: a sheet left behind would go on
+    // answering the settings with figures of records that may be gone when the section returns.
+    for (QDialog *sheet : findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+        sheet->hide();
+        sheet->deleteLater();
+    }
+    m_gpuReview.reset();
+    m_bpeReview.reset();
+    m_fiapPreflight.reset();
+    m_psaReview.reset();
 }
 
 void DistinctionsView::sectionShownAgain()
