@@ -132,10 +132,16 @@ void DistinctionsView::sectionHidden()
 {
     m_hidden = true;
     // The sheets this showing presented go with it, open or closed: a sheet left behind would go on
-    // answering the settings with figures of records that may be gone when the section returns.
+    // answering the settings with figures of records that may be gone when the section returns. A
+    // closed one goes at once (one replaced earlier may still wait for a deferred deletion that a
+    // nested event loop never runs); an open one once control has left it.
     for (QDialog *sheet : findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
-        sheet->hide();
-        sheet->deleteLater();
+        if (sheet->isVisible()) {
+            sheet->hide();
+            sheet->deleteLater();
+        } else {
+            delete sheet;
+        }
     }
     m_gpuReview.reset();
     m_bpeReview.reset();
