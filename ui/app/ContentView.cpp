@@ -8,6 +8,7 @@
 
 #include "app/Workspaces.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/KeptSection.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/SectionPicker.h"
 
@@ -120,6 +121,51 @@ QWidget *ContentView::build(Shown shown)
     return new QWidget(this);
 }
 
+QList<QWidget *> ContentView::keptSections() const
+{
+    QList<QWidget *> kept;
+    for (const QPointer<QWidget> &section : m_kept) {
+        if (section)
+            kept.append(section);
+    }
+    return kept;
+}
+
+bool ContentView::keeps(Shown leaving) const
+{
+    if (!dynamic_cast<KeptSection *>(m_content))
+        return false;
+    // The draft flags are still those of the section leaving: a section left with its edit open
+    // (an entry's image opened from a salon being edited) goes, and its edit with it.
+    const AppNavigationState &navigation = *m_services.navigation;
+    switch (leaving) {
+    case Shown::salons: return !navigation.isEditingSalonDraft();
+    case Shown::images: return !navigation.isEditingImageDraft();
+    case Shown::distinctions: return true;
+    case Shown::none:
+    case Shown::resetting: break;
+    }
+    return false;
+}
+
+void ContentView::drop(QWidget *content)
+{
+    // A workspace may itself have caused this change (opening an image from a salon), so it is
+    // deleted once control has left it; it hears nothing from the navigation state meanwhile.
+    m_services.navigation->disconnect(content);
+    content->hide();
+    content->deleteLater();
+}
+
+void ContentView::dropKeptSections()
+{
+    for (const QPointer<QWidget> &section : std::as_const(m_kept)) {
+        if (section)
+            drop(section);
+    }
+    m_kept.clear();
+}
+
 void ContentView::refresh()
 {
     const AppNavigationState &navigation = *m_services.navigation;
@@ -132,13 +178,29 @@ void ContentView::refresh()
     const Shown shown = wanted();
     if (shown == m_shown)
         return;
+    const Shown leaving = m_shown;
     m_shown = shown;
-    // A workspace may itself have caused this change (opening an image from a salon), so it is
-    // deleted once control has left it; it hears nothing from the navigation state meanwhile.
     if (m_content) {
-        m_services.navigation->disconnect(m_content);
-        m_content->hide();
-        m_content->deleteLater();
+        m_layout->removeWidget(m_content);
+        if (keeps(leaving)) {
+            m_content->hide();
+            dynamic_cast<KeptSection *>(m_content)->sectionHidden();
+            m_kept.insert(leaving, m_content);
+        } else {
+            drop(m_content);
+        }
+        m_content = nullptr;
+    }
+    // A new database replaces every record: nothing made over the old ones comes back.
+    if (shown == Shown::resetting)
+        dropKeptSections();
+
+    if (QWidget *kept = m_kept.take(shown)) {
+        m_content = kept;
+        m_layout->addWidget(m_content, 1);
+        dynamic_cast<KeptSection *>(kept)->sectionShownAgain();
+        m_content->show();
+        return;
     }
     m_content = build(shown);
     m_layout->addWidget(m_content, 1);

@@ -1,9 +1,17 @@
 #pragma once
 
 // The main window's content: the "Section" picker at the top and, below it, the workspace of the
-// selected section, or the "Starting New Database" placeholder while a reset runs. It has no
-// state of its own: everything comes from the navigation state.
+// selected section, or the "Starting New Database" placeholder while a reset runs. Which one shows
+// comes from the navigation state alone.
+//
+// A section is made when it is first shown and then kept, hidden, while another one shows; shown
+// again it starts afresh as a new section would (KeptSection), without making its lists and
+// figures again unless the records changed. A section left with an edit open is not kept (it goes
+// with its edit, as it always did), and a database reset drops every section made over the old
+// records.
 
+#include <QMap>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/AppServices.h"
@@ -27,6 +35,8 @@ public:
     QList<QAbstractButton *> sectionButtons() const;
     QWidget *sectionPicker() const { return m_picker; }
     QWidget *currentContent() const { return m_content; }
+    // The sections made and kept hidden now (for tests).
+    QList<QWidget *> keptSections() const;
 
 private:
     enum class Shown { none, salons, images, distinctions, resetting };
@@ -34,6 +44,10 @@ private:
     void refresh();
     Shown wanted() const;
     QWidget *build(Shown shown);
+    // Whether the section leaving now may be kept: it exists and no edit of its own is open.
+    bool keeps(Shown leaving) const;
+    void dropKeptSections();
+    void drop(QWidget *content);
 
     AppServices m_services;
     QWidget *m_picker;
@@ -41,4 +55,5 @@ private:
     QVBoxLayout *m_layout;
     QWidget *m_content = nullptr;
     Shown m_shown = Shown::none;
+    QMap<Shown, QPointer<QWidget>> m_kept;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
-// Builds the workspace of each section of the main window. The main window builds a new one every
-// time a section is shown, so a workspace keeps nothing from one showing to the next but what it
-// stores elsewhere.
+// Builds the workspace of each section of the main window, when the section is first shown (the
+// main window keeps it while another section shows).
 
 #include "workspaces/DraftFlagBinding.h"
 

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -335,6 +336,36 @@ void ImageLibraryView::loadVisibleThumbnails()
     const int first = top.isValid() ? top.row() : 0;
     const int last = bottom.isValid() ? bottom.row() : m_model->rowCount() - 1;
     m_model->loadThumbnails(first, last);
+}
+
+void ImageLibraryView::sectionHidden()
+{
+    m_library->hide();
+    // A hidden section holds no detail: the image shown on return opens afresh.
+    if (m_detailContent) {
+        m_detailLayout->removeWidget(m_detailContent);
+        m_detailContent->hide();
+        m_detailContent->deleteLater();
+    }
+    m_detailContent = nullptr;
+    m_editor = nullptr;
+    m_detail = nullptr;
+}
+
+void ImageLibraryView::sectionShownAgain()
+{
+    {
+        // The controller starts without a search itself.
+        const QSignalBlocker quiet(m_search);
+        m_search->clear();
+    }
+    m_library->showAgain();
+    // As a new list does, the list starts at the top and shows the selected image's row.
+    m_list->scrollToTop();
+    if (const std::optional<QString> &selected = m_library->selectedImageID()) {
+        if (const int row = m_model->rowOf(*selected); row >= 0)
+            m_list->scrollTo(m_model->index(row));
+    }
 }
 
 void ImageLibraryView::showEvent(QShowEvent *event)

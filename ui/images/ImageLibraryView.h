@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/AppServices.h"
+#include "platform/KeptSection.h"
 #include "workspaces/DraftFlagBinding.h"
 #include "workspaces/UnsavedWork.h"
 
@@ -26,7 +27,7 @@ class QToolButton;
 class QVBoxLayout;
 class RenameMasterImageView;
 
-class ImageLibraryView : public QWidget, public UnsavedWork
+class ImageLibraryView : public QWidget, public UnsavedWork, public KeptSection
 {
     Q_OBJECT
 
@@ -54,6 +55,11 @@ public:
     QString unsavedChangesSubject() const override;
     bool saveUnsavedChanges(AlertPresenter &alerts) override;
     void discardUnsavedChanges() override;
+
+    // Hidden, the section keeps its list and lets its detail go; shown again, it starts without a
+    // search, selects an image as on its first appearance and shows it in a new detail.
+    void sectionHidden() override;
+    void sectionShownAgain() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -399,15 +399,7 @@ void SalonsView::rebuildDetail()
         m_detail->handleAppear();
         return;
     }
-    m_detailBuiltBeforeAppearing = false;
-    if (m_detail)
-        m_detail->retire();
-    if (m_detailContent) {
-        m_detailLayout->removeWidget(m_detailContent);
-        m_detailContent->hide();
-        m_detailContent->deleteLater();
-    }
-    m_detail = nullptr;
+    removeDetail();
     if (SalonDraft *draft = m_section->mutableDraft()) {
         m_detail = new SalonDetailView(m_services, *m_section, *draft, m_detailHost);
         m_detailContent = m_detail;
@@ -424,6 +416,39 @@ void SalonsView::rebuildDetail()
     m_detailBuiltBeforeAppearing = !m_appeared && m_detail;
     if (m_appeared && m_detail)
         m_detail->handleAppear();
+}
+
+void SalonsView::removeDetail()
+{
+    m_detailBuiltBeforeAppearing = false;
+    if (m_detail)
+        m_detail->retire();
+    if (m_detailContent) {
+        m_detailLayout->removeWidget(m_detailContent);
+        m_detailContent->hide();
+        m_detailContent->deleteLater();
+    }
+    m_detailContent = nullptr;
+    m_detail = nullptr;
+}
+
+void SalonsView::sectionHidden()
+{
+    m_section->hide();
+    // A hidden section holds no detail: none of it answers the records meanwhile, and the salon
+    // shown on return opens afresh.
+    removeDetail();
+}
+
+void SalonsView::sectionShownAgain()
+{
+    // Selecting the salon makes its detail; with no salon listed, "No Salon Selected" is made here.
+    m_section->showAgain();
+    if (!m_detailContent)
+        rebuildDetail();
+    refreshSidebar();
+    // Where a new list starts.
+    m_list->scrollToTop();
 }
 
 void SalonsView::showEvent(QShowEvent *event)

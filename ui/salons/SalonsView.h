@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AppServices.h"
+#include "platform/KeptSection.h"
 #include "workspaces/DraftFlagBinding.h"
 #include "workspaces/UnsavedWork.h"
 
@@ -28,7 +29,7 @@ class SalonsSection;
 
 struct SalonDeletionRequest;
 
-class SalonsView : public QSplitter, public UnsavedWork
+class SalonsView : public QSplitter, public UnsavedWork, public KeptSection
 {
     Q_OBJECT
 
@@ -49,6 +50,11 @@ public:
     bool saveUnsavedChanges(AlertPresenter &alerts) override;
     void discardUnsavedChanges() override;
 
+    // Hidden, the section keeps its list and lets its detail go; shown again, it selects a salon
+    // as on its first appearance and opens it in a new detail.
+    void sectionHidden() override;
+    void sectionShownAgain() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -67,6 +73,7 @@ private:
     void fillList();
     void refreshSidebar();
     void rebuildDetail();
+    void removeDetail();
     bool keepsDetailBuiltBeforeAppearing() const;
     void listSelectionChanged();
     void showListContextMenu(const QPoint &position);

@@ -28,6 +28,10 @@ ImageLibraryController::ImageLibraryController(ModelContext &context, AppNavigat
 {
     reloadImages();
     connect(&m_context, &ModelContext::didChange, this, [this] {
+        if (m_hidden) {
+            m_storeChangedWhileHidden = true;
+            return;
+        }
         QStringList before;
         for (ImageModel *image : std::as_const(m_images))
             before.append(image->id());
@@ -42,9 +46,13 @@ ImageLibraryController::ImageLibraryController(ModelContext &context, AppNavigat
         Q_EMIT storeChanged();
         Q_EMIT changed();
     });
-    connect(&m_navigation, &AppNavigationState::requestedImageIDChanged, this,
-            &ImageLibraryController::applyRequestedImage);
+    connect(&m_navigation, &AppNavigationState::requestedImageIDChanged, this, [this] {
+        if (!m_hidden)
+            applyRequestedImage();
+    });
     connect(&m_navigation, &AppNavigationState::commandRequestChanged, this, [this] {
+        if (m_hidden)
+            return;
         if (const auto request = m_navigation.commandRequest())
             handleCommandRequest(*request);
     });
@@ -302,6 +310,30 @@ void ImageLibraryController::show()
     publishSelection();
     if (const auto request = m_navigation.commandRequest())
         handleCommandRequest(*request);
+}
+
+void ImageLibraryController::hide()
+{
+    m_hidden = true;
+}
+
+void ImageLibraryController::showAgain()
+{
+    m_hidden = false;
+    if (m_storeChangedWhileHidden) {
+        m_storeChangedWhileHidden = false;
+        reloadImages();
+        Q_EMIT storeChanged();
+    }
+    // Cleared without storing anything: the last selected image stays remembered.
+    m_searchText.clear();
+    m_selectedImageID.reset();
+    m_isCreating = false;
+    m_selectedImageHasUnsavedChanges = false;
+    m_imageBeingRenamed = nullptr;
+    m_imageDeletionRequest = nullptr;
+    show();
+    Q_EMIT changed();
 }
 
 void ImageLibraryController::applyRequestedImage()

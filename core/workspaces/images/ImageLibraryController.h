@@ -102,6 +102,14 @@ public:
     // What the section does each time it is shown: the requested image, the remembered
     // selection, the published flags and any pending command.
     void show();
+    // The section was hidden: until showAgain() it leaves the menu commands and the requested
+    // image alone and only notes that the records changed. It is hidden only while not locked.
+    void hide();
+    // The section is shown again: it reads the images again if the records changed meanwhile,
+    // starts as a new section does (no search, no selection, no sheet or confirmation), then
+    // shows (show()). Emits storeChanged() first when the records had changed, changed() last.
+    void showAgain();
+    bool isHidden() const { return m_hidden; }
     // Selects the image another section asked for and clears the request; a request for an
     // identifier that no image has stays.
     void applyRequestedImage();
@@ -145,4 +153,6 @@ private:
     bool m_selectedImageHasUnsavedChanges = false;
     ImageModel *m_imageBeingRenamed = nullptr;
     ImageModel *m_imageDeletionRequest = nullptr;
+    bool m_hidden = false;
+    bool m_storeChangedWhileHidden = false;
 };

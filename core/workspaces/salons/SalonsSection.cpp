@@ -32,12 +32,37 @@ SalonsSection::SalonsSection(ModelContext &context, AppNavigationState &navigati
       m_draftFlag(std::move(draftFlag)), m_now([] { return QDateTime::currentDateTimeUtc(); })
 {
     m_displayed = salonListOrder(m_context.fetchSalons());
-    connect(&m_context, &ModelContext::didChange, this, &SalonsSection::refresh);
+    connect(&m_context, &ModelContext::didChange, this, [this] {
+        if (m_hidden)
+            m_storeChangedWhileHidden = true;
+        else
+            refresh();
+    });
     connect(&m_navigation, &AppNavigationState::commandRequestChanged, this, [this] {
-        if (m_navigation.commandRequest())
+        if (!m_hidden && m_navigation.commandRequest())
             handleCommandRequest(*m_navigation.commandRequest());
     });
-    connect(&m_navigation, &AppNavigationState::requestedSalonIDChanged, this, &SalonsSection::applyRequestedSalon);
+    connect(&m_navigation, &AppNavigationState::requestedSalonIDChanged, this, [this] {
+        if (!m_hidden)
+            applyRequestedSalon();
+    });
+}
+
+void SalonsSection::hide()
+{
+    m_hidden = true;
+}
+
+void SalonsSection::showAgain()
+{
+    m_hidden = false;
+    if (m_storeChangedWhileHidden) {
+        m_storeChangedWhileHidden = false;
+        m_displayed = salonListOrder(m_context.fetchSalons());
+    }
+    // The selection is not stored as it is cleared: the last selected salon stays remembered.
+    m_selectedSalonID.reset();
+    handleAppear();
 }
 
 SalonModel *SalonsSection::selectedSalon() const

@@ -6,7 +6,8 @@
 // navigation state.
 //
 // The widget calls handleAppear() when the section is shown, refresh() after the record store
-// changed, and forwards the user's actions; it redraws on changed().
+// changed, and forwards the user's actions; it redraws on changed(). A section kept hidden while
+// another one shows is told so (hide(), showAgain()).
 
 #include <QDateTime>
 #include <QList>
@@ -65,6 +66,13 @@ public:
     // The section came on screen: editing flag, requested salon, last salon, first salon, the
     // published selection flag, then a pending command.
     void handleAppear();
+    // The section was hidden: until showAgain() it leaves the menu commands and navigation requests
+    // alone and only notes that the records changed. It is hidden only with no edit open.
+    void hide();
+    // The section is shown again: it reads the store again if the records changed meanwhile,
+    // starts with nothing selected as a new section does, then appears (handleAppear()).
+    void showAgain();
+    bool isHidden() const { return m_hidden; }
     // The user selected a row (none when the selection was cleared).
     void select(const std::optional<QString> &salonID);
     // The detail view's unsaved flag.
@@ -116,4 +124,6 @@ private:
     std::optional<QString> m_selectedSalonID;
     std::optional<SalonDraft> m_draft;
     bool m_selectedSalonHasUnsavedChanges = false;
+    bool m_hidden = false;
+    bool m_storeChangedWhileHidden = false;
 };

@@ -97,12 +97,12 @@ TEST_F(ContentViewTest, ResetShowsItsPlaceholderWhateverTheSectionAndThenTheSalo
     EXPECT_TRUE(view.sectionPicker()->isEnabled());
 }
 
-TEST_F(ContentViewTest, SwitchingSectionsBuildsANewWorkspace)
+TEST_F(ContentViewTest, SwitchingBackShowsTheWorkspaceMadeBefore)
 {
     QWidget *first = view.currentContent();
     app.navigation.setSelectedSection(AppSection::distinctions);
     app.navigation.setSelectedSection(AppSection::salons);
-    EXPECT_NE(view.currentContent(), first);
+    EXPECT_EQ(view.currentContent(), first);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.currentContent()->objectName(), u"salonsWorkspace"_s);
 }

@@ -286,15 +286,17 @@ TEST(VelorineCommandsShortcuts, ControlNFiresExactlyOnce)
 {
     TestServices app;
     app.defaults.setBoolean(u"velorine.showWelcomeAtStartup"_s, false);
-    MainWindow window(app.services());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
+    // Listening before the window is made, so each request is seen before a workspace performs it
+    // (a workspace kept from an earlier showing listens from then on).
     QList<AppCommand> posted;
     QObject::connect(&app.navigation, &AppNavigationState::commandRequestChanged, [&] {
         if (const auto request = app.navigation.commandRequest())
             posted.append(request->command);
     });
+    MainWindow window(app.services());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
     QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(posted, QList<AppCommand>{AppCommand::newImage});
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);

@@ -1,7 +1,9 @@
 #include "distinctions/shell/DistinctionsView.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -77,27 +79,34 @@ DistinctionsView::DistinctionsView(const AppServices &services, std::unique_ptr<
     connect(m_sidebar, &DistinctionsSidebar::sectionChosen, this, &DistinctionsView::selectSection);
     connect(m_sidebar, &DistinctionsSidebar::workspaceChosen, this, &DistinctionsView::selectWorkspace);
     AppNavigationState *navigation = m_services.navigation;
-    connect(navigation, &AppNavigationState::requestedDistinctionSectionChanged, this,
-            &DistinctionsView::applyNavigationRequest);
-    connect(navigation, &AppNavigationState::requestedDistinctionsWorkspaceChanged, this,
-            &DistinctionsView::applyNavigationRequest);
+    // A hidden section applies the requests when it is shown again.
+    const auto applyRequestWhileShown = [this] {
+        if (!m_hidden)
+            applyNavigationRequest();
+    };
+    connect(navigation, &AppNavigationState::requestedDistinctionSectionChanged, this, applyRequestWhileShown);
+    connect(navigation, &AppNavigationState::requestedDistinctionsWorkspaceChanged, this, applyRequestWhileShown);
     if (m_services.container)
-        connect(&m_services.container->mainContext(), &ModelContext::didChange, this, &DistinctionsView::reloadRecords);
+        connect(&m_services.container->mainContext(), &ModelContext::didChange, this, &DistinctionsView::figuresChanged);
     if (m_services.defaults) {
         connect(m_services.defaults, &UserDefaults::changed, this, [this](const QString &key) {
             if (key == PhotographerSettings::awardedFIAPDistinction.name()
                 || key == PhotographerSettings::firstFIAPApplicationTarget.name()
                 || key == PhotographerSettings::awardedFIAPDate.name())
-                reloadRecords();
+                figuresChanged();
             // The GPU and BPE cards read the photographer's details and awards as they draw.
             else if (key.startsWith(QStringLiteral("settings.photographer."))
                      && (m_choices.selectedSection() == DistinctionsSection::gpu
-                         || m_choices.selectedSection() == DistinctionsSection::bpe))
-                rebuildProgress();
+                         || m_choices.selectedSection() == DistinctionsSection::bpe)) {
+                if (m_hidden)
+                    m_figuresChangedWhileHidden = true;
+                else
+                    rebuildProgress();
+            }
         });
     }
     reloadRecords();
-    // The view is made each time the section is shown: pending menu requests apply at once.
+    // The view is made when the section is first shown: pending menu requests apply at once.
     DistinctionsShell::applyNavigationRequest(m_choices, *m_services.navigation);
     storeChoices();
     showChoices();
@@ -109,6 +118,52 @@ void DistinctionsView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     applyNavigationRequest();
+}
+
+void DistinctionsView::figuresChanged()
+{
+    if (m_hidden)
+        m_figuresChangedWhileHidden = true;
+    else
+        reloadRecords();
+}
+
+void DistinctionsView::sectionHidden()
+{
+    m_hidden = true;
+    // The sheets this showing presented go with it, open or closed: a sheet left behind would go on
+    // answering the settings with figures of records that may be gone when the section returns. A
+    // closed one goes at once (one replaced earlier may still wait for a deferred deletion that a
+    // nested event loop never runs); an open one once control has left it.
+    for (QDialog *sheet : findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (sheet->isVisible()) {
+            sheet->hide();
+            sheet->deleteLater();
+        } else {
+            delete sheet;
+        }
+    }
+    m_gpuReview.reset();
+    m_bpeReview.reset();
+    m_fiapPreflight.reset();
+    m_psaReview.reset();
+}
+
+void DistinctionsView::sectionShownAgain()
+{
+    m_hidden = false;
+    DistinctionsShell::applyNavigationRequest(m_choices, *m_services.navigation);
+    storeChoices();
+    if (m_figuresChangedWhileHidden) {
+        m_figuresChangedWhileHidden = false;
+        // A new card, as a new section makes, rather than one continuing the old card.
+        discardProgress();
+        reloadRecords();
+    } else if (m_progress) {
+        ProgressCards::restartCard(*m_progress->card());
+        m_progress->verticalScrollBar()->setValue(0);
+    }
+    showChoices();
 }
 
 void DistinctionsView::selectSection(DistinctionsSection section)

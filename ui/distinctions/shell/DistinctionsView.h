@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/AppServices.h"
+#include "platform/KeptSection.h"
 #include "workspaces/distinctions/shell/DistinctionsPresentations.h"
 #include "workspaces/distinctions/shell/DistinctionsShell.h"
 #include "workspaces/distinctions/shared/DistinctionsSummary.h"
@@ -24,7 +25,7 @@ class ProgressColumn;
 class QStackedWidget;
 class SceneStorage;
 
-class DistinctionsView : public QWidget
+class DistinctionsView : public QWidget, public KeptSection
 {
     Q_OBJECT
 
@@ -45,6 +46,12 @@ public:
     void generateGPUWorkbook(const GPUApplicationReviewPresentation &presentation);
     // Closes the FIAP preflight and every sheet stacked on it.
     void cancelFIAPWorkflow();
+
+    // Hidden, the section keeps its figures and notes what changes under them (the records, the
+    // photographer's settings); shown again, it applies the pending requests, works its figures out
+    // again only when something changed, and starts its card's view state afresh.
+    void sectionHidden() override;
+    void sectionShownAgain() override;
 
     const DistinctionsChoices &choices() const { return m_choices; }
     const DistinctionsSummary &summary() const { return m_summary; }
@@ -67,6 +74,8 @@ protected:
 private:
     void storeChoices();
     void reloadRecords();
+    // The records or the settings the figures read changed: reloads now, or on return when hidden.
+    void figuresChanged();
     void rebuildProgress();
     void discardProgress();
     void showChoices();
@@ -95,4 +104,6 @@ private:
     QPointer<QDialog> m_bpeSheet;
     QPointer<QDialog> m_fiapSheet;
     QPointer<QDialog> m_psaSheet;
+    bool m_hidden = false;
+    bool m_figuresChangedWhileHidden = false;
 };

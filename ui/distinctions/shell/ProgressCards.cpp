@@ -90,4 +90,10 @@ void continueCard(const QWidget &previous, QWidget &rebuilt)
     ScrollPositions::capture(previous).restore(rebuilt);
 }
 
+void restartCard(QWidget &card)
+{
+    if (auto *fiap = qobject_cast<FIAPProgressCardView *>(&card))
+        fiap->recordsReview()->selectTab(FIAPEmbeddedReviewTab::eligible);
+}
+
 } // namespace ProgressCards

@@ -24,6 +24,10 @@ QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &contex
 // the open award details editor). Selections live in the scene storage and need no carrying.
 void continueCard(const QWidget &previous, QWidget &rebuilt);
 
+// Puts a card kept while its section was hidden back to the view state a new card starts with:
+// the FIAP review on its Eligible tab.
+void restartCard(QWidget &card);
+
 // Fills a records browser from the entries and binds it to the window: its selection to the
 // member's scene key (written only by a click), its image and salon actions to the navigation.
 void bindRecordsBrowser(RecordsBrowser *browser, const QList<EntryModel *> &qualifyingEntries,

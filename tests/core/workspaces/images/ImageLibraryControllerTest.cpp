@@ -303,4 +303,33 @@ TEST_F(ImageLibraryControllerTest, ASelectedImageThatGoesIsReplaced)
     EXPECT_TRUE(store.navigation.hasSelectedImage());
 }
 
+// A library kept hidden while another section shows leaves the records, the requested image and
+// the commands for its return, and then starts as a new library would: no search, the requested
+// image selected.
+TEST_F(ImageLibraryControllerTest, AHiddenLibraryWaitsAndShowsAgainAsANewLibraryWould)
+{
+    ImageModel *alpha = store.addImage(QStringLiteral("Alpha"));
+    open();
+    library->setSearchText(QStringLiteral("nothing like it"));
+
+    library->hide();
+    store.navigation.setSelectedSection(AppSection::salons);
+    ImageModel *beta = store.addImage(QStringLiteral("Beta"));
+    store.navigation.setRequestedImageID(beta->id());
+    EXPECT_EQ(titles(library->images()), (QStringList{u"Alpha"_s}));
+    EXPECT_EQ(library->selectedImageID(), alpha->id());
+    store.navigation.issue(AppCommand::deleteImage, AppSection::images);
+    EXPECT_FALSE(library->imageDeletionRequest());
+
+    library->showAgain();
+    EXPECT_EQ(titles(library->images()), (QStringList{u"Alpha"_s, u"Beta"_s}));
+    EXPECT_TRUE(library->searchText().isEmpty());
+    EXPECT_EQ(library->filteredImages().size(), 2);
+    EXPECT_EQ(library->selectedImageID(), beta->id());
+    EXPECT_FALSE(store.navigation.requestedImageID());
+    // The pending command is performed on the image now current.
+    EXPECT_EQ(library->imageDeletionRequest(), beta);
+    EXPECT_FALSE(store.navigation.commandRequest());
+}
+
 } // namespace

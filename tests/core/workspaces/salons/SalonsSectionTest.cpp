@@ -7,6 +7,8 @@
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/salons/SalonsSection.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QDateTime firstMarch(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
@@ -213,6 +215,59 @@ TEST_F(SalonsSectionTest, DeletingTheSelectedSalonSelectsTheFirstRemaining)
     ASSERT_FALSE(section->deleteSalons(two->salonIDs));
     EXPECT_FALSE(section->selectedSalonID());
     EXPECT_FALSE(navigation.hasSelectedSalon());
+}
+
+// A section kept hidden while another section shows leaves the records, the requests and the
+// commands for its return, and then starts as a new section would.
+TEST_F(SalonsSectionTest, AHiddenSectionWaitsAndShowsAgainAsANewSectionWould)
+{
+    SalonModel *march = addSalon({.name = QStringLiteral("March"), .closingDate = firstMarch});
+    SalonModel *may = addSalon({.name = QStringLiteral("May"), .closingDate = firstMay});
+    saveOrFail();
+    navigation.setSelectedSection(AppSection::salons);
+    auto section = makeSection();
+    section->handleAppear();
+    section->select(may->id());
+
+    section->hide();
+    navigation.setSelectedSection(AppSection::images);
+    addSalon({.name = QStringLiteral("Undated")});
+    saveOrFail();
+    navigation.openSalonEntry(march->id(), QStringLiteral("no entry"));
+    navigation.issue(AppCommand::newSalon, AppSection::salons);
+    EXPECT_EQ(names(section->displayedSalons()), (QStringList{u"March"_s, u"May"_s}));
+    EXPECT_EQ(section->selectedSalonID(), may->id());
+    EXPECT_FALSE(section->draft());
+    ASSERT_TRUE(navigation.commandRequest());
+
+    section->showAgain();
+    EXPECT_EQ(names(section->displayedSalons()), (QStringList{u"Undated"_s, u"March"_s, u"May"_s}));
+    EXPECT_EQ(section->selectedSalonID(), march->id());
+    EXPECT_TRUE(section->draft());
+    EXPECT_FALSE(navigation.commandRequest());
+    EXPECT_TRUE(navigation.isEditingSalonDraft());
+}
+
+// Shown again with no request, the section selects the salon stored as the last one selected,
+// or the first listed when that one has gone.
+TEST_F(SalonsSectionTest, ShownAgainItSelectsTheLastSelectedSalonStillListed)
+{
+    SalonModel *march = addSalon({.name = QStringLiteral("March"), .closingDate = firstMarch});
+    SalonModel *may = addSalon({.name = QStringLiteral("May"), .closingDate = firstMay});
+    saveOrFail();
+    auto section = makeSection();
+    section->handleAppear();
+    section->select(may->id());
+    section->hide();
+    section->showAgain();
+    EXPECT_EQ(section->selectedSalonID(), may->id());
+
+    section->hide();
+    context.remove(may);
+    saveOrFail();
+    section->showAgain();
+    EXPECT_EQ(section->selectedSalonID(), march->id());
+    EXPECT_TRUE(navigation.hasSelectedSalon());
 }
 
 } // namespace
