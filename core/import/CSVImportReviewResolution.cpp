@@ -1,6 +1,7 @@
 #include "import/CSVImportReviewResolution.h"
 
 #include "import/CSVImportAnalysis.h"
+#include "import/TextNumbers.h"
 
 size_t qHash(const CSVBulkMappingKey &key, size_t seed)
 {
@@ -319,23 +320,6 @@ QSet<QUuid> CSVImportReviewResolution::rowsDecidedDifferently(const CSVImportRev
 // records, the texts of the rows' salons and images as numbers, each row's in-file entry key, the
 // first row of each key, and the tallies of the counts.
 struct CSVImportEffectiveResult::Derivation {
-    // Texts numbered in the order they are first met.
-    struct TextNumbers {
-        QHash<QString, qint32> numbers;
-        QStringList texts;
-
-        qint32 of(const QString &text)
-        {
-            const auto found = numbers.constFind(text);
-            if (found != numbers.cend())
-                return *found;
-            const qint32 number = qint32(texts.size());
-            numbers.insert(text, number);
-            texts.append(text);
-            return number;
-        }
-    };
-
     // A row's salon and image as numbers of their texts, for the keys and the counts; -1 for none.
     struct Line {
         qint32 matchedSalon = -1;

@@ -2,17 +2,6 @@
 
 #include "import/FIAPPixorooImportAnalysis.h"
 
-qint32 FIAPPixorooImportReviewedResult::TextNumbers::of(const QString &text)
-{
-    const auto found = numbers.constFind(text);
-    if (found != numbers.cend())
-        return *found;
-    const qint32 number = qint32(texts.size());
-    numbers.insert(text, number);
-    texts.append(text);
-    return number;
-}
-
 FIAPPixorooImportReviewedResult::FIAPPixorooImportReviewedResult(
     const ImportAnalysisResult &analysis, const FIAPPixorooImportReviewResolution &resolution)
     : m_reviewed(analysis)

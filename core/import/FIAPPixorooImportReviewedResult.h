@@ -18,6 +18,7 @@
 
 #include "import/FIAPPixorooImportReviewResolution.h"
 #include "import/ImportAnalysisResult.h"
+#include "import/TextNumbers.h"
 
 class FIAPPixorooImportReviewedResult
 {
@@ -50,14 +51,6 @@ private:
         // The state and duplicate flag before marking.
         ImportMatchState state = ImportMatchState::needsReview;
         bool duplicate = false;
-    };
-
-    // Texts numbered in the order they are first met.
-    struct TextNumbers {
-        QHash<QString, qint32> numbers;
-        QStringList texts;
-
-        qint32 of(const QString &text);
     };
 
     // Reviews the row under the choices; restore writes it even without a choice, in place of one
