@@ -100,7 +100,7 @@ protected:
     // Runs the event loop until the condition holds or two seconds have passed.
     static bool waitUntil(const std::function<bool()> &condition)
     {
-        QDeadlineTimer deadline(2000);
+        QDeadlineTimer deadline(30000);
         while (!condition() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();

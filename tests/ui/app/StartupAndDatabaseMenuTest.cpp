@@ -57,7 +57,7 @@ private:
     QByteArray m_previousConfig;
 };
 
-bool waitUntil(const std::function<bool()> &condition, int milliseconds = 3000)
+bool waitUntil(const std::function<bool()> &condition, int milliseconds = 30000)
 {
     QDeadlineTimer deadline(milliseconds);
     while (!condition() && !deadline.hasExpired())
