@@ -211,6 +211,11 @@ RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::
     if (isNew)
         createStoreFile(path);
     m_database = std::make_unique<SqliteDatabase>(path, SqliteDatabase::Mode::readWrite);
+    // The last connection to close a file in WAL mode copies the log into the file and deletes the
+    // log. Until the check running beside the loading has passed, this one closes without doing
+    // so, so that a file refused by the check keeps its bytes and its log as they were.
+    if (m_openingCheckRun)
+        setCheckpointOnClose(false);
     m_database->execute("PRAGMA journal_mode = WAL", openingOperation);
     if (version == photographChecksumsMissingVersion) {
         finishOpeningCheck();
@@ -296,12 +301,20 @@ void RecordStore::finishOpeningCheck()
         } catch (const std::exception &failure) {
             m_openingCheckFailure = StoreError(StoreError::Kind::other, openingOperation, QString::fromUtf8(failure.what()));
         }
+        if (!m_openingCheckFailure)
+            setCheckpointOnClose(true);
     }
     // The verdict stands for as long as the store is open: nothing is ever written to a file
     // that failed its check. A marker left by an earlier run stays (the next opening checks the
     // file in full again); one made by this opening goes.
     if (m_openingCheckFailure)
         throw *m_openingCheckFailure;
+}
+
+void RecordStore::setCheckpointOnClose(bool checkpoint)
+{
+    // Setting a flag of the connection cannot fail on an open connection.
+    sqlite3_db_config(m_database->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, checkpoint ? 0 : 1, nullptr);
 }
 
 void RecordStore::checkIntegrity()

@@ -44,7 +44,8 @@ public:
     // be a Velorine store of this schema version that passes SQLite's check. The check is the
     // quick one, unless the previous run did not close the store cleanly (its open marker is still
     // there) or the file's indexes are not the ones this version creates: then it is the full one.
-    // Nothing is written to a file that fails these checks.
+    // Nothing is written to a file that fails these checks: the file and its write-ahead log are
+    // left byte for byte as they were.
     //
     // The integrity check of a store already in WAL mode runs on a connection and a thread of its
     // own while the caller goes on reading (loading the records); finishOpeningCheck() waits for
@@ -144,6 +145,8 @@ private:
     static bool hasOwnIndexes(SqliteDatabase &database);
     static void runIntegrityCheck(SqliteDatabase &database, IntegrityCheck check);
     void addPhotographChecksums();
+    // Whether closing the connection copies the write-ahead log into the file.
+    void setCheckpointOnClose(bool checkpoint);
     SqliteStatement &statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,
                                const QString &operation);
     // Runs a detach or delete that binds the row number (?1) and record id (?2), and fails unless

@@ -114,6 +114,72 @@ TEST_F(StoreOpeningCheckTest, AStoreRefusedByTheCheckBesideTheLoadingIsLeftAsItW
     EXPECT_FALSE(QFile::exists(marker()));
 }
 
+TEST_F(StoreOpeningCheckTest, ARefusedStoreKeepsItsFileAndTheFramesOfItsLogByteForByte)
+{
+    // The damage is only in the write-ahead log: closing the connection that loaded the records
+    // would copy it into the file and delete the log. Refused when opened, when the caller waits
+    // for the verdict itself, and when the caller saves a change before it has the verdict.
+    enum class Verdict { awaitedByTheOpening, awaitedByTheCaller, awaitedByASave };
+    const QString log = storePath() + u"-wal"_s;
+    for (const Verdict verdict :
+         {Verdict::awaitedByTheOpening, Verdict::awaitedByTheCaller, Verdict::awaitedByASave}) {
+        SCOPED_TRACE(int(verdict));
+        QDir(folder.filePath(u"store"_s)).removeRecursively();
+        makeStore();
+        {
+            SqlProbe probe(storePath());
+            probe.keepLogOnClose();
+            probe.execute("PRAGMA writable_schema = ON");
+            probe.execute("UPDATE sqlite_schema SET sql = 'CREATE INDEX entry_image ON entry(id)' "
+                          "WHERE name = 'entry_image'");
+        }
+        const QByteArray fileBefore = fileBytes(storePath());
+        const QByteArray logBefore = fileBytes(log);
+        ASSERT_FALSE(logBefore.isEmpty());
+
+        StoreError error;
+        if (verdict == Verdict::awaitedByTheOpening) {
+            EXPECT_EQ(ModelContainer::open(storePath(), &error), nullptr);
+        } else {
+            auto container = ModelContainer::openBeforeItsCheckEnds(storePath(), &error);
+            ASSERT_TRUE(container) << error.description().toStdString();
+            std::optional<StoreError> refusal;
+            if (verdict == Verdict::awaitedByASave) {
+                container->mainContext().fetchSalons().first()->setNotes(u"Typed before the verdict"_s);
+                refusal = container->mainContext().save();
+            } else {
+                refusal = container->finishOpeningCheck();
+            }
+            ASSERT_TRUE(refusal);
+            error = *refusal;
+        }
+        EXPECT_EQ(error.kind(), StoreError::Kind::integrityCheckFailed);
+        EXPECT_TRUE(fileBytes(storePath()) == fileBefore) << "the file was changed";
+        EXPECT_TRUE(fileBytes(log) == logBefore) << "the log was changed or removed";
+    }
+}
+
+TEST_F(StoreOpeningCheckTest, ASoundStoreOpenedWithFramesInItsLogCopiesThemIntoTheFileWhenClosed)
+{
+    // Holding the log back is only for a file whose check has not passed.
+    makeStore();
+    {
+        SqlProbe probe(storePath());
+        probe.keepLogOnClose();
+        probe.execute("UPDATE salon SET notes = 'Written by another program' WHERE id = 'S1'");
+    }
+    const QString log = storePath() + u"-wal"_s;
+    ASSERT_FALSE(fileBytes(log).isEmpty());
+    {
+        auto container = openStore();
+        ASSERT_TRUE(container);
+        EXPECT_EQ(container->mainContext().fetchSalons().first()->notes(), u"Written by another program"_s);
+    }
+    EXPECT_FALSE(QFile::exists(log));
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.text("SELECT notes FROM salon WHERE id = 'S1'"), u"Written by another program"_s);
+}
+
 TEST_F(StoreOpeningCheckTest, TheFullCheckOfAnOpenStoreFindsWhatTheQuickOneMissed)
 {
     makeStore();

@@ -60,6 +60,10 @@ public:
 
     qint64 integer(const char *sql) { return text(sql).toLongLong(); }
 
+    // Closing then leaves what this connection wrote in the write-ahead log, as a program that was
+    // stopped before its log was copied into the file would.
+    void keepLogOnClose() { sqlite3_db_config(m_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
 private:
     sqlite3 *m_handle = nullptr;
 };
