@@ -37,4 +37,8 @@ public:
     virtual std::optional<QString> runOpenPanel(const OpenPanelRequest &request) = 0;
     // The absolute path the user chose to save to, or none when the panel was cancelled.
     virtual std::optional<QString> runSavePanel(const SavePanelRequest &request) = 0;
+    // The caller wrote the file at `path`, chosen in a save panel asked with `request`: later
+    // panels of the same kind may open in its folder. A write that failed is not reported, so a
+    // folder where nothing could be saved is never offered again.
+    virtual void fileSaved(const SavePanelRequest &request, const QString &path) = 0;
 };

@@ -19,3 +19,8 @@ std::optional<QString> ScriptedFilePanelPresenter::runSavePanel(const SavePanelR
     saveRequests.append(request);
     return saveAnswers.isEmpty() ? std::nullopt : saveAnswers.takeFirst();
 }
+
+void ScriptedFilePanelPresenter::fileSaved(const SavePanelRequest &, const QString &path)
+{
+    savedFiles.append(path);
+}

@@ -29,7 +29,10 @@ public:
     QList<std::optional<QString>> saveAnswers;
     QList<OpenPanelRequest> openRequests;
     QList<SavePanelRequest> saveRequests;
+    // The paths reported written, in order.
+    QStringList savedFiles;
 
     std::optional<QString> runOpenPanel(const OpenPanelRequest &request) override;
     std::optional<QString> runSavePanel(const SavePanelRequest &request) override;
+    void fileSaved(const SavePanelRequest &request, const QString &path) override;
 };

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 namespace {
 
@@ -59,11 +62,42 @@ QtFilePanelPresenter::QtFilePanelPresenter(QString settingsFile) : m_settingsFil
         m_folders.insert(kind, settings.value(kind).toString());
 }
 
-QString QtFilePanelPresenter::startingFolder(const QStringList &extensions) const
+bool QtFilePanelPresenter::suitsPanels(const QString &folder)
 {
-    const QString remembered = m_folders.value(kindOf(extensions));
-    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir())
+        return false;
+    const QString canonical = info.canonicalFilePath();
+    for (const QLatin1String root : {QLatin1String("/proc"), QLatin1String("/sys"), QLatin1String("/dev")}) {
+        if (canonical == root || canonical.startsWith(root + QLatin1Char('/')))
+            return false;
+    }
+    // The same file systems mounted elsewhere.
+    struct statfs system;
+    if (::statfs(QFile::encodeName(canonical).constData(), &system) != 0)
+        return false;
+    switch (system.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC: return false;
+    default: return true;
+    }
+}
+
+QString QtFilePanelPresenter::startingFolder(const QStringList &extensions)
+{
+    const QString kind = kindOf(extensions);
+    const QString remembered = m_folders.value(kind);
+    if (suitsPanels(remembered))
         return remembered;
+    if (m_folders.contains(kind))
+        forget(kind);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
         return documents;
@@ -73,12 +107,28 @@ QString QtFilePanelPresenter::startingFolder(const QStringList &extensions) cons
 void QtFilePanelPresenter::rememberChoice(const QStringList &extensions, const QString &chosenPath)
 {
     const QString folder = QFileInfo(chosenPath).absolutePath();
+    if (!suitsPanels(folder))
+        return;
     const QString kind = kindOf(extensions);
     m_folders.insert(kind, folder);
     if (m_settingsFile.isEmpty())
         return;
     QSettings settings(m_settingsFile, QSettings::IniFormat);
     settings.setValue(QStringLiteral("lastFolders/") + kind, folder);
+}
+
+void QtFilePanelPresenter::forget(const QString &kind)
+{
+    m_folders.remove(kind);
+    if (m_settingsFile.isEmpty())
+        return;
+    QSettings settings(m_settingsFile, QSettings::IniFormat);
+    settings.remove(QStringLiteral("lastFolders/") + kind);
+}
+
+void QtFilePanelPresenter::fileSaved(const SavePanelRequest &request, const QString &path)
+{
+    rememberChoice(request.allowedExtensions, path);
 }
 
 std::optional<QString> QtFilePanelPresenter::runOpenPanel(const OpenPanelRequest &request)
@@ -112,7 +162,6 @@ std::optional<QString> QtFilePanelPresenter::runSavePanel(const SavePanelRequest
         dialog.selectFile(request.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QString chosen = dialog.selectedFiles().first();
-    rememberChoice(request.allowedExtensions, chosen);
-    return chosen;
+    // Its folder is remembered once the caller has written the file there (fileSaved).
+    return dialog.selectedFiles().first();
 }

@@ -117,8 +117,11 @@ void ImportExportSettingsPane::createExampleCSV()
     const std::optional<QString> path = m_panels.runSavePanel(request);
     if (!path || path->isEmpty())
         return;
-    if (const auto failure = CSVFieldGuide::writeExampleCSV(*path))
+    if (const auto failure = CSVFieldGuide::writeExampleCSV(*path)) {
         m_alerts.showErrorAlert(QStringLiteral("Example CSV Could Not Be Created"), failure->description());
+        return;
+    }
+    m_panels.fileSaved(request, *path);
 }
 
 void ImportExportSettingsPane::setFieldGuideShown(bool shown)

@@ -342,6 +342,7 @@ TEST_F(ImportExportPaneTest, CreatesTheExampleWhereTheUserChooses)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), CSVFieldGuide::exampleCSV());
     EXPECT_TRUE(alerts.requests.isEmpty());
+    EXPECT_EQ(panels.savedFiles, QStringList{path});
 }
 
 TEST_F(ImportExportPaneTest, CancellingWritesNothingAndShowsNoAlert)
@@ -368,6 +369,7 @@ TEST_F(ImportExportPaneTest, AnUnwritableTargetShowsTheCriticalAlertAndLeavesNot
     EXPECT_EQ(alert.buttons.first().title, u"OK"_s);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{u"blocked"_s});
+    EXPECT_TRUE(panels.savedFiles.isEmpty());
 }
 
 TEST_F(ImportExportPaneTest, HidingAndShowingTheFieldGuide)

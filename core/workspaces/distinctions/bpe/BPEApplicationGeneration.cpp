@@ -20,6 +20,7 @@ BPEApplicationGenerationOutcome run(const BPECrownApplicationPDFSnapshot &snapsh
         BPECrownApplicationPDFGenerator::generate(snapshot, *path, &error, templatePath);
     if (!result)
         return {BPEApplicationGenerationOutcome::Kind::failed, std::nullopt, error.description()};
+    filePanels.fileSaved(request, *path);
     return {BPEApplicationGenerationOutcome::Kind::generated, std::move(result), {}};
 }
 

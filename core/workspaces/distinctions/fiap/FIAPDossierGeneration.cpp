@@ -27,6 +27,7 @@ Outcome generateDossier(FIAPApplicationEvidenceReview &review, const FIAPDossier
     try {
         outcome.result = FIAPDossierGenerator::generate(snapshot, *path);
         outcome.kind = Outcome::Kind::generated;
+        panels.fileSaved(request, *path);
         return outcome;
     } catch (const FIAPDossierGeneratorError &error) {
         outcome.errorMessage = error.description();

@@ -30,6 +30,7 @@ GPUWorkbookProductionOutcome run(const GPUProgressCardModel &card, FilePanelPres
     const GPUCrownWorkbookSnapshot snapshot = card.makeWorkbookSnapshot(now);
     if (const std::optional<GPUCrownWorkbookGeneratorError> error = GPUCrownWorkbookGenerator::generate(snapshot, *path))
         return {GPUWorkbookProductionOutcome::Kind::failed, *path, error->description()};
+    filePanels.fileSaved(request, *path);
     return {GPUWorkbookProductionOutcome::Kind::saved, *path, {}};
 }
 

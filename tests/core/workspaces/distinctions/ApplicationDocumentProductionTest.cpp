@@ -69,6 +69,8 @@ TEST_F(ApplicationDocumentProductionTest, TheWorkbookIsWrittenToTheChosenFileWit
     EXPECT_TRUE(panels.saveRequests[0].canCreateDirectories);
     EXPECT_TRUE(panels.saveRequests[0].title.isEmpty() && panels.saveRequests[0].prompt.isEmpty());
     ASSERT_TRUE(QFile::exists(path));
+    // Written: the panel may open there next time.
+    EXPECT_EQ(panels.savedFiles, QStringList{path});
 
     if (LibreOfficeConversion::sofficePath().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
@@ -88,6 +90,7 @@ TEST_F(ApplicationDocumentProductionTest, ACancelledPanelWritesNothingAndAFailur
     EXPECT_EQ(failed.kind, GPUWorkbookProductionOutcome::Kind::failed);
     EXPECT_EQ(failed.message, QStringLiteral("Velorine could not create the folder \u201C") + folder.filePath(QStringLiteral("taken"))
                                   + QStringLiteral("/sub\u201D."));
+    EXPECT_TRUE(panels.savedFiles.isEmpty());
 }
 
 TEST_F(ApplicationDocumentProductionTest, TheBPEApplicationKeepsTheStoredFullNameWithItsSpaces)
@@ -98,6 +101,7 @@ TEST_F(ApplicationDocumentProductionTest, TheBPEApplicationKeepsTheStoredFullNam
         BPEApplicationGeneration::run(bpeSnapshot(), QStringLiteral("Ann"), QStringLiteral("Smith"), panels);
     ASSERT_EQ(outcome.kind, BPEApplicationGenerationOutcome::Kind::generated) << outcome.message.toStdString();
     EXPECT_EQ(outcome.result->outputURL, path);
+    EXPECT_EQ(panels.savedFiles, QStringList{path});
     EXPECT_EQ(panels.saveRequests[0].suggestedName, QStringLiteral("BPE2_Preview_Ann_Smith.pdf"));
     EXPECT_EQ(panels.saveRequests[0].allowedExtensions, QStringList{QStringLiteral("pdf")});
 
@@ -116,4 +120,5 @@ TEST_F(ApplicationDocumentProductionTest, BPEFailuresCarryTheGeneratorsSentenceA
     EXPECT_EQ(missing.kind, BPEApplicationGenerationOutcome::Kind::failed);
     EXPECT_EQ(missing.message, QStringLiteral("Velorine could not find the bundled BPE Crown application PDF template."));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("a.pdf"))));
+    EXPECT_TRUE(panels.savedFiles.isEmpty());
 }

@@ -412,6 +412,7 @@ TEST_F(FIAPWorkflowTest, GenerationWritesTheDossierAndEndsTheWorkflow)
     sheet->dossierStep()->generateButton()->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(app.filePanels.savedFiles, QStringList{path});
     EXPECT_TRUE(app.alerts.requests.isEmpty());
     EXPECT_EQ(cancelled, 1);
     EXPECT_TRUE(openDialogs().isEmpty());
@@ -458,6 +459,8 @@ TEST_F(FIAPWorkflowTest, AFailedGenerationAlertsAndKeepsTheEarlierFile)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->steps()->currentWidget(), sheet->dossierStep());
     EXPECT_EQ(cancelled, 0);
+    // Nothing was written there: the panel does not remember the folder.
+    EXPECT_TRUE(app.filePanels.savedFiles.isEmpty());
     QFile earlier(path);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
