@@ -9,6 +9,8 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/AlertPresenter.h"
@@ -26,6 +28,10 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 const QString backupExtension = u"velorinebackup"_s;
+// Every file the service writes starts under a hidden temporary name of this form, in the folder
+// where it ends up, and is renamed (or removed) once it is complete.
+const QString temporaryFilePrefix = u".velorine-backup-"_s;
+const QString automaticBackupsFolderName = u"Automatic Backups"_s;
 
 QString versionOrDevelopment(const QVariant &stamped)
 {
@@ -67,7 +73,7 @@ std::optional<QString> syncToDisk(QFileDevice &file)
 } // namespace
 
 SalonDatabaseBackupManager::SalonDatabaseBackupManager(AlertPresenter &alerts, FilePanelPresenter &panels,
-                                                       std::function<void()> terminateApplication)
+                                                       std::function<bool()> terminateApplication)
     : m_alerts(alerts), m_panels(panels), m_terminateApplication(std::move(terminateApplication)),
       m_newDatabaseRunning(std::make_shared<bool>(false))
 {
@@ -180,7 +186,7 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::writeBackupFile(Mode
     if (const auto invalid = validate(document))
         return fail(*invalid);
 
-    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(u".velorine-backup-XXXXXX"_s));
+    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(temporaryFilePrefix + u"XXXXXX"_s));
     if (!file->open())
         return fail(BackupError::fileSystem(
             u"Velorine could not create a file in “%1”: %2"_s.arg(QDir::toNativeSeparators(folder), file->errorString())));
@@ -251,8 +257,9 @@ std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelConte
     const auto folder = automaticBackupsFolder(error);
     if (!folder)
         return std::nullopt;
-    WrittenBackup written;
-    const auto file = writeBackupFile(context, *folder, &written, error);
+    // The backup is read back under its hidden temporary name: a file that fails never takes a
+    // backup's name, so it is never offered for a restore, and it goes with the temporary file.
+    const auto file = makeVerifiedBackupFile(context, *folder, error);
     if (!file)
         return std::nullopt;
 
@@ -273,10 +280,6 @@ std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelConte
                 QDir::toNativeSeparators(candidate), file->errorString())));
         }
         file->setAutoRemove(false);
-        // One pass over the file under its final name verifies it: decoded, validated, counted
-        // and its bytes checked against those written.
-        if (!verifyBackupFile(candidate, written, error))
-            return std::nullopt;
         return candidate;
     }
 }
@@ -305,7 +308,7 @@ std::optional<QString> SalonDatabaseBackupManager::automaticBackupsFolder(Backup
     const auto application = applicationFolder(true, error);
     if (!application)
         return std::nullopt;
-    const QString folder = QDir(*application).filePath(u"Automatic Backups"_s);
+    const QString folder = QDir(*application).filePath(automaticBackupsFolderName);
     if (const auto failure = makeFolder(folder)) {
         if (error)
             *error = *failure;
@@ -323,7 +326,7 @@ std::optional<QString> SalonDatabaseBackupManager::existingAutomaticBackupsFolde
             *error = failure;
         return std::nullopt;
     }
-    const QString folder = QDir(*application).filePath(u"Automatic Backups"_s);
+    const QString folder = QDir(*application).filePath(automaticBackupsFolderName);
     if (!QFileInfo(folder).isDir())
         return std::nullopt;
     return folder;
@@ -351,6 +354,78 @@ std::optional<QStringList> SalonDatabaseBackupManager::automaticBackupFiles(cons
 QString SalonDatabaseBackupManager::pendingRestorePath(const QString &applicationFolder)
 {
     return QDir(applicationFolder).filePath(u"Pending Restore.velorinebackup"_s);
+}
+
+void SalonDatabaseBackupManager::removeInterruptedFiles(const QString &applicationFolder)
+{
+    for (const QString &folder :
+         {applicationFolder, QDir(applicationFolder).filePath(automaticBackupsFolderName)}) {
+        const QFileInfoList leftovers = QDir(folder).entryInfoList({temporaryFilePrefix + u"*"_s},
+                                                                   QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo &leftover : leftovers)
+            QFile::remove(leftover.filePath());
+    }
+}
+
+std::unique_ptr<QTemporaryFile>
+SalonDatabaseBackupManager::copyToPrivateFile(const QString &path, const QString &folder, BackupError *error)
+{
+    const auto fail = [error](const BackupError &failure) {
+        if (error)
+            *error = failure;
+        return std::unique_ptr<QTemporaryFile>();
+    };
+    const auto unreadable = [&path](const QString &reason) {
+        return BackupError::fileSystem(u"The file “%1” could not be read: %2"_s.arg(path, reason));
+    };
+    // Only a regular file is read, and it is checked before any read: opening a named pipe or a
+    // device for reading could block the application for good.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return fail(unreadable(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return fail(BackupError::invalidBackup());
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    QFile source;
+    if (!source.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return fail(unreadable(source.errorString()));
+    }
+    const auto tooLarge = [&path] {
+        return BackupError::fileSystem(u"The file “%1” is too large to be a Velorine backup."_s.arg(path));
+    };
+    if (status.st_size > BackupDecoder::maximumFileSize)
+        return fail(tooLarge());
+
+    auto copy = std::make_unique<QTemporaryFile>(QDir(folder).filePath(temporaryFilePrefix + u"XXXXXX"_s));
+    if (!copy->open())
+        return fail(BackupError::fileSystem(u"Velorine could not create a file in “%1”: %2"_s.arg(
+            QDir::toNativeSeparators(folder), copy->errorString())));
+    const auto unwritable = [&copy](const QString &reason) {
+        return BackupError::fileSystem(u"Velorine could not copy the backup into “%1”: %2"_s.arg(
+            QDir::toNativeSeparators(QFileInfo(copy->fileName()).absolutePath()), reason));
+    };
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    qint64 copied = 0;
+    while (true) {
+        const qint64 read = source.read(piece.data(), piece.size());
+        if (read < 0)
+            return fail(unreadable(source.errorString()));
+        if (read == 0)
+            break;
+        // A file that grows while it is read is bounded all the same.
+        copied += read;
+        if (copied > BackupDecoder::maximumFileSize)
+            return fail(tooLarge());
+        if (copy->write(piece.constData(), read) != read)
+            return fail(unwritable(copy->errorString()));
+    }
+    if (const auto reason = syncToDisk(*copy))
+        return fail(unwritable(*reason));
+    return copy;
 }
 
 QString SalonDatabaseBackupManager::safetyBackupFileName(const QString &prefix, const QDateTime &now)
@@ -452,6 +527,7 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
         showErrorAlert(failedTitle, error);
         return;
     }
+    m_panels.fileSaved(request, target);
     m_alerts.showInformationalAlert(
         u"Backup Verified"_s,
         u"Velorine created and verified the backup.\n\nCreated: %1\nApp version: %2 (%3)\nBackup format: Version %4"

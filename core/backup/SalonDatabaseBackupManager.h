@@ -53,13 +53,17 @@ struct NewDatabaseOutcome {
 class SalonDatabaseBackupManager
 {
 public:
-    // terminateApplication is called once a restore has been staged; the application quits.
+    // terminateApplication is called once a restore has been staged, to end the application; it
+    // returns false when the application goes on (a window refused to close).
     SalonDatabaseBackupManager(AlertPresenter &alerts, FilePanelPresenter &panels,
-                               std::function<void()> terminateApplication);
+                               std::function<bool()> terminateApplication);
     ~SalonDatabaseBackupManager();
 
     // The feedback shown while a backup or a new database is being made; none by default.
     void setBusyIndicator(BusyIndicator *indicator) { m_busy = indicator; }
+    // Settles the unsaved changes of every edit session before a restore is staged (Save, Don't
+    // Save or Cancel): true when the application may end. Without it there is nothing to settle.
+    void setUnsavedWorkSettling(std::function<bool()> settle) { m_settleUnsavedWork = std::move(settle); }
 
     // --- The backup document
 
@@ -98,10 +102,11 @@ public:
     // asks where to put it, writes it, reads it back and reports. Shows its own alerts.
     void backUpDatabase(ModelContainer &container);
 
-    // Writes a verified backup of the context to "<prefix> yyyy-MM-dd HH-mm.velorinebackup" in
-    // the automatic-backups folder (" 2", " 3", … before the extension when that name is taken,
-    // so an earlier safety backup is never replaced), reads it back and validates it, and
-    // returns its path. The context is not saved here. On failure no record has been changed.
+    // Writes a backup of the context to a hidden temporary file in the automatic-backups folder,
+    // reads it back and validates it, and only then names it "<prefix> yyyy-MM-dd
+    // HH-mm.velorinebackup" (" 2", " 3", … before the extension when that name is taken, so an
+    // earlier safety backup is never replaced); returns its path. The context is not saved here.
+    // On failure no record has been changed and no file is left.
     static std::optional<QString> createSafetyBackup(ModelContext &context, const QString &prefix, BackupError *error);
 
     // --- Folders and names
@@ -117,6 +122,11 @@ public:
     // letter case, hidden files included, in the order the folder lists them.
     static std::optional<QStringList> automaticBackupFiles(const QString &folder, BackupError *error);
     static QString pendingRestorePath(const QString &applicationFolder);
+    // Removes the hidden temporary files that backups, safety backups and restores being staged
+    // leave when they are interrupted (the application killed, the computer stopped), from every
+    // folder they are written in: the application folder and its automatic-backups folder. Call it
+    // only while no backup is being written (at start-up, holding the application folder's lock).
+    static void removeInterruptedFiles(const QString &applicationFolder);
 
     static QString safetyBackupFileName(const QString &prefix, const QDateTime &now = QDateTime::currentDateTime());
     static QString defaultBackupFileName(const QDateTime &now = QDateTime::currentDateTime());
@@ -135,16 +145,21 @@ public:
     // alerts.
     void restoreDatabase(const std::optional<QString> &startingFolder, bool restrictToBackupFiles);
     void restoreAutomaticBackup();
-    // Reads and validates the backup, asks for confirmation, copies it unchanged to the
-    // pending-restore file, says so and asks the application to quit. Nothing is written when
-    // the user cancels or anything fails.
+    // Reads the chosen file once, into a private copy beside the pending-restore file, validates
+    // that copy and asks for confirmation; then settles the unsaved work, puts the copy in place as
+    // the pending-restore file (the bytes validated, whatever happens to the chosen file
+    // meanwhile), says so and ends the application. Nothing is staged when the user cancels,
+    // unsaved work is not settled (the user is told) or anything fails; when the application does
+    // not end after all, the staged file is withdrawn and the user is told.
     std::optional<BackupError> prepareRestore(const QString &path);
 
     // At start-up: when a pending-restore file exists, reads and checks it, writes a verified
     // safety backup of the current records ("Velorine Before Restore …", unless the store is
-    // empty), replaces every record with its records and removes it. On any failure the old
-    // records stay and the file stays; the error names the file, or is safetyBackupFailed when
-    // the safety backup could not be made (nothing was replaced then).
+    // empty), replaces every record with its records and removes it. On any failure the file
+    // stays; the error names the file, or is safetyBackupFailed when the safety backup could not
+    // be made. A failure up to and while replacing the records leaves the old records; once the
+    // replacement is saved (should the rewritten store fail its check, or the file not be
+    // removed) the records are the restored ones, and the next start applies the file again.
     static std::optional<BackupError> applyPendingRestoreIfNeeded(ModelContainer &container);
     // Replaces every record of the context with the records of a validated document, in one
     // transaction that also checks the counts; on failure the context is rolled back.
@@ -166,11 +181,20 @@ public:
     static std::optional<BackupError> deleteAllRecords(ModelContext &context);
 
 private:
+    // A private copy of the regular file at `path`, read with ordinary reads into a new hidden
+    // temporary file in `folder` and flushed to disk. Null with the error set on failure.
+    static std::unique_ptr<QTemporaryFile> copyToPrivateFile(const QString &path, const QString &folder,
+                                                             BackupError *error);
+    // After a staged restore could not end the application: removes the pending-restore file and
+    // tells the user.
+    void withdrawStagedRestore(const QString &pendingPath);
+
     AlertPresenter &m_alerts;
     FilePanelPresenter &m_panels;
     BusyIndicator *m_busy = nullptr;
-    std::function<void()> m_terminateApplication;
-    // Shared with the pending steps of a running new-database start, so that they can tell
-    // whether the manager still exists.
+    std::function<bool()> m_terminateApplication;
+    std::function<bool()> m_settleUnsavedWork;
+    // True while a new-database start runs. The pending steps of a start hold it weakly: it is
+    // gone once the manager is, and they then show nothing.
     std::shared_ptr<bool> m_newDatabaseRunning;
 };

@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
+#include <QTemporaryFile>
 #include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "backup/DatabaseResetNavigation.h"
 #include "backup/SalonDatabaseBackupManager.h"
@@ -13,7 +17,6 @@
 #include "models/SalonScope.h"
 #include "models/Vocabulary.h"
 #include "platform/AlertPresenter.h"
-#include "platform/AtomicFile.h"
 #include "platform/BusyIndicator.h"
 #include "platform/DeferredRelease.h"
 #include "platform/FilePanelPresenter.h"
@@ -259,7 +262,17 @@ void SalonDatabaseBackupManager::restoreAutomaticBackup()
 std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QString &path)
 {
     BackupError error = BackupError::invalidBackup();
-    const auto document = readBackupFile(path, BackupDecoder::Thumbnails::checkOnly, &error);
+    const auto folder = applicationFolder(true, &error);
+    if (!folder)
+        return error;
+    // The chosen file is read once, into a private copy beside the pending-restore file. The copy
+    // is what is validated, described in the confirmation and staged: a file changed while the
+    // confirmation is up (by a sync client, or a backup written again under its name) cannot be
+    // staged unchecked.
+    const std::unique_ptr<QTemporaryFile> copy = copyToPrivateFile(path, *folder, &error);
+    if (!copy)
+        return error;
+    const auto document = readBackupFile(copy->fileName(), BackupDecoder::Thumbnails::checkOnly, &error);
     if (!document)
         return error;
 
@@ -279,12 +292,22 @@ std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QStr
     if (m_alerts.runModal(confirm) != 0)
         return std::nullopt;
 
-    const auto folder = applicationFolder(true, &error);
-    if (!folder)
-        return error;
-    // The chosen file's bytes, unchanged; an earlier pending restore is replaced.
-    if (const auto writeError = AtomicFile::copy(path, pendingRestorePath(*folder), AtomicFile::Visibility::privateToUser))
-        return BackupError::fileSystem(writeError->description());
+    // The quit that follows must not stop at unsaved work once the restore is staged: it is
+    // settled first, and a restore the user does not quit for is never staged.
+    if (m_settleUnsavedWork && !m_settleUnsavedWork()) {
+        m_alerts.showInformationalAlert(
+            u"Restore Was Not Staged"_s,
+            u"Velorine did not quit, because unsaved changes are still open. The backup "
+            u"was not staged, and the current records stay in use."_s);
+        return std::nullopt;
+    }
+    // The validated copy replaces an earlier pending restore in one step.
+    const QString pending = pendingRestorePath(*folder);
+    const QByteArray from = QFile::encodeName(copy->fileName());
+    if (::rename(from.constData(), QFile::encodeName(pending).constData()) != 0)
+        return BackupError::fileSystem(u"Velorine could not write “%1”: %2"_s.arg(
+            QDir::toNativeSeparators(pending), QString::fromLocal8Bit(std::strerror(errno))));
+    copy->setAutoRemove(false);
 
     AlertRequest ready;
     ready.style = AlertStyle::informational;
@@ -293,9 +316,29 @@ std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QStr
                             u"before the main window appears."_s;
     ready.buttons = {AlertButton{u"Quit"_s}};
     m_alerts.runModal(ready);
-    if (m_terminateApplication)
-        m_terminateApplication();
+    if (m_terminateApplication && !m_terminateApplication())
+        withdrawStagedRestore(pending);
     return std::nullopt;
+}
+
+void SalonDatabaseBackupManager::withdrawStagedRestore(const QString &pendingPath)
+{
+    // Staged while the application goes on, the restore would replace at the next start
+    // everything done from now on.
+    QFile file(pendingPath);
+    if (!file.remove()) {
+        showErrorAlert(
+            u"Restore Could Not Be Withdrawn"_s,
+            BackupError::fileSystem(
+                u"Velorine could not quit, and could not remove the staged backup “%1”: %2\n\nIt replaces "
+                u"the current records when Velorine next opens. To cancel the restore, remove that file."_s
+                    .arg(QDir::toNativeSeparators(pendingPath), file.errorString())));
+        return;
+    }
+    m_alerts.showInformationalAlert(
+        u"Restore Was Withdrawn"_s,
+        u"Velorine could not quit, so the staged backup was removed and will not be "
+        u"restored. The current records stay in use."_s);
 }
 
 RecordCounts SalonDatabaseBackupManager::recordCounts(ModelContext &context)
@@ -335,10 +378,11 @@ bool SalonDatabaseBackupManager::startNewDatabase(ModelContainer &container, Dat
     if (*m_newDatabaseRunning)
         return false;
     *m_newDatabaseRunning = true;
-    const std::shared_ptr<bool> running = m_newDatabaseRunning;
+    const std::weak_ptr<bool> running = m_newDatabaseRunning;
     const QString failedTitle = u"New Database Was Not Started"_s;
     const auto finish = [running, completion](const NewDatabaseOutcome &outcome) {
-        *running = false;
+        if (const auto flag = running.lock())
+            *flag = false;
         if (completion)
             completion(outcome);
     };
@@ -367,32 +411,42 @@ bool SalonDatabaseBackupManager::startNewDatabase(ModelContainer &container, Dat
 
     navigation.beginDatabaseReset();
     // One turn of the event loop, then 150 ms, so the window can show its reset placeholder
-    // before the records go. The steps run only while the context (and so the container) lives.
+    // before the records go. The steps are not tied to the context: should it go meanwhile (the
+    // store closed), the start still ends, with its reason, and the reset is ended by the caller.
+    // The alerts and the busy indicator are used only while the manager, which borrows them,
+    // exists.
     QPointer<ModelContext> guard(&context);
     AlertPresenter *alerts = &m_alerts;
     BusyIndicator *busyIndicator = m_busy;
     const QString location = *backup;
-    QTimer::singleShot(0, &context, [guard, alerts, busyIndicator, location, failedTitle, finish] {
-        QTimer::singleShot(150, guard.data(), [guard, alerts, busyIndicator, location, failedTitle, finish] {
-            if (!guard)
-                return;
-            std::optional<BackupError> deleteError;
-            {
-                BusyIndicator::Scope busy(busyIndicator, u"Clearing the database…"_s);
-                deleteError = deleteAllRecords(*guard);
-            }
-            if (deleteError) {
-                alerts->showErrorAlert(failedTitle, deleteError->description());
-                finish({std::nullopt, true});
-                return;
-            }
+    const auto step = [guard, alerts, busyIndicator, location, failedTitle, finish, running] {
+        const bool managerExists = !running.expired();
+        const auto fail = [&](const QString &description) {
+            if (managerExists)
+                alerts->showErrorAlert(failedTitle, description);
+            finish({std::nullopt, true});
+        };
+        if (!guard) {
+            fail(u"The database was closed before its records could be cleared. Nothing was deleted."_s);
+            return;
+        }
+        std::optional<BackupError> deleteError;
+        {
+            BusyIndicator::Scope busy(managerExists ? busyIndicator : nullptr, u"Clearing the database…"_s);
+            deleteError = deleteAllRecords(*guard);
+        }
+        if (deleteError) {
+            fail(deleteError->description());
+            return;
+        }
+        if (managerExists)
             alerts->showInformationalAlert(
                 u"New Empty Database Active"_s,
                 u"Velorine cleared the active database.\n\nA safety backup was created and verified before any "
                 u"records were removed.\n\n"_s
                     + QDir::toNativeSeparators(location));
-            finish({location, true});
-        });
-    });
+        finish({location, true});
+    };
+    QTimer::singleShot(0, [step] { QTimer::singleShot(150, step); });
     return true;
 }

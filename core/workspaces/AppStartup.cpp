@@ -42,11 +42,9 @@ std::optional<QString> prepareApplicationFolder(const QString &storePath)
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder “%1” could not be created.").arg(QDir::toNativeSeparators(folder));
     QDir directory(folder);
-    // A backup is written to a hidden temporary file first; one that is still here was
-    // interrupted (the application was killed or the computer stopped) and is of no use.
-    for (const QFileInfo &leftover :
-         directory.entryInfoList({QStringLiteral(".velorine-backup-*")}, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(leftover.filePath());
+    // Backups are written to hidden temporary files first; one that is still here was interrupted
+    // (the application was killed or the computer stopped) and is of no use.
+    SalonDatabaseBackupManager::removeInterruptedFiles(folder);
 
     // Files of earlier versions may have been made readable by everyone; only Velorine's own
     // files are touched.

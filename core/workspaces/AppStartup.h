@@ -53,8 +53,8 @@ AlertRequest restoreNotAppliedAlert(const BackupError &reason, const QString &pe
 
 // Creates the store's folder if needed, makes the folder and the files Velorine keeps there (the
 // store and its journals, the pending restore, the automatic backups) private to the user, and
-// removes the hidden temporary files of backups that were interrupted. The failure's sentence
-// when the folder could not be created.
+// removes the hidden temporary files that interrupted backups and restores left there and in the
+// automatic-backups folder. The failure's sentence when the folder could not be created.
 std::optional<QString> prepareApplicationFolder(const QString &storePath);
 
 // Makes the settings folder and the settings files in it (every ".conf" file) private to the

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QWidget>
+#include <algorithm>
 
 #include "app/AppServices.h"
 #include "backup/SalonDatabaseBackupManager.h"
@@ -66,13 +68,24 @@ bool settleUnsavedWork(const AppServices &services)
     return services.unsavedWork->settleBeforeQuitting(*services.alerts);
 }
 
+bool closeAllWindows()
+{
+    QApplication::closeAllWindows();
+    // The windows Qt closes are the shown top-level ones; one still shown refused.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return window->isVisible() && window->windowType() != Qt::Desktop &&
+               !window->testAttribute(Qt::WA_DontShowOnScreen);
+    });
+}
+
 void quit(const AppServices &services)
 {
     // Asked before any window closes: closing a sheet or a review window on its own would drop
     // what it holds.
     if (!settleUnsavedWork(services))
         return;
-    QApplication::closeAllWindows();
+    closeAllWindows();
 }
 
 bool settleAtSessionEnd(const AppServices &services, const std::function<bool()> &mayInteract)

@@ -21,6 +21,9 @@ void startNewDatabase(const AppServices &services);
 // Settles the unsaved changes of every edit session before the application ends (see
 // UnsavedWorkRegistry::settleBeforeQuitting): true when it may end.
 bool settleUnsavedWork(const AppServices &services);
+// Closes every window, which ends the application. False when a window refused to close: it
+// stays open, and the application goes on.
+bool closeAllWindows();
 // Quit: settles the unsaved changes, then closes every window, which ends the application. After
 // "Cancel", or a save that failed, everything stays open as it was.
 void quit(const AppServices &services);

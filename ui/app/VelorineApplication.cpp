@@ -71,10 +71,11 @@ bool VelorineApplication::start()
     m_filePanels = std::make_unique<QtFilePanelPresenter>(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
         QStringLiteral("/Velorine/File Panels.conf"));
-    // Once a restore is staged the application quits; the restore is applied at the next start.
-    m_backupManager = std::make_unique<SalonDatabaseBackupManager>(*alerts, *m_filePanels, [] {
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    });
+    // Before a restore is staged the unsaved work is settled as for Quit; once it is staged the
+    // application quits, and the restore is applied at the next start.
+    m_backupManager =
+        std::make_unique<SalonDatabaseBackupManager>(*alerts, *m_filePanels, &AppActions::closeAllWindows);
+    m_backupManager->setUnsavedWorkSettling([this] { return AppActions::settleUnsavedWork(m_services); });
     m_busy = std::make_unique<QtBusyIndicator>([this]() -> QWidget * { return m_mainWindow.get(); });
     m_backupManager->setBusyIndicator(m_busy.get());
 

@@ -32,7 +32,12 @@ protected:
     ScriptedAlertPresenter alerts;
     ScriptedFilePanelPresenter panels;
     int terminations = 0;
-    SalonDatabaseBackupManager manager{alerts, panels, [this] { ++terminations; }};
+    // Whether the application ends when asked to.
+    bool terminationAccepted = true;
+    SalonDatabaseBackupManager manager{alerts, panels, [this] {
+                                           ++terminations;
+                                           return terminationAccepted;
+                                       }};
     std::unique_ptr<ModelContainer> container;
 
     void SetUp() override

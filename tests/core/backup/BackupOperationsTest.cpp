@@ -268,6 +268,8 @@ TEST_F(BackupOperations, AnExistingFileIsReplacedAndAnUnseenOneOnlyAfterAsking)
     ASSERT_EQ(alerts.requests.size(), 2);
     EXPECT_EQ(alerts.requests[1].message, u"Backup Verified"_s);
     EXPECT_TRUE(decodeFile(target));
+    // Only the backups written and verified tell the panel where to open next time.
+    EXPECT_EQ(panels.savedFiles, (QStringList{chosen, target}));
 }
 
 TEST_F(BackupOperations, AFailedManualBackupShowsBackupFailed)
@@ -278,6 +280,7 @@ TEST_F(BackupOperations, AFailedManualBackupShowsBackupFailed)
     EXPECT_EQ(alerts.requests[0].style, AlertStyle::critical);
     EXPECT_EQ(alerts.requests[0].message, u"Backup Failed"_s);
     EXPECT_TRUE(alerts.requests[0].informativeText.contains(u"no such folder"_s));
+    EXPECT_TRUE(panels.savedFiles.isEmpty());
 }
 
 TEST_F(BackupOperations, AutomaticBackupFilesAreTheRegularBackupFilesOfTheFolder)
@@ -362,4 +365,93 @@ TEST_F(BackupOperations, APhotographDamagedOnDiskFailsTheBackupNamingItsImage)
     EXPECT_TRUE(error.description().contains(u"The photograph of “%1” could not be read."_s.arg(title)))
         << error.description().toStdString();
     EXPECT_TRUE(QDir(automaticBackups()).entryList(QDir::Files).isEmpty());
+}
+
+namespace {
+
+// A medium that changes what was written: once a backup being written in the folder is complete,
+// the next step of the work damages the Base64 of its last photograph. Meanwhile it notes whether
+// a backup file was listed there (as "Restore Automatic Backup…" lists them).
+class DamagingBusyIndicator : public BusyIndicator
+{
+public:
+    explicit DamagingBusyIndicator(QString folder) : m_folder(std::move(folder)) {}
+
+    bool damaged = false;
+    bool backupListed = false;
+
+protected:
+    void begin(const QString &) override {}
+    void end() override {}
+    void progressed() override
+    {
+        BackupError unused = BackupError::invalidBackup();
+        if (!SalonDatabaseBackupManager::automaticBackupFiles(m_folder, &unused)
+                 .value_or(QStringList())
+                 .isEmpty())
+            backupListed = true;
+        if (damaged)
+            return;
+        for (const QFileInfo &item : QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile file(item.filePath());
+            if (!file.open(QIODevice::ReadWrite))
+                continue;
+            const QByteArray bytes = file.readAll();
+            const qsizetype key = bytes.lastIndexOf("\"thumbnailData\"");
+            const qsizetype value = key < 0 ? -1 : bytes.indexOf('"', key + 15);
+            if (value < 0 || !bytes.trimmed().endsWith('}'))
+                continue;
+            file.seek(value + 1000);
+            damaged = file.write("!") == 1;
+        }
+    }
+
+private:
+    QString m_folder;
+};
+
+} // namespace
+
+TEST_F(BackupOperations, ASafetyBackupThatFailsItsReadBackNeverTakesABackupsNameAndLeavesNothing)
+{
+    fill(CareerGenerator::generate(
+        {.entries = 60, .images = 6, .photographs = 6, .photographBytes = 20 * 1024, .seed = 9}));
+    QDir().mkpath(automaticBackups());
+    DamagingBusyIndicator medium(automaticBackups());
+    BackupError error = BackupError::invalidBackup();
+    {
+        BusyIndicator::Scope scope(&medium, u"Backing up"_s);
+        EXPECT_FALSE(SalonDatabaseBackupManager::createSafetyBackup(context(),
+                                                                    u"Velorine Before CSV Import"_s, &error));
+    }
+    ASSERT_TRUE(medium.damaged);
+    EXPECT_FALSE(medium.backupListed);
+    EXPECT_TRUE(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // Without the damage the same backup is named and kept.
+    const auto written =
+        SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error);
+    ASSERT_TRUE(written) << error.description().toStdString();
+    EXPECT_EQ(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(*written).fileName()});
+}
+
+TEST_F(BackupOperations, RecordsThatBreakABackupsRulesAreNeverWritten)
+{
+    // Two unsaved images share an id: no backup may hold them, so none is written, not even under a
+    // temporary name, and the manual backup asks for no location.
+    const QDateTime when(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+    context().insert(ImageModel::create({.id = u"IMG-TWICE"_s, .title = u"Dawn"_s, .dateAdded = when}));
+    context().insert(ImageModel::create({.id = u"IMG-TWICE"_s, .title = u"Dusk"_s, .dateAdded = when}));
+    BackupError error = BackupError::invalidBackup();
+    EXPECT_FALSE(
+        SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error));
+    EXPECT_EQ(error, BackupError::duplicateIdentifiers());
+    EXPECT_TRUE(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    const auto file =
+        SalonDatabaseBackupManager::writeBackupFile(context(), applicationFolder(), nullptr, &error);
+    EXPECT_FALSE(file);
+    EXPECT_EQ(error, BackupError::duplicateIdentifiers());
+    EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

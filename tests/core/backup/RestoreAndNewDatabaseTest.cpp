@@ -453,6 +453,131 @@ TEST_F(RestoreAndNewDatabase, StagingARestoreCopiesTheChosenBytesAfterConfirmati
     EXPECT_EQ(terminations, 1);
 }
 
+TEST_F(RestoreAndNewDatabase, TheStagedBytesAreTheOnesValidatedWhateverHappensToTheChosenFileMeanwhile)
+{
+    const QString chosen = folder.filePath(u"chosen.velorinebackup"_s);
+    const QByteArray validated =
+        BackupEncoder().encoded(CareerGenerator::generate({.entries = 12, .seed = 8}));
+    const QByteArray otherBackup =
+        BackupEncoder().encoded(CareerGenerator::generate({.entries = 30, .seed = 2}));
+    struct Change {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const QList<Change> changes{
+        {"another backup written under its name", [&] { writeFile(chosen, otherBackup); }},
+        {"damaged", [&] { writeFile(chosen, "{\"appName\": \"Velorine\""); }},
+        {"removed", [&] { QFile::remove(chosen); }},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.what);
+        writeFile(chosen, validated);
+        QFile::remove(pendingPath());
+        alerts.requests.clear();
+        alerts.answers = {0, 0};
+        // The file changes while the confirmation is up.
+        alerts.onAlert = [&](const AlertRequest &request) {
+            if (request.message == u"Restore This Velorine Backup?")
+                change.apply();
+        };
+        panels.openAnswers = {chosen};
+        manager.restoreDatabase(std::nullopt, false);
+        ASSERT_EQ(alerts.requests.size(), 2);
+        EXPECT_TRUE(alerts.requests[0].informativeText.contains(u"\nEntries: 12\n"_s));
+        EXPECT_EQ(alerts.requests[1].message, u"Restore Ready"_s);
+        EXPECT_EQ(fileBytes(pendingPath()), validated);
+        // Nothing but the staged file is left beside it.
+        EXPECT_EQ(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"Pending Restore.velorinebackup"_s});
+    }
+    alerts.onAlert = nullptr;
+
+    // A cancelled confirmation leaves no copy behind either.
+    QFile::remove(pendingPath());
+    writeFile(chosen, validated);
+    alerts.answers = {1};
+    panels.openAnswers = {chosen};
+    manager.restoreDatabase(std::nullopt, false);
+    EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(RestoreAndNewDatabase, UnsavedWorkIsSettledBeforeStagingAndARefusalStagesNothingAndSaysSo)
+{
+    const QString chosen = folder.filePath(u"chosen.velorinebackup"_s);
+    writeFile(chosen, BackupEncoder().encoded(emptyDocument()));
+    writeFile(pendingPath(), "an earlier staging");
+    int settled = 0;
+    bool stagedWhenSettled = false;
+    bool mayEnd = false;
+    manager.setUnsavedWorkSettling([&] {
+        ++settled;
+        stagedWhenSettled = fileBytes(pendingPath()) != "an earlier staging";
+        return mayEnd;
+    });
+
+    // Cancelling the confirmation asks nothing about unsaved work.
+    alerts.answers = {1};
+    panels.openAnswers = {chosen};
+    manager.restoreDatabase(std::nullopt, false);
+    EXPECT_EQ(settled, 0);
+
+    // Unsaved work not settled: nothing staged, the application goes on, and the user is told.
+    alerts.requests.clear();
+    alerts.answers = {0};
+    panels.openAnswers = {chosen};
+    manager.restoreDatabase(std::nullopt, false);
+    EXPECT_EQ(settled, 1);
+    EXPECT_FALSE(stagedWhenSettled);
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].style, AlertStyle::informational);
+    EXPECT_EQ(alerts.requests[1].message, u"Restore Was Not Staged"_s);
+    EXPECT_EQ(
+        alerts.requests[1].informativeText,
+        u"Velorine did not quit, because unsaved changes are still open. The backup was not staged, and the "
+        u"current records stay in use."_s);
+    EXPECT_EQ(fileBytes(pendingPath()), "an earlier staging");
+    EXPECT_EQ(terminations, 0);
+    EXPECT_EQ(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"Pending Restore.velorinebackup"_s});
+
+    // Settled: staged after the settling, then "Restore Ready" and the quit.
+    mayEnd = true;
+    alerts.requests.clear();
+    alerts.answers = {0, 0};
+    panels.openAnswers = {chosen};
+    manager.restoreDatabase(std::nullopt, false);
+    EXPECT_EQ(settled, 2);
+    EXPECT_FALSE(stagedWhenSettled);
+    EXPECT_EQ(fileBytes(pendingPath()), fileBytes(chosen));
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].message, u"Restore Ready"_s);
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(RestoreAndNewDatabase, AQuitRefusedAfterStagingWithdrawsTheStagedFileAndSaysSo)
+{
+    const QString chosen = folder.filePath(u"chosen.velorinebackup"_s);
+    writeFile(chosen, BackupEncoder().encoded(emptyDocument()));
+    terminationAccepted = false;
+    bool stagedAtTheQuit = false;
+    alerts.onAlert = [&](const AlertRequest &request) {
+        if (request.message == u"Restore Ready")
+            stagedAtTheQuit = QFileInfo::exists(pendingPath());
+    };
+    alerts.answers = {0, 0};
+    panels.openAnswers = {chosen};
+    manager.restoreDatabase(std::nullopt, false);
+    EXPECT_TRUE(stagedAtTheQuit);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(QFileInfo::exists(pendingPath()));
+    ASSERT_EQ(alerts.requests.size(), 3);
+    EXPECT_EQ(alerts.requests[2].style, AlertStyle::informational);
+    EXPECT_EQ(alerts.requests[2].message, u"Restore Was Withdrawn"_s);
+    EXPECT_EQ(alerts.requests[2].informativeText,
+              u"Velorine could not quit, so the staged backup was removed and will "
+              u"not be restored. The current records stay in use."_s);
+}
+
 TEST_F(RestoreAndNewDatabase, AnIncompatibleBackupIsNotStaged)
 {
     BackupDocument other = emptyDocument();
@@ -602,6 +727,44 @@ TEST_F(RestoreAndNewDatabase, ClearingFailureAfterTheResetBeganKeepsTheRecordsAn
     EXPECT_EQ(alerts.requests.last().message, u"New Database Was Not Started"_s);
     EXPECT_EQ(counts().entries, 25);
     EXPECT_FALSE(context().hasChanges());
+}
+
+TEST_F(RestoreAndNewDatabase, ANewDatabaseWhoseStoreClosesBeforeItsStepEndsWithItsReason)
+{
+    // The store closes before the first turn of the event loop, or during the wait that follows.
+    for (const bool afterFirstTurn : {false, true}) {
+        SCOPED_TRACE(afterFirstTurn ? "during the wait" : "before the first turn");
+        container.reset();
+        container = openStore();
+        fill(CareerGenerator::generate({.entries = 25, .seed = 3}));
+        CountingNavigation navigation;
+        std::optional<NewDatabaseOutcome> outcome;
+        alerts.requests.clear();
+        alerts.answers = {0, 0};
+        ASSERT_TRUE(manager.startNewDatabase(*container, navigation,
+                                             [&](const NewDatabaseOutcome &o) { outcome = o; }));
+        if (afterFirstTurn)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(outcome);
+        container.reset();
+
+        ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+        EXPECT_FALSE(outcome->safetyBackupLocation);
+        EXPECT_TRUE(outcome->resetStarted);
+        ASSERT_EQ(alerts.requests.size(), 2);
+        EXPECT_EQ(alerts.requests[1].style, AlertStyle::critical);
+        EXPECT_EQ(alerts.requests[1].message, u"New Database Was Not Started"_s);
+        EXPECT_EQ(alerts.requests[1].informativeText,
+                  u"The database was closed before its records could be cleared. Nothing was deleted."_s);
+        container = openStore();
+        EXPECT_EQ(counts().entries, 25);
+        // The start has ended: another may begin.
+        std::optional<NewDatabaseOutcome> next;
+        alerts.answers = {1};
+        EXPECT_TRUE(
+            manager.startNewDatabase(*container, navigation, [&](const NewDatabaseOutcome &o) { next = o; }));
+        EXPECT_TRUE(next);
+    }
 }
 
 } // namespace

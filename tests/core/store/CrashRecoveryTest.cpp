@@ -15,6 +15,7 @@
 #include "models/EntryModel.h"
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"
+#include "workspaces/AppStartup.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -168,12 +169,16 @@ TEST_F(CrashRecovery, ASafetyBackupKilledAnywhereLeavesTheRecordsAndOnlyWholeBac
         QDir(automaticBackups()).removeRecursively();
         runChild(u"safety-backup"_s, moment);
         EXPECT_EQ(entryIdsAfterCrash(), entryIds(career)) << "killed after " << moment << " ms";
-        // A backup under its final name is whole; an interrupted one is hidden (removed at the
-        // next start).
+        // A backup under its final name is whole; an interrupted one is hidden, and removed at the
+        // next start.
         for (const QFileInfo &file : QDir(automaticBackups()).entryInfoList(QDir::Files)) {
             BackupError error = BackupError::invalidBackup();
             EXPECT_TRUE(BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decodeFile(file.filePath(), &error))
                 << file.fileName().toStdString() << " after " << moment << " ms: " << error.description().toStdString();
         }
+        EXPECT_EQ(AppStartup::prepareApplicationFolder(storePath()), std::nullopt);
+        EXPECT_EQ(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden),
+                  QDir(automaticBackups()).entryList(QDir::Files))
+            << "killed after " << moment << " ms";
     }
 }

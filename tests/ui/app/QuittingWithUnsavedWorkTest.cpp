@@ -87,7 +87,7 @@ class QuittingApplication
 {
 public:
     TestServices app;
-    SalonDatabaseBackupManager backups{app.alerts, app.filePanels, [] {}};
+    SalonDatabaseBackupManager backups{app.alerts, app.filePanels, [] { return true; }};
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<ModelContainer> reopened;
     QString salonID = u"SAL-HARBOUR"_s;

@@ -128,7 +128,10 @@ TEST(StartUpSafety, TheFolderAndTheFilesArePrivateAndInterruptedBackupsAreRemove
     ApplicationFolders folders;
     ASSERT_TRUE(QDir().mkpath(folders.applicationFolder()));
     // Left by an earlier version or an interrupted backup: world-readable, and a hidden temporary.
+    // Backups are written under such names in the application folder and in the automatic backups'.
     const QString leftover = folders.applicationFolder() + u"/.velorine-backup-AbC123"_s;
+    const QString safetyLeftover =
+        folders.applicationFolder() + u"/Automatic Backups/.velorine-backup-XyZ789"_s;
     const QString earlierBackup = folders.applicationFolder() + u"/Automatic Backups/Before Import.velorinebackup"_s;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(earlierBackup).absolutePath()));
     // The settings as an earlier run left them, readable by everyone.
@@ -136,7 +139,7 @@ TEST(StartUpSafety, TheFolderAndTheFilesArePrivateAndInterruptedBackupsAreRemove
     const QStringList settingsFiles = {folders.settingsFolder() + u"/Velorine.conf"_s,
                                        folders.settingsFolder() + u"/Scenes.conf"_s,
                                        folders.settingsFolder() + u"/File Panels.conf"_s};
-    for (const QString &path : QStringList{leftover, earlierBackup} + settingsFiles) {
+    for (const QString &path : QStringList{leftover, safetyLeftover, earlierBackup} + settingsFiles) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(path.endsWith(u".conf"_s) ? "[General]\n" : "{}");
@@ -149,6 +152,8 @@ TEST(StartUpSafety, TheFolderAndTheFilesArePrivateAndInterruptedBackupsAreRemove
     QProcess velorine;
     ASSERT_TRUE(folders.startAndWait(velorine));
     EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_FALSE(QFileInfo::exists(safetyLeftover));
+    EXPECT_TRUE(QFileInfo::exists(earlierBackup));
     EXPECT_EQ(modeOf(folders.applicationFolder()), 0700u);
     EXPECT_EQ(modeOf(folders.storePath()), 0600u);
     if (QFileInfo::exists(folders.storePath() + u"-wal"_s)) {

@@ -265,7 +265,8 @@ protected:
         container = ModelContainer::open(folders.applicationFolder() + u"/VelorineV2.store"_s, &error);
         ASSERT_TRUE(container);
         addRecords(container->mainContext());
-        backupManager = std::make_unique<SalonDatabaseBackupManager>(app.alerts, app.filePanels, [] {});
+        backupManager =
+            std::make_unique<SalonDatabaseBackupManager>(app.alerts, app.filePanels, [] { return true; });
         AppServices services = app.services();
         services.container = container.get();
         services.backupManager = backupManager.get();

@@ -28,7 +28,7 @@ protected:
     TestServices app;
     // The importers read the store and back it up: the sheet gets both.
     std::unique_ptr<ModelContainer> store = ModelContainer::open(app.folder.filePath(u"store/VelorineV2.store"_s), nullptr);
-    SalonDatabaseBackupManager backups{app.alerts, app.filePanels, [] {}};
+    SalonDatabaseBackupManager backups{app.alerts, app.filePanels, [] { return true; }};
     int quickStarts = 0;
     int startUsings = 0;
     FirstRunWelcomeView view{servicesWithStore(), [this] { ++quickStarts; }, [this] { ++startUsings; }};

@@ -35,7 +35,7 @@ protected:
     QTemporaryDir folder;
     ScriptedAlertPresenter alerts;
     ScriptedFilePanelPresenter panels;
-    SalonDatabaseBackupManager backupManager{alerts, panels, [] {}};
+    SalonDatabaseBackupManager backupManager{alerts, panels, [] { return true; }};
     std::unique_ptr<ModelContainer> container;
 
     void SetUp() override
