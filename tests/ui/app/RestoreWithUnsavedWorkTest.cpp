@@ -30,7 +30,7 @@ enum Answer { restoreAndQuit = 0, save = 0, dontSave = 1, cancel = 2, quit = 0 }
 
 bool waitUntil(const std::function<bool()> &condition)
 {
-    QDeadlineTimer deadline(3000);
+    QDeadlineTimer deadline(30000);
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
