@@ -501,6 +501,24 @@ TEST_F(RestoreAndNewDatabase, TheStagedBytesAreTheOnesValidatedWhateverHappensTo
     EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+TEST_F(RestoreAndNewDatabase, AChosenFileLargerThanABackupCanBeIsRefusedBeforeItIsCopied)
+{
+    // A sparse file: its size is read, none of its bytes.
+    const QString chosen = folder.filePath(u"huge.velorinebackup"_s);
+    {
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(BackupDecoder::maximumFileSize + 1));
+    }
+    panels.openAnswers = {chosen};
+    manager.restoreDatabase(std::nullopt, false);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].message, u"Restore Could Not Be Prepared"_s);
+    EXPECT_EQ(alerts.requests[0].informativeText,
+              u"The file “%1” is too large to be a Velorine backup."_s.arg(chosen));
+    EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(RestoreAndNewDatabase, UnsavedWorkIsSettledBeforeStagingAndARefusalStagesNothingAndSaysSo)
 {
     const QString chosen = folder.filePath(u"chosen.velorinebackup"_s);
