@@ -173,9 +173,43 @@ bool AppNavigationState::isLocked() const
     return m_isEditingSalonDraft || m_isEditingImageDraft || m_isDatabaseResetInProgress;
 }
 
+void AppNavigationState::setSectionEndingGuard(const QObject *owner, SectionEndingGuard guard)
+{
+    if (!guard && m_guardOwner != owner)
+        return;
+    m_guardOwner = owner;
+    m_sectionEndingGuard = std::move(guard);
+}
+
+bool AppNavigationState::settleSectionsEnding(const QList<AppSection> &sections)
+{
+    if (!m_guardOwner || !m_sectionEndingGuard)
+        return true;
+    // The guard may be replaced while its alert is up.
+    const SectionEndingGuard guard = m_sectionEndingGuard;
+    return guard(sections);
+}
+
+bool AppNavigationState::mayShow(AppSection section)
+{
+    if (m_isDatabaseResetInProgress)
+        return false;
+    if (section != m_selectedSection && !settleSectionsEnding({m_selectedSection}))
+        return false;
+    return !isLocked();
+}
+
+bool AppNavigationState::selectSection(AppSection section)
+{
+    if (!mayShow(section))
+        return false;
+    setSelectedSection(section);
+    return true;
+}
+
 void AppNavigationState::issue(AppCommand command, std::optional<AppSection> section)
 {
-    if (isLocked())
+    if (!mayShow(section.value_or(m_selectedSection)))
         return;
     if (section)
         setSelectedSection(*section);
@@ -190,7 +224,7 @@ void AppNavigationState::completeCommand(const QUuid &requestID)
 
 void AppNavigationState::openDistinction(AppDistinctionSection section)
 {
-    if (isLocked())
+    if (!mayShow(AppSection::distinctions))
         return;
     setCurrentDistinctionSection(section);
     setCurrentDistinctionsWorkspace(AppDistinctionsWorkspace::progress);
@@ -201,7 +235,7 @@ void AppNavigationState::openDistinction(AppDistinctionSection section)
 
 void AppNavigationState::openDistinctionsWorkspace(AppDistinctionsWorkspace workspace)
 {
-    if (isLocked())
+    if (!mayShow(AppSection::distinctions))
         return;
     setCurrentDistinctionsWorkspace(workspace);
     setRequestedDistinctionsWorkspace(workspace);
@@ -210,11 +244,20 @@ void AppNavigationState::openDistinctionsWorkspace(AppDistinctionsWorkspace work
 
 void AppNavigationState::openSalonEntry(const QString &salonID, const QString &entryID)
 {
-    if (isLocked())
+    if (!mayShow(AppSection::salons))
         return;
     setRequestedSalonID(salonID);
     setRequestedSalonEntryID(entryID);
     setSelectedSection(AppSection::salons);
+}
+
+bool AppNavigationState::openImage(const QString &imageID)
+{
+    if (!mayShow(AppSection::images))
+        return false;
+    setRequestedImageID(imageID);
+    setSelectedSection(AppSection::images);
+    return true;
 }
 
 void AppNavigationState::beginDatabaseReset()

@@ -8,11 +8,18 @@
 // Every property has its own change signal, emitted on every assignment (also when the value is
 // unchanged); an operation that assigns several properties emits one signal per assignment, in
 // the order of the assignments. Everything belongs to the main thread.
+//
+// Sections end with the edits open in them: the one shown ends when another is shown, and all of
+// them when a new database is started. Every operation that shows another section first has the
+// section ending guard settle the unsaved edits of the section it leaves (the main window's
+// content installs it), and does nothing when the user keeps them.
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
 
 #include "backup/DatabaseResetNavigation.h"
@@ -93,6 +100,15 @@ public:
     void setRequestedDistinctionSection(const std::optional<AppDistinctionSection> &section);
     void setRequestedDistinctionsWorkspace(const std::optional<AppDistinctionsWorkspace> &workspace);
 
+    // Settles the unsaved edits of the sections given before they end: true when they may end
+    // (nothing was unsaved, or the user saved or dropped it), false when the user kept them or a
+    // save failed. Installed by the main window's content; it is asked only while its owner lives.
+    // An empty guard removes the owner's own guard and leaves another owner's in place.
+    using SectionEndingGuard = std::function<bool(const QList<AppSection> &ending)>;
+    void setSectionEndingGuard(const QObject *owner, SectionEndingGuard guard);
+    // Asks the guard about the sections given; true without a guard.
+    bool settleSectionsEnding(const QList<AppSection> &sections);
+
     // True when a salon draft, an image draft or a database reset is open: the state is locked.
     bool isLocked() const;
     // The section picker and the View menu may change the section: the state is not locked.
@@ -100,6 +116,12 @@ public:
     // A salon or image draft is open (a reset does not count).
     bool isDraftOpen() const { return m_isEditingSalonDraft || m_isEditingImageDraft; }
 
+    // Every operation below that shows another section settles the section it leaves first (see
+    // settleSectionsEnding); kept edits, or a lock that remains after settling (a draft with
+    // nothing in it yet), leave every property as it was.
+
+    // Shows the section (the picker and the View menu). True when it is shown.
+    bool selectSection(AppSection section);
     // Posts a menu command: switches to the section when one is given, then replaces any pending
     // request with a new one. Does nothing at all while the state is locked.
     void issue(AppCommand command, std::optional<AppSection> section = std::nullopt);
@@ -114,6 +136,8 @@ public:
     // Opens a salon and one of its entries in the Salons section. Nothing while locked, so an
     // open draft is never replaced by a navigation.
     void openSalonEntry(const QString &salonID, const QString &entryID);
+    // Opens a master image in the Images section. True when it is opened.
+    bool openImage(const QString &imageID);
 
     // Clears every request, selection and edit flag, selects the Salons section and raises the
     // reset flag: the main window shows its reset placeholder and guarded operations do nothing.
@@ -143,6 +167,12 @@ Q_SIGNALS:
 private:
     // The clearing routine shared by beginDatabaseReset() and endDatabaseReset().
     void setDatabaseResetInProgress(bool inProgress);
+    // Whether an operation may show the section: no reset runs, the section left (if any) settled
+    // its edits, and the state is not locked.
+    bool mayShow(AppSection section);
+
+    QPointer<const QObject> m_guardOwner;
+    SectionEndingGuard m_sectionEndingGuard;
 
     AppSection m_selectedSection = AppSection::salons;
     std::optional<QString> m_requestedSalonID;

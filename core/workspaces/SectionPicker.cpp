@@ -28,7 +28,7 @@ bool choose(AppNavigationState &navigation, AppSection section)
         &navigation,
         [target, section] {
             if (target)
-                target->setSelectedSection(section);
+                target->selectSection(section);
         },
         Qt::QueuedConnection);
     return true;

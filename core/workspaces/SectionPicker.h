@@ -14,7 +14,8 @@ QString toolTip(const AppNavigationState &navigation);
 bool isEnabled(const AppNavigationState &navigation);
 
 // The user chose a segment. The same section as shown changes and queues nothing; another one
-// is assigned on the next turn of the event loop, not during the click's own handling. Returns
+// is shown on the next turn of the event loop, not during the click's own handling, as
+// AppNavigationState::selectSection shows it (the section left settles its edits first). Returns
 // whether a change was queued.
 bool choose(AppNavigationState &navigation, AppSection section);
 

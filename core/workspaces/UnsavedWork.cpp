@@ -33,6 +33,13 @@ UnsavedWorkRegistry::Registration &UnsavedWorkRegistry::Registration::operator=(
     return *this;
 }
 
+bool UnsavedWorkRegistry::Registration::settleBeforeClosing(AlertPresenter &alerts) const
+{
+    if (!m_registry || !m_work)
+        return true;
+    return m_registry->settle(alerts, {m_work}, UnsavedWorkEnding::closing);
+}
+
 void UnsavedWorkRegistry::Registration::release()
 {
     if (m_registry && m_work)
@@ -68,16 +75,26 @@ QList<UnsavedWork *> UnsavedWorkRegistry::unsavedSessions() const
 
 bool UnsavedWorkRegistry::settleBeforeQuitting(AlertPresenter &alerts)
 {
+    return settle(alerts, m_sessions, UnsavedWorkEnding::quitting);
+}
+
+bool UnsavedWorkRegistry::settle(AlertPresenter &alerts, const QList<UnsavedWork *> &ending, UnsavedWorkEnding how)
+{
     if (m_settling)
         return false;
     const QScopedValueRollback<bool> settling(m_settling, true);
-    const QList<UnsavedWork *> unsaved = unsavedSessions();
+    // Oldest first, whatever order the caller found them in.
+    QList<UnsavedWork *> unsaved;
+    for (UnsavedWork *work : unsavedSessions()) {
+        if (ending.contains(work))
+            unsaved.append(work);
+    }
     if (unsaved.isEmpty())
         return true;
     QStringList subjects;
     for (const UnsavedWork *work : unsaved)
         subjects.append(work->unsavedChangesSubject());
-    const int choice = alerts.runModal(quitAlert(subjects));
+    const int choice = alerts.runModal(settleAlert(subjects, how));
     if (choice != 0 && choice != 1)
         return false;
     // Saving or discarding one session may close another (a sheet over a form): each is looked
@@ -93,17 +110,18 @@ bool UnsavedWorkRegistry::settleBeforeQuitting(AlertPresenter &alerts)
     return true;
 }
 
-AlertRequest UnsavedWorkRegistry::quitAlert(const QStringList &subjects)
+AlertRequest UnsavedWorkRegistry::settleAlert(const QStringList &subjects, UnsavedWorkEnding how)
 {
     AlertRequest alert;
     alert.style = AlertStyle::warning;
     const QString consequence = QStringLiteral("Your changes will be lost if you don't save them.");
+    const QString ending =
+        how == UnsavedWorkEnding::quitting ? QStringLiteral(" before quitting?") : QStringLiteral("?");
     if (subjects.size() == 1) {
-        alert.message = QStringLiteral("Do you want to save the changes to ") + subjects.constFirst() +
-                        QStringLiteral(" before quitting?");
+        alert.message = QStringLiteral("Do you want to save the changes to ") + subjects.constFirst() + ending;
         alert.informativeText = consequence;
     } else {
-        alert.message = QStringLiteral("Do you want to save your changes before quitting?");
+        alert.message = QStringLiteral("Do you want to save your changes") + ending;
         QStringList lines{QStringLiteral("These changes are not saved:")};
         for (const QString &subject : subjects)
             lines.append(QStringLiteral("• ") + subject);

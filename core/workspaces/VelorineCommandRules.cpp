@@ -52,9 +52,7 @@ bool isDistinctionsWorkspaceChecked(const AppNavigationState &navigation, AppDis
 
 void selectSection(AppNavigationState &navigation, AppSection section)
 {
-    if (navigation.isLocked())
-        return;
-    navigation.setSelectedSection(section);
+    navigation.selectSection(section);
 }
 
 void finishNewDatabase(AppNavigationState &navigation, const std::optional<QString> &safetyBackupLocation,

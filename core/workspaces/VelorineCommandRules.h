@@ -31,8 +31,8 @@ bool isDistinctionChecked(const AppNavigationState &navigation, AppDistinctionSe
 // "Progress" and "League Tables" carry a check mark while that workspace is shown.
 bool isDistinctionsWorkspaceChecked(const AppNavigationState &navigation, AppDistinctionsWorkspace workspace);
 
-// The View menu's action: selects the section at once unless the state is locked. Posts no
-// command.
+// The View menu's action: selects the section at once unless the state is locked, once the section
+// left has settled its edits (AppNavigationState::selectSection). Posts no command.
 void selectSection(AppNavigationState &navigation, AppSection section);
 
 // Ends the "Start New Database…" sequence from what the backup service returned: with a safety

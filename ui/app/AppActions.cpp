@@ -52,6 +52,9 @@ void restoreAutomaticBackup(const AppServices &services)
 
 void startNewDatabase(const AppServices &services)
 {
+    // A new database ends every section and the edits open in them.
+    if (!services.navigation->settleSectionsEnding(allCases<AppSection>()))
+        return;
     QPointer<AppNavigationState> navigation(services.navigation);
     services.backupManager->startNewDatabase(
         *services.container, *services.navigation, [navigation](const NewDatabaseOutcome &outcome) {

@@ -15,7 +15,8 @@ void startCSVImport(const AppServices &services);
 void backUpDatabase(const AppServices &services);
 void restoreDatabase(const AppServices &services);
 void restoreAutomaticBackup(const AppServices &services);
-// Asks, backs up, clears the store behind the reset placeholder, and ends the navigation reset.
+// Settles the unsaved edits of every section first (nothing happens when the user keeps them);
+// then asks, backs up, clears the store behind the reset placeholder, and ends the navigation reset.
 void startNewDatabase(const AppServices &services);
 
 // Settles the unsaved changes of every edit session before the application ends (see

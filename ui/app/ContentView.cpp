@@ -11,6 +11,22 @@
 #include "platform/KeptSection.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/SectionPicker.h"
+#include "workspaces/UnsavedWork.h"
+
+namespace {
+
+// Whether the object lies inside the section: the section itself or anything it holds, sheets
+// opened over it included.
+bool isWithin(const QObject *object, const QWidget *section)
+{
+    for (; object; object = object->parent()) {
+        if (object == section)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 ContentView::ContentView(const AppServices &services, QWidget *parent)
     : QWidget(parent), m_services(services), m_picker(new QWidget), m_segments(new QButtonGroup(this)),
@@ -77,12 +93,14 @@ ContentView::ContentView(const AppServices &services, QWidget *parent)
     connect(&navigation, &AppNavigationState::isDatabaseResetInProgressChanged, this, &ContentView::refresh);
     connect(&navigation, &AppNavigationState::isEditingSalonDraftChanged, this, &ContentView::refresh);
     connect(&navigation, &AppNavigationState::isEditingImageDraftChanged, this, &ContentView::refresh);
+    navigation.setSectionEndingGuard(this, [this](const QList<AppSection> &ending) { return settle(ending); });
     refresh();
 }
 
 ContentView::~ContentView()
 {
     m_services.navigation->disconnect(this);
+    m_services.navigation->setSectionEndingGuard(this, {});
 }
 
 QList<QAbstractButton *> ContentView::sectionButtons() const
@@ -131,12 +149,39 @@ QList<QWidget *> ContentView::keptSections() const
     return kept;
 }
 
+QWidget *ContentView::section(AppSection section) const
+{
+    const Shown shown = section == AppSection::salons ? Shown::salons
+                        : section == AppSection::images ? Shown::images
+                                                        : Shown::distinctions;
+    if (m_shown == shown)
+        return m_content;
+    return m_kept.value(shown);
+}
+
+bool ContentView::settle(const QList<AppSection> &ending)
+{
+    if (!m_services.unsavedWork || !m_services.alerts)
+        return true;
+    QList<UnsavedWork *> sessions;
+    for (UnsavedWork *work : m_services.unsavedWork->sessions()) {
+        const auto *object = dynamic_cast<const QObject *>(work);
+        for (AppSection leaving : ending) {
+            if (const QWidget *root = section(leaving); root && isWithin(object, root))
+                sessions.append(work);
+        }
+    }
+    return m_services.unsavedWork->settle(*m_services.alerts, sessions, UnsavedWorkEnding::closing);
+}
+
 bool ContentView::keeps(Shown leaving) const
 {
     if (!dynamic_cast<KeptSection *>(m_content))
         return false;
-    // The draft flags are still those of the section leaving: a section left with its edit open
-    // (an entry's image opened from a salon being edited) goes, and its edit with it.
+    // The draft flags are still those of the section leaving. The navigation state shows another
+    // section only once the edits of this one are settled and its lock is gone, so an edit still
+    // open here was opened by nothing the user did (a draft flag raised without a draft): the
+    // section goes rather than come back with it.
     const AppNavigationState &navigation = *m_services.navigation;
     switch (leaving) {
     case Shown::salons: return !navigation.isEditingSalonDraft();

@@ -6,15 +6,19 @@
 //
 // A section is made when it is first shown and then kept, hidden, while another one shows; shown
 // again it starts afresh as a new section would (KeptSection), without making its lists and
-// figures again unless the records changed. A section left with an edit open is not kept (it goes
-// with its edit, as it always did), and a database reset drops every section made over the old
+// figures again unless the records changed. A database reset drops every section made over the old
 // records.
+//
+// The view is the navigation state's section ending guard: before a section is left, or every
+// section ends for a new database, the edit sessions inside them (the section's own form or
+// draft, the sheets opened over it) are settled through the unsaved-work registry.
 
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
 
 #include "app/AppServices.h"
+#include "workspaces/AppNavigationState.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -27,8 +31,8 @@ class ContentView : public QWidget
 
 public:
     explicit ContentView(const AppServices &services, QWidget *parent = nullptr);
-    // Stops listening before the workspace goes: a workspace closing with a draft open lowers its
-    // draft flag, which must not reach a half-destroyed view.
+    // Stops listening, and guarding the sections, before the workspace goes: a workspace closing
+    // with a draft open lowers its draft flag, which must not reach a half-destroyed view.
     ~ContentView() override;
 
     // The picker's segment buttons, in section order (for tests and the screenshot tour).
@@ -46,6 +50,10 @@ private:
     QWidget *build(Shown shown);
     // Whether the section leaving now may be kept: it exists and no edit of its own is open.
     bool keeps(Shown leaving) const;
+    // The section's workspace, shown or kept; none when it was not made.
+    QWidget *section(AppSection section) const;
+    // Settles the unsaved edits of the edit sessions inside the sections: true when they may end.
+    bool settle(const QList<AppSection> &ending);
     void dropKeptSections();
     void drop(QWidget *content);
 

@@ -20,7 +20,6 @@
 namespace {
 
 const QString openHelp = QStringLiteral("Double-click to show this entry in its salon");
-const QString blockedHelp = QStringLiteral("Save or cancel the notes before showing this entry in its salon");
 
 ElidedLabel *cell(const QString &text, double width, bool centred, bool monospacedDigits, bool semibold)
 {
@@ -179,13 +178,6 @@ void ImageHistoryView::layOutColumns()
     m_tableContent->setMinimumWidth(int(m_table.tableWidth(available)) + chrome - 2);
 }
 
-void ImageHistoryView::setNavigationBlocked(bool blocked)
-{
-    m_navigationBlocked = blocked;
-    for (VelorineRecordTableRow *row : std::as_const(m_rows))
-        row->setToolTip(m_navigationBlocked ? blockedHelp : openHelp);
-}
-
 void ImageHistoryView::selectHistoryEntry(const QString &entryID)
 {
     m_selected = {entryID};
@@ -195,8 +187,7 @@ void ImageHistoryView::selectHistoryEntry(const QString &entryID)
 void ImageHistoryView::openHistoryEntry(const QString &entryID)
 {
     selectHistoryEntry(entryID);
-    if (m_navigationBlocked)
-        return;
+    // Leaving the Images section settles the image's unsaved notes first.
     ImageHistoryTable::openSalonEntry(m_image, entryID, m_navigation);
 }
 
@@ -211,9 +202,6 @@ void ImageHistoryView::showContextMenu(const QString &entryID, const QPoint &glo
     QMenu menu(this);
     QAction *show = menu.addAction(SymbolIcons::icon(QStringLiteral("arrow.right.circle"), palette().color(QPalette::Text)),
                                    QStringLiteral("Show in Salon"));
-    show->setEnabled(!m_navigationBlocked);
-    if (m_navigationBlocked)
-        show->setToolTip(blockedHelp);
     if (menu.exec(globalPosition) == show)
         openHistoryEntry(entryID);
 }

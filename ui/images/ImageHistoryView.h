@@ -4,8 +4,8 @@
 // above either the "No Salon Entries" empty state or a record table of the image's entries
 // (closing date, salon, country, class, score, status, type). The header stays while the rows
 // scroll; both scroll sideways together when the pane is narrower than the table. A click selects
-// a row, a double click or "Show in Salon" opens the entry in its salon. While `navigationBlocked`
-// (unsaved notes) a double click only selects and "Show in Salon" is disabled.
+// a row, a double click or "Show in Salon" opens the entry in its salon, once the image's unsaved
+// notes are settled (the navigation state asks before the Images section is left).
 
 #include <QList>
 #include <QSet>
@@ -29,7 +29,6 @@ public:
 
     // Rebuilds the rows from the image's entries (after a store change).
     void reload();
-    void setNavigationBlocked(bool blocked);
 
     const QSet<QString> &selectedHistoryEntryIDs() const { return m_selected; }
     void selectHistoryEntry(const QString &entryID);
@@ -53,7 +52,6 @@ private:
     AppNavigationState &m_navigation;
     ImageHistoryTable m_table;
     QSet<QString> m_selected;
-    bool m_navigationBlocked = false;
 
     QVBoxLayout *m_layout;
     QWidget *m_body = nullptr;

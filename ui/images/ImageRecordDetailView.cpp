@@ -288,7 +288,6 @@ void ImageRecordDetailView::refreshHeader()
     m_unsaved->setVisible(unsaved);
     m_added->setVisible(!unsaved);
     m_addedDate->setText(QLocale().toString(m_image.dateAdded().toLocalTime().date(), QLocale::ShortFormat));
-    m_history->setNavigationBlocked(unsaved);
 }
 
 void ImageRecordDetailView::notesEdited()

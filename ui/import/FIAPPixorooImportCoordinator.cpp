@@ -62,7 +62,7 @@ bool FIAPPixorooImportCoordinator::start()
 FIAPPixorooImportPreviewView *FIAPPixorooImportCoordinator::presentPreview(ImportAnalysisResult result)
 {
     // The window's two actions act on their own window only, through this guarded holder.
-    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto holder = std::make_shared<QPointer<FIAPPixorooImportPreviewView>>();
     auto *window = new FIAPPixorooImportPreviewView(
         std::move(result),
         [holder] {
@@ -72,10 +72,10 @@ FIAPPixorooImportPreviewView *FIAPPixorooImportCoordinator::presentPreview(Impor
         [this, holder](const ImportAnalysisResult &reviewed) {
             const bool imported = importReadyRecords(reviewed);
             if (imported && *holder)
-                (*holder)->close();
+                (*holder)->closeAfterImport();
             return imported;
         });
-    window->setUnsavedWorkRegistry(m_unsavedWork);
+    window->setUnsavedWorkRegistry(m_unsavedWork, &m_alerts);
     *holder = window;
     setParent(window);
 

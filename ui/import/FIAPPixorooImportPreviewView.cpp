@@ -118,15 +118,26 @@ FIAPPixorooImportPreviewView::~FIAPPixorooImportPreviewView()
     m_table->reset();
 }
 
-void FIAPPixorooImportPreviewView::setUnsavedWorkRegistry(UnsavedWorkRegistry *registry)
+void FIAPPixorooImportPreviewView::setUnsavedWorkRegistry(UnsavedWorkRegistry *registry, AlertPresenter *alerts)
 {
-    m_unsavedWork = UnsavedWorkRegistry::Registration(registry, *this);
+    m_session.registerWith(registry, alerts, *this);
+}
+
+void FIAPPixorooImportPreviewView::closeAfterImport()
+{
+    m_session.markSettled();
+    close();
+}
+
+void FIAPPixorooImportPreviewView::closeEvent(QCloseEvent *event)
+{
+    m_session.closing(event);
 }
 
 bool FIAPPixorooImportPreviewView::hasUnsavedChanges() const
 {
     // A closed window waiting to be deleted holds nothing.
-    return isVisible() && m_state.hasDecisions();
+    return isVisible() && !m_session.isSettled() && m_state.hasDecisions();
 }
 
 QString FIAPPixorooImportPreviewView::unsavedChangesSubject() const
@@ -143,6 +154,7 @@ bool FIAPPixorooImportPreviewView::saveUnsavedChanges(AlertPresenter &)
 
 void FIAPPixorooImportPreviewView::discardUnsavedChanges()
 {
+    m_session.markSettled();
     if (m_closeAction)
         m_closeAction();
     else

@@ -4,12 +4,13 @@
 // rows with their review controls, and the footer with "Import Ready Records…" and "Close". It
 // never touches the record store: closing it changes nothing, and importing hands the reviewed
 // result to the import action. The window deletes itself when it closes. While it is open its
-// review choices are unsaved work for the end of the application, which "Save" imports.
+// review choices are unsaved work (ReviewWindowSession): closing the window ("Close", Escape, the
+// window manager's close) or quitting asks first, and "Save" imports them.
 
 #include <QWidget>
 #include <functional>
 
-#include "workspaces/UnsavedWork.h"
+#include "import/ReviewWindowSession.h"
 #include "workspaces/import/FIAPPixorooImportPreviewState.h"
 
 class FIAPPixorooImportCellDelegate;
@@ -37,8 +38,11 @@ public:
     QPushButton *importButton() const { return m_importButton; }
     QPushButton *closeButton() const { return m_closeButton; }
 
-    // Registers the window's review choices as unsaved work.
-    void setUnsavedWorkRegistry(UnsavedWorkRegistry *registry);
+    // Registers the window's review choices as unsaved work, settled through these alerts when
+    // the window closes.
+    void setUnsavedWorkRegistry(UnsavedWorkRegistry *registry, AlertPresenter *alerts);
+    // Closes the window after its review choices were imported, without asking.
+    void closeAfterImport();
     bool hasUnsavedChanges() const override;
     QString unsavedChangesSubject() const override;
     // "Import Ready Records…": the import asks for its own confirmation and shows its own alerts.
@@ -48,6 +52,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -66,5 +71,5 @@ private:
     FIAPPixorooImportCellDelegate *m_delegate = nullptr;
     QPushButton *m_importButton = nullptr;
     QPushButton *m_closeButton = nullptr;
-    UnsavedWorkRegistry::Registration m_unsavedWork;
+    ReviewWindowSession m_session;
 };

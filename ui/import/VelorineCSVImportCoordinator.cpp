@@ -76,12 +76,12 @@ VelorineCSVImportPreviewView *VelorineCSVImportCoordinator::presentPreview(const
         [holder, coordinator](const CSVImportAnalysisResult &effective) {
             const bool imported = coordinator.importReadyRecords(effective);
             if (imported && *holder)
-                (*holder)->close();
+                (*holder)->closeAfterImport();
             return imported;
         });
     *holder = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setUnsavedWorkRegistry(m_unsavedWork);
+    window->setUnsavedWorkRegistry(m_unsavedWork, &m_alerts);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
     QObject *const listed = window;

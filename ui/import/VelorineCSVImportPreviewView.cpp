@@ -241,15 +241,26 @@ bool VelorineCSVImportPreviewView::importResolvedResult()
     return m_importAction(m_state.effectiveResult());
 }
 
-void VelorineCSVImportPreviewView::setUnsavedWorkRegistry(UnsavedWorkRegistry *registry)
+void VelorineCSVImportPreviewView::setUnsavedWorkRegistry(UnsavedWorkRegistry *registry, AlertPresenter *alerts)
 {
-    m_unsavedWork = UnsavedWorkRegistry::Registration(registry, *this);
+    m_session.registerWith(registry, alerts, *this);
+}
+
+void VelorineCSVImportPreviewView::closeAfterImport()
+{
+    m_session.markSettled();
+    close();
+}
+
+void VelorineCSVImportPreviewView::closeEvent(QCloseEvent *event)
+{
+    m_session.closing(event);
 }
 
 bool VelorineCSVImportPreviewView::hasUnsavedChanges() const
 {
     // A closed window waiting to be deleted holds nothing.
-    return isVisible() && m_state.hasDecisions();
+    return isVisible() && !m_session.isSettled() && m_state.hasDecisions();
 }
 
 QString VelorineCSVImportPreviewView::unsavedChangesSubject() const
@@ -266,5 +277,6 @@ bool VelorineCSVImportPreviewView::saveUnsavedChanges(AlertPresenter &)
 
 void VelorineCSVImportPreviewView::discardUnsavedChanges()
 {
+    m_session.markSettled();
     m_closeAction();
 }

@@ -3,8 +3,9 @@
 // The "Velorine CSV Import Preview" window: the file, its ignored columns, the counts of the
 // effective result, one table line per analysed row with the flagged fields as pickers, and the
 // footer's "Resolve…", "Import Ready Records…" and "Close". Every correction is kept in the
-// window's review state until the import; closing the window discards it. While the window is
-// open its decisions are unsaved work for the end of the application, which "Save" imports.
+// window's review state until the import. While the window is open its decisions are unsaved work
+// (ReviewWindowSession): closing the window ("Close", Escape, the window manager's close) or
+// quitting asks first, and "Save" imports them, "Don't Save" drops them with the window.
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "import/CSVImportRowResolverView.h"
+#include "import/ReviewWindowSession.h"
 #include "workspaces/UnsavedWork.h"
 #include "workspaces/import/CSVImportPreviewState.h"
 
@@ -53,8 +55,11 @@ public:
     // were imported.
     bool importResolvedResult();
 
-    // Registers the window's decisions as unsaved work.
-    void setUnsavedWorkRegistry(UnsavedWorkRegistry *registry);
+    // Registers the window's decisions as unsaved work, settled through these alerts when the
+    // window closes.
+    void setUnsavedWorkRegistry(UnsavedWorkRegistry *registry, AlertPresenter *alerts);
+    // Closes the window after its decisions were imported, without asking.
+    void closeAfterImport();
     bool hasUnsavedChanges() const override;
     QString unsavedChangesSubject() const override;
     // "Import Ready Records…": the import asks for its own confirmation and shows its own alerts.
@@ -64,6 +69,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void choose(CSVPreviewField field, qsizetype line, int index);
@@ -86,5 +92,5 @@ private:
     // The picker cell clicked last, opened when no double click follows.
     QTimer *m_pickerTimer = nullptr;
     QPersistentModelIndex m_pendingPicker;
-    UnsavedWorkRegistry::Registration m_unsavedWork;
+    ReviewWindowSession m_session;
 };

@@ -229,9 +229,9 @@ bool SalonDetailState::openImage(AppNavigationState &navigation, const QString &
     const EntryModel *entry = entryWithID(entryID);
     if (!entry || !entry->image())
         return false;
-    navigation.setRequestedImageID(entry->image()->id());
-    navigation.setSelectedSection(AppSection::images);
-    return true;
+    // Leaving the section settles this salon's edits, which may replace this state: nothing of it
+    // is read afterwards.
+    return navigation.openImage(entry->image()->id());
 }
 
 void SalonDetailState::applyRequestedSalonEntry(AppNavigationState &navigation)

@@ -100,7 +100,8 @@ public:
     // draft. The identifiers leave the selection. A failed save is returned.
     std::optional<StoreError> deleteEntries(const QSet<QString> &ids);
 
-    // Writes requestedImageID and then the Images section, when the entry has a master image.
+    // Opens the entry's master image in the Images section (AppNavigationState::openImage, which
+    // settles this salon's unsaved edits first). True when it was opened.
     bool openImage(AppNavigationState &navigation, const QString &entryID) const;
     // Selects the entry another section asked for when it belongs to this salon, then clears
     // both requests.

@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 #include "support/TestSupport.h"
 #include "workspaces/AppNavigationState.h"
@@ -265,6 +267,142 @@ TEST(AppNavigationState, ResetBeginAndEndLeaveACleanStateButKeepTheCurrentFedera
     EXPECT_EQ(state.currentDistinctionSection(), AppDistinctionSection::bpe);
     EXPECT_EQ(state.currentDistinctionsWorkspace(), AppDistinctionsWorkspace::leagueTables);
     EXPECT_TRUE(state.canChangeSection());
+}
+
+// Each operation that shows another section, started from the section it leaves.
+struct SectionOperation {
+    const char *name;
+    AppSection from;
+    AppSection to;
+    std::function<bool(AppNavigationState &)> run;
+};
+
+QList<SectionOperation> sectionOperations()
+{
+    return {
+        {"select", AppSection::salons, AppSection::images,
+         [](AppNavigationState &s) { return s.selectSection(AppSection::images); }},
+        {"issue", AppSection::images, AppSection::salons,
+         [](AppNavigationState &s) {
+             s.issue(AppCommand::newSalon, AppSection::salons);
+             return s.commandRequest().has_value();
+         }},
+        {"open distinction", AppSection::salons, AppSection::distinctions,
+         [](AppNavigationState &s) {
+             s.openDistinction(AppDistinctionSection::gpu);
+             return s.requestedDistinctionSection().has_value();
+         }},
+        {"open distinctions workspace", AppSection::images, AppSection::distinctions,
+         [](AppNavigationState &s) {
+             s.openDistinctionsWorkspace(AppDistinctionsWorkspace::leagueTables);
+             return s.requestedDistinctionsWorkspace().has_value();
+         }},
+        {"open salon entry", AppSection::images, AppSection::salons,
+         [](AppNavigationState &s) {
+             s.openSalonEntry(u"S1"_s, u"E1"_s);
+             return s.requestedSalonID().has_value();
+         }},
+        {"open image", AppSection::salons, AppSection::images,
+         [](AppNavigationState &s) { return s.openImage(u"I1"_s); }},
+    };
+}
+
+TEST(AppNavigationState, EveryWayToAnotherSectionSettlesTheSectionItLeavesFirst)
+{
+    enum class Guard { settles, keeps, settlesButADraftStays };
+    for (const SectionOperation &operation : sectionOperations()) {
+        for (const Guard answer : {Guard::settles, Guard::keeps, Guard::settlesButADraftStays}) {
+            SCOPED_TRACE(testing::Message() << operation.name << ", guard " << int(answer));
+            AppNavigationState state;
+            state.setSelectedSection(operation.from);
+            // The section left holds an unsaved edit, which raises its draft flag.
+            const bool salonEdit = operation.from == AppSection::salons;
+            (salonEdit ? state.setIsEditingSalonDraft(true) : state.setIsEditingImageDraft(true));
+            QObject owner;
+            QList<QList<AppSection>> asked;
+            SignalLog log(state);
+            state.setSectionEndingGuard(&owner, [&](const QList<AppSection> &ending) {
+                asked.append(ending);
+                // Nothing was written before the question.
+                EXPECT_TRUE(log.names.isEmpty());
+                if (answer == Guard::keeps)
+                    return false;
+                if (answer == Guard::settles)
+                    (salonEdit ? state.setIsEditingSalonDraft(false) : state.setIsEditingImageDraft(false));
+                return true;
+            });
+
+            const bool done = operation.run(state);
+
+            EXPECT_EQ(asked, QList<QList<AppSection>>{{operation.from}});
+            if (answer == Guard::settles) {
+                EXPECT_TRUE(done);
+                EXPECT_EQ(state.selectedSection(), operation.to);
+            } else {
+                // Kept edits, or a draft still open after settling: every property as it was.
+                EXPECT_FALSE(done);
+                EXPECT_TRUE(log.names.isEmpty()) << log.names.join(u' ').toStdString();
+                EXPECT_EQ(state.selectedSection(), operation.from);
+                EXPECT_FALSE(state.requestedImageID() || state.requestedSalonID() || state.commandRequest() ||
+                             state.requestedDistinctionSection() || state.requestedDistinctionsWorkspace());
+            }
+        }
+    }
+}
+
+TEST(AppNavigationState, TheGuardIsAskedOnlyWhenTheSectionChangesAndWhileItsOwnerLives)
+{
+    AppNavigationState state;
+    int asked = 0;
+    auto owner = std::make_unique<QObject>();
+    state.setSectionEndingGuard(owner.get(), [&asked](const QList<AppSection> &) {
+        ++asked;
+        return true;
+    });
+    // The section shown stays: nothing ends.
+    state.issue(AppCommand::newSalon, AppSection::salons);
+    EXPECT_TRUE(state.selectSection(AppSection::salons));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(state.selectSection(AppSection::distinctions));
+    state.openDistinction(AppDistinctionSection::psa);
+    EXPECT_EQ(asked, 1);
+
+    // An empty guard of another owner leaves this one in place; its own removes it.
+    QObject other;
+    state.setSectionEndingGuard(&other, {});
+    EXPECT_TRUE(state.openImage(u"I1"_s));
+    EXPECT_EQ(asked, 2);
+    state.setSectionEndingGuard(owner.get(), {});
+    EXPECT_TRUE(state.selectSection(AppSection::salons));
+    EXPECT_EQ(asked, 2);
+
+    // A guard whose owner is gone is not asked.
+    state.setSectionEndingGuard(owner.get(), [&asked](const QList<AppSection> &) {
+        ++asked;
+        return false;
+    });
+    owner.reset();
+    EXPECT_TRUE(state.selectSection(AppSection::images));
+    EXPECT_TRUE(state.settleSectionsEnding(allCases<AppSection>()));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(AppNavigationState, NoSectionIsShownWhileADatabaseResetRunsAndTheGuardIsNotAsked)
+{
+    AppNavigationState state;
+    QObject owner;
+    int asked = 0;
+    state.setSectionEndingGuard(&owner, [&asked](const QList<AppSection> &) {
+        ++asked;
+        return true;
+    });
+    state.beginDatabaseReset();
+    EXPECT_FALSE(state.selectSection(AppSection::images));
+    EXPECT_FALSE(state.openImage(u"I1"_s));
+    state.openSalonEntry(u"S1"_s, u"E1"_s);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(state.requestedImageID() || state.requestedSalonID());
+    EXPECT_EQ(state.selectedSection(), AppSection::salons);
 }
 
 TEST(AppNavigationState, EnumerationsReadTheirTextsExactly)

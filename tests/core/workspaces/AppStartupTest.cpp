@@ -101,6 +101,30 @@ TEST_F(AppStartupTest, DamagedPendingRestoreStopsStartUpAndStaysForTheNextLaunch
     EXPECT_TRUE(QFile::exists(pendingPath()));
 }
 
+TEST_F(AppStartupTest, AFailedRestoreLeavesTheStoreWithItsRecordsAndThePendingFileAsTheyWere)
+{
+    {
+        const AppStartup::Result first = AppStartup::openStore(otherStorePath(), stream);
+        ASSERT_TRUE(first.container) << first.fatalMessage.toStdString();
+        first.container->mainContext().insert(SalonModel::create({.id = u"SAL-OLD"_s, .name = u"Harbour Salon"_s}));
+        ASSERT_FALSE(first.container->mainContext().save());
+    }
+    // A staged file that reads as a backup up to its last record, which is cut short.
+    const QByteArray damaged("{ \"formatVersion\": 1, \"images\": [ { \"id\": \"IMG-1\", \"title\": \"Da");
+    writeFile(pendingPath(), damaged);
+
+    const AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
+    ASSERT_FALSE(result.container);
+    EXPECT_EQ(fileBytes(pendingPath()), damaged);
+    // Nothing deleted, moved or recreated: the next start finds the old records where they were.
+    QFile::remove(pendingPath());
+    const AppStartup::Result next = AppStartup::openStore(otherStorePath(), stream);
+    ASSERT_TRUE(next.container) << next.fatalMessage.toStdString();
+    const QList<SalonModel *> salons = next.container->mainContext().fetchSalons();
+    ASSERT_EQ(salons.size(), 1);
+    EXPECT_EQ(salons.first()->id(), u"SAL-OLD"_s);
+}
+
 TEST_F(AppStartupTest, ARestoreThatCannotBeBackedUpFirstOpensTheCurrentRecordsAndSaysWhy)
 {
     {

@@ -132,6 +132,85 @@ TEST(UnsavedWorkRegistry, TheAlertNamesWhatIsUnsavedWithSaveDontSaveAndCancel)
               u"“Dawn”\n\nYour changes will be lost if you don't save them."_s);
 }
 
+TEST(UnsavedWorkRegistry, ClosingSessionsSettlesOnlyThoseThatEndAndDoesNotSpeakOfQuitting)
+{
+    struct Case {
+        Answer answer;
+        bool mayEnd;
+        QStringList endingCalls;
+    };
+    const QList<Case> cases{{save, true, {u"save"_s}},
+                            {dontSave, true, {u"discard"_s}},
+                            {cancel, false, {}},
+                            {closedWithoutChoice, false, {}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << int(c.answer));
+        UnsavedWorkRegistry registry;
+        FakeSession staying(u"the decisions in the CSV import review of “a.csv”"_s);
+        FakeSession ending(u"the salon “Harbour”"_s);
+        FakeSession unregistered(u"the notes of the image “Dawn”"_s);
+        const UnsavedWorkRegistry::Registration first(&registry, staying);
+        const UnsavedWorkRegistry::Registration second(&registry, ending);
+        ScriptedAlertPresenter alerts;
+        alerts.answers = {int(c.answer)};
+
+        EXPECT_EQ(registry.settle(alerts, {&unregistered, &ending}, UnsavedWorkEnding::closing), c.mayEnd);
+
+        ASSERT_EQ(alerts.requests.size(), 1);
+        EXPECT_EQ(alerts.requests[0].message, u"Do you want to save the changes to the salon “Harbour”?"_s);
+        EXPECT_EQ(ending.calls, c.endingCalls);
+        EXPECT_TRUE(staying.calls.isEmpty());
+        EXPECT_TRUE(unregistered.calls.isEmpty());
+        EXPECT_TRUE(staying.hasUnsavedChanges());
+    }
+    {
+        // Several are named oldest first, whatever order they were given in.
+        UnsavedWorkRegistry registry;
+        FakeSession older(u"the salon “Harbour”"_s);
+        FakeSession newer(u"the entry “Dawn” of the salon “Harbour”"_s);
+        FakeSession clean(u"the notes of the image “Dawn”"_s, false);
+        const UnsavedWorkRegistry::Registration a(&registry, older);
+        const UnsavedWorkRegistry::Registration b(&registry, clean);
+        const UnsavedWorkRegistry::Registration c(&registry, newer);
+        ScriptedAlertPresenter alerts;
+        alerts.answers = {int(cancel)};
+        EXPECT_FALSE(registry.settle(alerts, {&newer, &clean, &older}, UnsavedWorkEnding::closing));
+        ASSERT_EQ(alerts.requests.size(), 1);
+        EXPECT_EQ(alerts.requests[0].message, u"Do you want to save your changes?"_s);
+        EXPECT_EQ(alerts.requests[0].informativeText,
+                  u"These changes are not saved:\n• the salon “Harbour”\n• the entry “Dawn” of the salon "
+                  u"“Harbour”\n\nYour changes will be lost if you don't save them."_s);
+        // Nothing unsaved among those ending: nothing is asked.
+        EXPECT_TRUE(registry.settle(alerts, {&clean}, UnsavedWorkEnding::closing));
+        EXPECT_EQ(alerts.requests.size(), 1);
+    }
+}
+
+TEST(UnsavedWorkRegistry, ARegistrationSettlesItsOwnSessionBeforeItCloses)
+{
+    FakeSession own(u"the decisions in the workbook import review of “r.xlsx”"_s);
+    FakeSession other(u"the salon “Harbour”"_s);
+    ScriptedAlertPresenter alerts;
+    {
+        // Without a registry nothing is asked and it may close.
+        const UnsavedWorkRegistry::Registration alone(nullptr, own);
+        EXPECT_TRUE(alone.settleBeforeClosing(alerts));
+        EXPECT_TRUE(alerts.requests.isEmpty());
+    }
+    UnsavedWorkRegistry registry;
+    const UnsavedWorkRegistry::Registration ownRegistration(&registry, own);
+    const UnsavedWorkRegistry::Registration otherRegistration(&registry, other);
+    alerts.answers = {int(cancel), int(dontSave)};
+    EXPECT_FALSE(ownRegistration.settleBeforeClosing(alerts));
+    EXPECT_TRUE(own.calls.isEmpty());
+    EXPECT_TRUE(ownRegistration.settleBeforeClosing(alerts));
+    EXPECT_EQ(own.calls, QStringList{u"discard"_s});
+    EXPECT_TRUE(other.calls.isEmpty());
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].message,
+              u"Do you want to save the changes to the decisions in the workbook import review of “r.xlsx”?"_s);
+}
+
 TEST(UnsavedWorkRegistry, ARegistrationLastsAsLongAsItsSessionAndOutlivesItsRegistrySafely)
 {
     FakeSession session(u"the salon “Harbour”"_s);

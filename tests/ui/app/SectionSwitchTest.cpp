@@ -281,7 +281,8 @@ TEST_F(SectionSwitchTest, ASectionLeftWithItsEditOpenGoesWithTheEdit)
     Q_EMIT detail->nameHeader()->nameEdited(u"Edited"_s);
     ASSERT_TRUE(app.navigation.isEditingSalonDraft());
 
-    // An entry's image opened from the salon being edited switches sections past the lock.
+    // Every command settles the edit before it leaves the section; only the raw setter switches
+    // past the settling and the lock, and the section then goes rather than come back with it.
     app.navigation.setRequestedImageID(heron->id());
     app.navigation.setSelectedSection(AppSection::images);
     EXPECT_TRUE(view->keptSections().isEmpty());

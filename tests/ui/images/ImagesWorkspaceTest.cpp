@@ -452,8 +452,11 @@ TEST_F(ImagesWorkspaceTest, DetailShowsFiguresAndTheHistoryInOrder)
     EXPECT_EQ(last.at(2)->text(), u"—"_s);
 }
 
-TEST_F(ImagesWorkspaceTest, HistoryOpensAnEntryUnlessNotesAreUnsaved)
+TEST_F(ImagesWorkspaceTest, HistoryOpensAnEntryOnceTheNotesAreSettled)
 {
+    // Unsaved notes keep the section locked until they are settled: in the main window leaving
+    // asks about them (see the tests of ending edit sessions); here nothing settles them, so the
+    // double click only selects.
     ImageModel *image = addImage(u"Dunes"_s);
     SalonModel *salon = addSalon(u"Salon"_s, QDate(2025, 4, 2));
     EntryModel *entry = addEntry(image, salon, u"Acceptance"_s);
@@ -466,7 +469,7 @@ TEST_F(ImagesWorkspaceTest, HistoryOpensAnEntryUnlessNotesAreUnsaved)
     QTest::mouseDClick(history->rows().at(0), Qt::LeftButton);
     EXPECT_TRUE(history->rows().at(0)->isSelected());
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
-    EXPECT_TRUE(history->rows().at(0)->toolTip().contains(u"Save or cancel"_s));
+    EXPECT_EQ(history->rows().at(0)->toolTip(), u"Double-click to show this entry in its salon"_s);
 
     QTest::mouseClick(detail->cancelButton(), Qt::LeftButton);
     QTest::mouseDClick(history->rows().at(0), Qt::LeftButton);

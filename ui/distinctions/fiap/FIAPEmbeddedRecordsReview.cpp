@@ -372,8 +372,7 @@ void FIAPEmbeddedRecordsReview::refresh()
 
 void FIAPEmbeddedRecordsReview::openImage(const QString &imageID)
 {
-    m_navigation.setRequestedImageID(imageID);
-    m_navigation.setSelectedSection(AppSection::images);
+    m_navigation.openImage(imageID);
 }
 
 void FIAPEmbeddedRecordsReview::openSalonOf(const EntryModel *entry)

@@ -237,8 +237,7 @@ void ImageLeagueTableView::synchronizeSelection()
 
 void ImageLeagueTableView::openImage(const QString &imageID)
 {
-    m_navigation.setRequestedImageID(imageID);
-    m_navigation.setSelectedSection(AppSection::images);
+    m_navigation.openImage(imageID);
 }
 
 std::optional<QString> ImageLeagueTableView::storedSelection() const

@@ -40,8 +40,7 @@ void bindRecordsBrowser(RecordsBrowser *browser, const QList<EntryModel *> &qual
         browser->setSelectedImageID(id);
     });
     QObject::connect(browser, &RecordsBrowser::openImage, browser, [navigation](const QString &id) {
-        navigation->setRequestedImageID(id);
-        navigation->setSelectedSection(AppSection::images);
+        navigation->openImage(id);
     });
     QObject::connect(browser, &RecordsBrowser::openSalon, browser, [navigation](EntryModel *entry) {
         if (entry && entry->salon())

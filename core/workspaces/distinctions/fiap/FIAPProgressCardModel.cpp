@@ -48,8 +48,7 @@ FIAPAudit FIAPProgressCardModel::audit() const
 
 void FIAPProgressCardModel::openImage(const QString &imageID) const
 {
-    m_navigation.setRequestedImageID(imageID);
-    m_navigation.setSelectedSection(AppSection::images);
+    m_navigation.openImage(imageID);
 }
 
 std::optional<QDateTime> FIAPProgressCardModel::awardedFIAPDate() const

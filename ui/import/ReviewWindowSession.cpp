@@ -1,0 +1,18 @@
+#include "import/ReviewWindowSession.h"
+
+#include <QCloseEvent>
+
+void ReviewWindowSession::registerWith(UnsavedWorkRegistry *registry, AlertPresenter *alerts, UnsavedWork &window)
+{
+    m_registration = UnsavedWorkRegistry::Registration(registry, window);
+    m_alerts = alerts;
+}
+
+void ReviewWindowSession::closing(QCloseEvent *event)
+{
+    if (!m_settled && m_alerts && !m_registration.settleBeforeClosing(*m_alerts)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
