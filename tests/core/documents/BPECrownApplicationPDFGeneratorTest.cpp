@@ -839,6 +839,60 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, AFieldCorrectedInAnotherProgramKeeps
     }
 }
 
+// A field in a script beyond the page font's, corrected in another program that asks viewers to
+// draw the fields themselves, is drawn by poppler with the fonts of the form's resources: a Korean
+// name with other syllables than it had, a Devanagari address with other letters, and a Cyrillic
+// address all show their ink and read back as corrected.
+TEST_F(BPECrownApplicationPDFGeneratorTest, FieldsInAnyScriptCanBeCorrectedAndRedrawnElsewhere)
+{
+    BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(3);
+    snapshot.applicantName = u"김민수"_s;
+    snapshot.addressLines = {u"नई दिल्ली"_s, u"ул. Ленина 5"_s};
+    const struct {
+        std::string field;
+        QString value;
+        QRectF rect;
+    } corrections[] = {
+        {"applicant_name", u"박지영 서울"_s, QRectF(79.37008, 754.0157, 189.92122, 13.6063)},
+        {"address_line_1", u"मुंबई भारत"_s, QRectF(90.70866, 736.1575, 464.88194, 13.6063)},
+        {"address_line_2", u"пр. Мира 7, Казань"_s, QRectF(39.68504, 718.2992, 306.14176, 13.6063)},
+    };
+    for (const auto &correction : corrections) {
+        if (!installedTypefaceDraws(correction.value))
+            GTEST_SKIP() << "no installed typeface draws " << correction.value.toStdString();
+    }
+    generate(snapshot);
+    const QString edited = outputPath(u"edited.pdf"_s);
+    {
+        const std::string source = outputPath().toStdString();
+        const std::string target = edited.toStdString();
+        QPDF pdf;
+        pdf.processFile(source.c_str());
+        QPDFAcroFormDocumentHelper form(pdf);
+        for (QPDFFormFieldObjectHelper field : form.getFormFields()) {
+            for (const auto &correction : corrections) {
+                if (field.getFullyQualifiedName() == correction.field)
+                    field.getObjectHandle().replaceKey(
+                        "/V", QPDFObjectHandle::newUnicodeString(correction.value.toStdString()));
+            }
+        }
+        form.setNeedAppearances(true);
+        QPDFWriter writer(pdf, target.c_str());
+        writer.write();
+    }
+
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
+    const QImage page = renderPage(edited, 1, 144);
+    ASSERT_FALSE(page.isNull());
+    for (const auto &correction : corrections) {
+        EXPECT_EQ(textInside(edited, 1, height, correction.rect), correction.value) << correction.field;
+        EXPECT_GT(inkInside(page, correction.rect), 20) << correction.field;
+    }
+}
+
 // The qualifications shrink in tenths of a point until they fit their narrow field, down to 5.5
 // points; what is still too wide then is cut with an ellipsis. /DA names the size drawn.
 TEST_F(BPECrownApplicationPDFGeneratorTest, QualificationsShrinkToFitTheirFieldThenAreCut)
