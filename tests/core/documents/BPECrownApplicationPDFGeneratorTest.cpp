@@ -792,6 +792,42 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, CareersInEveryScriptShowEveryFieldAn
     }
 }
 
+// A Hindi salon as the oldest evidence row, with a space in its name, leaves every later text its
+// letters: the Greek, Cyrillic and Polish rows and fields of the same application, and those of
+// an application made afterwards without any Devanagari, read back as written.
+TEST_F(BPECrownApplicationPDFGeneratorTest, AHindiSalonLeavesEveryOtherTextItsLetters)
+{
+    const QString hindi = u"फ़ोटो प्रदर्शनी"_s;
+    if (!installedTypefaceDraws(hindi))
+        GTEST_SKIP() << "no installed typeface draws Devanagari";
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
+    const QStringList exhibitions[] = {
+        {hindi, u"Ωmega Salon"_s, u"Москва"_s, u"Łódź Foto"_s, u"Open Light"_s},
+        {u"Ωmega Москва"_s, u"Łódź"_s, u"Open Light"_s},
+    };
+    for (const QStringList &names : exhibitions) {
+        BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(0);
+        snapshot.applicantName = u"Ελένη Παπαδοπούλου"_s;
+        snapshot.addressLines = {u"ул. Ленина 5"_s, u"Gdańsk"_s};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            snapshot.evidenceRows.append({u"r%1"_s.arg(i), names[i], u"2024"_s, u"CP"_s, 1, std::nullopt});
+        generate(snapshot);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(textInside(outputPath(), 1, height, QRectF(42, 596 - 17 - 13.5 * double(i), 108, 13)),
+                      names[i]);
+        }
+        EXPECT_EQ(textInside(outputPath(), 1, height, QRectF(79.37008, 754.0157, 189.92122, 13.6063)),
+                  snapshot.applicantName);
+        EXPECT_EQ(textInside(outputPath(), 1, height, QRectF(90.70866, 736.1575, 464.88194, 13.6063)),
+                  snapshot.addressLines[0]);
+        EXPECT_EQ(textInside(outputPath(), 1, height, QRectF(39.68504, 718.2992, 306.14176, 13.6063)),
+                  snapshot.addressLines[1]);
+    }
+}
+
 // A field corrected in another program, which sets its value and asks viewers to draw the
 // fields themselves, is drawn by poppler with the form's font: every character and every space
 // of a Latin, Greek or Cyrillic correction shows.
