@@ -17,10 +17,11 @@ packages=(
   xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core fonts-dejavu-extra
 )
 # Only the tests need these: they read the written workbooks back through LibreOffice Calc, and
-# draw documents in scripts the DejaVu fonts lack (CJK, Korean, Devanagari, Thai) and with a
-# colour emoji typeface, which a PDF cannot embed.
+# draw documents in scripts the DejaVu fonts lack (CJK, Korean, Devanagari, Bengali, Tamil, Thai),
+# with a colour emoji typeface, which a PDF cannot embed, and with an outline one, which it can.
 test_packages=(libreoffice-calc-nogui desktop-file-utils
-  fonts-droid-fallback fonts-lexi-gulim fonts-lohit-deva fonts-tlwg-loma-ttf fonts-noto-color-emoji)
+  fonts-droid-fallback fonts-lexi-gulim fonts-lohit-deva fonts-lohit-beng-bengali fonts-lohit-taml
+  fonts-tlwg-loma-ttf fonts-noto-color-emoji fonts-symbola)
 
 install_missing_packages() {
   local missing=()

@@ -141,7 +141,7 @@ int CellTextMeasure::wrappedLineCount(const QString &text, const CellTextFont &f
 
 double CellTextMeasure::rowHeight(int lines, const CellTextFont &font) const
 {
-    return std::ceil(std::max(1, lines) * metrics(font).lineHeight + rowMargins);
+    return std::min(maximumRowHeight, std::ceil(std::max(1, lines) * metrics(font).lineHeight + rowMargins));
 }
 
 double CellTextMeasure::wrappedTextHeight(const QString &text, const CellTextFont &font,

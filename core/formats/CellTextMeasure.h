@@ -39,7 +39,11 @@ public:
     // The number of lines that `text` takes in `font` when it wraps inside cells `characters`
     // wide: at least 1; line breaks in the text start new lines.
     int wrappedLineCount(const QString &text, const CellTextFont &font, double characters) const;
-    // The row height in points that shows `lines` lines of `font`.
+    // The tallest row spreadsheet programs accept, in points.
+    static constexpr double maximumRowHeight = 409;
+
+    // The row height in points that shows `lines` lines of `font`, at most maximumRowHeight: the
+    // lines beyond it are hidden rather than the row refused.
     double rowHeight(int lines, const CellTextFont &font) const;
     // The row height in points that shows `text` whole, wrapped as wrappedLineCount() says.
     double wrappedTextHeight(const QString &text, const CellTextFont &font, double characters) const;

@@ -25,6 +25,24 @@ bool drawnWithoutShaping(const QString &cluster)
     }
 }
 
+// The script a cluster's letters belong to; Common for spaces, digits, punctuation and symbols.
+QChar::Script clusterScript(const QString &cluster)
+{
+    for (const char32_t c : cluster.toUcs4()) {
+        if (QChar::script(c) > QChar::Script_Common)
+            return QChar::script(c);
+    }
+    return QChar::Script_Common;
+}
+
+// The scripts that Qt lays out only in a typeface with OpenType tables of its own for them: it
+// gives a text of such a script another typeface when the one asked for has none.
+bool needsTypefaceTables(QChar::Script script)
+{
+    return (script >= QChar::Script_Syriac && script <= QChar::Script_Sinhala) ||
+           script == QChar::Script_Khmer || script == QChar::Script_Nko;
+}
+
 QString cacheKey(const QFont &pageFont, const QString &cluster)
 {
     return pageFont.family() + (pageFont.bold() ? QStringLiteral("|b|") : QStringLiteral("|r|")) + cluster;
@@ -137,6 +155,32 @@ QList<PdfTextCluster> PdfFontFallback::clusters(const QString &text, const QFont
             result.append({replacementMark(pageFont), QString(), false});
         }
     }
+
+    // A cluster of no script of its own (a space, a digit, a stop) is laid out in the script of the
+    // text around it: the script before it, or after it at the start of a text. Where that script
+    // needs a typeface's own tables, a typeface without them would be replaced there by another
+    // one, so such a cluster takes the typeface of that text when it draws it.
+    QList<QChar::Script> scripts;
+    for (const PdfTextCluster &cluster : std::as_const(result))
+        scripts.append(clusterScript(cluster.text));
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        if (scripts[i] != QChar::Script_Common)
+            continue;
+        qsizetype around = i - 1;
+        while (around >= 0 && scripts[around] == QChar::Script_Common)
+            --around;
+        if (around < 0) {
+            around = i + 1;
+            while (around < result.size() && scripts[around] == QChar::Script_Common)
+                ++around;
+            if (around >= result.size())
+                continue;
+        }
+        const QString &family = result[around].family;
+        if (needsTypefaceTables(scripts[around]) && family != result[i].family &&
+            draws(face(family.isEmpty() ? pageFont.family() : family, pageFont.bold()), result[i].text))
+            result[i].family = family;
+    }
     return result;
 }
 
@@ -146,9 +190,12 @@ QFont PdfFontFallback::clusterFont(const PdfTextCluster &cluster, const QFont &p
     if (!cluster.family.isEmpty())
         font.setFamily(cluster.family);
     font.setHintingPreference(QFont::PreferNoHinting);
-    // Only the typeface chosen here draws the cluster: no other is merged in behind its back.
-    font.setStyleStrategy(cluster.shaped
-                              ? QFont::NoFontMerging
-                              : QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
+    // The font may merge: Qt then resolves it for each script it is laid out in and keeps what it
+    // resolved per script. A font that may not merge is resolved once for all scripts, in the
+    // script of the first text laid out with it anywhere in the process: a space inside Devanagari
+    // text would tie the page font to a Devanagari typeface, and every later text at that size,
+    // Greek or Cyrillic, would lose the letters that typeface lacks. The cluster's typeface draws
+    // all of it, so merging takes nothing from another.
+    font.setStyleStrategy(cluster.shaped ? QFont::PreferDefault : QFont::PreferNoShaping);
     return font;
 }

@@ -4,7 +4,9 @@
 // it has glyphs for the cluster, otherwise the first installed typeface that draws the cluster
 // with outlines (the one the system's font matching prefers for its script first), otherwise
 // nothing, and the cluster is shown as a replacement mark. Only outline glyphs count: a colour
-// bitmap typeface embeds in a PDF as empty boxes.
+// bitmap typeface embeds in a PDF as empty boxes. A space, digit or stop inside text of a script
+// that needs a typeface's own tables (Devanagari, Bengali, Tamil, …) takes that text's typeface
+// where it has the glyph, since Qt would not lay it out there in a typeface without those tables.
 
 #include <QFont>
 #include <QHash>

@@ -13,10 +13,12 @@
 #include <QSizeF>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "formats/PdfFontFallback.h"
 #include "formats/PdfGlyphText.h"
 #include "formats/PdfPageWriter.h"
 #include "formats/PdfUnicodeFont.h"
@@ -47,6 +49,13 @@ QPDFObjectHandle rectangleArray(const QRectF &rect)
 std::string defaultAppearance(const std::string &fontName, double fontSize)
 {
     return fontName + " " + QUtil::double_to_string(fontSize, 2) + " Tf 0 g";
+}
+
+// The name a typeface's font stands under in the form's resources: its PostScript name.
+std::string resourceName(const QRawFont &typeface)
+{
+    const QString name = PdfGlyphTextMap::postScriptName(typeface);
+    return "/" + (name.isEmpty() ? std::string("F") : name.toStdString());
 }
 
 QPDFObjectHandle standardFont(QPDF &pdf)
@@ -131,6 +140,9 @@ struct PdfFormEditor::Private {
     // Draws every added field's value into a small PDF of its own, one page per field, and gives
     // each widget the content of its page as its normal appearance.
     void installAppearances();
+    // Puts the fonts the fields are drawn with into the form's resources and names in each
+    // field's /DA the one it is drawn in at its size.
+    void installFonts(const std::vector<double> &fontSizes);
 };
 
 void PdfFormEditor::Private::installAppearances()
@@ -175,25 +187,63 @@ void PdfFormEditor::Private::installAppearances()
         addedFields[i].widget.replaceKey("/AP", appearanceDictionary);
     }
 
+    installFonts(fontSizes);
+}
+
+void PdfFormEditor::Private::installFonts(const std::vector<double> &fontSizes)
+{
     // The font a viewer types a correction with: every Latin, Greek and Cyrillic character of the
     // page font, or the standard Helvetica where the page font cannot be embedded.
-    std::string fontName;
+    std::string pageFontName;
     const QRawFont typeface = QRawFont::fromFont(PdfPageWriter::font(12));
-    QPDFObjectHandle typingFont = PdfUnicodeFont::make(pdf, typeface);
+    QPDFObjectHandle typingFont =
+        PdfUnicodeFont::make(pdf, typeface, PdfUnicodeFont::coveredCodePoints(typeface));
     if (!typingFont.isNull()) {
-        QString name = PdfGlyphTextMap::postScriptName(typeface);
-        if (name.isEmpty())
-            name = QStringLiteral("F");
-        fontName = addFormFont(typingFont, "/" + name.toStdString());
+        pageFontName = addFormFont(typingFont, resourceName(typeface));
     } else {
-        fontName = formFonts().hasKey(standardFontName) ? std::string(standardFontName)
-                                                        : addFormFont(standardFont(pdf), standardFontName);
+        pageFontName = formFonts().hasKey(standardFontName)
+                           ? std::string(standardFontName)
+                           : addFormFont(standardFont(pdf), standardFontName);
     }
+
+    // Each typeface beyond the page font that draws part of a value gets a font of its own, with
+    // the characters of the scripts it draws there, so that a viewer that draws the fields itself
+    // finds every character; a field's /DA names the font that draws the most of its value.
+    PdfFontFallback fallback;
+    std::vector<std::map<QString, qsizetype>> inkByFamily(addedFields.size());
+    std::map<QString, QString> drawnByFamily;
     for (size_t i = 0; i < addedFields.size(); ++i) {
+        for (const PdfTextCluster &cluster :
+             fallback.clusters(addedFields[i].field.value, PdfPageWriter::font(fontSizes[i]))) {
+            for (const char32_t c : cluster.text.toUcs4())
+                inkByFamily[i][cluster.family] += PdfFontFallback::drawsInk(c) ? 1 : 0;
+            if (!cluster.family.isEmpty())
+                drawnByFamily[cluster.family] += cluster.text;
+        }
+    }
+    std::map<QString, std::string> familyFontNames;
+    for (const auto &[family, drawn] : drawnByFamily) {
+        const QRawFont face = QRawFont::fromFont(
+            PdfFontFallback::clusterFont({QString(), family, true}, PdfPageWriter::font(12)));
+        QPDFObjectHandle font = PdfUnicodeFont::make(pdf, face, PdfUnicodeFont::codePointsFor(face, drawn));
+        if (!font.isNull())
+            familyFontNames[family] = addFormFont(font, resourceName(face));
+    }
+
+    for (size_t i = 0; i < addedFields.size(); ++i) {
+        std::string fontName = pageFontName;
+        qsizetype most = inkByFamily[i][QString()];
+        for (const auto &[family, ink] : inkByFamily[i]) {
+            const auto named = familyFontNames.find(family);
+            if (ink > most && named != familyFontNames.end()) {
+                most = ink;
+                fontName = named->second;
+            }
+        }
         addedFields[i].widget.replaceKey(
             "/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, fontSizes[i])));
     }
-    acroForm().replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, 0)));
+    acroForm().replaceKey("/DA", QPDFObjectHandle::newString(defaultAppearance(pageFontName, 0)));
 }
 
 PdfFormEditor::PdfFormEditor() : d(std::make_unique<Private>())

@@ -7,10 +7,11 @@
 // y grows upwards. Field values keep their exact text in any script (/V is a Unicode string).
 // Every field gets an appearance that draws its value as drawn pages draw text (PdfPageWriter:
 // the page font, an installed typeface for what it lacks, a replacement mark for what no
-// typeface draws), so that every viewer shows it as written, whatever the script. The font every
-// field's /DA names is a full embedded font of the page font's Latin, Greek and Cyrillic
-// characters (PdfUnicodeFont), so that a viewer can draw what a user types when correcting a
-// field.
+// typeface draws), so that every viewer shows it as written, whatever the script. The form's
+// resources hold an embedded font of the page font's Latin, Greek and Cyrillic characters
+// (PdfUnicodeFont), and one of each other typeface that draws a value, with the letters of the
+// scripts it draws there; a field's /DA names the one that draws the most of its value, so that a
+// viewer that draws a field itself, or what a user types when correcting it, finds its glyphs.
 
 #include <QByteArray>
 #include <QRectF>

@@ -183,8 +183,10 @@ quint32 PdfGlyphTextMap::glyphOf(const QRawFont &font, char32_t c)
 }
 
 void PdfGlyphTextMap::record(const QTextLayout &layout, const QList<QGlyphRun> &drawnRuns,
-                             const QList<std::pair<qsizetype, qsizetype>> &clusters)
+                             const QList<std::pair<qsizetype, qsizetype>> &clusters, int page)
 {
+    m_actualText.record(layout, drawnRuns, clusters, page);
+
     bool known = true;
     for (const QGlyphRun &run : drawnRuns) {
         Face *f = face(run.rawFont());
@@ -269,7 +271,7 @@ void PdfGlyphTextMap::record(const QTextLayout &layout, const QList<QGlyphRun> &
 
 QByteArray PdfGlyphTextMap::repair(const QByteArray &pdf) const
 {
-    if (m_faces.empty())
+    if (m_faces.empty() && !m_actualText.hasSpans())
         return pdf;
     try {
         QPDF document;
@@ -285,7 +287,7 @@ QByteArray PdfGlyphTextMap::repair(const QByteArray &pdf) const
             fonts[untaggedName(object.getKey("/BaseFont").getName())].append(object);
         }
 
-        bool changed = false;
+        bool changed = m_actualText.mark(document);
         for (auto font = fonts.cbegin(); font != fonts.cend(); ++font) {
             const auto found = m_faces.find(font.key());
             if (found == m_faces.end() || font->size() != 1)

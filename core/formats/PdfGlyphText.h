@@ -10,7 +10,9 @@
 // presentation form or as nothing. The writer numbers a subset's glyphs in the order they are
 // first drawn. This map follows the same order for every typeface it is shown, learns what each
 // glyph stands for from the clusters of the texts laid out, and afterwards rewrites the character
-// map of every embedded typeface whose subset it can match glyph for glyph.
+// map of every embedded typeface whose subset it can match glyph for glyph. Where no character
+// map can tell the text (glyphs in another order than their characters, one glyph for several),
+// the stretch of glyphs carries its text itself (PdfActualText).
 
 #include <QByteArray>
 #include <QHash>
@@ -20,20 +22,24 @@
 #include <map>
 #include <utility>
 
+#include "formats/PdfActualText.h"
+
 class QGlyphRun;
 class QTextLayout;
 
 class PdfGlyphTextMap
 {
 public:
-    // Notes the runs about to be drawn, in drawing order, and what their glyphs stand for: each
-    // cluster of `layout` (start and length in its text) gives its characters to its glyphs.
+    // Notes the runs about to be drawn on `page` (from 0), in drawing order, and what their glyphs
+    // stand for: each cluster of `layout` (start and length in its text) gives its characters to
+    // its glyphs.
     void record(const QTextLayout &layout, const QList<QGlyphRun> &drawnRuns,
-                const QList<std::pair<qsizetype, qsizetype>> &clusters);
+                const QList<std::pair<qsizetype, qsizetype>> &clusters, int page);
 
     // The document with the character maps of its embedded typefaces rewritten from what was
-    // recorded. A typeface whose subset does not match the recorded glyphs keeps its own map; a
-    // document qpdf cannot read comes back unchanged.
+    // recorded, and the stretches that no map can tell marked with their text. A typeface whose
+    // subset does not match the recorded glyphs keeps its own map, a page whose text does not
+    // match what was drawn on it stays unmarked; a document qpdf cannot read comes back unchanged.
     QByteArray repair(const QByteArray &pdf) const;
 
     // The PostScript name of a typeface, as its 'name' table gives it; empty when it has none.
@@ -53,4 +59,5 @@ private:
 
     std::map<QString, Face> m_faces;           // by PostScript name; entries stay where they are
     QHash<QString, QString> m_postScriptNames; // by family, style and weight
+    PdfActualText m_actualText;
 };

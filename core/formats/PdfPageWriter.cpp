@@ -278,7 +278,7 @@ void PdfPageWriter::drawText(const QString &text, const QRectF &rect, const QFon
         if (!run.glyphIndexes().isEmpty())
             runs.append(run);
     }
-    d->glyphText.record(*laid.layout, runs, laid.clusters);
+    d->glyphText.record(*laid.layout, runs, laid.clusters, d->pagesBegun - 1);
     d->painter.setPen(color);
     for (const QGlyphRun &run : runs)
         d->painter.drawGlyphRun(origin, run);

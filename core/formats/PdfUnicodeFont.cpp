@@ -268,17 +268,35 @@ std::string hex4(quint32 value)
     return QByteArray::number(value, 16).toUpper().rightJustified(4, '0').toStdString();
 }
 
-// Every code maps to the character it is: one range a run of codes in the same 256.
-std::string characterMap(const QList<char32_t> &codes)
+// A character of the font: its code, the character it stands for and the typeface's glyph.
+struct Mapped {
+    quint16 code;
+    char32_t character;
+    int glyph;
+};
+
+std::string utf16Hex(char32_t c)
+{
+    if (c < 0x10000)
+        return hex4(c);
+    return hex4(0xD800 + ((c - 0x10000) >> 10)) + hex4(0xDC00 + ((c - 0x10000) & 0x3FF));
+}
+
+// Every code maps to its character: one range a run of codes in the same 256 whose characters
+// run along with them.
+std::string characterMap(const QList<Mapped> &mapped)
 {
     std::string ranges;
     int count = 0;
     std::string body;
-    for (qsizetype i = 0; i < codes.size();) {
+    for (qsizetype i = 0; i < mapped.size();) {
         qsizetype j = i;
-        while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1 && (codes[j + 1] & 0xFF) != 0)
+        while (j + 1 < mapped.size() && mapped[j + 1].code == mapped[j].code + 1 &&
+               (mapped[j + 1].code & 0xFF) != 0 && mapped[j + 1].character == mapped[j].character + 1 &&
+               mapped[j + 1].character < 0x10000)
             ++j;
-        body += "<" + hex4(codes[i]) + "> <" + hex4(codes[j]) + "> <" + hex4(codes[i]) + ">\n";
+        body += "<" + hex4(mapped[i].code) + "> <" + hex4(mapped[j].code) + "> <" +
+                utf16Hex(mapped[i].character) + ">\n";
         ++count;
         if (count == 100) {
             ranges += "100 beginbfrange\n" + body + "endbfrange\n";
@@ -317,7 +335,40 @@ QList<char32_t> coveredCodePoints(const QRawFont &typeface)
     return codes;
 }
 
-QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface)
+QList<char32_t> codePointsFor(const QRawFont &typeface, const QString &text)
+{
+    // A script of at most this many letters in the Basic Multilingual Plane comes whole: every
+    // alphabet and abugida, and the precomposed Hangul syllables.
+    const qsizetype wholeScriptLimit = 12000;
+    QSet<char32_t> codes;
+    for (const char32_t c : coveredCodePoints(typeface))
+        codes.insert(c);
+    QSet<int> scripts;
+    for (const char32_t c : text.toUcs4()) {
+        if (typeface.supportsCharacter(c))
+            codes.insert(c);
+        if (QChar::script(c) > QChar::Script_Common)
+            scripts.insert(QChar::script(c));
+    }
+    for (const int script : std::as_const(scripts)) {
+        QList<char32_t> letters;
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (QChar::script(c) == script)
+                letters.append(c);
+        }
+        if (letters.size() > wholeScriptLimit)
+            continue;
+        for (const char32_t c : std::as_const(letters)) {
+            if (typeface.supportsCharacter(c))
+                codes.insert(c);
+        }
+    }
+    QList<char32_t> sorted(codes.cbegin(), codes.cend());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface, const QList<char32_t> &codePoints)
 {
     TrueType source;
     if (!typeface.isValid() || !source.load(typeface))
@@ -326,20 +377,37 @@ QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface)
                                        ? typeface.familyName().remove(u' ')
                                        : PdfGlyphTextMap::postScriptName(typeface);
 
-    QList<char32_t> codes;
-    QList<int> glyphs;
-    for (const char32_t c : coveredCodePoints(typeface)) {
+    // Characters of the Basic Multilingual Plane first, with their own code points as codes; the
+    // others then take the free codes of the Private Use Area in turn.
+    QList<Mapped> mapped;
+    QSet<quint16> taken;
+    QList<std::pair<char32_t, int>> beyond;
+    for (const char32_t c : codePoints) {
         const QList<quint32> found = typeface.glyphIndexesForString(QString::fromUcs4(&c, 1));
-        if (found.size() == 1 && found.first() != 0 && int(found.first()) < source.glyphCount) {
-            codes.append(c);
-            glyphs.append(int(found.first()));
+        if (found.size() != 1 || found.first() == 0 || int(found.first()) >= source.glyphCount)
+            continue;
+        if (c < 0x10000) {
+            mapped.append({quint16(c), c, int(found.first())});
+            taken.insert(quint16(c));
+        } else {
+            beyond.append({c, int(found.first())});
         }
     }
-    if (codes.isEmpty())
+    quint16 nextPrivate = 0xE000;
+    for (const auto &[c, glyph] : std::as_const(beyond)) {
+        while (nextPrivate <= 0xF8FF && taken.contains(nextPrivate))
+            ++nextPrivate;
+        if (nextPrivate > 0xF8FF)
+            break;
+        mapped.append({nextPrivate++, c, glyph});
+    }
+    if (mapped.isEmpty())
         return QPDFObjectHandle();
+    std::sort(mapped.begin(), mapped.end(), [](const Mapped &a, const Mapped &b) { return a.code < b.code; });
 
-    QSet<int> kept(glyphs.cbegin(), glyphs.cend());
-    kept.insert(0);
+    QSet<int> kept{0};
+    for (const Mapped &m : std::as_const(mapped))
+        kept.insert(m.glyph);
     const QByteArray program = subsetProgram(typeface, source, kept, postScriptName);
     const std::string baseFont = "/" + std::string(subsetTag) + postScriptName.toStdString();
     const auto scaled = [&](double units) { return std::lround(units * 1000.0 / source.unitsPerEm); };
@@ -367,16 +435,16 @@ QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface)
     descriptor.replaceKey("/FontFile2", fontFile);
 
     // Code to glyph, two bytes a code from code 0 up to the last one mapped.
-    QByteArray codeToGlyph(2 * (qsizetype(codes.last()) + 1), '\0');
+    QByteArray codeToGlyph(2 * (qsizetype(mapped.last().code) + 1), '\0');
     QPDFObjectHandle widths = QPDFObjectHandle::newArray();
-    for (qsizetype i = 0; i < codes.size();) {
+    for (qsizetype i = 0; i < mapped.size();) {
         QPDFObjectHandle run = QPDFObjectHandle::newArray();
         qsizetype j = i;
-        for (; j < codes.size() && codes[j] == codes[i] + char32_t(j - i); ++j) {
-            put16(codeToGlyph, 2 * qsizetype(codes[j]), quint16(glyphs[j]));
-            run.appendItem(integer(scaled(source.advance(glyphs[j]))));
+        for (; j < mapped.size() && mapped[j].code == mapped[i].code + (j - i); ++j) {
+            put16(codeToGlyph, 2 * qsizetype(mapped[j].code), quint16(mapped[j].glyph));
+            run.appendItem(integer(scaled(source.advance(mapped[j].glyph))));
         }
-        widths.appendItem(integer(codes[i]));
+        widths.appendItem(integer(mapped[i].code));
         widths.appendItem(run);
         i = j;
     }
@@ -404,7 +472,7 @@ QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface)
     font.replaceKey("/BaseFont", QPDFObjectHandle::newName(baseFont));
     font.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
     font.replaceKey("/DescendantFonts", descendants);
-    font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, characterMap(codes)));
+    font.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, characterMap(mapped)));
     return pdf.makeIndirectObject(font);
 }
 

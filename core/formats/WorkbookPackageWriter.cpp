@@ -78,7 +78,7 @@ QString escapedText(const QString &text)
 
 QString escapedStringText(const QString &text)
 {
-    return escapedText(XmlText::escapingCharacterCodes(text));
+    return escapedText(XmlText::spreadsheetString(text));
 }
 
 QString decimalText(double value)
@@ -218,7 +218,8 @@ QList<XLSXRow> rowsHoldingTheirTexts(QList<XLSXRow> rows, const QList<double> &c
             if (!characters)
                 continue;
             const CellTextFont font = cellFont(cell.style);
-            const int lines = measure.wrappedLineCount(cell.content, font, *characters);
+            const int lines =
+                measure.wrappedLineCount(XmlText::cellTextAsShown(cell.content), font, *characters);
             // One line of text fits a row of any height the sheets use.
             if (lines > 1)
                 needed = std::max(needed, measure.rowHeight(lines, font));

@@ -63,8 +63,9 @@ QString columnName(qint64 number);
 // Text for element content: characters that XML 1.0 forbids removed, then "&", "<" and ">"
 // escaped in that order. Quotes and apostrophes stay as they are.
 QString escapedText(const QString &text);
-// The text of an inline string: as escapedText(), with a literal "_xHHHH_" kept literal
-// (XmlText::escapingCharacterCodes()).
+// The text of an inline string: the spreadsheet string of the text (XmlText::spreadsheetString():
+// forbidden characters removed, cut to what a cell holds, a literal "_xHHHH_" kept literal), then
+// escaped as escapedText() does.
 QString escapedStringText(const QString &text);
 
 // A double in its shortest exact decimal form, always with a fractional part ("24.0", "8.43").

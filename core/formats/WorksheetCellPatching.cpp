@@ -10,11 +10,10 @@ namespace WorksheetCellPatching {
 
 namespace {
 
-// Trimmed, without the characters XML forbids, a literal "_xHHHH_" kept literal, then escaped.
+// Trimmed, as a spreadsheet string (XmlText::spreadsheetString()), then escaped.
 QString preparedText(const QString &text)
 {
-    return escapedXML(
-        XmlText::escapingCharacterCodes(XmlText::removingForbiddenCharacters(TextServices::trimmed(text))));
+    return escapedXML(XmlText::spreadsheetString(TextServices::trimmed(text)));
 }
 
 } // namespace
@@ -159,8 +158,8 @@ void WorksheetPatcher::noteText(const QString &reference, const QString &opening
 {
     static const QRegularExpression styleAttribute(QStringLiteral(" s=\"(\\d+)\""));
     const QRegularExpressionMatch style = styleAttribute.match(openingTag);
-    m_written.append(
-        {reference, style.hasMatch() ? style.captured(1).toInt() : 0, TextServices::trimmed(text)});
+    m_written.append({reference, style.hasMatch() ? style.captured(1).toInt() : 0,
+                      XmlText::cellTextAsShown(TextServices::trimmed(text))});
 }
 
 QString WorksheetPatcher::finish()

@@ -19,7 +19,7 @@ struct CellRange {
 };
 
 // A text written into a cell: its reference, the cell's style index (its s attribute; 0 when it
-// has none) and the text as the cell shows it (trimmed).
+// has none) and the text as the cell shows it (trimmed, as XmlText::cellTextAsShown() gives it).
 struct WrittenText {
     QString reference;
     int style = 0;

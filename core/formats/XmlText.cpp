@@ -1,6 +1,7 @@
 #include "formats/XmlText.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace XmlText {
 
@@ -49,6 +50,26 @@ QString escapingCharacterCodes(const QString &text)
     QString escaped = text;
     escaped.replace(code, QStringLiteral("_x005F_"));
     return escaped;
+}
+
+QString cellTextAsShown(const QString &text)
+{
+    QString shown = removingForbiddenCharacters(text);
+    if (shown.size() <= maximumCellTextLength)
+        return shown;
+    // The ellipsis takes the last place; a character cluster is kept whole or left out.
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, shown);
+    boundaries.setPosition(maximumCellTextLength - 1);
+    if (!boundaries.isAtBoundary())
+        boundaries.toPreviousBoundary();
+    shown.truncate(std::max<qsizetype>(0, boundaries.position()));
+    shown.append(QChar(0x2026));
+    return shown;
+}
+
+QString spreadsheetString(const QString &text)
+{
+    return escapingCharacterCodes(cellTextAsShown(text));
 }
 
 } // namespace XmlText

@@ -16,4 +16,17 @@ QString removingForbiddenCharacters(const QString &text);
 // "a_x000D_b" becomes "a_x005F_x000D_b".
 QString escapingCharacterCodes(const QString &text);
 
+// The most characters (UTF-16 code units) a spreadsheet cell may hold.
+inline constexpr qsizetype maximumCellTextLength = 32767;
+
+// The text a spreadsheet cell shows for `text`: without the characters XML forbids and, where it
+// is longer than a cell may hold, cut at a character boundary to end in "…" within
+// maximumCellTextLength.
+QString cellTextAsShown(const QString &text);
+
+// The text of a spreadsheet string cell, ready for XML escaping: cellTextAsShown(), then each
+// literal "_xHHHH_" kept literal. Forbidden characters go first, so that one standing inside such
+// a run ("_\u0001x000D_") cannot leave a live code behind when it is dropped.
+QString spreadsheetString(const QString &text);
+
 } // namespace XmlText

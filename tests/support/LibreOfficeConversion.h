@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -66,6 +68,31 @@ inline QString convertAllToPDF(const QStringList &workbooks, const QString &pdfF
                                const QString &profileFolder)
 {
     return convert(workbooks, QStringLiteral("pdf"), pdfFolder, profileFolder);
+}
+
+// Saves the workbook again as LibreOffice reads it, as "<workbook base name>.xlsx" in xlsxFolder:
+// its worksheets then hold the row heights LibreOffice took from it.
+inline QString resaveAsXlsx(const QString &workbook, const QString &xlsxFolder, const QString &profileFolder)
+{
+    return convert(workbook, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), xlsxFolder, profileFolder);
+}
+
+// The height in points of every row of a worksheet part that states one, by row number.
+inline QMap<qint64, double> rowHeights(const QByteArray &worksheet)
+{
+    static const QRegularExpression row(QStringLiteral(R"re(<row\b[^>]*>)re"));
+    static const QRegularExpression number(QStringLiteral(R"re(\br="(\d+)")re"));
+    static const QRegularExpression height(QStringLiteral(R"re(\bht="([\d.]+)")re"));
+    QMap<qint64, double> heights;
+    const QString text = QString::fromUtf8(worksheet);
+    for (auto tags = row.globalMatch(text); tags.hasNext();) {
+        const QString tag = tags.next().captured();
+        const QRegularExpressionMatch r = number.match(tag);
+        const QRegularExpressionMatch h = height.match(tag);
+        if (r.hasMatch() && h.hasMatch())
+            heights.insert(r.captured(1).toLongLong(), h.captured(1).toDouble());
+    }
+    return heights;
 }
 
 // The CSV text of one sheet, or a note naming the files that are there.

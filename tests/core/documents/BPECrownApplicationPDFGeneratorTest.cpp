@@ -792,6 +792,42 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, CareersInEveryScriptShowEveryFieldAn
     }
 }
 
+// A Hindi salon as the oldest evidence row, with a space in its name, leaves every later text its
+// letters: the Greek, Cyrillic and Polish rows and fields of the same application, and those of
+// an application made afterwards without any Devanagari, read back as written.
+TEST_F(BPECrownApplicationPDFGeneratorTest, AHindiSalonLeavesEveryOtherTextItsLetters)
+{
+    const QString hindi = u"फ़ोटो प्रदर्शनी"_s;
+    if (!installedTypefaceDraws(hindi))
+        GTEST_SKIP() << "no installed typeface draws Devanagari";
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
+    const QStringList exhibitions[] = {
+        {hindi, u"Ωmega Salon"_s, u"Москва"_s, u"Łódź Foto"_s, u"Open Light"_s},
+        {u"Ωmega Москва"_s, u"Łódź"_s, u"Open Light"_s},
+    };
+    for (const QStringList &names : exhibitions) {
+        BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(0);
+        snapshot.applicantName = u"Ελένη Παπαδοπούλου"_s;
+        snapshot.addressLines = {u"ул. Ленина 5"_s, u"Gdańsk"_s};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            snapshot.evidenceRows.append({u"r%1"_s.arg(i), names[i], u"2024"_s, u"CP"_s, 1, std::nullopt});
+        generate(snapshot);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(textInside(outputPath(), 1, height, QRectF(42, 596 - 17 - 13.5 * double(i), 108, 13)),
+                      names[i]);
+        }
+        EXPECT_EQ(textInside(outputPath(), 1, height, QRectF(79.37008, 754.0157, 189.92122, 13.6063)),
+                  snapshot.applicantName);
+        EXPECT_EQ(textInside(outputPath(), 1, height, QRectF(90.70866, 736.1575, 464.88194, 13.6063)),
+                  snapshot.addressLines[0]);
+        EXPECT_EQ(textInside(outputPath(), 1, height, QRectF(39.68504, 718.2992, 306.14176, 13.6063)),
+                  snapshot.addressLines[1]);
+    }
+}
+
 // A field corrected in another program, which sets its value and asks viewers to draw the
 // fields themselves, is drawn by poppler with the form's font: every character and every space
 // of a Latin, Greek or Cyrillic correction shows.
@@ -808,6 +844,60 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, AFieldCorrectedInAnotherProgramKeeps
         {"address_line_2", u"ул. Ленина 5, Москва"_s, QRectF(39.68504, 718.2992, 306.14176, 13.6063)},
         {"postcode", u"Ærø 8001 Łódź"_s, QRectF(93.54331, 682.5827, 104.88189, 13.6063)},
     };
+    const QString edited = outputPath(u"edited.pdf"_s);
+    {
+        const std::string source = outputPath().toStdString();
+        const std::string target = edited.toStdString();
+        QPDF pdf;
+        pdf.processFile(source.c_str());
+        QPDFAcroFormDocumentHelper form(pdf);
+        for (QPDFFormFieldObjectHelper field : form.getFormFields()) {
+            for (const auto &correction : corrections) {
+                if (field.getFullyQualifiedName() == correction.field)
+                    field.getObjectHandle().replaceKey(
+                        "/V", QPDFObjectHandle::newUnicodeString(correction.value.toStdString()));
+            }
+        }
+        form.setNeedAppearances(true);
+        QPDFWriter writer(pdf, target.c_str());
+        writer.write();
+    }
+
+    const double height =
+        PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
+            ->mediaBox(0)
+            .height();
+    const QImage page = renderPage(edited, 1, 144);
+    ASSERT_FALSE(page.isNull());
+    for (const auto &correction : corrections) {
+        EXPECT_EQ(textInside(edited, 1, height, correction.rect), correction.value) << correction.field;
+        EXPECT_GT(inkInside(page, correction.rect), 20) << correction.field;
+    }
+}
+
+// A field in a script beyond the page font's, corrected in another program that asks viewers to
+// draw the fields themselves, is drawn by poppler with the fonts of the form's resources: a Korean
+// name with other syllables than it had, a Devanagari address with other letters, and a Cyrillic
+// address all show their ink and read back as corrected.
+TEST_F(BPECrownApplicationPDFGeneratorTest, FieldsInAnyScriptCanBeCorrectedAndRedrawnElsewhere)
+{
+    BPECrownApplicationPDFSnapshot snapshot = snapshotWithRows(3);
+    snapshot.applicantName = u"김민수"_s;
+    snapshot.addressLines = {u"नई दिल्ली"_s, u"ул. Ленина 5"_s};
+    const struct {
+        std::string field;
+        QString value;
+        QRectF rect;
+    } corrections[] = {
+        {"applicant_name", u"박지영 서울"_s, QRectF(79.37008, 754.0157, 189.92122, 13.6063)},
+        {"address_line_1", u"मुंबई भारत"_s, QRectF(90.70866, 736.1575, 464.88194, 13.6063)},
+        {"address_line_2", u"пр. Мира 7, Казань"_s, QRectF(39.68504, 718.2992, 306.14176, 13.6063)},
+    };
+    for (const auto &correction : corrections) {
+        if (!installedTypefaceDraws(correction.value))
+            GTEST_SKIP() << "no installed typeface draws " << correction.value.toStdString();
+    }
+    generate(snapshot);
     const QString edited = outputPath(u"edited.pdf"_s);
     {
         const std::string source = outputPath().toStdString();

@@ -354,4 +354,42 @@ TEST(FIAPDossierGenerator, CalcReadsTheDossier)
         << pageC.toStdString();
 }
 
+// Texts beyond what a cell holds and rows taller than a spreadsheet program accepts, read back
+// through LibreOffice: a 40,000-character title shows its first 32,766 characters and "…", rows of
+// long texts are 409 points tall, and a control character inside a literal character code is
+// dropped without making the code live. Skipped where LibreOffice is not installed.
+TEST(FIAPDossierGenerator, CalcReadsCellsWithinTheirLimits)
+{
+    if (LibreOfficeConversion::sofficePath().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+    const QString longSalon = u"Northern Lights Salon "_s.repeated(228).left(5000);
+    snapshot.evidenceRecords.append(fixture.record(u"A"_s, u"Alpha"_s, longSalon));
+    snapshot.evidenceRecords.append(fixture.record(u"B"_s, QString(40000, u'B'), u"Ctl_\u0001x000D_end"_s));
+    const QString dossier = folder.filePath(u"dossier.xlsx"_s);
+    generate(snapshot, dossier);
+
+    const QString csv = folder.filePath(u"csv"_s);
+    ASSERT_EQ(LibreOfficeConversion::convertSheetsToCSV(dossier, csv, folder.filePath(u"profile"_s), true),
+              QString());
+    const QString pageC = LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page C"_s);
+    EXPECT_TRUE(pageC.contains(u",1,Alpha,"_s + longSalon + u",England,2025/012,\n"_s))
+        << pageC.left(300).toStdString();
+    EXPECT_TRUE(
+        pageC.contains(u",2,"_s + QString(32766, u'B') + u"\u2026,Ctl_x000D_end,England,2025/012,\n"_s))
+        << pageC.left(300).toStdString();
+
+    const QString resaved = folder.filePath(u"resaved"_s);
+    ASSERT_EQ(LibreOfficeConversion::resaveAsXlsx(dossier, resaved, folder.filePath(u"profile"_s)),
+              QString());
+    const QMap<qint64, double> heights =
+        LibreOfficeConversion::rowHeights(entry(resaved + u"/dossier.xlsx"_s, u"xl/worksheets/sheet4.xml"_s));
+    EXPECT_EQ(heights.value(13), 409);
+    EXPECT_EQ(heights.value(14), 409);
+    for (auto height = heights.cbegin(); height != heights.cend(); ++height)
+        EXPECT_LE(*height, 409) << "row " << height.key();
+}
+
 } // namespace

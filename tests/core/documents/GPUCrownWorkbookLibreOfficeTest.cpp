@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "documents/GPUCrownWorkbookGenerator.h"
+#include "formats/ZipArchive.h"
 #include "support/LibreOfficeConversion.h"
 #include "support/PdfInspection.h"
 #include "support/TestSupport.h"
@@ -72,6 +73,51 @@ TEST(GPUCrownWorkbookLibreOfficeTest, CalcOpensTheWorkbookAndComputesTheScore)
     EXPECT_EQ(lines[30], u"HM / Special prize / Certificate,1,2,,HM / Special prize / Certificate,0,0"_s);
     EXPECT_EQ(lines[33], u"Medal / Trophy / Best Work,1,4,,Medal / Trophy / Best Work,0,0"_s);
     EXPECT_EQ(lines[36], u"Total GPU Crown points,,,,,Total,13"_s);
+}
+
+// Texts beyond what a cell holds and rows taller than a spreadsheet program accepts, read back
+// through LibreOffice: a 40,000-character title shows its first 32,766 characters and "…", rows of
+// 5,000-character salon names are 409 points tall, and a control character inside a literal
+// character code is dropped without making the code live.
+TEST(GPUCrownWorkbookLibreOfficeTest, CalcReadsCellsWithinTheirLimits)
+{
+    if (LibreOfficeConversion::sofficePath().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+
+    GPUCrownWorkbookSnapshot snapshot;
+    snapshot.requestedCrown = GPULevel::crown1;
+    snapshot.applicationDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    const QString longSalon = u"Northern Lights Salon "_s.repeated(228).left(5000);
+    snapshot.notGPURecords = {
+        record(QString(40000, u'T'), u"Bern"_s, u"NOT GPU"_s),
+        record(u"Ctl_\u0001x000D_end"_s, longSalon, u"NOT GPU"_s),
+        record(u"Dusk"_s, u"Bern"_s, u"NOT GPU"_s),
+    };
+
+    QTemporaryDir folder;
+    const QString workbook = folder.filePath(u"GPU.xlsx"_s);
+    ASSERT_EQ(GPUCrownWorkbookGenerator::generate(snapshot, workbook), std::nullopt);
+    const QString csvFolder = folder.filePath(u"csv"_s);
+    ASSERT_EQ(LibreOfficeConversion::convertSheetsToCSV(workbook, csvFolder, folder.filePath(u"profile"_s)),
+              QString());
+    const QStringList lines = csvOf(csvFolder, u"NOT-GPU"_s).split(u'\n');
+    ASSERT_GE(lines.size(), 19);
+    EXPECT_EQ(lines[16].section(u',', 0, 0), QString(32766, u'T') + u"\u2026"_s);
+    EXPECT_EQ(lines[17].section(u',', 0, 1), u"Ctl_x000D_end,"_s + longSalon);
+
+    const QString resaved = folder.filePath(u"resaved"_s);
+    ASSERT_EQ(LibreOfficeConversion::resaveAsXlsx(workbook, resaved, folder.filePath(u"profile"_s)),
+              QString());
+    ZipError error;
+    const auto archive = ZipArchive::openForReading(resaved + u"/GPU.xlsx"_s, &error);
+    ASSERT_TRUE(archive);
+    const QMap<qint64, double> heights = LibreOfficeConversion::rowHeights(
+        archive->read(u"xl/worksheets/sheet3.xml"_s, &error).value_or(QByteArray()));
+    EXPECT_EQ(heights.value(17), 409);
+    EXPECT_EQ(heights.value(18), 409);
+    EXPECT_LT(heights.value(19, 15), 20);
+    for (auto height = heights.cbegin(); height != heights.cend(); ++height)
+        EXPECT_LE(*height, 409) << "row " << height.key();
 }
 
 // The workbook as LibreOffice prints it: every evidence row of a long career, the score with its

@@ -129,3 +129,131 @@ TEST(PdfPageWriterTest, TextIsDrawnAtTheSizeAskedFor)
         EXPECT_NEAR(widths[i], words[i].box.width(), 0.3) << "the measured width is the drawn one";
     }
 }
+
+namespace {
+
+// The base names of the fonts a PDF uses, without their subset tags, as pdffonts lists them.
+QStringList fontNames(const QString &path)
+{
+    QStringList names;
+    const QList<QByteArray> lines = runTool(u"pdffonts"_s, {path}).output.split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        QString name = QString::fromUtf8(lines[i].split(' ').first());
+        if (name.size() > 7 && name[6] == u'+')
+            name.remove(0, 7);
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    names.sort();
+    return names;
+}
+
+struct DrawnLine {
+    QString text;
+    QRectF box;
+};
+
+struct DrawnPage {
+    QString path;
+    double height = 0;
+    QList<DrawnLine> lines;
+};
+
+// A page with each text on a line of its own, all at one size.
+DrawnPage drawLines(const QTemporaryDir &folder, const QString &name, const QStringList &texts, double size)
+{
+    DrawnPage drawn;
+    drawn.height = 40 + 24 * double(texts.size());
+    PdfPageWriter writer(QRectF(0, 0, 400, drawn.height));
+    writer.beginPage();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QRectF box(20, drawn.height - 40 - 24 * double(i), 360, 16);
+        writer.drawText(texts[i], box, PdfPageWriter::font(size), Qt::black);
+        drawn.lines.append({texts[i], box});
+    }
+    drawn.path = folder.filePath(name);
+    QFile file(drawn.path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(writer.finish());
+    return drawn;
+}
+
+} // namespace
+
+// What one text needs never decides the typeface of another: a Devanagari text with a space drawn
+// first, then Greek, Cyrillic, Polish and Latin texts at the same size, in one document and in a
+// second one made afterwards in the same process. Every text reads back as written, and the
+// documents use the page font and, for the Devanagari text alone, one typeface more.
+TEST(PdfPageWriterTest, ATextNeverChoosesTheTypefaceOfTextsDrawnAfterIt)
+{
+    const QString devanagari = u"फ़ोटो प्रदर्शनी"_s;
+    if (!installedTypefaceDraws(devanagari))
+        GTEST_SKIP() << "no installed typeface draws Devanagari";
+    QTemporaryDir folder;
+    const DrawnPage first =
+        drawLines(folder, u"first.pdf"_s,
+                  {devanagari, u"Ωmega"_s, u"Москва"_s, u"Łódź Gdańsk"_s, u"Salon of Light 2024"_s}, 7.8);
+    const DrawnPage second =
+        drawLines(folder, u"second.pdf"_s, {u"Ωmega Москва"_s, u"Łódź"_s, u"Open Salon"_s}, 7.8);
+
+    for (const DrawnPage &page : {first, second}) {
+        for (const DrawnLine &line : page.lines)
+            EXPECT_EQ(textInside(page.path, 1, page.height, line.box), line.text) << line.text.toStdString();
+    }
+    const QStringList firstFonts = fontNames(first.path);
+    ASSERT_EQ(firstFonts.size(), 2) << firstFonts.join(u", "_s).toStdString();
+    EXPECT_TRUE(firstFonts.contains(u"DejaVuSansCondensed"_s)) << firstFonts.join(u", "_s).toStdString();
+    EXPECT_EQ(fontNames(second.path), QStringList{u"DejaVuSansCondensed"_s});
+}
+
+// Scripts whose glyphs stand in another order than their characters, or stand for several
+// characters at once, read back in the order written: a vowel sign drawn before its consonant, a
+// repha drawn over the letter after it, a nukta letter and a vowel sign split around its consonant.
+TEST(PdfPageWriterTest, ComplexScriptsReadBackInTheOrderWritten)
+{
+    const QStringList texts = {
+        u"फ़ोटोग्राफ़ी प्रदर्शनी"_s, u"दिल्ली"_s, u"किशोर कुमार"_s, u"বাংলাদেশ কিশোর"_s, u"சென்னை தொலைபேசி"_s,
+    };
+    QStringList drawn;
+    for (const QString &text : texts) {
+        if (installedTypefaceDraws(text))
+            drawn.append(text);
+    }
+    if (drawn.isEmpty())
+        GTEST_SKIP() << "no installed typeface draws Devanagari, Bengali or Tamil";
+    QTemporaryDir folder;
+    const DrawnPage page = drawLines(folder, u"scripts.pdf"_s, drawn, 10);
+    const QImage image = renderPage(page.path, 1, 144);
+    ASSERT_FALSE(image.isNull());
+    for (const DrawnLine &line : page.lines) {
+        EXPECT_EQ(textInside(page.path, 1, page.height, line.box), line.text) << line.text.toStdString();
+        EXPECT_GT(inkInside(image, line.box, page.height), 30) << line.text.toStdString();
+    }
+}
+
+// Pictographs are drawn from an installed outline typeface and read back as written; a colour
+// bitmap typeface does not count.
+TEST(PdfPageWriterTest, PictographsAreDrawnFromAnOutlineTypeface)
+{
+    const QStringList texts = {
+        u"\U0001F1EC\U0001F1E7 Union Salon"_s,
+        u"\U0001F4F7 Studio \U0001F600"_s,
+        u"\u2603 Winter \u2600"_s,
+    };
+    for (const QString &text : texts) {
+        if (!installedTypefaceDraws(text))
+            GTEST_SKIP() << "no installed outline typeface draws " << text.toStdString();
+    }
+    QTemporaryDir folder;
+    const DrawnPage page = drawLines(folder, u"pictographs.pdf"_s, texts, 10);
+    const QImage image = renderPage(page.path, 1, 144);
+    ASSERT_FALSE(image.isNull());
+    for (const DrawnLine &line : page.lines) {
+        EXPECT_EQ(PdfPageWriter::drawableText(line.text, PdfPageWriter::font(10)), line.text);
+        EXPECT_EQ(textInside(page.path, 1, page.height, line.box), line.text) << line.text.toStdString();
+        // The pictograph at the head of the line has ink of its own.
+        EXPECT_GT(inkInside(image, QRectF(line.box.topLeft(), QSizeF(12, line.box.height())), page.height),
+                  10)
+            << line.text.toStdString();
+    }
+}

@@ -48,6 +48,12 @@ TEST(WorkbookPackageWriterTest, CellElements)
          u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>a_x005F_x000D_b _x005F_x000d_ _x005F_X0041_ _x005F_x005F_</t></is></c>"_s},
         {textCell(u"_x00D_ x000D_ _x000G_ __x0041__"_s),
          u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>_x00D_ x000D_ _x000G_ __x005F_x0041__</t></is></c>"_s},
+        // A forbidden character inside such a run goes first and leaves the run literal.
+        {textCell(u"Ctl_\u0001x000D_end"_s),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>Ctl_x005F_x000D_end</t></is></c>"_s},
+        // A text longer than a cell holds is cut with an ellipsis.
+        {textCell(QString(40000, u'a')),
+         u"<c r=\"B21\" t=\"inlineStr\" s=\"0\"><is><t>"_s + QString(32766, u'a') + u"\u2026</t></is></c>"_s},
         {numberCell(-42, XLSXCellStyle::fieldCentered), u"<c r=\"B21\" s=\"5\"><v>-42</v></c>"_s},
         {formulaCell(u"COUNTIF(GPU!F17:F7500,\"?*\")<>A1&B1"_s, XLSXCellStyle::subtotal),
          u"<c r=\"B21\" s=\"7\"><f>COUNTIF(GPU!F17:F7500,\"?*\")&lt;&gt;A1&amp;B1</f></c>"_s},
@@ -140,6 +146,9 @@ TEST(WorkbookPackageWriterTest, RowsGrowToHoldTheirWrappedTexts)
         {{5, {textCell(longText, XLSXCellStyle::wrapped)}, 18}, 18},
         // A range merged across rows keeps the heights of its rows.
         {{6, {textCell(longText, XLSXCellStyle::wrapped)}, std::nullopt}, std::nullopt},
+        // No row grows past the tallest that spreadsheet programs accept.
+        {{8, {textCell(longText.repeated(80), XLSXCellStyle::wrapped)}, std::nullopt},
+         CellTextMeasure::maximumRowHeight},
     };
     QList<XLSXRow> rows;
     for (const auto &c : cases)

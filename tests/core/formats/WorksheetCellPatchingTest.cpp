@@ -67,6 +67,8 @@ TEST(WorksheetCellPatching, ALiteralCharacterCodeStaysLiteral)
     QString formula = u"<c r=\"C7\"><f>B20</f></c>"_s;
     replaceCellKeepingFormula(u"C7"_s, formula, u"Ana_x0020_Doe"_s);
     EXPECT_EQ(formula, u"<c r=\"C7\" t=\"str\"><f>B20</f><v>Ana_x005F_x0020_Doe</v></c>"_s);
+    EXPECT_EQ(withText(u"<c r=\"A1\"/>"_s, u"A1"_s, u"Ctl_\u0001x000D_end"_s),
+              u"<c r=\"A1\" t=\"inlineStr\"><is><t>Ctl_x005F_x000D_end</t></is></c>"_s);
 }
 
 TEST(WorksheetCellPatching, ThePatcherNotesEachTextWithItsCellsStyle)

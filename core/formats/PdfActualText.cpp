@@ -1,0 +1,279 @@
+#include "formats/PdfActualText.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <QGlyphRun>
+#include <QLineF>
+#include <QMap>
+#include <QMultiHash>
+#include <QRawFont>
+#include <QSet>
+#include <QTextLayout>
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace {
+
+// How far apart, in the layout's units, two placements of a glyph may be and still be the same
+// glyph: the layout gives a range's glyphs at positions that can differ from the whole line's by
+// rounding.
+const double samePlaceTolerance = 0.5;
+
+quint32 glyphOf(const QRawFont &font, char32_t c)
+{
+    const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&c, 1));
+    return glyphs.size() == 1 ? glyphs.first() : 0;
+}
+
+// Whether the glyphs, in drawing order, are the typeface's own glyphs of the text's characters,
+// one each, in order.
+bool glyphForCharacter(const QList<quint32> &glyphs, const QRawFont &font, const QString &text)
+{
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() != glyphs.size())
+        return false;
+    for (qsizetype k = 0; k < glyphs.size(); ++k) {
+        if (glyphOf(font, characters[k]) != glyphs[k])
+            return false;
+    }
+    return true;
+}
+
+// The operators of a content stream with where each operation starts (its first operand) and
+// where its operator ends.
+class Operations : public QPDFObjectHandle::ParserCallbacks
+{
+public:
+    struct Operation {
+        std::string name;
+        size_t start = 0;
+        size_t end = 0;
+    };
+
+    std::vector<Operation> operations;
+
+    void handleObject(QPDFObjectHandle object, size_t offset, size_t length) override
+    {
+        if (!object.isOperator()) {
+            if (!m_operandStart)
+                m_operandStart = offset;
+            return;
+        }
+        operations.push_back({object.getOperatorValue(), m_operandStart.value_or(offset), offset + length});
+        m_operandStart.reset();
+    }
+
+    void handleEOF() override {}
+
+private:
+    std::optional<size_t> m_operandStart;
+};
+
+std::string actualTextOperand(const QString &text)
+{
+    std::string hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).toUpper().rightJustified(4, '0').toStdString();
+    return hex + ">";
+}
+
+// The content with each span of the runs marked; nothing when the content's text objects and
+// text-showing operations do not match the runs.
+std::optional<std::string> markedContent(const std::string &content,
+                                         const std::vector<Operations::Operation> &operations,
+                                         const std::vector<const PdfActualText::Run *> &runs)
+{
+    std::string marked;
+    size_t copied = 0;
+    const auto insert = [&](size_t at, const std::string &what) {
+        marked.append(content, copied, at - copied);
+        marked += what;
+        copied = at;
+    };
+    size_t runIndex = 0;
+    bool inText = false;
+    int depth = 0;
+    int textDepth = 0;
+    // Where the operations that draw each glyph of the current text object start and end: its
+    // positioning and its text showing.
+    std::vector<std::pair<size_t, size_t>> glyphs;
+    std::optional<size_t> positioning;
+    for (const Operations::Operation &operation : operations) {
+        const std::string &name = operation.name;
+        if (name == "BDC" || name == "BMC") {
+            ++depth;
+        } else if (name == "EMC") {
+            --depth;
+        } else if (name == "BT") {
+            if (inText)
+                return std::nullopt;
+            inText = true;
+            textDepth = depth;
+            glyphs.clear();
+            positioning.reset();
+        } else if (name == "ET") {
+            if (!inText || runIndex >= runs.size() || qsizetype(glyphs.size()) != runs[runIndex]->glyphCount)
+                return std::nullopt;
+            for (const PdfActualText::Span &span : runs[runIndex]->spans) {
+                if (span.first < 0 || span.count < 1 || span.first + span.count > qsizetype(glyphs.size()))
+                    return std::nullopt;
+                insert(glyphs[size_t(span.first)].first,
+                       "/Span <</ActualText " + actualTextOperand(span.text) + ">> BDC\n");
+                insert(glyphs[size_t(span.first + span.count - 1)].second, "\nEMC");
+            }
+            ++runIndex;
+            inText = false;
+        } else if (inText && depth == textDepth) {
+            // Glyphs drawn again inside a marked sequence of their own (a bold made by drawing
+            // twice) are not counted.
+            if (name == "Td") {
+                positioning = operation.start;
+            } else if (name == "Tj") {
+                glyphs.emplace_back(positioning.value_or(operation.start), operation.end);
+                positioning.reset();
+            } else if (name == "TJ" || name == "'" || name == "\"") {
+                return std::nullopt;
+            } else {
+                positioning.reset();
+            }
+        }
+    }
+    if (inText || depth != 0 || runIndex != runs.size())
+        return std::nullopt;
+    marked.append(content, copied);
+    return marked;
+}
+
+} // namespace
+
+void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &drawnRuns,
+                           const QList<std::pair<qsizetype, qsizetype>> &clusters, int page)
+{
+    // Where the glyphs of each cluster stand, as the layout gives the glyphs of a range of its text.
+    struct Placed {
+        qsizetype cluster;
+        QRawFont font;
+        QPointF position;
+    };
+    QMultiHash<quint32, Placed> placed;
+    for (qsizetype c = 0; c < clusters.size(); ++c) {
+        for (const QGlyphRun &run : layout.glyphRuns(int(clusters[c].first), int(clusters[c].second))) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                placed.insert(glyphs[i], {c, run.rawFont(), positions[i]});
+        }
+    }
+
+    const QString text = layout.text();
+    QSet<qsizetype> given; // the clusters whose text a stretch already stands for
+    for (const QGlyphRun &run : drawnRuns) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        Run recorded{page, glyphs.size(), {}};
+        // A right-to-left run gets no spans: readers spread a span's text over its glyphs from left
+        // to right and then turn the line around, which would reverse the span's text. The
+        // character maps, which readers turn around as they should, tell these runs' text.
+        if (run.isRightToLeft()) {
+            m_runs.push_back(recorded);
+            continue;
+        }
+
+        // The first and last glyph of each cluster in this run.
+        QMap<qsizetype, std::pair<qsizetype, qsizetype>> extents;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const auto [begin, end] = placed.equal_range(glyphs[i]);
+            for (auto it = begin; it != end; ++it) {
+                if (!(it->font == run.rawFont()) ||
+                    QLineF(it->position, positions[i]).length() >= samePlaceTolerance)
+                    continue;
+                const auto extent = extents.find(it->cluster);
+                if (extent == extents.end())
+                    extents.insert(it->cluster, {i, i});
+                else
+                    *extent = {std::min(extent->first, i), std::max(extent->second, i)};
+            }
+        }
+
+        // Clusters whose glyphs interleave or share a glyph make one stretch.
+        struct Stretch {
+            qsizetype first;
+            qsizetype last;
+            QList<qsizetype> clusters;
+        };
+        QList<Stretch> stretches;
+        QList<std::pair<std::pair<qsizetype, qsizetype>, qsizetype>> byFirstGlyph;
+        for (auto extent = extents.cbegin(); extent != extents.cend(); ++extent)
+            byFirstGlyph.append({*extent, extent.key()});
+        std::sort(byFirstGlyph.begin(), byFirstGlyph.end());
+        for (const auto &[extent, cluster] : byFirstGlyph) {
+            if (!stretches.isEmpty() && extent.first <= stretches.last().last) {
+                stretches.last().last = std::max(stretches.last().last, extent.second);
+                stretches.last().clusters.append(cluster);
+            } else {
+                stretches.append({extent.first, extent.second, {cluster}});
+            }
+        }
+
+        for (Stretch &stretch : stretches) {
+            std::sort(stretch.clusters.begin(), stretch.clusters.end());
+            QString stretchText;
+            bool repeated = false;
+            for (const qsizetype cluster : std::as_const(stretch.clusters)) {
+                if (given.contains(cluster)) {
+                    repeated = true;
+                    continue;
+                }
+                given.insert(cluster);
+                stretchText += text.mid(clusters[cluster].first, clusters[cluster].second);
+            }
+            const qsizetype count = stretch.last - stretch.first + 1;
+            if (!repeated && glyphForCharacter(glyphs.mid(stretch.first, count), run.rawFont(), stretchText))
+                continue;
+            recorded.spans.append({stretch.first, count, stretchText});
+        }
+        m_runs.push_back(recorded);
+    }
+}
+
+bool PdfActualText::hasSpans() const
+{
+    return std::any_of(m_runs.cbegin(), m_runs.cend(), [](const Run &run) { return !run.spans.isEmpty(); });
+}
+
+bool PdfActualText::mark(QPDF &document) const
+{
+    if (!hasSpans())
+        return false;
+    bool changed = false;
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(document).getAllPages();
+    for (size_t page = 0; page < pages.size(); ++page) {
+        std::vector<const Run *> runs;
+        bool spans = false;
+        for (const Run &run : m_runs) {
+            if (run.page == int(page)) {
+                runs.push_back(&run);
+                spans = spans || !run.spans.isEmpty();
+            }
+        }
+        if (!spans)
+            continue;
+        QPDFObjectHandle contents = pages[page].getObjectHandle().getKey("/Contents");
+        if (!contents.isStream())
+            continue;
+        const std::shared_ptr<Buffer> data = contents.getStreamData(qpdf_dl_generalized);
+        const std::string content(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
+        Operations operations;
+        QPDFObjectHandle::parseContentStream(QPDFObjectHandle::newStream(&document, content), &operations);
+        if (const std::optional<std::string> marked = markedContent(content, operations.operations, runs)) {
+            contents.replaceStreamData(*marked, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            changed = true;
+        }
+    }
+    return changed;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// The text that stretches of drawn glyphs stand for where reading them glyph by glyph would get it
+// wrong: glyphs drawn in another order than their characters (a Devanagari vowel sign before its
+// consonant, a repha after the letter it comes before), one glyph for several characters, or a
+// glyph the typeface maps no character to. Each such stretch of a drawn run, made of whole
+// character clusters, is put into a marked-content span whose /ActualText is the clusters' text in
+// the order written; readers take that text instead of the glyphs' character maps. A stretch whose
+// glyphs are the typeface's own glyphs of its characters, one each and in order, needs no span,
+// nor does a right-to-left run, whose character maps tell its text (PdfGlyphTextMap).
+//
+// QPdfWriter writes each drawn glyph run as one text object on its page, with one positioning and
+// one text-showing operation per glyph ("x y Td <code> Tj"). The spans are put into the written
+// page contents by counting those: a page whose text objects do not match what was drawn on it is
+// left as it was.
+
+#include <QList>
+#include <QString>
+#include <utility>
+#include <vector>
+
+class QGlyphRun;
+class QPDF;
+class QTextLayout;
+
+class PdfActualText
+{
+public:
+    // A stretch of a drawn run's glyphs, in drawing order, and the text it stands for.
+    struct Span {
+        qsizetype first = 0;
+        qsizetype count = 0;
+        QString text;
+    };
+    // One drawn run: one text object on its page (counted from 0).
+    struct Run {
+        int page = 0;
+        qsizetype glyphCount = 0;
+        QList<Span> spans;
+    };
+
+    // Notes the runs about to be drawn on `page`, in drawing order: `clusters` are the character
+    // clusters of `layout` (start and length in its text) that the runs' glyphs draw.
+    void record(const QTextLayout &layout, const QList<QGlyphRun> &drawnRuns,
+                const QList<std::pair<qsizetype, qsizetype>> &clusters, int page);
+
+    // Whether any recorded stretch needs a span.
+    bool hasSpans() const;
+
+    // Puts the recorded spans into the page contents of the written document; true when a page
+    // changed.
+    bool mark(QPDF &document) const;
+
+private:
+    std::vector<Run> m_runs;
+};
