@@ -1,7 +1,9 @@
 #include "KeyboardWalk.h"
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -10,6 +12,8 @@
 #include <QSet>
 #include <QTextEdit>
 #include <QWidget>
+
+#include "platform/ItemViewKeys.h"
 
 namespace KeyboardWalk {
 namespace {
@@ -33,7 +37,8 @@ QString pathOf(const QWidget *widget, const QWidget *root)
 }
 
 // The control a focused widget belongs to: the outermost spin box, picker or list around it, or
-// the widget itself.
+// the widget itself. The buttons of an exclusive group are one control, as the platform makes them:
+// Tab stops at one of them and the arrow keys choose among them.
 QWidget *controlOf(QWidget *widget, const QWidget *window)
 {
     QWidget *control = widget;
@@ -41,6 +46,9 @@ QWidget *controlOf(QWidget *widget, const QWidget *window)
         if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractItemView *>(w))
             control = w;
     }
+    if (const auto *button = qobject_cast<QAbstractButton *>(control); button && button->group()
+        && button->group()->exclusive() && !button->group()->buttons().isEmpty())
+        control = button->group()->buttons().constFirst();
     return control;
 }
 
@@ -132,7 +140,8 @@ void walkOnce(QWidget *window, const QList<QWidget *> &controls, bool forward, W
             pressesHere = 0;
             if (const auto *view = qobject_cast<const QAbstractItemView *>(control)) {
                 const QAbstractItemModel *model = view->model();
-                if (model && model->rowCount(view->rootIndex()) > 0 && !view->currentIndex().isValid())
+                if (model && model->rowCount(view->rootIndex()) > 0 && !view->currentIndex().isValid()
+                    && !view->property(ItemViewKeys::firstKeyChoosesProperty).toBool())
                     walk.findings.append({QStringLiteral("no current"), pathOf(control, window)});
             }
         }

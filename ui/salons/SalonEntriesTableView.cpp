@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
 #include "salons/SalonEntriesHeaderView.h"
 #include "salons/SalonEntriesTableModel.h"
@@ -22,6 +23,8 @@ SalonEntriesTableView::SalonEntriesTableView(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Tab passes on to the window's other controls; the arrows move between rows.
     setTabKeyNavigation(false);
+    // The table takes the focus without a current row on purpose (focusInEvent).
+    setProperty(ItemViewKeys::firstKeyChoosesProperty, true);
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
