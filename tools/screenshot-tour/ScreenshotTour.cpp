@@ -6,7 +6,9 @@
 // output folder. Runs offscreen when there is no display; under Xvfb it shows real windows.
 // Look at both sizes: once with the default font and once with --point-size 12. Every text that
 // gets less room than it needs is listed in "cut-text.txt" in the output folder; the tour fails on
-// a text that must never be cut (a button's title, or a text marked so).
+// a text that must never be cut (a button's title, or a text marked so). Each saved window is also
+// walked with the keyboard; what the keyboard cannot reach or use there is listed in
+// "keyboard-walk.txt", and the tour fails on it.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -84,6 +86,7 @@ int main(int argc, char *argv[])
     const QDir output(parser.positionalArguments().constFirst());
     QDir().mkpath(output.absolutePath());
     QFile::remove(output.filePath(QStringLiteral("cut-text.txt")));
+    QFile::remove(output.filePath(QStringLiteral("keyboard-walk.txt")));
 
     VelorineApplication velorine(VelorineApplication::Options{.forceWelcomeForTesting = true});
     if (!velorine.start())

@@ -1,6 +1,7 @@
 #include "TourSteps.h"
 
 #include "CutTextReport.h"
+#include "KeyboardWalk.h"
 #include "platform/ElidedText.h"
 
 #include <QEventLoop>
@@ -53,9 +54,29 @@ bool TourContext::save(QWidget *widget, const QString &name)
     ElidedText::setRecorder({});
     QTextStream(stdout) << (saved ? "saved " : "FAILED ") << path << Qt::endl;
     ok &= saved;
-    if (saved)
+    if (saved) {
         reportCutText(widget, name, drawnCut);
+        reportKeyboardWalk(widget, name);
+    }
     return saved;
+}
+
+void TourContext::reportKeyboardWalk(QWidget *widget, const QString &name)
+{
+    const QList<KeyboardWalk::Finding> findings = KeyboardWalk::walk(widget->window());
+    QFile report(output.filePath(QStringLiteral("keyboard-walk.txt")));
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        ok = false;
+        return;
+    }
+    QTextStream lines(&report);
+    for (const KeyboardWalk::Finding &finding : findings)
+        lines << name << "  " << KeyboardWalk::describe(finding) << '\n';
+    if (!findings.isEmpty()) {
+        QTextStream(stdout) << "KEYBOARD " << findings.size() << " control(s) the keyboard cannot use in " << name
+                            << " (see keyboard-walk.txt)" << Qt::endl;
+        ok = false;
+    }
 }
 
 void TourContext::reportCutText(QWidget *widget, const QString &name, const QList<ElidedText::Cut> &drawnCut)

@@ -28,9 +28,12 @@ struct TourContext {
     void settle(int milliseconds = 150);
     // Saves a PNG of the widget as "<name>.png" in the output folder, and adds every text of it
     // that gets less room than it needs to "cut-text.txt" there. A failure to save, or a text that
-    // must never be cut (CutTextReport.h), makes the tour fail.
+    // must never be cut (CutTextReport.h), makes the tour fail. The widget's window is then walked
+    // with the keyboard (KeyboardWalk.h); what the keyboard cannot do there goes to
+    // "keyboard-walk.txt" and makes the tour fail.
     bool save(QWidget *widget, const QString &name);
     void reportCutText(QWidget *widget, const QString &name, const QList<ElidedText::Cut> &drawnCut);
+    void reportKeyboardWalk(QWidget *widget, const QString &name);
 };
 
 namespace TourSteps {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppIcon.h"
+#include "platform/LinkLabel.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "workspaces/AboutContent.h"
@@ -27,13 +28,9 @@ QLabel *linkText(const QString &displayText, const std::optional<QUrl> &destinat
 {
     if (!destination)
         return factText(displayText);
-    QLabel *label =
-        TextStyles::label(QStringLiteral("<a href=\"%1\">%2</a>")
-                 .arg(destination->toString(QUrl::FullyEncoded).toHtmlEscaped(), displayText.toHtmlEscaped()),
-             TextStyle::subheadline);
-    label->setTextFormat(Qt::RichText);
-    label->setOpenExternalLinks(true);
-    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    QLabel *label = new LinkLabel(displayText, *destination);
+    TextStyles::apply(label, TextStyle::subheadline);
+    label->setWordWrap(true);
     return label;
 }
 

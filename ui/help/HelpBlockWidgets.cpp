@@ -7,6 +7,7 @@
 
 #include "help/HelpBoxFrame.h"
 #include "help/HelpParagraphText.h"
+#include "platform/LinkLabel.h"
 #include "platform/SymbolIcons.h"
 #include "workspaces/help/HelpBlockRules.h"
 
@@ -360,12 +361,8 @@ QWidget *contactRow(const QString &label, const QString &address, const QString 
     QLabel *value = nullptr;
     if (const std::optional<QUrl> destination = HelpBlockRules::contactDestination(address)) {
         // The one link of the help pages: the text is escaped, so it still shows exactly as given.
-        value = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
-                               .arg(destination->toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped()));
-        value->setTextFormat(Qt::RichText);
+        value = new LinkLabel(text, *destination);
         value->setFont(styleFont(TextStyle::subheadline));
-        value->setOpenExternalLinks(true);
-        value->setTextInteractionFlags(Qt::TextBrowserInteraction);
         value->setProperty("destination", *destination);
     } else {
         value = plainLabel(text, styleFont(TextStyle::subheadline), TextColor::secondary);

@@ -8,12 +8,15 @@
 #include <QHelpEvent>
 #include <QStyleOptionComboBox>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolTip>
 
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/ImportStateBadge.h"
+#include "platform/ControlCellTable.h"
 #include "platform/ElidedText.h"
 #include "platform/ItemBackground.h"
+#include "platform/ItemViewKeys.h"
 
 namespace {
 
@@ -154,6 +157,8 @@ void CSVImportPickerDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     painter->setPen(option.palette.color(QPalette::ButtonText));
     style->drawControl(QStyle::CE_ComboBoxLabel, &combo, painter, widget);
     painter->restore();
+    if (ControlCellTable::isKeyboardOn(option, index, 0))
+        drawCurrentRowFrame(painter, option, combo.rect, 4);
 }
 
 QWidget *CSVImportPickerDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -170,6 +175,8 @@ QWidget *CSVImportPickerDelegate::createEditor(QWidget *parent, const QStyleOpti
         Q_EMIT self->commitData(combo);
         Q_EMIT self->closeEditor(combo);
     });
+    // A picker opens with its list shown, from a click as from the keyboard.
+    QTimer::singleShot(0, combo, [combo] { combo->showPopup(); });
     return combo;
 }
 

@@ -3,7 +3,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/DateField.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,9 +178,7 @@ void CSVImportRowResolverView::build()
                            rowWith(m_country, addButton(QStringLiteral("Clear Country"), [this] { m_state.clearCountry(); })));
             break;
         case CSVResolverSection::closingDate:
-            m_closingDate = new QDateEdit;
-            m_closingDate->setCalendarPopup(true);
-            m_closingDate->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+            m_closingDate = new DateField;
             // A day picked in the calendar is stored even when it is the day already shown.
             connect(m_closingDate->calendarWidget(), &QCalendarWidget::clicked, this,
                     [this](QDate day) { write([this, day] { m_state.setClosingDate(day); }); });

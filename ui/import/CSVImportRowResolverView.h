@@ -12,7 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QFormLayout;
 class QLineEdit;
 class QPushButton;
@@ -42,7 +42,7 @@ public:
     QLineEdit *scoreField() const { return m_score; }
     QComboBox *psaPathPicker() const { return m_psaPath; }
     QComboBox *countryPicker() const { return m_country; }
-    QDateEdit *closingDatePicker() const { return m_closingDate; }
+    DateField *closingDatePicker() const { return m_closingDate; }
     // Finds a section's button by its title ("Clear Score", …).
     QPushButton *button(const QString &title) const;
 
@@ -77,6 +77,6 @@ private:
     QLineEdit *m_score = nullptr;
     QComboBox *m_psaPath = nullptr;
     QComboBox *m_country = nullptr;
-    QDateEdit *m_closingDate = nullptr;
+    DateField *m_closingDate = nullptr;
     QList<QPushButton *> m_buttons;
 };

@@ -12,7 +12,9 @@
 #include "import/FIAPPixorooImportTableModel.h"
 #include "import/ImportStateBadge.h"
 #include "import/PickerOption.h"
+#include "platform/ControlCellTable.h"
 #include "platform/ElidedText.h"
+#include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
 
 using Column = FIAPPixorooImportPreviewState::Column;
@@ -75,6 +77,39 @@ QRect FIAPPixorooImportCellDelegate::checkboxRect(const QModelIndex &index, cons
         return QRect(inner.left(), picker.bottom() + 1 + controlSpacing, inner.width(), m_checkboxHeight);
     }
     return QRect(inner.left(), inner.top() + (inner.height() - m_checkboxHeight) / 2, inner.width(), m_checkboxHeight);
+}
+
+bool FIAPPixorooImportCellDelegate::hasPicker(const QModelIndex &index) const
+{
+    if (!index.flags().testFlag(Qt::ItemIsEditable))
+        return false;
+    const Column column = Column(index.column());
+    return column == Column::entryClass || column == Column::result
+        || (column == Column::review && state(index).reviewControls(index.row()).hasImagePicker);
+}
+
+bool FIAPPixorooImportCellDelegate::hasCheckbox(const QModelIndex &index) const
+{
+    return Column(index.column()) == Column::review && state(index).reviewControls(index.row()).hasBulkCheckbox;
+}
+
+int FIAPPixorooImportCellDelegate::controlCount(const QModelIndex &index) const
+{
+    return (hasPicker(index) ? 1 : 0) + (hasCheckbox(index) ? 1 : 0);
+}
+
+void FIAPPixorooImportCellDelegate::pressControl(const QModelIndex &index, int part)
+{
+    if (part == 0 && hasPicker(index))
+        m_view->edit(index);
+    else if (hasCheckbox(index))
+        toggleCheckbox(m_view->model(), index);
+}
+
+void FIAPPixorooImportCellDelegate::toggleCheckbox(QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const bool on = state(index).reviewControls(index.row()).isBulkOn;
+    model->setData(index, !on, FIAPPixorooImportTableModel::BulkEntryClassRole);
 }
 
 void FIAPPixorooImportCellDelegate::paintText(QPainter *painter, const QRect &rect, const QString &text,
@@ -146,6 +181,8 @@ void FIAPPixorooImportCellDelegate::paint(QPainter *painter, const QStyleOptionV
         if ((column == Column::entryClass && preview.hasEntryClassPicker(row))
             || (column == Column::result && preview.hasResultPicker(row))) {
             drawPicker(pickerRect(index, option.rect), preview.cellText(row, column));
+            if (ControlCellTable::isKeyboardOn(option, index, 0))
+                drawCurrentRowFrame(painter, option, pickerRect(index, option.rect), 4);
             return;
         }
         break;
@@ -154,8 +191,11 @@ void FIAPPixorooImportCellDelegate::paint(QPainter *painter, const QStyleOptionV
         return;
     case Column::review: {
         const auto controls = preview.reviewControls(row);
-        if (controls.hasImagePicker)
+        if (controls.hasImagePicker) {
             drawPicker(pickerRect(index, option.rect), controls.imageOptions[controls.selectedImageOption].title);
+            if (ControlCellTable::isKeyboardOn(option, index, 0))
+                drawCurrentRowFrame(painter, option, pickerRect(index, option.rect), 4);
+        }
         if (controls.hasBulkCheckbox) {
             QStyleOptionButton box;
             box.initFrom(m_view);
@@ -166,6 +206,8 @@ void FIAPPixorooImportCellDelegate::paint(QPainter *painter, const QStyleOptionV
             box.state |= QStyle::State_Enabled | (controls.isBulkOn ? QStyle::State_On : QStyle::State_Off);
             box.state &= ~QStyle::State_HasFocus;
             style->drawControl(QStyle::CE_CheckBox, &box, painter, m_view);
+            if (ControlCellTable::isKeyboardOn(option, index, controls.hasImagePicker ? 1 : 0))
+                drawCurrentRowFrame(painter, option, box.rect, 4);
         }
         if (controls.showsManualReviewText)
             paintText(painter, inner, FIAPPixorooImportPreviewState::manualReviewText(), secondary, 2, option.font);
@@ -250,8 +292,7 @@ bool FIAPPixorooImportCellDelegate::editorEvent(QEvent *event, QAbstractItemMode
         return true;
     }
     if (checkboxRect(index, option.rect).contains(position)) {
-        const bool on = state(index).reviewControls(index.row()).isBulkOn;
-        model->setData(index, !on, FIAPPixorooImportTableModel::BulkEntryClassRole);
+        toggleCheckbox(model, index);
         return true;
     }
     return false;

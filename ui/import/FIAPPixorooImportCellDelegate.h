@@ -23,6 +23,11 @@ public:
     QRect pickerRect(const QModelIndex &index, const QRect &cell) const;
     QRect checkboxRect(const QModelIndex &index, const QRect &cell) const;
 
+    // The controls of a cell in the order the keyboard visits them: its picker, then its box.
+    int controlCount(const QModelIndex &index) const;
+    // Opens the picker or toggles the box that is control `part` of the cell.
+    void pressControl(const QModelIndex &index, int part);
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -37,6 +42,9 @@ protected:
 
 private:
     const FIAPPixorooImportPreviewState &state(const QModelIndex &index) const;
+    bool hasPicker(const QModelIndex &index) const;
+    bool hasCheckbox(const QModelIndex &index) const;
+    void toggleCheckbox(QAbstractItemModel *model, const QModelIndex &index) const;
     void paintText(QPainter *painter, const QRect &rect, const QString &text, const QColor &colour, int maximumLines,
                    const QFont &font) const;
 

@@ -12,6 +12,7 @@
 #include "import/FIAPPixorooImportCellDelegate.h"
 #include "import/FIAPPixorooImportTableModel.h"
 #include "import/ImportSummarySection.h"
+#include "platform/ControlCellTable.h"
 #include "platform/ControlTitle.h"
 #include "platform/TextStyle.h"
 
@@ -60,9 +61,14 @@ FIAPPixorooImportPreviewView::FIAPPixorooImportPreviewView(ImportAnalysisResult 
     layout->addWidget(m_summary);
     layout->addWidget(TextStyles::divider());
 
-    m_table = new QTableView;
+    auto *table = new ControlCellTable;
+    m_table = table;
     m_model = new FIAPPixorooImportTableModel(m_state, this);
     m_delegate = new FIAPPixorooImportCellDelegate(m_table);
+    // The pickers and boxes of a row are controls the keyboard reaches with Tab and presses with
+    // F2, Space or Return.
+    table->setControlCount([this](const QModelIndex &index) { return m_delegate->controlCount(index); });
+    table->setPressAction([this](const QModelIndex &index, int part) { m_delegate->pressControl(index, part); });
     m_table->setModel(m_model);
     m_table->setItemDelegate(m_delegate);
     m_table->setAlternatingRowColors(true);
@@ -76,8 +82,6 @@ FIAPPixorooImportPreviewView::FIAPPixorooImportPreviewView(ImportAnalysisResult 
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setMinimumSectionSize(FIAPPixorooImportPreviewState::minimumColumnWidth(Column::row));
     m_table->horizontalHeader()->setStretchLastSection(true);
-    // The table has no selection: no current cell is drawn either.
-    m_table->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_table, 1);
     layout->addWidget(TextStyles::divider());
 

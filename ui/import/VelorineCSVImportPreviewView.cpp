@@ -16,6 +16,7 @@
 #include "import/CSVImportPickerDelegate.h"
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/CSVImportRowResolverView.h"
+#include "platform/ControlCellTable.h"
 #include "import/ImportSummarySection.h"
 #include "platform/TextStyle.h"
 
@@ -71,8 +72,14 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     // Table
     m_model = new CSVImportPreviewTableModel(
         m_state, [this](CSVPreviewField field, qsizetype line, int index) { choose(field, line, index); }, this);
-    m_table = new QTableView;
+    auto *table = new ControlCellTable;
+    m_table = table;
     m_table->setModel(m_model);
+    // A picker cell is a control the keyboard reaches with Tab and opens with F2, Space or Return.
+    table->setControlCount([](const QModelIndex &index) {
+        return index.data(CSVImportPreviewTableModel::isPickerRole).toBool() ? 1 : 0;
+    });
+    table->setPressAction([this](const QModelIndex &index, int) { m_table->edit(index); });
     m_table->setItemDelegate(new CSVImportPickerDelegate(m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);

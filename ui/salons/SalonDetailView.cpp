@@ -258,6 +258,8 @@ bool SalonDetailView::saveChanges()
     else
         m_header->endEditingName();
     workingCopyChanged();
+    if (!error)
+        Q_EMIT viewingResumed();
     return !error;
 }
 
@@ -271,6 +273,7 @@ void SalonDetailView::cancelChanges()
     m_header->nameField()->setText(session->fields().name);
     workingCopyChanged();
     refreshEntries();
+    Q_EMIT viewingResumed();
 }
 
 bool SalonDetailView::createSalon()

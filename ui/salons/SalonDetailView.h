@@ -66,6 +66,11 @@ public:
     void deleteSelectedEntries();
     void requestEntryDeletion(const QSet<QString> &ids);
 
+Q_SIGNALS:
+    // Saved or cancelled changes brought the salon back to viewing: the keyboard goes back to where
+    // the user was working.
+    void viewingResumed();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/DateField.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,9 +119,8 @@ QWidget *SalonDetailsForm::makeGeneralRow()
     });
     dateRow->addSpacing(70);
     dateRow->addWidget(m_closingKnown);
-    m_closingDate = new QDateEdit;
+    m_closingDate = new DateField;
     m_closingDate->setObjectName(QStringLiteral("closingDateField"));
-    m_closingDate->setCalendarPopup(true);
     m_closingDate->setFixedWidth(145);
     connect(m_closingDate, &QDateEdit::dateChanged, this, [this](const QDate &date) {
         if (m_refreshing || !m_state.fields().closingDate)

@@ -11,7 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 class QPlainTextEdit;
 class SalonDetailState;
@@ -29,7 +29,7 @@ public:
     QComboBox *countryPicker() const { return m_country; }
     QComboBox *scopePicker() const { return m_scope; }
     QCheckBox *closingDateKnown() const { return m_closingKnown; }
-    QDateEdit *closingDateField() const { return m_closingDate; }
+    DateField *closingDateField() const { return m_closingDate; }
     QCheckBox *patronageBox(Patronage patronage) const { return m_boxes.value(patronage); }
     QLineEdit *referenceField(Patronage patronage) const { return m_references.value(patronage); }
     QPlainTextEdit *notesField() const { return m_notes; }
@@ -55,7 +55,7 @@ private:
     QComboBox *m_country = nullptr;
     QComboBox *m_scope = nullptr;
     QCheckBox *m_closingKnown = nullptr;
-    QDateEdit *m_closingDate = nullptr;
+    DateField *m_closingDate = nullptr;
     QMap<Patronage, QCheckBox *> m_boxes;
     QMap<Patronage, QLineEdit *> m_references;
     QPlainTextEdit *m_notes = nullptr;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
 #include "salons/SalonEntriesHeaderView.h"
 #include "salons/SalonEntriesTableModel.h"
@@ -20,6 +21,10 @@ SalonEntriesTableView::SalonEntriesTableView(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab passes on to the window's other controls; the arrows move between rows.
+    setTabKeyNavigation(false);
+    // The table takes the focus without a current row on purpose (focusInEvent).
+    setProperty(ItemViewKeys::firstKeyChoosesProperty, true);
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);

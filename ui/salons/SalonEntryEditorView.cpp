@@ -20,6 +20,7 @@
 #include "models/SalonModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/ItemViewKeys.h"
 #include "platform/ElidedText.h"
 #include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
@@ -33,6 +34,11 @@ using Field = SalonEntryEditorState::Field;
 namespace {
 
 constexpr int imageRole = Qt::UserRole + 1;
+// The chooser's list is 114 high: inside its 1-point outline, rows of a 46-point thumbnail with 2
+// points above and below, 4 points apart and 4 points from the edges, so that two whole rows show.
+// The list puts half the spacing around each row; the padding makes up the rest of the edges.
+constexpr int rowHeight = 46 + 2 * 2;
+constexpr int rowSpacing = 4;
 
 ImageModel *imageOf(const QModelIndex &index)
 {
@@ -72,7 +78,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
-        return QSize(option.rect.width(), 46 + 14 + 4);
+        return QSize(option.rect.width(), rowHeight);
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -82,7 +88,7 @@ public:
             return;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRect row = option.rect.adjusted(0, 2, 0, -2);
+        const QRect row = option.rect;
         const bool selected = image->id() == *m_selectedID;
         if (selected) {
             QColor tint = option.palette.color(QPalette::Highlight);
@@ -91,7 +97,7 @@ public:
             painter->setBrush(tint);
             painter->drawRoundedRect(row, 6, 6);
         }
-        const QRect content = row.adjusted(7, 7, -7, -7);
+        const QRect content = row.adjusted(7, 2, -7, -2);
         const QRect thumbnail(content.left(), content.center().y() - 23, 60, 46);
         paintThumbnail(painter, thumbnail, image, option.palette);
         const int textLeft = thumbnail.right() + 13;
@@ -121,6 +127,7 @@ public:
             painter->drawPixmap(QRect(content.right() - 16, content.center().y() - 8, 16, 16),
                                 SymbolIcons::pixmap(QStringLiteral("checkmark.circle.fill"), QSize(16, 16),
                                                     option.palette.color(QPalette::Highlight)));
+        drawCurrentRowFrame(painter, option, row, 6);
         painter->restore();
     }
 
@@ -306,10 +313,10 @@ QWidget *SalonEntryEditorView::makeChooser()
         m_list->setObjectName(QStringLiteral("availableImageList"));
         m_list->setItemDelegate(new ImageRowDelegate(&m_state->selectedImageID, m_list));
         m_list->setUniformItemSizes(true);
-        m_list->setSpacing(0);
+        m_list->setSpacing(rowSpacing / 2);
         m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_list->setStyleSheet(QStringLiteral("QListWidget { border: 1px solid palette(mid); border-radius: 8px; "
-                                             "background: palette(window); padding: 4px; }"));
+                                             "background: palette(window); padding: 2px; }"));
         m_noResults = TextStyles::label(QString(), TextStyle::body, TextColor::secondary);
         m_noResults->setAlignment(Qt::AlignCenter);
         m_listStack->addWidget(m_list);
@@ -329,14 +336,11 @@ QWidget *SalonEntryEditorView::makeChooser()
             m_state->imageSearchText = text;
             fillImageList();
         });
-        connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-            if (ImageModel *image = imageOf(m_list->indexFromItem(item))) {
-                m_state->selectImage(*image);
-                refreshChooser();
-                refreshForm();
-                m_title->setFocus(Qt::OtherFocusReason);
-            }
-        });
+        connect(m_list, &QListWidget::itemClicked, this,
+                [this](QListWidgetItem *item) { chooseImage(m_list->indexFromItem(item)); });
+        // A row is a button: Return, Enter and Space choose the current one as a click does.
+        const auto choose = [this](const QModelIndex &index) { chooseImage(index); };
+        ItemViewKeys::install(m_list, choose, choose);
         fillImageList();
     } else {
         m_lockedPage = new QWidget;
@@ -513,6 +517,16 @@ QWidget *SalonEntryEditorView::makeForm()
     });
     connect(m_notes, &QLineEdit::textEdited, this, [this](const QString &text) { m_state->notes = text; });
     return form;
+}
+
+void SalonEntryEditorView::chooseImage(const QModelIndex &row)
+{
+    if (ImageModel *image = imageOf(row)) {
+        m_state->selectImage(*image);
+        refreshChooser();
+        refreshForm();
+        m_title->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SalonEntryEditorView::fillImageList()
@@ -736,10 +750,14 @@ bool SalonEntryEditorView::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             for (Field field : {Field::submittedTitle, Field::entryClass, Field::customEntryClass, Field::psaStarPath,
                                 Field::status, Field::score, Field::notes}) {
-                if (widgetFor(field) == watched) {
-                    moveFocus(m_state->nextField(field, key->key() == Qt::Key_Backtab));
-                    return true;
-                }
+                if (widgetFor(field) != watched)
+                    continue;
+                // Past the form's ends the sheet's own order goes on to the chooser and the buttons.
+                const std::optional<Field> next = m_state->nextField(field, key->key() == Qt::Key_Backtab);
+                if (!next)
+                    break;
+                moveFocus(*next);
+                return true;
             }
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_state->canSave())

@@ -16,6 +16,7 @@ class EntryModel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -73,6 +74,8 @@ protected:
 private:
     QWidget *makeChooser();
     QWidget *makeForm();
+    // The image of a list row becomes the chosen one, and the title field takes the focus.
+    void chooseImage(const QModelIndex &row);
     void fillImageList();
     // The rows' "Selected" / "Available" accessibility values, from the chosen image.
     void refreshRowStates();

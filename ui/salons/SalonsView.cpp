@@ -1,5 +1,6 @@
 #include "salons/SalonsView.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHash>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "salons/SalonDetailView.h"
+#include "salons/SalonEntriesTableView.h"
 #include "salons/SalonListDelegate.h"
 #include "salons/SalonNameHeader.h"
 #include "store/ModelContainer.h"
@@ -151,6 +153,10 @@ SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, 
     connect(m_section, &SalonsSection::changed, this, &SalonsView::refreshSidebar);
     connect(m_section, &SalonsSection::detailChanged, this, &SalonsView::rebuildDetail);
     connect(m_section, &SalonsSection::deletionRequested, this, &SalonsView::confirmDeletion);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && (now == m_list || qobject_cast<SalonEntriesTableView *>(now)) && isAncestorOf(now))
+            m_workingPlace = now;
+    });
     connect(&services.container->mainContext(), &ModelContext::didChange, this,
             [this] { m_detailBuiltBeforeAppearing = false; });
     // refreshSidebar fills the list.
@@ -318,6 +324,10 @@ void SalonsView::refreshSidebar()
     m_new->setEnabled(m_section->canMakeNew());
     m_duplicate->setEnabled(m_section->canDuplicate());
     m_delete->setEnabled(m_section->canDelete());
+    if (m_focusWorkingPlacePending && !locked) {
+        m_focusWorkingPlacePending = false;
+        focusWorkingPlace();
+    }
 }
 
 void SalonsView::listSelectionChanged()
@@ -399,6 +409,8 @@ void SalonsView::rebuildDetail()
         m_detail->handleAppear();
         return;
     }
+    // A draft created or cancelled ends in viewing.
+    const bool draftEnded = m_detail && m_detail->state().mode() == SalonDetailMode::creating && !m_section->draft();
     removeDetail();
     if (SalonDraft *draft = m_section->mutableDraft()) {
         m_detail = new SalonDetailView(m_services, *m_section, *draft, m_detailHost);
@@ -406,6 +418,7 @@ void SalonsView::rebuildDetail()
     } else if (SalonModel *salon = m_section->selectedSalon()) {
         m_detail = new SalonDetailView(m_services, *m_section, *salon, m_detailHost);
         m_detailContent = m_detail;
+        connect(m_detail, &SalonDetailView::viewingResumed, this, &SalonsView::focusWorkingPlace);
     } else {
         m_detailContent = new ContentUnavailableView(QStringLiteral("No Salon Selected"), QStringLiteral("building.2"),
                                                      QStringLiteral("Create a salon or select one from the list."),
@@ -416,6 +429,17 @@ void SalonsView::rebuildDetail()
     m_detailBuiltBeforeAppearing = !m_appeared && m_detail;
     if (m_appeared && m_detail)
         m_detail->handleAppear();
+    // The list is unlocked when the sidebar is refreshed, which the section asks for next.
+    if (draftEnded)
+        m_focusWorkingPlacePending = true;
+}
+
+void SalonsView::focusWorkingPlace()
+{
+    if (!isVisible())
+        return;
+    QWidget *place = m_workingPlace && m_workingPlace->isVisible() ? m_workingPlace.data() : m_list;
+    place->setFocus(Qt::OtherFocusReason);
 }
 
 void SalonsView::removeDetail()

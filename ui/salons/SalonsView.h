@@ -75,6 +75,9 @@ private:
     void rebuildDetail();
     void removeDetail();
     bool keepsDetailBuiltBeforeAppearing() const;
+    // After Create, Save or Cancel: the keyboard goes to the salon list or the entries table,
+    // whichever had it last.
+    void focusWorkingPlace();
     void listSelectionChanged();
     void showListContextMenu(const QPoint &position);
 
@@ -90,6 +93,8 @@ private:
     QVBoxLayout *m_detailLayout = nullptr;
     QPointer<QWidget> m_detailContent;
     SalonDetailView *m_detail = nullptr;
+    QPointer<QWidget> m_workingPlace;
+    bool m_focusWorkingPlacePending = false;
     bool m_appeared = false;
     // The section's first appearance is running (it selects a salon explicitly).
     bool m_appearing = false;

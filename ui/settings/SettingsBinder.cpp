@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
+#include "platform/DateField.h"
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -75,12 +75,10 @@ QComboBox *SettingsBinder::picker(const TextSetting &setting, const QList<Settin
     return box;
 }
 
-QDateEdit *SettingsBinder::datePicker(const DateSetting &setting)
+DateField *SettingsBinder::datePicker(const DateSetting &setting)
 {
-    auto *edit = new QDateEdit;
+    auto *edit = new DateField;
     edit->setObjectName(setting.name());
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edit->setMinimumDate(QDate(100, 1, 1));
     edit->setMaximumDate(QDate(9999, 12, 31));
     guardAgainstStrayWheel(edit);
@@ -90,7 +88,7 @@ QDateEdit *SettingsBinder::datePicker(const DateSetting &setting)
         const QDateTime picked = SettingsDateRule::pickedInstant(day, setting.read(m_defaults), m_clock());
         setting.write(m_defaults, picked);
     });
-    QPointer<QDateEdit> guarded(edit);
+    QPointer<DateField> guarded(edit);
     follow({setting.name()}, [this, setting, guarded] {
         if (!guarded)
             return;

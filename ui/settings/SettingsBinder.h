@@ -17,7 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLineEdit;
 class QWidget;
 class UserDefaults;
@@ -35,7 +35,7 @@ public:
     QLineEdit *textField(const TextSetting &setting, const QString &placeholder = {});
     QCheckBox *toggle(const BooleanSetting &setting, const QString &title);
     QComboBox *picker(const TextSetting &setting, const QList<SettingsPickerOption> &options);
-    QDateEdit *datePicker(const DateSetting &setting);
+    DateField *datePicker(const DateSetting &setting);
 
     // Runs the action now and again whenever one of the keys changes.
     void follow(const QStringList &keys, std::function<void()> action);

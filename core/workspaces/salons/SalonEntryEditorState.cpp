@@ -330,7 +330,7 @@ QString SalonEntryEditorState::scoreMessage() const
     return isScoreValid() ? QString() : QStringLiteral("Score must be a whole number.");
 }
 
-SalonEntryEditorState::Field SalonEntryEditorState::nextField(Field from, bool backwards) const
+std::optional<SalonEntryEditorState::Field> SalonEntryEditorState::nextField(Field from, bool backwards) const
 {
     QList<Field> cycle{Field::submittedTitle, Field::entryClass};
     if (entryClass == EntryClass::other)
@@ -341,8 +341,10 @@ SalonEntryEditorState::Field SalonEntryEditorState::nextField(Field from, bool b
     const qsizetype at = cycle.indexOf(from);
     if (at < 0)
         return Field::submittedTitle;
-    const qsizetype count = cycle.size();
-    return cycle.at((at + (backwards ? count - 1 : 1)) % count);
+    const qsizetype next = at + (backwards ? -1 : 1);
+    if (next < 0 || next >= cycle.size())
+        return std::nullopt;
+    return cycle.at(next);
 }
 
 SalonEntryEditorState::SaveOutcome SalonEntryEditorState::save()

@@ -95,8 +95,10 @@ public:
     QString classNameMessage() const;
     QString scoreMessage() const;
 
-    // The Tab order of the form's controls; backwards for Shift+Tab.
-    Field nextField(Field from, bool backwards = false) const;
+    // The Tab order of the form's controls; backwards for Shift+Tab. None after the notes (before
+    // the title going backwards): Tab then leaves the form for the sheet's other controls, so that
+    // the keyboard reaches the image chooser and the buttons too.
+    std::optional<Field> nextField(Field from, bool backwards = false) const;
 
     // The form differs from how it was opened (or cleared for the next image): another image, title,
     // class, class name, star path, result, score text or notes. The search text does not count.

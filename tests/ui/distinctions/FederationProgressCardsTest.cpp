@@ -25,6 +25,7 @@
 #include "platform/ElidedLabel.h"
 #include "platform/SceneStorage.h"
 #include "support/TestSupport.h"
+#include "ui/KeyboardSupport.h"
 #include "ui/UiTestSupport.h"
 #include "workspaces/AppNavigationState.h"
 
@@ -162,4 +163,33 @@ TEST_F(FederationProgressCardsTest, TheUKICPGCardFollowsTheEngineLevel)
     EXPECT_EQ(panel->findChild<QLabel *>(u"ukicpgAcceptances"_s)->text(), u"25"_s);
     EXPECT_EQ(panel->track()->geometry().fillLength, 0);
     EXPECT_EQ(panel->track()->geometry().markers.at(0).diameter, 13);
+}
+
+// A records browser's images from the keyboard: Space chooses the current image as a click does,
+// Return opens it.
+TEST_F(FederationProgressCardsTest, ARecordsBrowserOpensAnImageFromTheKeyboard)
+{
+    TestRecords records;
+    SalonModel *ukicpg = records.salon({.hasUKICPGPatronage = true});
+    for (const char *name : {"dawn", "dusk"}) {
+        ImageModel *image = records.image(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name));
+        records.entry({.statusValue = u"Acceptance"_s, .image = image, .salon = ukicpg});
+    }
+    UKICPGProgressCardView card(context(records.entries()));
+    card.resize(1000, 900);
+    Keyboard::activate(&card);
+    ImageRowListView *list = card.browser()->imageList();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->currentIndex().isValid()) << "the list starts with a current row";
+    const int start = list->currentIndex().row();
+    Keyboard::press(list, start == 0 ? Qt::Key_Down : Qt::Key_Up);
+    const QString other = list->currentIndex().data(ImageRowListModel::IDRole).toString();
+    EXPECT_EQ(scenes.optionalString(u"distinctions.ukicpg.selectedImageID"_s), other);
+    Keyboard::press(list, Qt::Key_Space);
+    EXPECT_EQ(scenes.optionalString(u"distinctions.ukicpg.selectedImageID"_s), other);
+    EXPECT_NE(app.navigation.selectedSection(), AppSection::images);
+    Keyboard::press(list, Qt::Key_Enter);
+    EXPECT_EQ(app.navigation.requestedImageID(), other);
+    EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
 }

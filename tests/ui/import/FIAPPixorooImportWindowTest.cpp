@@ -19,10 +19,12 @@
 #include "import/ImportSummarySection.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "platform/ControlCellTable.h"
 #include "platform/ScriptedPresenters.h"
 #include "platform/TextServices.h"
 #include "store/ModelContainer.h"
 #include "support/RecordingBusyIndicator.h"
+#include "ui/KeyboardSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Column = FIAPPixorooImportPreviewState::Column;
@@ -291,4 +293,70 @@ TEST_F(WorkbookImportWindow, ACompletedImportClosesItsWindow)
     EXPECT_EQ(alerts.requests.last().message, u"FIAP/Pixoroo Import Complete"_s)
         << alerts.requests.last().informativeText.toStdString();
     EXPECT_EQ(container->mainContext().fetchSalons().size(), 2);
+}
+
+// The review from the keyboard alone: Tab visits every picker and box of the rows in reading order
+// and then leaves the table, Shift+Tab comes back to the last one, and Space opens the picker the
+// keyboard is on, whose list takes the arrows and Return.
+TEST_F(WorkbookImportWindow, ANeedsReviewRowIsResolvedWithTheKeyboardAlone)
+{
+    FIAPPixorooImportPreviewView *view = startImport(writeWorkbook({
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Misty Harbour"_s, u"YES"_s},
+        {u"2025/123"_s, u"N"_s, u"Colour"_s, u"Quiet Harbour"_s, u"NO"_s},
+    }));
+    ASSERT_TRUE(view);
+    Keyboard::activate(view);
+    auto *table = static_cast<ControlCellTable *>(view->table());
+
+    using Stop = std::pair<QModelIndex, int>;
+    QList<Stop> expected;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        for (int column = 0; column < view->model()->columnCount(); ++column) {
+            const QModelIndex index = view->model()->index(row, column);
+            for (int part = 0; part < view->delegate()->controlCount(index); ++part)
+                expected.append({index, part});
+        }
+    }
+    ASSERT_GE(expected.size(), 3) << "pickers and a box to visit";
+
+    // Into the table with Tab from the button before it in the window's cycle.
+    view->closeButton()->setFocus(Qt::OtherFocusReason);
+    Keyboard::press(view, Qt::Key_Tab);
+    ASSERT_TRUE(table->hasFocus()) << Keyboard::describe(Keyboard::target(view));
+    QList<Stop> visited;
+    for (int step = 0; step < 20 && table->hasFocus(); ++step) {
+        visited.append({table->currentIndex(), table->currentControl()});
+        Keyboard::press(view, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_FALSE(table->hasFocus()) << "Tab leaves the table after its last control";
+    Keyboard::press(view, Qt::Key_Backtab);
+    ASSERT_TRUE(table->hasFocus());
+    EXPECT_EQ(Stop(table->currentIndex(), table->currentControl()), expected.last());
+
+    // The first row's class picker, opened with Space; the next class chosen in its list.
+    const QModelIndex classCell = view->model()->index(0, int(Column::entryClass));
+    ASSERT_TRUE(expected.contains(Stop(classCell, 0)));
+    for (int step = 0; step < 20 && Stop(table->currentIndex(), table->currentControl()) != Stop(classCell, 0); ++step)
+        Keyboard::press(view, Qt::Key_Backtab);
+    ASSERT_EQ(Stop(table->currentIndex(), table->currentControl()), Stop(classCell, 0));
+    Keyboard::press(view, Qt::Key_Space);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto *combo = view->table()->viewport()->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    const QString chosen = combo->itemText(combo->currentIndex() + 1);
+    Keyboard::press(view, Qt::Key_Down);
+    Keyboard::press(view, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(view->state().cellText(0, Column::entryClass), chosen);
+    EXPECT_TRUE(table->hasFocus()) << "the keyboard stays in the table";
+
+    // The box is pressed by Space as well.
+    const QModelIndex review = view->model()->index(0, int(Column::review));
+    const int boxPart = view->delegate()->controlCount(review) - 1;
+    ASSERT_GE(boxPart, 0);
+    table->moveToControl(review, boxPart);
+    const bool before = view->state().reviewControls(0).isBulkOn;
+    Keyboard::press(view, Qt::Key_Space);
+    EXPECT_NE(view->state().reviewControls(0).isBulkOn, before);
 }

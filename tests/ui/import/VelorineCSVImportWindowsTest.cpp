@@ -22,10 +22,13 @@
 #include "import/VelorineCSVImportCoordinator.h"
 #include "import/VelorineCSVImportPreviewView.h"
 #include "import/VelorineCSVReader.h"
+#include "platform/ControlCellTable.h"
 #include "platform/ScriptedPresenters.h"
 #include "store/ModelContainer.h"
 #include "support/RecordingBusyIndicator.h"
+#include "ui/KeyboardSupport.h"
 #include "support/TestSupport.h"
+#include "ui/TypedDates.h"
 
 namespace {
 
@@ -483,4 +486,75 @@ TEST_F(CSVImportWindowsTest, ACompletedImportClosesTheWindowAndACancelledOneKeep
     EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
     EXPECT_EQ(storedEntries(), 1);
     EXPECT_EQ(alerts.requests.last().message, QStringLiteral("Velorine CSV Import Complete"));
+}
+
+TEST_F(CSVImportWindowsTest, ATypedClosingDateIsTheOneTheResolutionHolds)
+{
+    VelorineCSVImportPreviewView *view = open({QStringLiteral("Hail,Salon,bad,,Nature")});
+    ASSERT_TRUE(view);
+    view->show();
+    processEvents();
+    view->table()->selectRow(0);
+    view->resolveButton()->click();
+    ASSERT_TRUE(view->resolver());
+    DateField *field = view->resolver()->closingDatePicker();
+    ASSERT_TRUE(field);
+    processEvents();
+    field->setFocus();
+    const QUuid row = view->state().analysedRow(0).id;
+    TypedDates::typeOverEverySection(field, [view, row] {
+        const auto stored = view->state().resolution().closingDateOverrides.value(row);
+        return stored ? stored->toLocalTime().date() : QDate();
+    });
+}
+
+// A Needs Review line resolved from the keyboard alone: Tab reaches its pickers, Space and F2 open
+// them, their lists take the arrows and Return, and Tab then leaves the table.
+TEST_F(CSVImportWindowsTest, ANeedsReviewLineIsResolvedWithTheKeyboardAlone)
+{
+    VelorineCSVImportPreviewView *view = open({QStringLiteral("Dawn,Salon,,,,,Acc")});
+    ASSERT_TRUE(view);
+    Keyboard::activate(view);
+    auto *table = static_cast<ControlCellTable *>(view->table());
+    // Into the table with Tab from the button before it in the window's cycle.
+    view->closeButton()->setFocus(Qt::OtherFocusReason);
+    Keyboard::press(view, Qt::Key_Tab);
+    ASSERT_TRUE(table->hasFocus()) << Keyboard::describe(Keyboard::target(view));
+    EXPECT_EQ(table->currentIndex(), table->model()->index(0, 4)) << "Tab arrives on the first picker";
+
+    Keyboard::press(view, Qt::Key_Space);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    for (int step = 0; step < 3; ++step)
+        Keyboard::press(view, Qt::Key_Down);
+    Keyboard::press(view, Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(cellText(view, 0, 4), QStringLiteral("Nature"));
+    ASSERT_TRUE(table->hasFocus());
+
+    Keyboard::press(view, Qt::Key_Tab);
+    EXPECT_EQ(table->currentIndex(), table->model()->index(0, 5));
+    Keyboard::press(view, Qt::Key_F2);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    Keyboard::press(view, Qt::Key_Down);
+    Keyboard::press(view, Qt::Key_Down);
+    Keyboard::press(view, Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(cellText(view, 0, 8), QStringLiteral("New"));
+    EXPECT_TRUE(view->importButton()->isEnabled());
+
+    Keyboard::press(view, Qt::Key_Tab);
+    EXPECT_FALSE(table->hasFocus()) << "Tab leaves the table after its last picker";
+}
+
+// One click opens the picker of a line that was not selected, with its list shown.
+TEST_F(CSVImportWindowsTest, OneClickOpensThePickerOfAnotherLine)
+{
+    VelorineCSVImportPreviewView *view = open({QStringLiteral("Dawn,Salon,,,,,Acc"), QStringLiteral("Mist,Salon,,,,,Acc")});
+    ASSERT_TRUE(view);
+    Keyboard::activate(view);
+    view->table()->selectRow(0);
+    QComboBox *editor = clickPicker(view, 1, 4);
+    ASSERT_TRUE(editor);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    EXPECT_EQ(view->table()->currentIndex().row(), 1);
 }

@@ -9,6 +9,7 @@
 
 #include "salons/SalonDetailView.h"
 #include "salons/SalonEntryEditorView.h"
+#include "ui/KeyboardSupport.h"
 #include "ui/salons/SalonsUiTestSupport.h"
 #include "workspaces/salons/SalonsSection.h"
 
@@ -203,3 +204,65 @@ TEST_F(SalonEntryEditorViewTest, RowAccessibilityValuesFollowTheChosenImage)
 }
 
 } // namespace
+
+// Add Entry from the keyboard alone: search, Tab into the list, the first row is current and
+// shown, Space chooses it, Return saves.
+TEST_F(SalonEntryEditorViewTest, AnEntryIsAddedWithTheKeyboardAlone)
+{
+    addImage(QStringLiteral("Dawn"));
+    ImageModel *belle = addImage(QStringLiteral("Belle"));
+    ImageModel *delta = addImage(QStringLiteral("Delta"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    save();
+    SalonEntryEditorView *editor = openEditor(salon);
+    ASSERT_TRUE(editor);
+    Keyboard::activate(editor);
+    ASSERT_EQ(Keyboard::target(editor), editor->searchField());
+    Keyboard::type(editor, "el");
+    ASSERT_EQ(editor->imageList()->count(), 2);
+
+    Keyboard::press(editor, Qt::Key_Tab);
+    ASSERT_EQ(Keyboard::target(editor), editor->imageList());
+    EXPECT_EQ(editor->imageList()->currentRow(), 0) << "the list starts with its first row current";
+    Keyboard::press(editor, Qt::Key_Down);
+    EXPECT_EQ(editor->imageList()->currentRow(), 1);
+    Keyboard::press(editor, Qt::Key_Up);
+    Keyboard::press(editor, Qt::Key_Space);
+    EXPECT_EQ(editor->state().selectedImageID, belle->id());
+    EXPECT_EQ(Keyboard::target(editor), editor->titleField());
+
+    // Return in the list chooses the row; it does not also save.
+    editor->imageList()->setFocus(Qt::TabFocusReason);
+    Keyboard::press(editor, Qt::Key_Down);
+    Keyboard::press(editor, Qt::Key_Return);
+    EXPECT_EQ(editor->state().selectedImageID, delta->id());
+    EXPECT_TRUE(salon->entries().isEmpty());
+    EXPECT_EQ(editor->titleField()->text(), QStringLiteral("Delta"));
+
+    Keyboard::press(editor, Qt::Key_Return);
+    ASSERT_EQ(salon->entries().size(), 1);
+    EXPECT_EQ(salon->entries().first()->image(), delta);
+    EXPECT_FALSE(editor->isVisible());
+}
+
+// Two whole rows of the chooser show in its list, the third starts below them.
+TEST_F(SalonEntryEditorViewTest, TheImageChooserShowsTwoWholeRows)
+{
+    for (const char *title : {"Alpha", "Bravo", "Charlie"})
+        addImage(QString::fromLatin1(title));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    save();
+    SalonEntryEditorView *editor = openEditor(salon);
+    ASSERT_TRUE(editor);
+    QListWidget *list = editor->imageList();
+    const QRect viewport = list->viewport()->rect();
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect second = list->visualItemRect(list->item(1));
+    EXPECT_EQ(list->height(), 114);
+    EXPECT_EQ(first.height(), 50);
+    // 4 points inside the 1-point outline, and 4 points between the rows.
+    EXPECT_EQ(list->viewport()->mapTo(list, first.topLeft()), QPoint(1 + 4, 1 + 4));
+    EXPECT_EQ(second.top() - first.bottom() - 1, 4);
+    EXPECT_TRUE(viewport.contains(second)) << "the second row is whole";
+    EXPECT_GE(list->visualItemRect(list->item(2)).top(), viewport.bottom());
+}

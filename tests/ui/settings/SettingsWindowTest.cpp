@@ -27,6 +27,7 @@
 #include "settings/SettingsSection.h"
 #include "settings/VelorineSettingsView.h"
 #include "support/TestSupport.h"
+#include "ui/TypedDates.h"
 
 using namespace Qt::Literals::StringLiterals;
 namespace P = PhotographerSettings;
@@ -392,3 +393,16 @@ TEST_F(ImportExportPaneTest, HidingAndShowingTheFieldGuide)
 }
 
 } // namespace
+
+TEST_F(SettingsWindowTest, ATypedAwardDateIsTheOneTheSettingsKeep)
+{
+    open();
+    choose(control<QComboBox>(P::awardedFIAPDistinction), u"AFIAP"_s);
+    auto *field = control<DateField>(P::awardedFIAPDate);
+    ASSERT_TRUE(field->isVisible());
+    field->setFocus();
+    TypedDates::typeOverEverySection(field, [this] {
+        const auto stored = P::awardedFIAPDate.read(defaults);
+        return stored ? stored->toLocalTime().date() : QDate();
+    });
+}

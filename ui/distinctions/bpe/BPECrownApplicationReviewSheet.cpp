@@ -95,6 +95,8 @@ BPECrownApplicationReviewSheet::BPECrownApplicationReviewSheet(const BPECrownApp
         m_table->setFixedHeight(300);
         m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Tab passes on to the sheet's buttons; the arrows move between rows.
+        m_table->setTabKeyNavigation(false);
         m_table->setWordWrap(false);
         m_table->setTextElideMode(Qt::ElideRight);
         m_table->verticalHeader()->hide();

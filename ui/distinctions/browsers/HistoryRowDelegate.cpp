@@ -6,6 +6,7 @@
 
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "platform/ElidedText.h"
+#include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -173,6 +174,7 @@ void HistoryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(QPen(DistinctionsStyle::separator(option.palette), 1));
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     }
+    drawCurrentRowFrame(painter, option, option.rect, 4);
     painter->restore();
 }
 

@@ -10,6 +10,7 @@
 
 #include "distinctions/shared/RoundedPanel.h"
 #include "platform/ControlTitle.h"
+#include "platform/ItemViewKeys.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -47,7 +48,10 @@ HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *p
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setFocusPolicy(Qt::NoFocus);
+    // From the keyboard Return and Enter open the current row as a double click on its first cell
+    // does, and the menu key opens its context menu.
+    ItemViewKeys::install(m_list, [this](const QModelIndex &index) { Q_EMIT rowDoubleClicked(index.row(), 0); });
+    m_list->installEventFilter(this);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
@@ -134,21 +138,33 @@ void HistoryTable::resizeEvent(QResizeEvent *event)
     placeColumnTitles();
 }
 
+void HistoryTable::showRowMenu(int row, const QPoint &globalPosition)
+{
+    QMenu menu(this);
+    QAction *action = menu.addAction(SymbolIcons::icon(m_contextSymbol, palette().color(QPalette::WindowText)),
+                                     ControlTitle::literal(m_contextTitle));
+    connect(action, &QAction::triggered, this, [this, row] { Q_EMIT rowContextActionTriggered(row); });
+    menu.exec(globalPosition);
+}
+
 bool HistoryTable::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::Resize)
         placeColumnTitles();
+    if (watched == m_list && event->type() == QEvent::ContextMenu && !m_contextTitle.isEmpty()) {
+        // The menu key: the menu of the current row, at the row.
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid()) {
+            const QRect row = m_list->visualRect(current);
+            showRowMenu(current.row(), m_list->viewport()->mapToGlobal(row.bottomLeft()));
+        }
+        return true;
+    }
     if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu && !m_contextTitle.isEmpty()) {
         const auto *request = static_cast<QContextMenuEvent *>(event);
         const QModelIndex index = m_list->indexAt(request->pos());
-        if (index.isValid()) {
-            QMenu menu(this);
-            QAction *action = menu.addAction(SymbolIcons::icon(m_contextSymbol, palette().color(QPalette::WindowText)),
-                                             ControlTitle::literal(m_contextTitle));
-            const int row = index.row();
-            connect(action, &QAction::triggered, this, [this, row] { Q_EMIT rowContextActionTriggered(row); });
-            menu.exec(request->globalPos());
-        }
+        if (index.isValid())
+            showRowMenu(index.row(), request->globalPos());
         return true;
     }
     if (watched == m_list->viewport() && event->type() == QEvent::ToolTip) {

@@ -3,8 +3,9 @@
 // The salon-history table of the Distinctions section: a column header row, a divider and a lazily
 // built scrolling list of rows, optionally on a framed surface. A double click reports the row and
 // the column under the pointer, as does the one item of an optional row context menu; the owner
-// decides what opens. A cell too long for its column ends in an ellipsis and shows its full text
-// as a tooltip.
+// decides what opens. From the keyboard, Return and Enter report the current row with its first
+// column, and the menu key opens the current row's menu. A cell too long for its column ends in an
+// ellipsis and shows its full text as a tooltip.
 
 #include <QListView>
 #include <QStandardItemModel>
@@ -58,6 +59,7 @@ protected:
 
 private:
     void placeColumnTitles();
+    void showRowMenu(int row, const QPoint &globalPosition);
 
     QStandardItemModel m_model;
     QWidget *m_header = nullptr;

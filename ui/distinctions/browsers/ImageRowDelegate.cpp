@@ -8,6 +8,7 @@
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/shared/RecordThumbnails.h"
 #include "platform/ElidedText.h"
+#include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
 
 namespace {
@@ -42,6 +43,7 @@ void ImageRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->save();
     if (highlighted)
         DistinctionsStyle::paintRoundedPanel(*painter, rect, 7, DistinctionsStyle::accentFill(palette), Qt::transparent);
+    drawCurrentRowFrame(painter, option, rect, 7, highlighted);
 
     const QRect content = rect.adjusted(horizontalPadding, m_verticalPadding, -horizontalPadding, -m_verticalPadding);
     const QSize thumbnailSize = RecordThumbnails::listThumbnailSize;

@@ -1,6 +1,9 @@
 #include "distinctions/browsers/ImageRowListView.h"
 
+#include <QKeyEvent>
+
 #include "distinctions/browsers/ImageRowDelegate.h"
+#include "platform/ItemViewKeys.h"
 
 ImageRowListView::ImageRowListView(const QString &badgeCaption, bool semiboldTitle, int verticalPadding, QWidget *parent,
                                    const QString &badgeHeading)
@@ -22,6 +25,32 @@ ImageRowListView::ImageRowListView(const QString &badgeCaption, bool semiboldTit
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
         Q_EMIT rowDoubleClicked(index.data(ImageRowListModel::IDRole).toString());
     });
+    ItemViewKeys::install(
+        this, [this](const QModelIndex &index) { Q_EMIT rowDoubleClicked(index.data(ImageRowListModel::IDRole).toString()); },
+        [this](const QModelIndex &index) { Q_EMIT rowClicked(index.data(ImageRowListModel::IDRole).toString()); });
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &ImageRowListView::followHighlight);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, &ImageRowListView::followHighlight);
+}
+
+void ImageRowListView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex before = currentIndex();
+    QListView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after != before)
+        Q_EMIT rowClicked(after.data(ImageRowListModel::IDRole).toString());
+}
+
+void ImageRowListView::followHighlight()
+{
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        if (m_model.isHighlighted(row)) {
+            const QModelIndex highlighted = m_model.index(row);
+            if (currentIndex() != highlighted)
+                selectionModel()->setCurrentIndex(highlighted, QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
 }
 
 void ImageRowListView::setRows(QList<ImageRow> rows, const std::optional<QString> &highlightedID,

@@ -2,6 +2,8 @@
 
 // A scrolling list of image rows built lazily by the view: a click reports the row's id (the
 // owner stores it and hands the highlight back), a double click reports it again to open it.
+// From the keyboard the arrows and Space report the row they reach as a click does, Return and
+// Enter open the current row; the current row is the highlighted one.
 
 #include <QListView>
 #include <optional>
@@ -23,6 +25,12 @@ Q_SIGNALS:
     void rowClicked(const QString &id);
     void rowDoubleClicked(const QString &id);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // Makes the highlighted row the current one, so that the keyboard starts from it.
+    void followHighlight();
+
     ImageRowListModel m_model;
 };

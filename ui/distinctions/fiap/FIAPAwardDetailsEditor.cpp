@@ -1,7 +1,7 @@
 #include "distinctions/fiap/FIAPAwardDetailsEditor.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/DateField.h"
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -47,9 +47,7 @@ FIAPAwardDetailsEditor::FIAPAwardDetailsEditor(UserDefaults &defaults, const QDa
     m_form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     m_awarded = picker(FIAPAwardDetailsDraft::awardedDistinctionOptions(), m_draft.draftAwardedDistinctionRawValue(), group);
     m_form->addRow(QStringLiteral("Awarded distinction"), m_awarded);
-    m_date = new QDateEdit(group);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+    m_date = new DateField(group);
     m_date->setDate(m_draft.draftAwardDate().toLocalTime().date());
     m_form->addRow(QStringLiteral("Award / diploma date"), m_date);
     m_firstTarget = picker(FIAPAwardDetailsDraft::firstApplicationTargetOptions(),

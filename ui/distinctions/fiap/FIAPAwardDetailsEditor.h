@@ -11,7 +11,7 @@
 #include "workspaces/distinctions/fiap/FIAPAwardDetailsDraft.h"
 
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QFormLayout;
 class QPushButton;
 class UserDefaults;
@@ -26,7 +26,7 @@ public:
     const FIAPAwardDetailsDraft &draft() const { return m_draft; }
     QComboBox *awardedPicker() const { return m_awarded; }
     QComboBox *firstTargetPicker() const { return m_firstTarget; }
-    QDateEdit *awardDateField() const { return m_date; }
+    DateField *awardDateField() const { return m_date; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
     // True when the date field is shown in place of the first-target picker.
@@ -49,7 +49,7 @@ private:
     QFormLayout *m_form = nullptr;
     QComboBox *m_awarded = nullptr;
     QComboBox *m_firstTarget = nullptr;
-    QDateEdit *m_date = nullptr;
+    DateField *m_date = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
 };

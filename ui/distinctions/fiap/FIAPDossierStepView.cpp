@@ -1,5 +1,6 @@
 #include "distinctions/fiap/FIAPDossierStepView.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -146,10 +147,20 @@ void FIAPDossierStepView::addSection(const QString &title, QWidget *content)
     section->layout()->addWidget(TextStyles::label(title, TextStyle::headline));
     section->layout()->addWidget(content);
     m_detailsLayout->addWidget(section);
+    // Shown now rather than on the next turn of the event loop, so that a picker of it can take
+    // the focus at once.
+    section->show();
 }
 
 void FIAPDossierStepView::refresh()
 {
+    // The picker the keyboard is in is built again below; the new one takes the focus back, so
+    // that the next key goes where the last one did.
+    std::optional<QString> focusedPickerImageID;
+    for (FIAPDossierSubmissionWorkRow *row : workRows()) {
+        if (row->picker()->hasFocus())
+            focusedPickerImageID = row->work().imageID;
+    }
     while (QLayoutItem *item = m_detailsLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -169,6 +180,7 @@ void FIAPDossierStepView::refresh()
     addSection(QStringLiteral("Address"), address);
 
     QWidget *works = column(8);
+    QComboBox *refocused = nullptr;
     const QList<FIAPApplicationEligibleWork> selected = m_review.selectedSubmissionWorks();
     if (selected.isEmpty()) {
         works->layout()->addWidget(TextStyles::label(QStringLiteral("No valid submission photographs selected"),
@@ -181,8 +193,12 @@ void FIAPDossierStepView::refresh()
         connect(row, &FIAPDossierSubmissionWorkRow::representativePicked, this,
                 [this](const QString &imageID, const QString &entryID) { m_review.setRepresentativeSelection(imageID, entryID); });
         works->layout()->addWidget(row);
+        if (focusedPickerImageID == work.imageID)
+            refocused = row->picker();
     }
     addSection(QStringLiteral("Selected submission photographs"), works);
+    if (refocused)
+        refocused->setFocus(Qt::OtherFocusReason);
 
     auto *tiles = new QWidget;
     auto *tileRow = new QHBoxLayout(tiles);

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "platform/DateField.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,10 +123,8 @@ PSAStarApplicationReviewSheet::PSAStarApplicationReviewSheet(const QList<EntryMo
     dateLayout->setSpacing(8);
     auto *dateLabel = new QLabel(QStringLiteral("Award date"));
     dateLayout->addWidget(dateLabel);
-    m_dateField = new QDateEdit;
+    m_dateField = new DateField;
     m_dateField->setObjectName(QStringLiteral("psaAwardDate"));
-    m_dateField->setCalendarPopup(true);
-    m_dateField->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     m_dateField->setMinimumDate(QDate(100, 1, 1));
     m_dateField->setMaximumDate(QDate(9999, 12, 31));
     dateLabel->setBuddy(m_dateField);

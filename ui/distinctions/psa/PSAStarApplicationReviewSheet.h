@@ -15,7 +15,7 @@
 class EntryModel;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
+class DateField;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -36,7 +36,7 @@ public:
     QComboBox *pathPicker() const { return m_pathPicker; }
     QComboBox *levelPicker() const { return m_levelPicker; }
     QCheckBox *dateToggle() const { return m_dateToggle; }
-    QDateEdit *dateField() const { return m_dateField; }
+    DateField *dateField() const { return m_dateField; }
     QLabel *savedMessageLabel() const { return m_savedMessage; }
     QPushButton *saveButton() const { return m_saveButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
@@ -64,7 +64,7 @@ private:
     QComboBox *m_levelPicker = nullptr;
     QCheckBox *m_dateToggle = nullptr;
     QWidget *m_dateRow = nullptr;
-    QDateEdit *m_dateField = nullptr;
+    DateField *m_dateField = nullptr;
     QLabel *m_savedMessage = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_saveButton = nullptr;

@@ -159,11 +159,14 @@ TEST_F(SalonEntryEditorStateTest, TabRunsThroughTheShownControls)
     SalonEntryEditorState state = editor(psa);
     state.chooseEntryClass(EntryClass::other);
     QList<Field> order{Field::submittedTitle};
-    for (int i = 0; i < 7; ++i)
-        order.append(state.nextField(order.last()));
+    while (const std::optional<Field> next = state.nextField(order.last()))
+        order.append(*next);
     EXPECT_EQ(order, (QList<Field>{Field::submittedTitle, Field::entryClass, Field::customEntryClass, Field::psaStarPath,
-                                   Field::status, Field::score, Field::notes, Field::submittedTitle}));
-    EXPECT_EQ(state.nextField(Field::submittedTitle, true), Field::notes);
+                                   Field::status, Field::score, Field::notes}));
+    // The form's ends let Tab go on to the rest of the sheet.
+    EXPECT_EQ(state.nextField(Field::notes), std::nullopt);
+    EXPECT_EQ(state.nextField(Field::submittedTitle, true), std::nullopt);
+    EXPECT_EQ(state.nextField(Field::entryClass, true), Field::submittedTitle);
     const SalonEntryEditorState other = editor(plain);
     EXPECT_EQ(other.nextField(Field::entryClass), Field::status);
 }

@@ -6,9 +6,11 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "distinctions/browsers/HistoryRowDelegate.h"
 #include "distinctions/browsers/HistoryTable.h"
+#include "ui/KeyboardSupport.h"
 
 namespace {
 
@@ -180,3 +182,41 @@ TEST(HistoryTableTest, AnEmptyHistoryShowsItsEmptyTextInPlaceOfTheRows)
 }
 
 } // namespace
+
+// From the keyboard: the list starts on its first row, Return opens the current row as a double
+// click on its first cell does, and the menu key gives the current row's menu.
+TEST(HistoryTableTest, TheKeyboardOpensTheCurrentRowAndItsMenu)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *table = new HistoryTable({{QStringLiteral("Salon"), 0}, {QStringLiteral("Date"), 95}}, HistoryTable::Style{});
+    layout->addWidget(table);
+    window.resize(400, 200);
+    table->setRows({{QStringLiteral("Alder"), QStringLiteral("—")}, {QStringLiteral("Birch"), QStringLiteral("01/02/2025")}},
+                   QString());
+    table->setRowContextAction(QStringLiteral("Show in Salon"), QStringLiteral("arrow.right.circle"));
+    Keyboard::activate(&window);
+    QSignalSpy opened(table, &HistoryTable::rowDoubleClicked);
+    QSignalSpy chosen(table, &HistoryTable::rowContextActionTriggered);
+    QListView *list = table->list();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Keyboard::target(&window), list);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+
+    Keyboard::press(&window, Qt::Key_Down);
+    Keyboard::press(&window, Qt::Key_Return);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first(), (QList<QVariant>{1, 0}));
+
+    QTimer::singleShot(0, [] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            menu->actions().front()->trigger();
+            menu->close();
+        }
+    });
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint());
+    QCoreApplication::sendEvent(list, &menuKey);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.first().first().toInt(), 1);
+}

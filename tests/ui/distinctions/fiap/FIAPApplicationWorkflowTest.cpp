@@ -30,6 +30,8 @@
 #include "distinctions/shared/DashboardCard.h"
 #include "distinctions/shell/DistinctionsView.h"
 #include "distinctions/shell/ProgressColumn.h"
+#include "ui/KeyboardSupport.h"
+#include "ui/TypedDates.h"
 #include "distinctions/shared/PatronProgressHeader.h"
 #include "engines/FIAPEngine.h"
 #include "platform/SceneStorage.h"
@@ -489,4 +491,51 @@ TEST_F(FIAPWorkflowTest, TheDistinctionsWindowShowsSettingChangesAtOnceAndEscape
     QCoreApplication::processEvents();
     EXPECT_FALSE(view.fiapApplicationPreflight());
     EXPECT_TRUE(openDialogs().isEmpty());
+}
+
+TEST_F(FIAPWorkflowTest, ATypedAwardDateIsTheOneTheEditorHolds)
+{
+    window.show();
+    FIAPAwardDetailsEditor editor(app.defaults, QDateTime::currentDateTimeUtc(), &window);
+    editor.open();
+    Q_EMIT editor.awardedPicker()->activated(2);
+    ASSERT_TRUE(editor.awardDateField()->isVisible());
+    editor.awardDateField()->setFocus();
+    TypedDates::typeOverEverySection(editor.awardDateField(),
+                                     [&editor] { return editor.draft().draftAwardDate().toLocalTime().date(); });
+}
+
+// A representative picked with the arrow keys is stored, the step is built again, and the keyboard
+// is still in that photograph's picker: the next arrow picks again and Tab goes on to the next one.
+TEST_F(FIAPWorkflowTest, ARepresentativePickedWithTheArrowsKeepsTheKeyboard)
+{
+    readyCareer();
+    window.show();
+    FIAPApplicationEvidenceReviewSheet *sheet = openEvidence();
+    ASSERT_NE(sheet, nullptr);
+    sheet->setDossierStepShown(true);
+    Keyboard::activate(sheet);
+    FIAPDossierStepView *dossier = sheet->dossierStep();
+    QList<FIAPDossierSubmissionWorkRow *> rows = dossier->workRows();
+    ASSERT_EQ(rows.size(), 5);
+    const QString imageID = rows[1]->work().imageID;
+    ASSERT_GE(rows[1]->picker()->count(), 3);
+    rows[1]->picker()->setFocus(Qt::TabFocusReason);
+    const auto stored = [this, &imageID] {
+        return decodeStoredRecordIDs(
+                   app.defaults.string(FIAPApplicationStoredChoices::representativeKey(FIAPDistinction::nfiap)))
+            .value(imageID);
+    };
+
+    for (int pick = 0; pick < 2; ++pick) {
+        Keyboard::press(sheet, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        rows = dossier->workRows();
+        ASSERT_EQ(rows.size(), 5);
+        QComboBox *picker = rows[1]->picker();
+        EXPECT_EQ(Keyboard::target(sheet), picker) << "pick " << pick << Keyboard::describe(Keyboard::target(sheet));
+        EXPECT_EQ(stored(), picker->currentData().toString());
+    }
+    Keyboard::press(sheet, Qt::Key_Tab);
+    EXPECT_EQ(Keyboard::target(sheet), dossier->workRows()[2]->picker());
 }

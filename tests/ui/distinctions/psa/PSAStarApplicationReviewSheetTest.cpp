@@ -10,6 +10,7 @@
 #include "core/engines/FederationTestRecords.h"
 #include "distinctions/psa/PSAStarApplicationReviewSheet.h"
 #include "support/TestSupport.h"
+#include "ui/TypedDates.h"
 #include "ui/UiTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -115,4 +116,15 @@ TEST_F(PSAStarApplicationReviewSheetTest, CancelAndEscapeWriteNothing)
         EXPECT_FALSE(app.defaults.contains(levelKey));
         EXPECT_FALSE(app.defaults.contains(dateKey));
     }
+}
+
+TEST_F(PSAStarApplicationReviewSheetTest, ATypedAwardDateIsTheOneTheReviewHolds)
+{
+    PSAStarApplicationReviewSheet sheet({}, PSAStarPath::pidColour, app.defaults);
+    sheet.show();
+    sheet.dateToggle()->click();
+    ASSERT_TRUE(sheet.dateField()->isVisible());
+    sheet.dateField()->setFocus();
+    TypedDates::typeOverEverySection(sheet.dateField(),
+                                     [&sheet] { return sheet.review().draftAwardDate().toLocalTime().date(); });
 }

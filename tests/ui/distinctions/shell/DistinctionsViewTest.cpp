@@ -33,6 +33,7 @@
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 #include "support/TestSupport.h"
+#include "ui/KeyboardSupport.h"
 #include "ui/UiTestSupport.h"
 
 namespace {
@@ -489,4 +490,31 @@ TEST(DistinctionsSharedWidgets, BadgeImagesLoadByTheNamesTheCardsUse)
     const QImage tinted = BadgeImages::tinted(QStringLiteral("IAAPNovice"), QSize(32, 32), Qt::red, 1.0).toImage();
     EXPECT_EQ(tinted.pixelColor(16, 16).red(), 255);
     EXPECT_EQ(tinted.pixelColor(0, 0).alpha(), 0);
+}
+
+// The ranking from the keyboard: it takes the focus on its highlighted row, the arrows choose as a
+// click does, and Return opens the current image.
+TEST_F(DistinctionsViewTest, TheLeagueTableOpensAnImageFromTheKeyboard)
+{
+    addCareer();
+    auto view = makeView();
+    Keyboard::activate(view.get());
+    view->selectWorkspace(DistinctionsWorkspace::leagueTables);
+    ImageLeagueTableView *league = view->leagueTable();
+    QCoreApplication::processEvents();
+    ImageRowListView *ranking = league->ranking();
+    ASSERT_EQ(ranking->model()->rowCount(), 2);
+    ASSERT_EQ(league->storedSelection(), QStringLiteral("apple"));
+    ranking->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ranking->currentIndex().row(), 0) << "the highlighted row is the current one";
+
+    Keyboard::press(ranking, Qt::Key_Down);
+    EXPECT_EQ(league->storedSelection(), QStringLiteral("zebra"));
+    EXPECT_EQ(ranking->currentIndex().row(), 1);
+    Keyboard::press(ranking, Qt::Key_Up);
+    EXPECT_EQ(league->storedSelection(), QStringLiteral("apple"));
+    EXPECT_EQ(app.navigation.selectedSection(), AppSection::salons);
+    Keyboard::press(ranking, Qt::Key_Return);
+    EXPECT_EQ(app.navigation.requestedImageID(), QStringLiteral("apple"));
+    EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
 }

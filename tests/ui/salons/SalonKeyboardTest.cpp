@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "salons/SalonDetailView.h"
+#include "salons/SalonDetailsForm.h"
+#include "salons/SalonEntriesSection.h"
+#include "salons/SalonEntriesTableView.h"
+#include "salons/SalonNameHeader.h"
+#include "ui/KeyboardSupport.h"
+#include "ui/TypedDates.h"
+#include "workspaces/AppNavigationState.h"
+#include "ui/salons/SalonsUiTestSupport.h"
+
+namespace {
+
+class SalonKeyboardTest : public SalonsViewTest
+{
+};
+
+} // namespace
+
+TEST_F(SalonKeyboardTest, ATypedClosingDateIsTheOneTheSalonKeeps)
+{
+    SalonModel *salon = addSalon({.name = QStringLiteral("Leeds"),
+                                  .closingDate = QDateTime(QDate(2026, 5, 1), QTime(12, 0)).toUTC()});
+    save();
+    SalonsView &salons = show();
+    salons.section().select(salon->id());
+    SalonDetailView *detail = salons.detailView();
+    DateField *field = detail->form()->closingDateField();
+    ASSERT_TRUE(field->isVisible());
+    field->setFocus();
+    TypedDates::typeOverEverySection(field, [detail] {
+        const auto &closing = detail->state().fields().closingDate;
+        return closing ? closing->toLocalTime().date() : QDate();
+    });
+}
+
+// After an action that ends in viewing, the keyboard is back where the user was working: the salon
+// list, or the entries table when the user was there last.
+TEST_F(SalonKeyboardTest, TheKeyboardReturnsToTheWorkingPlaceAfterCreateSaveAndCancel)
+{
+    enum class Place { list, entries };
+    enum class Action { createByReturn, cancelDraftByEscape, saveChanges, cancelChangesByEscape };
+    struct Case {
+        const char *name;
+        Place before;
+        Action action;
+        Place after;
+    };
+    const Case cases[] = {
+        {"Create by Return", Place::list, Action::createByReturn, Place::list},
+        {"Cancel a draft by Escape", Place::list, Action::cancelDraftByEscape, Place::list},
+        {"Save Changes", Place::list, Action::saveChanges, Place::list},
+        {"Save Changes from the entries", Place::entries, Action::saveChanges, Place::entries},
+        {"Cancel Changes by Escape from the entries", Place::entries, Action::cancelChangesByEscape, Place::entries},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SalonModel *salon : context().fetchSalons())
+            context().remove(salon);
+        for (ImageModel *image : context().fetchImages())
+            context().remove(image);
+        SalonModel *bristol = addSalon({.name = QStringLiteral("Bristol"), .notes = QStringLiteral("Prints")});
+        addEntry(bristol, addImage(QStringLiteral("Dawn")), QStringLiteral("Pending"));
+        save();
+        SalonsView &salons = show();
+        Keyboard::activate(&salons);
+        QWidget *place = c.before == Place::list ? static_cast<QWidget *>(salons.salonList())
+                                                 : salons.detailView()->entriesSection()->table();
+        place->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(Keyboard::target(&salons), place) << Keyboard::describe(Keyboard::target(&salons));
+
+        if (c.action == Action::createByReturn || c.action == Action::cancelDraftByEscape) {
+            app.navigation.issue(AppCommand::newSalon, AppSection::salons);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(Keyboard::target(&salons), salons.detailView()->nameHeader()->nameField());
+            Keyboard::type(&salons, "Oslo");
+            Keyboard::press(&salons, c.action == Action::createByReturn ? Qt::Key_Return : Qt::Key_Escape);
+        } else {
+            QPlainTextEdit *notes = salons.detailView()->form()->notesField();
+            notes->setFocus(Qt::MouseFocusReason);
+            Keyboard::type(&salons, " by post");
+            ASSERT_TRUE(salons.detailView()->state().hasUnsavedChanges());
+            if (c.action == Action::saveChanges)
+                salons.detailView()->nameHeader()->saveButton()->click();
+            else
+                Keyboard::press(&salons, Qt::Key_Escape);
+            ASSERT_FALSE(salons.detailView()->state().hasUnsavedChanges());
+        }
+        QCoreApplication::processEvents();
+        QWidget *expected = c.after == Place::list ? static_cast<QWidget *>(salons.salonList())
+                                                   : salons.detailView()->entriesSection()->table();
+        EXPECT_EQ(Keyboard::target(&salons), expected) << Keyboard::describe(Keyboard::target(&salons));
+        view.reset();
+    }
+}
