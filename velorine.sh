@@ -14,6 +14,7 @@ packages=(
   qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
   libsqlite3-dev libzip-dev libpugixml-dev libqpdf-dev libicu-dev libsimdjson-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxcb1-dev libxcb-damage0-dev
   xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core fonts-dejavu-extra
 )
 # Only the tests need these: they read the written workbooks back through LibreOffice Calc, and

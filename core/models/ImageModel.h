@@ -47,7 +47,12 @@ public:
     void setDateAdded(const QDateTime & value);
 
     // The entries of this image, in the order they were linked. Deleting the image deletes them.
-    const QList<EntryModel *> &entries() const { return m_entries; }
+    const QList<EntryModel *> &entries() const
+    {
+        if (entriesPending()) [[unlikely]]
+            loadPendingEntries();
+        return m_entries;
+    }
 
 private:
     explicit ImageModel(Fields fields);

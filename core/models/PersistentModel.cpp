@@ -15,3 +15,9 @@ void PersistentModel::didLink(PersistentModel *a, PersistentModel *b)
     else if (b->m_tracker && !a->m_tracker)
         b->m_tracker->recordWasLinked(a);
 }
+
+void PersistentModel::loadPendingEntries() const
+{
+    if (m_entriesPending && m_tracker)
+        m_tracker->loadEntries(const_cast<PersistentModel *>(this));
+}

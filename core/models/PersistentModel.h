@@ -25,6 +25,8 @@ public:
     // Called after a record that is not registered was linked to one that is: the context
     // registers it (and what it links to) as inserted.
     virtual void recordWasLinked(PersistentModel *record) = 0;
+    // The entries of a stored image or salon whose list has not been read yet, read on first use.
+    virtual void loadEntries(PersistentModel *owner) = 0;
 };
 
 class PersistentModel
@@ -48,6 +50,10 @@ protected:
     // is not, the other joins that context.
     static void didLink(PersistentModel *a, PersistentModel *b);
 
+    // An image's or a salon's list of entries, which a stored record reads on first use.
+    bool entriesPending() const { return m_entriesPending; }
+    void loadPendingEntries() const;
+
 private:
     friend class ModelContext;
     RecordTracker *m_tracker = nullptr;
@@ -55,4 +61,6 @@ private:
     // whether it was deleted in the context and not saved since.
     qint64 m_storeRow = 0;
     bool m_deleted = false;
+    // An image or a salon whose entries have not been read from the store yet.
+    bool m_entriesPending = false;
 };

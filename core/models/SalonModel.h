@@ -86,7 +86,12 @@ public:
     void setNotes(const QString & value);
 
     // The entries of this salon, in the order they were linked. Deleting the salon deletes them.
-    const QList<EntryModel *> &entries() const { return m_entries; }
+    const QList<EntryModel *> &entries() const
+    {
+        if (entriesPending()) [[unlikely]]
+            loadPendingEntries();
+        return m_entries;
+    }
 
     // The country of the trimmed countryValue: its canonical country, or the trimmed text as
     // typed when it matches none; absent for a blank text.

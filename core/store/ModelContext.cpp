@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/SqliteDatabase.h"
 #include "store/StoreTransaction.h"
 
 template <typename T>
@@ -47,9 +48,11 @@ template <typename Write> void writeRecord(const QString &pluralNoun, const QStr
     }
 }
 
+} // namespace
+
 // Where each loaded record lies in its list, by its row in the file. Rows are nearly always
 // dense: a table indexed by row answers then, and a hash otherwise.
-class RowPositions
+class ModelContext::RowPositions
 {
 public:
     void add(qint64 row) { m_rows.push_back(row); }
@@ -85,44 +88,145 @@ private:
     bool m_dense = false;
 };
 
+namespace {
+
+const QString snapshotOperation = QStringLiteral("reading the records");
+
+// Ends the read transaction begun when the context was made; a failure to end it only means that
+// the file's later changes stay unseen until the connection goes.
+void endSnapshot(RecordStore &store)
+{
+    try {
+        store.database().execute("COMMIT", snapshotOperation);
+    } catch (const StoreError &error) {
+        qWarning().noquote() << "Velorine could not end a read of the records:" << error.description();
+    }
+}
+
 } // namespace
 
-ModelContext::ModelContext(RecordStore &store, QObject *parent) : QObject(parent), m_store(store)
+ModelContext::ModelContext(RecordStore &store, QObject *parent)
+    : QObject(parent), m_store(store), m_imagePositions(std::make_unique<RowPositions>()),
+      m_salonPositions(std::make_unique<RowPositions>())
 {
-    RowPositions imagePositions;
-    RowPositions salonPositions;
-    m_store.loadImages([&](qint64 row, ImageModel::Fields &&fields) {
-        auto image = ImageModel::create(std::move(fields));
-        image->m_thumbnailLoaded = false;
-        image->m_storeRow = row;
-        image->m_tracker = this;
-        imagePositions.add(row);
-        m_images.push_back(std::move(image));
-    });
-    imagePositions.finish();
-    m_store.loadSalons([&](qint64 row, SalonModel::Fields &&fields) {
-        auto salon = SalonModel::create(std::move(fields));
-        salon->m_storeRow = row;
-        salon->m_tracker = this;
-        salonPositions.add(row);
-        m_salons.push_back(std::move(salon));
-    });
-    salonPositions.finish();
-    // The position of each entry's image and salon, or -1 for none.
+    // Everything the context reads, the entries read later included, is the file as it was when
+    // the context was made, as if every record had been read at once: one read transaction lasts
+    // until the last entry is read.
+    m_store.database().execute("BEGIN", snapshotOperation);
+    try {
+        m_store.loadImages([&](qint64 row, ImageModel::Fields &&fields) {
+            auto image = ImageModel::create(std::move(fields));
+            image->m_thumbnailLoaded = false;
+            image->m_storeRow = row;
+            image->m_tracker = this;
+            image->m_entriesPending = true;
+            m_imagePositions->add(row);
+            m_images.push_back(std::move(image));
+        });
+        m_imagePositions->finish();
+        m_store.loadSalons([&](qint64 row, SalonModel::Fields &&fields) {
+            auto salon = SalonModel::create(std::move(fields));
+            salon->m_storeRow = row;
+            salon->m_tracker = this;
+            salon->m_entriesPending = true;
+            m_salonPositions->add(row);
+            m_salons.push_back(std::move(salon));
+        });
+        m_salonPositions->finish();
+    } catch (const StoreError &) {
+        endSnapshot(m_store);
+        throw;
+    }
+}
+
+EntryModel *ModelContext::entryOfRow(qint64 row, EntryModel::Fields &&fields, qint64 imageRow, qint64 salonRow)
+{
+    if (const auto known = m_readEntries.constFind(row); known != m_readEntries.cend())
+        return m_entries[size_t(*known)].get();
+    auto entry = EntryModel::create(std::move(fields));
+    entry->m_storeRow = row;
+    entry->m_tracker = this;
+    if (const qsizetype image = m_imagePositions->position(imageRow); image >= 0)
+        entry->m_image = m_images[size_t(image)].get();
+    if (const qsizetype salon = m_salonPositions->position(salonRow); salon >= 0)
+        entry->m_salon = m_salons[size_t(salon)].get();
+    m_readEntries.insert(row, qsizetype(m_entries.size()));
+    m_entries.push_back(std::move(entry));
+    return m_entries.back().get();
+}
+
+void ModelContext::loadEntries(PersistentModel *owner)
+{
+    if (!owner || owner->m_tracker != this || !owner->m_entriesPending)
+        return;
+    // A caller that walks many lists (a whole section's figures) is better served by one read of
+    // every entry than by one query per list.
+    if (++m_listsRead > listsReadAlone) {
+        needAllEntries();
+        return;
+    }
+    QList<EntryModel *> entries;
+    const auto receive = [&](qint64 row, EntryModel::Fields &&fields, qint64 imageRow, qint64 salonRow) {
+        entries.append(entryOfRow(row, std::move(fields), imageRow, salonRow));
+    };
+    try {
+        if (auto *image = dynamic_cast<ImageModel *>(owner)) {
+            m_store.loadEntriesOf(RecordStore::EntryOwner::image, image->m_storeRow, receive);
+            image->m_entries = std::move(entries);
+        } else if (auto *salon = dynamic_cast<SalonModel *>(owner)) {
+            m_store.loadEntriesOf(RecordStore::EntryOwner::salon, salon->m_storeRow, receive);
+            salon->m_entries = std::move(entries);
+        }
+    } catch (const StoreError &error) {
+        qWarning().noquote() << "Velorine could not read the entries:" << error.description();
+        return;
+    }
+    owner->m_entriesPending = false;
+}
+
+void ModelContext::needAllEntries() const
+{
+    if (m_allEntriesLoaded)
+        return;
+    try {
+        const_cast<ModelContext *>(this)->loadAllEntries();
+    } catch (const StoreError &error) {
+        qWarning().noquote() << "Velorine could not read the entries:" << error.description();
+    }
+}
+
+void ModelContext::loadAllEntries()
+{
+    if (m_allEntriesLoaded)
+        return;
+    // The entries in store order, those read already kept as they are; the position of each
+    // one's image and salon, or -1 for none.
+    std::vector<std::shared_ptr<EntryModel>> entries;
     std::vector<std::pair<qsizetype, qsizetype>> owners;
+    const qsizetype readBefore = m_readEntries.size();
     m_store.loadEntries([&](qint64 row, EntryModel::Fields &&fields, qint64 imageRow, qint64 salonRow) {
-        auto entry = EntryModel::create(std::move(fields));
-        entry->m_storeRow = row;
-        entry->m_tracker = this;
-        const qsizetype image = imagePositions.position(imageRow);
-        const qsizetype salon = salonPositions.position(salonRow);
+        std::shared_ptr<EntryModel> entry;
+        if (const auto known = m_readEntries.constFind(row); known != m_readEntries.cend()) {
+            entry = m_entries[size_t(*known)];
+        } else {
+            entry = EntryModel::create(std::move(fields));
+            entry->m_storeRow = row;
+            entry->m_tracker = this;
+        }
+        const qsizetype image = m_imagePositions->position(imageRow);
+        const qsizetype salon = m_salonPositions->position(salonRow);
         if (image >= 0)
             entry->m_image = m_images[size_t(image)].get();
         if (salon >= 0)
             entry->m_salon = m_salons[size_t(salon)].get();
         owners.emplace_back(image, salon);
-        m_entries.push_back(std::move(entry));
+        entries.push_back(std::move(entry));
     });
+    // An entry read earlier that the file no longer holds cannot be: nothing writes to the file
+    // while entries are unread. It is kept all the same rather than left dangling.
+    if (qsizetype(entries.size()) < readBefore)
+        qWarning("Velorine read fewer entries than it had read before.");
+    m_entries = std::move(entries);
     // Each image's and salon's list of entries, in the entries' order: gathered with a counting
     // sort and made in one piece per list, instead of grown one entry at a time by appends that
     // each reach a record somewhere on the heap.
@@ -141,23 +245,55 @@ ModelContext::ModelContext(RecordStore &store, QObject *parent) : QObject(parent
                 grouped[size_t(next[size_t(position)]++)] = m_entries[i].get();
         }
         for (size_t i = 0; i < owningRecords.size(); ++i) {
+            owningRecords[i]->m_entriesPending = false;
             if (start[i] != start[i + 1])
                 owningRecords[i]->m_entries =
                     QList<EntryModel *>(grouped.begin() + start[i], grouped.begin() + start[i + 1]);
+            else
+                owningRecords[i]->m_entries.clear();
         }
     };
     fillEntryLists(m_images, [](const std::pair<qsizetype, qsizetype> &owner) { return owner.first; });
     fillEntryLists(m_salons, [](const std::pair<qsizetype, qsizetype> &owner) { return owner.second; });
+    m_allEntriesLoaded = true;
+    endSnapshot(m_store);
+    m_readEntries = {};
+    m_imagePositions.reset();
+    m_salonPositions.reset();
+}
+
+std::optional<StoredEntryFieldValues> ModelContext::storedEntryFieldValues() const
+{
+    if (m_allEntriesLoaded)
+        return std::nullopt;
+    try {
+        return m_store.loadEntryFieldValues();
+    } catch (const StoreError &error) {
+        qWarning().noquote() << "Velorine could not read the entries:" << error.description();
+    }
+    return std::nullopt;
 }
 
 ModelContext::~ModelContext()
 {
-    // Records held elsewhere outlive the context: they become records only in memory.
+    // Records held elsewhere outlive the context: they become records only in memory, with
+    // whole lists of entries.
+    if (!m_allEntriesLoaded) {
+        const auto heldElsewhere = [](const auto &records) {
+            return std::any_of(records.cbegin(), records.cend(),
+                               [](const auto &record) { return record.use_count() > 1; });
+        };
+        if (heldElsewhere(m_images) || heldElsewhere(m_salons) || heldElsewhere(m_entries))
+            needAllEntries();
+        if (!m_allEntriesLoaded)
+            endSnapshot(m_store);
+    }
     auto release = [](const auto &records) {
         for (const auto &record : records) {
             record->m_tracker = nullptr;
             record->m_storeRow = 0;
             record->m_deleted = false;
+            record->m_entriesPending = false;
         }
     };
     release(m_images);
@@ -180,26 +316,31 @@ QList<SalonModel *> ModelContext::fetchSalons() const
 
 QList<EntryModel *> ModelContext::fetchEntries() const
 {
+    needAllEntries();
     return liveRecords(m_entries, m_insertedEntries, m_deletedCount > 0);
 }
 
 void ModelContext::insert(const std::shared_ptr<ImageModel> &image)
 {
+    needAllEntries();
     insertGraph(image.get());
 }
 
 void ModelContext::insert(const std::shared_ptr<SalonModel> &salon)
 {
+    needAllEntries();
     insertGraph(salon.get());
 }
 
 void ModelContext::insert(const std::shared_ptr<EntryModel> &entry)
 {
+    needAllEntries();
     insertGraph(entry.get());
 }
 
 void ModelContext::recordWasLinked(PersistentModel *record)
 {
+    needAllEntries();
     insertGraph(record);
 }
 
@@ -249,7 +390,11 @@ void ModelContext::registerRecord(PersistentModel *record)
 void ModelContext::recordWillChange(PersistentModel *record)
 {
     // Only saved records need their saved values kept: a rollback drops inserted ones whole.
-    if (!record || record->m_tracker != this || record->m_storeRow == 0 || m_snapshots.contains(record))
+    if (!record || record->m_tracker != this)
+        return;
+    // Nothing changes while entries are unread: the lists a change touches are all whole.
+    needAllEntries();
+    if (record->m_storeRow == 0 || m_snapshots.contains(record))
         return;
     Snapshot snapshot;
     if (auto *entry = dynamic_cast<EntryModel *>(record)) {
@@ -314,6 +459,7 @@ void ModelContext::markDeleted(PersistentModel *record)
 
 void ModelContext::remove(EntryModel *entry)
 {
+    needAllEntries();
     if (!entry || entry->m_tracker != this || entry->m_deleted)
         return;
     recordWillChange(entry);
@@ -332,6 +478,7 @@ void ModelContext::remove(EntryModel *entry)
 
 void ModelContext::remove(ImageModel *image)
 {
+    needAllEntries();
     if (!image || image->m_tracker != this || image->m_deleted)
         return;
     recordWillChange(image);
@@ -343,6 +490,7 @@ void ModelContext::remove(ImageModel *image)
 
 void ModelContext::remove(SalonModel *salon)
 {
+    needAllEntries();
     if (!salon || salon->m_tracker != this || salon->m_deleted)
         return;
     recordWillChange(salon);
@@ -383,6 +531,11 @@ std::optional<StoreError> ModelContext::save(const std::function<bool(const Stor
 {
     if (!hasChanges() && !accept)
         return std::nullopt;
+    try {
+        loadAllEntries();
+    } catch (const StoreError &error) {
+        return error;
+    }
     QList<ImageModel *> sourcedPhotographs;
     try {
         writeChanges(accept, photographs, sourcedPhotographs);
@@ -556,6 +709,7 @@ void ModelContext::releaseStoredThumbnails()
 
 void ModelContext::rollback()
 {
+    needAllEntries();
     std::vector<std::shared_ptr<void>> released;
     auto isInserted = [this](const PersistentModel *record) {
         return record && record->m_tracker == this && record->m_storeRow == 0;

@@ -4,6 +4,12 @@
 // per stored row, so a pointer is the record's identity), with the changes made since the last
 // save.
 //
+// Images and salons are read when the context is made; entries when they are first needed: the
+// entries of one image or salon when its list is first asked for, and all of them at once when
+// fetchEntries, any change, save, rollback or loadAllEntries needs them. An entry read with its
+// salon is the same object when it is read again with its image or with all the others, so what
+// a caller sees does not depend on when the entries were read.
+//
 // - fetchImages / fetchSalons / fetchEntries give the records of a class that are in the context
 //   now, in store order: saved records in the order they were first saved, then records inserted
 //   since, in the order they were inserted. Deleted records are left out at once.
@@ -41,9 +47,20 @@ class ModelContext : public QObject, public RecordTracker
     Q_OBJECT
 
 public:
-    // Loads every record of the store; throws StoreError when they cannot be read.
+    // Loads the images and salons of the store; throws StoreError when they cannot be read.
     explicit ModelContext(RecordStore &store, QObject *parent = nullptr);
     ~ModelContext() override;
+
+    // Reads every entry not read yet; throws StoreError when they cannot be read. The
+    // application calls it once its window is on screen; everything else that needs the entries
+    // reads them itself (a failure there is logged and leaves the lists as read so far).
+    void loadAllEntries();
+    bool hasLoadedAllEntries() const { return m_allEntriesLoaded; }
+    // The distinct values of the stored entries' fields that tables fit their columns to, read
+    // from the file without making the entries, while some are unread (nothing can have changed
+    // then). None once every entry is read, or when the file cannot be read: the entries in
+    // memory count then.
+    std::optional<StoredEntryFieldValues> storedEntryFieldValues() const;
 
     QList<ImageModel *> fetchImages() const;
     QList<SalonModel *> fetchSalons() const;
@@ -126,6 +143,13 @@ private:
     void recordWillChange(PersistentModel *record) override;
     std::optional<QByteArray> loadThumbnail(const ImageModel *image) override;
     void recordWasLinked(PersistentModel *record) override;
+    void loadEntries(PersistentModel *owner) override;
+
+    class RowPositions;
+    // Reads the entries of every owner whose list is pending; failures are logged.
+    void needAllEntries() const;
+    // The entry of a row read now: the one already read for it, or a new one.
+    EntryModel *entryOfRow(qint64 row, EntryModel::Fields &&fields, qint64 imageRow, qint64 salonRow);
 
     template <typename T>
     static QList<T *> liveRecords(const std::vector<std::shared_ptr<T>> &saved,
@@ -153,4 +177,15 @@ private:
     std::vector<std::shared_ptr<void>> m_discarded;
     // Rows given to records inserted by the save in progress.
     QHash<const PersistentModel *, qint64> m_newRows;
+    // Until every entry is read: where each image and salon lies in its list by its row, and
+    // where each entry read so far (with its image or salon) lies in m_entries, which keeps them
+    // in the order they were read.
+    bool m_allEntriesLoaded = false;
+    std::unique_ptr<RowPositions> m_imagePositions;
+    std::unique_ptr<RowPositions> m_salonPositions;
+    QHash<qint64, qsizetype> m_readEntries;
+    // Lists read one by one so far; past a few screens' worth, the first list read after them
+    // reads every entry.
+    static constexpr qsizetype listsReadAlone = 128;
+    qsizetype m_listsRead = 0;
 };

@@ -127,6 +127,10 @@ struct RecordStore::Statements {
     std::unique_ptr<SqliteStatement> insertSalon, updateSalon, deleteSalon;
     std::unique_ptr<SqliteStatement> insertEntry, updateEntry, detachEntry, deleteEntry;
     std::unique_ptr<SqliteStatement> readThumbnail, writeThumbnail, deleteThumbnail;
+    // Photographs read while the main connection is held on the file as it was by a read
+    // transaction (a context reading its records): a connection that sees the file as it is now.
+    std::unique_ptr<SqliteDatabase> currentReader;
+    std::unique_ptr<SqliteStatement> readCurrentThumbnail;
 };
 
 // The integrity check of an opened file, run on its own read-only connection and thread. Its
@@ -521,15 +525,11 @@ void RecordStore::loadSalons(const std::function<void(qint64, SalonModel::Fields
     }
 }
 
-void RecordStore::loadEntries(
-    const std::function<void(qint64, EntryModel::Fields &&, qint64, qint64)> &receive)
+namespace {
+
+// Reads the entry rows of a query that selects the columns of entryColumns, in that order.
+void readEntries(SqliteStatement &query, const RecordStore::EntryReceiver &receive)
 {
-    SqliteStatement query(
-        m_database->handle(),
-        "SELECT pk, id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, "
-        "psaStarPathValue, score, statusValue, imageTypeValue, entryDate, notes, image_pk, "
-        "salon_pk FROM entry ORDER BY pk",
-        readingOperation);
     // Classes, divisions, paths, results and types repeat on every row: one string each.
     SharedTexts shared;
     while (query.step()) {
@@ -549,23 +549,84 @@ void RecordStore::loadEntries(
     }
 }
 
+#define VELORINE_ENTRY_COLUMNS                                                                          \
+    "SELECT pk, id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, "               \
+    "psaStarPathValue, score, statusValue, imageTypeValue, entryDate, notes, image_pk, salon_pk FROM entry "
+
+} // namespace
+
+void RecordStore::loadEntries(const EntryReceiver &receive)
+{
+    SqliteStatement query(m_database->handle(), VELORINE_ENTRY_COLUMNS "ORDER BY pk", readingOperation);
+    readEntries(query, receive);
+}
+
+void RecordStore::loadEntriesOf(EntryOwner owner, qint64 ownerRow, const EntryReceiver &receive)
+{
+    SqliteStatement query(m_database->handle(),
+                          owner == EntryOwner::image ? VELORINE_ENTRY_COLUMNS "WHERE image_pk = ?1 ORDER BY pk"
+                                                     : VELORINE_ENTRY_COLUMNS "WHERE salon_pk = ?1 ORDER BY pk",
+                          readingOperation);
+    query.bind(1, ownerRow);
+    readEntries(query, receive);
+}
+
+#undef VELORINE_ENTRY_COLUMNS
+
+StoredEntryFieldValues RecordStore::loadEntryFieldValues()
+{
+    StoredEntryFieldValues values;
+    const auto distinct = [this](const char *sql, const std::function<void(SqliteStatement &)> &receive) {
+        SqliteStatement query(m_database->handle(), sql, readingOperation);
+        while (query.step())
+            receive(query);
+    };
+    distinct("SELECT DISTINCT entryClassValue, CASE WHEN entryClassValue = 'Other' THEN customEntryClass "
+             "ELSE '' END FROM entry",
+             [&](SqliteStatement &query) { values.classes.insert({query.text(0), query.text(1)}); });
+    distinct("SELECT DISTINCT psaDivisionValue FROM entry",
+             [&](SqliteStatement &query) { values.psaDivisions.insert(query.text(0)); });
+    distinct("SELECT DISTINCT statusValue FROM entry",
+             [&](SqliteStatement &query) { values.statuses.insert(query.text(0)); });
+    distinct("SELECT DISTINCT imageTypeValue FROM entry",
+             [&](SqliteStatement &query) { values.imageTypes.insert(query.text(0)); });
+    distinct("SELECT DISTINCT score FROM entry", [&](SqliteStatement &query) {
+        if (const std::optional<qint64> score = query.optionalInteger(0))
+            values.scores.insert(*score);
+        else
+            values.anyAbsentScore = true;
+    });
+    return values;
+}
+
 std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verify)
 {
-    SqliteStatement &query = statement(m_statements->readThumbnail,
-                                       "SELECT data, sha256 FROM image_thumbnail WHERE image_pk = ?1",
-                                       QStringLiteral("reading a photograph"));
-    query.bind(1, imageRow);
+    const QString operation = QStringLiteral("reading a photograph");
+    const char *const sql = "SELECT data, sha256 FROM image_thumbnail WHERE image_pk = ?1";
+    // Photographs are read as the file holds them now, also while a read transaction (not one of
+    // this store's writes) keeps the connection on the file as it was.
+    SqliteStatement *query = nullptr;
+    if (!sqlite3_get_autocommit(m_database->handle()) && !m_database->inTransaction()) {
+        if (!m_statements->currentReader) {
+            m_statements->currentReader = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::readWrite);
+            m_statements->readCurrentThumbnail =
+                std::make_unique<SqliteStatement>(m_statements->currentReader->handle(), sql, operation);
+        }
+        query = m_statements->readCurrentThumbnail.get();
+    } else {
+        query = &statement(m_statements->readThumbnail, sql, operation);
+    }
+    query->bind(1, imageRow);
     std::optional<QByteArray> bytes;
     QByteArray checksum;
-    if (query.step()) {
-        bytes = query.blob(0);
-        if (verify && !query.isNull(1))
-            checksum = query.blob(1);
+    if (query->step()) {
+        bytes = query->blob(0);
+        if (verify && !query->isNull(1))
+            checksum = query->blob(1);
     }
-    query.reset();
-    if (bytes && verify && !checksum.isEmpty() &&
-        Sha256::hash(*bytes) != checksum)
-        throw StoreError(StoreError::Kind::corrupt, QStringLiteral("reading a photograph"),
+    query->reset();
+    if (bytes && verify && !checksum.isEmpty() && Sha256::hash(*bytes) != checksum)
+        throw StoreError(StoreError::Kind::corrupt, operation,
                          QStringLiteral("its bytes no longer match the checksum stored with them"));
     return bytes;
 }

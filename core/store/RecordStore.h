@@ -6,6 +6,7 @@
 //
 // Every operation throws StoreError on failure.
 
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -25,6 +26,19 @@ struct StoreCounts {
     qint64 salons = 0;
     qint64 entries = 0;
     bool operator==(const StoreCounts &) const = default;
+};
+
+// The distinct values that entries hold in the fields a table fits its columns to.
+struct StoredEntryFieldValues {
+    // Each entryClassValue, with its customEntryClass when the class is exactly "Other" (an
+    // empty text otherwise).
+    QSet<std::pair<QString, QString>> classes;
+    QSet<QString> psaDivisions;
+    QSet<QString> statuses;
+    QSet<QString> imageTypes;
+    QSet<qint64> scores;
+    // Some entry has no score.
+    bool anyAbsentScore = false;
 };
 
 class RecordStore
@@ -101,8 +115,15 @@ public:
     void loadImages(const std::function<void(qint64 row, ImageModel::Fields &&fields)> &receive);
     void loadSalons(const std::function<void(qint64 row, SalonModel::Fields &&fields)> &receive);
     // imageRow and salonRow are 0 when the entry has no image or no salon.
-    void loadEntries(const std::function<void(qint64 row, EntryModel::Fields &&fields, qint64 imageRow,
-                                              qint64 salonRow)> &receive);
+    using EntryReceiver =
+        std::function<void(qint64 row, EntryModel::Fields &&fields, qint64 imageRow, qint64 salonRow)>;
+    void loadEntries(const EntryReceiver &receive);
+    // The entries of one image or salon row alone, in store order.
+    enum class EntryOwner { image, salon };
+    void loadEntriesOf(EntryOwner owner, qint64 ownerRow, const EntryReceiver &receive);
+    // The distinct values of every stored entry in the fields that tables fit their columns to,
+    // read without making the entries.
+    StoredEntryFieldValues loadEntryFieldValues();
 
     // The thumbnail bytes of an image row; absent when the image has none. With `verify`, bytes
     // that no longer match the checksum stored with them fail as a corrupt store.

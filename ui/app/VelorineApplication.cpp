@@ -11,6 +11,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "app/AppActions.h"
 #include "app/AppIcon.h"
@@ -54,6 +56,30 @@ bool hasDisplay()
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
+
+// Runs `then` once, back in the event loop after the window's first paint (which draws and
+// sends the window's pixels to the display as one piece of work).
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> then) : QObject(window), m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_then) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::exchange(m_then, {}));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
 
 } // namespace
 
@@ -152,6 +178,16 @@ bool VelorineApplication::start()
         m_mainWindow.reset();
         return reportFatal(AppStartup::fatalMessage(storePath, failure->description()));
     }
+    // The window needs the salons and the entries of the few it shows; the others are read once
+    // it is on screen.
+    new AfterFirstPaint(m_mainWindow.get(), [this, storePath, reportFatal] {
+        try {
+            m_container->mainContext().loadAllEntries();
+        } catch (const StoreError &error) {
+            reportFatal(AppStartup::fatalMessage(storePath, error.description()));
+            QCoreApplication::exit(m_exitCode);
+        }
+    });
     m_mainWindow->show();
     if (opened.restoreNotAppliedAlert) {
         // Over the window of the records the user goes on with, once the start has returned to

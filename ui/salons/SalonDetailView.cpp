@@ -242,7 +242,7 @@ void SalonDetailView::storeChanged()
 
 void SalonDetailView::refreshEntries()
 {
-    m_entries->refresh(m_section.context().fetchEntries());
+    m_entries->refresh(m_section.context());
     m_statistics->refresh();
 }
 

@@ -20,9 +20,9 @@ class SalonEntriesSection : public QWidget
 public:
     SalonEntriesSection(SalonDetailState &state, UserDefaults &defaults, QWidget *parent = nullptr);
 
-    // Rows, sort, selection, widths and buttons from the state, the stored sort and the store's
+    // Rows, sort, selection, widths and buttons from the state, the stored sort and the context's
     // entries (for the fitted widths).
-    void refresh(const QList<class EntryModel *> &allEntries);
+    void refresh(const class ModelContext &context);
     // Only the selection and the buttons.
     void refreshSelection();
 

@@ -30,21 +30,9 @@
 
 namespace {
 
-// Each row is shown as it is built, and showing a widget lays out its parent's whole layout at
-// once: the list's layout is held off while a batch of rows is built, and lays them out on the
-// next turn of the event loop together with the list's new size.
-class ListLayoutHold
-{
-public:
-    explicit ListLayoutHold(QLayout *layout) : m_layout(layout) { m_layout->setEnabled(false); }
-    ~ListLayoutHold() { m_layout->setEnabled(true); }
-    ListLayoutHold(const ListLayoutHold &) = delete;
-    ListLayoutHold &operator=(const ListLayoutHold &) = delete;
-
-private:
-    QLayout *m_layout;
-};
-
+// Rows sit in pages of this many: a new row lays out its own page and the list of pages, not
+// every row built before it.
+constexpr int rowsPerPage = 24;
 
 // The draft index of a row's score field and status picker.
 constexpr const char *rowProperty = "resultRow";
@@ -80,6 +68,38 @@ QLabel *headerCell(const QString &text, int width)
 
 } // namespace
 
+// Each row is shown as it is built, and showing a widget lays out its parent's whole layout at
+// once: the list's layouts are held off while a batch of rows is built, and lay them out on the
+// next turn of the event loop together with the list's new size.
+class SalonResultsEditorView::ListLayoutHold
+{
+public:
+    explicit ListLayoutHold(const QList<QLayout *> &layouts)
+    {
+        for (QLayout *layout : layouts) {
+            if (layout)
+                add(layout);
+        }
+    }
+    ~ListLayoutHold()
+    {
+        for (QLayout *layout : std::as_const(m_layouts))
+            layout->setEnabled(true);
+    }
+    ListLayoutHold(const ListLayoutHold &) = delete;
+    ListLayoutHold &operator=(const ListLayoutHold &) = delete;
+
+    // A layout made while the hold lasts, held off too.
+    void add(QLayout *layout)
+    {
+        layout->setEnabled(false);
+        m_layouts.append(layout);
+    }
+
+private:
+    QList<QLayout *> m_layouts;
+};
+
 SalonResultsEditorView::SalonResultsEditorView(const AppServices &services, SalonDetailState &detail, QWidget *parent)
     : QDialog(parent), m_services(services),
       m_editor(std::make_unique<SalonResultsEditor>(detail.context(), detail.session()->salon(), detail.fields(),
@@ -88,6 +108,8 @@ SalonResultsEditorView::SalonResultsEditorView(const AppServices &services, Salo
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setObjectName(QStringLiteral("salonResultsEditor"));
+    for (EntryStatus allowed : m_editor->allowedStatuses())
+        m_statusTexts.append(rawValue(allowed));
     m_salonName = detail.session()->salon().name();
     SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork);
     setWindowTitle(QStringLiteral("Enter Results \u2014 ") + detail.session()->salon().name());
@@ -171,10 +193,10 @@ void SalonResultsEditorView::buildVisibleRows()
     // The built height is summed row by row: asking the list's layout would lay out every row
     // built so far each time, which made scrolling through a long salon slower at every screen.
     {
-        const ListLayoutHold hold(m_rowsLayout);
+        ListLayoutHold hold({m_rowsLayout, m_pageLayout});
         while (m_scoreFields.size() < count
                && m_builtHeight <= m_scroll->verticalScrollBar()->value() + 2 * viewport)
-            buildRow();
+            buildRow(hold);
     }
     m_building = false;
 }
@@ -182,12 +204,12 @@ void SalonResultsEditorView::buildVisibleRows()
 void SalonResultsEditorView::buildRowsThrough(qsizetype index)
 {
     const qsizetype last = std::min<qsizetype>(index, m_editor->drafts().size() - 1);
-    const ListLayoutHold hold(m_rowsLayout);
+    ListLayoutHold hold({m_rowsLayout, m_pageLayout});
     while (m_scoreFields.size() <= last)
-        buildRow();
+        buildRow(hold);
 }
 
-void SalonResultsEditorView::buildRow()
+void SalonResultsEditorView::buildRow(ListLayoutHold &hold)
 {
     const qsizetype index = m_scoreFields.size();
     const SalonResultDraft &draft = m_editor->drafts().at(index);
@@ -223,7 +245,10 @@ void SalonResultsEditorView::buildRow()
     score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *hint = new QLabel(QStringLiteral("Whole number"));
     hint->setFont(TextStyles::font(TextStyle::caption));
-    hint->setStyleSheet(QStringLiteral("color: #d93025;"));
+    // Red through the palette: a style sheet on every row would give each its own style.
+    QPalette hintPalette = hint->palette();
+    hintPalette.setColor(QPalette::WindowText, QColor(0xd9, 0x30, 0x25));
+    hint->setPalette(hintPalette);
     hint->setVisible(!isValidScoreText(draft.scoreText));
     scoreLayout->addWidget(score);
     scoreLayout->addWidget(hint);
@@ -232,9 +257,9 @@ void SalonResultsEditorView::buildRow()
     auto *status = new QComboBox;
     status->setFixedWidth(170);
     status->setAccessibleName(QStringLiteral("Status"));
-    for (EntryStatus allowed : m_editor->allowedStatuses())
-        status->addItem(rawValue(allowed), static_cast<int>(allowed));
-    status->setCurrentIndex(status->findData(static_cast<int>(draft.status)));
+    // The results in one insertion; an item's index is its place among the allowed results.
+    status->addItems(m_statusTexts);
+    status->setCurrentIndex(int(m_editor->allowedStatuses().indexOf(draft.status)));
     rowLayout->addWidget(status, 0, Qt::AlignTop);
 
     connect(score, &QLineEdit::textEdited, this, [this, index, hint](const QString &text) {
@@ -242,8 +267,8 @@ void SalonResultsEditorView::buildRow()
         hint->setVisible(!isValidScoreText(text));
         refreshProgress();
     });
-    connect(status, &QComboBox::activated, this, [this, index, status](int choice) {
-        m_editor->setStatus(index, static_cast<EntryStatus>(status->itemData(choice).toInt()));
+    connect(status, &QComboBox::activated, this, [this, index](int choice) {
+        m_editor->setStatus(index, m_editor->allowedStatuses().at(choice));
         refreshProgress();
     });
     // A row that takes the keyboard makes sure the next one exists, so Tab and Shift-Tab walk the
@@ -253,11 +278,20 @@ void SalonResultsEditorView::buildRow()
     score->setProperty(rowProperty, QVariant::fromValue(index));
     status->setProperty(rowProperty, QVariant::fromValue(index));
 
-    // Before the stretch at the end: each row followed by its divider.
-    const int at = m_rowsLayout->count() - 1;
+    // Each row followed by its divider, on the last page; a new page goes before the stretch at
+    // the end of the list.
+    if (!m_pageLayout || m_pageLayout->count() >= 2 * rowsPerPage) {
+        auto *page = new QWidget;
+        m_pageLayout = new QVBoxLayout(page);
+        m_pageLayout->setContentsMargins(0, 0, 0, 0);
+        m_pageLayout->setSpacing(0);
+        hold.add(m_pageLayout);
+        m_rowsLayout->insertWidget(m_rowsLayout->count() - 1, page);
+        page->show();
+    }
     auto *divider = TextStyles::divider();
-    m_rowsLayout->insertWidget(at, row);
-    m_rowsLayout->insertWidget(at + 1, divider);
+    m_pageLayout->addWidget(row);
+    m_pageLayout->addWidget(divider);
     // Shown now rather than with the next turn of the event loop, so that the list's height counts
     // them at once.
     row->show();

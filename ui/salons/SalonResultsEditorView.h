@@ -5,6 +5,7 @@
 // application.
 
 #include <QDialog>
+#include <QStringList>
 #include <memory>
 
 #include "app/AppServices.h"
@@ -66,7 +67,8 @@ private:
     // Builds rows in table order until the visible part of the list and one more screen are filled.
     void buildVisibleRows();
     void buildRowsThrough(qsizetype index);
-    void buildRow();
+    class ListLayoutHold;
+    void buildRow(ListLayoutHold &hold);
     QWidget *makeProgressPanel();
     void refreshProgress();
 
@@ -75,9 +77,13 @@ private:
     QList<QLineEdit *> m_scoreFields;
     QList<QComboBox *> m_statusPickers;
     QList<QLabel *> m_hints;
+    // The allowed results as the pickers list them.
+    QStringList m_statusTexts;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_rows = nullptr;
+    // The list: pages of rows, then a stretch; the page rows are added to now.
     QVBoxLayout *m_rowsLayout = nullptr;
+    QVBoxLayout *m_pageLayout = nullptr;
     bool m_building = false;
     // The height of the rows built so far with their dividers, as the list lays them out.
     int m_builtHeight = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "models/EntryModel.h"
+#include "store/ModelContext.h"
 #include "workspaces/salons/SalonEntryTexts.h"
 
 namespace {
@@ -153,34 +154,50 @@ SalonEntryColumnWidths SalonEntryColumnWidths::fitted(const QList<EntryModel *> 
         else
             anyAbsentScore = true;
     }
-    const QSet<std::pair<QString, QString>> classFields = classTexts.pairs();
-    const QSet<QString> divisionValues = divisionTexts.values();
-    const QSet<QString> statusValues = statusTexts.values();
-    const QSet<QString> typeValues = typeTexts.values();
+    return fitted(StoredEntryFieldValues{.classes = classTexts.pairs(),
+                                         .psaDivisions = divisionTexts.values(),
+                                         .statuses = statusTexts.values(),
+                                         .imageTypes = typeTexts.values(),
+                                         .scores = scores,
+                                         .anyAbsentScore = anyAbsentScore},
+                  measure);
+}
+
+SalonEntryColumnWidths SalonEntryColumnWidths::fitted(const ModelContext &context,
+                                                      const RecordTableTextMeasurer &measure)
+{
+    if (const std::optional<StoredEntryFieldValues> values = context.storedEntryFieldValues())
+        return fitted(*values, measure);
+    return fitted(context.fetchEntries(), measure);
+}
+
+SalonEntryColumnWidths SalonEntryColumnWidths::fitted(const StoredEntryFieldValues &values,
+                                                      const RecordTableTextMeasurer &measure)
+{
     QSet<QString> classes;
-    for (const auto &[value, custom] : classFields) {
+    for (const auto &[value, custom] : values.classes) {
         const auto record = EntryModel::create({.entryClassValue = value, .customEntryClass = custom});
         classes.insert(record->entryClassDisplayName());
     }
     QSet<QString> divisions;
     QSet<QString> statuses;
     QSet<QString> types;
-    for (const QString &value : divisionValues) {
+    for (const QString &value : values.psaDivisions) {
         const auto record = EntryModel::create({.psaDivisionValue = value});
         divisions.insert(divisionCellText(*record));
     }
-    for (const QString &value : statusValues) {
+    for (const QString &value : values.statuses) {
         const auto record = EntryModel::create({.statusValue = value});
         statuses.insert(rawValue(record->status()));
     }
-    for (const QString &value : typeValues) {
+    for (const QString &value : values.imageTypes) {
         const auto record = EntryModel::create({.imageTypeValue = value});
         types.insert(typeCellText(*record));
     }
     QSet<QString> scoreTexts;
-    if (anyAbsentScore)
+    if (values.anyAbsentScore)
         scoreTexts.insert(scoreText(std::nullopt));
-    for (qint64 score : scores)
+    for (qint64 score : values.scores)
         scoreTexts.insert(QString::number(score));
     const auto column = [&measure](const QString &title, const QSet<QString> &values, double maximum) {
         return std::min(maximum, recordTableColumnWidth(title, QStringList(values.begin(), values.end()), measure));

@@ -7,10 +7,12 @@
 #include <QString>
 #include <optional>
 
+#include "store/RecordStore.h"
 #include "workspaces/RecordTableColumnWidth.h"
 
 class EntryModel;
 class ImageModel;
+class ModelContext;
 
 struct SalonEntryRow {
     EntryModel *entry = nullptr;
@@ -50,6 +52,13 @@ struct SalonEntryColumnWidths {
     // The heading's width and the widest cell text of each column, plus 24, capped at 190, 190,
     // 90, 170 and 100 points. Each distinct text is measured once.
     static SalonEntryColumnWidths fitted(const QList<EntryModel *> &allEntries,
+                                         const RecordTableTextMeasurer &measure = systemFontTextMeasurer());
+    // The same over the distinct values of the entries' fields.
+    static SalonEntryColumnWidths fitted(const StoredEntryFieldValues &values,
+                                         const RecordTableTextMeasurer &measure = systemFontTextMeasurer());
+    // The same over every entry of the context, read from the file while some entries are
+    // unread.
+    static SalonEntryColumnWidths fitted(const ModelContext &context,
                                          const RecordTableTextMeasurer &measure = systemFontTextMeasurer());
 };
 

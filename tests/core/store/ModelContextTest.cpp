@@ -685,6 +685,134 @@ TEST_F(ModelContextTest, RecordsHeldElsewhereOutliveTheContainer)
 
 } // namespace
 
+// Entries are read when first needed: with their salon or image, then all at once. However they
+// were read, each row has one object, and the lists are those of a context that read everything
+// at once.
+TEST_F(ModelContextTest, EntriesReadWithTheirSalonOrImageAreTheObjectsThatReadingAllOfThemGives)
+{
+    {
+        auto container = openStore();
+        const Career career(container->mainContext());
+        ASSERT_EQ(container->mainContext().save(), std::nullopt);
+    }
+    const QString whole = describe(openStore()->mainContext());
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    ASSERT_FALSE(context.hasLoadedAllEntries());
+    const QList<SalonModel *> salons = context.fetchSalons();
+    const QList<ImageModel *> images = context.fetchImages();
+    ASSERT_EQ(ids(salons), (QStringList{u"SAL-1"_s, u"SAL-2"_s}));
+    // The first salon's entries, then the second image's, which shares ENT-2 with it.
+    const QList<EntryModel *> welsh = salons[0]->entries();
+    ASSERT_EQ(ids(welsh), (QStringList{u"ENT-1"_s, u"ENT-2"_s, u"ENT-3"_s}));
+    EXPECT_EQ(welsh[0]->image(), images[0]);
+    EXPECT_EQ(welsh[1]->salon(), salons[0]);
+    const QList<EntryModel *> dusk = images[1]->entries();
+    ASSERT_EQ(ids(dusk), (QStringList{u"ENT-2"_s, u"ENT-4"_s}));
+    EXPECT_EQ(dusk[0], welsh[1]);
+    EXPECT_EQ(dusk[1]->salon(), salons[1]);
+    EXPECT_FALSE(context.hasLoadedAllEntries());
+
+    const QList<EntryModel *> all = context.fetchEntries();
+    EXPECT_TRUE(context.hasLoadedAllEntries());
+    EXPECT_EQ(all, (QList<EntryModel *>{welsh[0], welsh[1], welsh[2], dusk[1]}));
+    EXPECT_EQ(salons[1]->entries(), QList<EntryModel *>{dusk[1]});
+    EXPECT_EQ(describe(context), whole);
+}
+
+// Walking every salon's list reads all entries at once after a few hundred lists, and the lists
+// read one by one before keep their entries.
+TEST_F(ModelContextTest, WalkingManyListsReadsEveryEntryAtOnce)
+{
+    constexpr int salons = 300;
+    {
+        auto container = openStore();
+        ModelContext &context = container->mainContext();
+        auto image = ImageModel::create({.id = u"IMG"_s, .title = u"Dawn"_s, .dateAdded = moment});
+        context.insert(image);
+        for (int i = 0; i < salons; ++i) {
+            auto salon = SalonModel::create({.id = u"SAL-%1"_s.arg(i), .name = u"Salon %1"_s.arg(i)});
+            context.insert(salon);
+            EntryModel::create({.id = u"ENT-%1"_s.arg(i), .statusValue = u"Pending"_s, .imageTypeValue = u"PI"_s,
+                                .entryDate = moment, .image = image.get(), .salon = salon.get()});
+        }
+        ASSERT_EQ(context.save(), std::nullopt);
+    }
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    QList<EntryModel *> walked;
+    for (SalonModel *salon : context.fetchSalons()) {
+        ASSERT_EQ(salon->entries().size(), 1);
+        walked.append(salon->entries().constFirst());
+    }
+    EXPECT_TRUE(context.hasLoadedAllEntries());
+    EXPECT_EQ(context.fetchEntries(), walked);
+    EXPECT_EQ(context.fetchImages().constFirst()->entries(), walked);
+}
+
+// A change needs the lists it touches whole, and a rollback gives back what was read.
+TEST_F(ModelContextTest, AChangeReadsEveryEntryFirstAndARollbackKeepsThem)
+{
+    {
+        auto container = openStore();
+        const Career career(container->mainContext());
+        ASSERT_EQ(container->mainContext().save(), std::nullopt);
+    }
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    const QString saved = [&] {
+        auto other = openStore();
+        return describe(other->mainContext());
+    }();
+    SalonModel *alpine = context.fetchSalons()[1];
+    EntryModel *entry = alpine->entries().constFirst();
+    ASSERT_FALSE(context.hasLoadedAllEntries());
+    // ENT-4 moves to the first salon: the first salon's list was never asked for, and is whole.
+    entry->setSalon(context.fetchSalons()[0]);
+    EXPECT_TRUE(context.hasLoadedAllEntries());
+    EXPECT_EQ(ids(context.fetchSalons()[0]->entries()),
+              (QStringList{u"ENT-1"_s, u"ENT-2"_s, u"ENT-3"_s, u"ENT-4"_s}));
+    EXPECT_TRUE(alpine->entries().isEmpty());
+    context.rollback();
+    EXPECT_EQ(describe(context), saved);
+    EXPECT_EQ(alpine->entries(), QList<EntryModel *>{entry});
+}
+
+// Records that outlive the container keep whole lists, and never point at records that died with
+// it, also when the container had not read every entry.
+TEST_F(ModelContextTest, RecordsHeldElsewhereOutliveTheContainerWithEntriesNotYetRead)
+{
+    {
+        auto container = openStore();
+        const Career career(container->mainContext());
+        ASSERT_EQ(container->mainContext().save(), std::nullopt);
+    }
+    {
+        // The salon and one of its entries are kept; the entry's image is not, and its list was
+        // never read.
+        auto container = openStore();
+        const std::shared_ptr<SalonModel> welsh = container->mainContext().fetchSalons()[0]->shared_from_this();
+        const std::shared_ptr<EntryModel> first = welsh->entries()[0]->shared_from_this();
+        ASSERT_FALSE(container->mainContext().hasLoadedAllEntries());
+        container.reset();
+        EXPECT_EQ(welsh->tracker(), nullptr);
+        EXPECT_EQ(welsh->entries(), QList<EntryModel *>{first.get()});
+        EXPECT_EQ(first->image(), nullptr);
+        EXPECT_EQ(first->salon(), welsh.get());
+    }
+    {
+        // An image whose list was never read, and an entry of it read with its salon.
+        auto container = openStore();
+        const std::shared_ptr<ImageModel> dawn = container->mainContext().fetchImages()[0]->shared_from_this();
+        const std::shared_ptr<EntryModel> third =
+            container->mainContext().fetchSalons()[0]->entries()[2]->shared_from_this();
+        container.reset();
+        EXPECT_EQ(dawn->entries(), QList<EntryModel *>{third.get()});
+        EXPECT_EQ(third->image(), dawn.get());
+        EXPECT_EQ(third->salon(), nullptr);
+    }
+}
+
 TEST_F(ModelContextTest, AStaleWriteToAReusedRowNumberFailsAndLeavesTheOtherRecord)
 {
     // Two containers on one file, as two copies of the application would be. The second deletes

@@ -65,6 +65,28 @@ bool waitUntil(const std::function<bool()> &condition, int milliseconds = 30000)
     return condition();
 }
 
+// Calls `seen` for each event of one type that reaches an object.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *object, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        object->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
+
 void addRecords(ModelContext &context)
 {
     const QDateTime when(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
@@ -206,6 +228,46 @@ TEST(ApplicationStartUp, StagedRestoreIsAppliedBeforeTheMainWindowIsBuilt)
     ASSERT_EQ(context.fetchEntries().size(), 1);
     EXPECT_EQ(context.fetchEntries().first()->salon()->name(), u"Harbour Salon"_s);
     EXPECT_FALSE(QFile::exists(folders.applicationFolder() + u"/Pending Restore.velorinebackup"_s));
+}
+
+// The window paints the salons it lists and the entries of the salon it shows; every other entry
+// is read once it has painted, and nothing the window shows changes then.
+TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheOtherEntriesAreRead)
+{
+    IsolatedFolders folders;
+    {
+        StoreError error;
+        auto current = ModelContainer::open(folders.applicationFolder() + u"/VelorineV2.store"_s, &error);
+        ASSERT_TRUE(current);
+        addRecords(current->mainContext());
+        // A second salon, listed after the first and not shown, with an entry of its own.
+        ModelContext &context = current->mainContext();
+        auto later = SalonModel::create({.id = u"SAL-2"_s,
+                                         .name = u"Later Salon"_s,
+                                         .closingDate = QDateTime(QDate(2025, 9, 1), QTime(12, 0), Qt::UTC)});
+        context.insert(later);
+        auto entry = EntryModel::create({.id = u"ENT-2"_s,
+                                         .statusValue = u"Pending"_s,
+                                         .imageTypeValue = u"PI"_s,
+                                         .entryDate = QDateTime(QDate(2025, 8, 1), QTime(9, 0), Qt::UTC),
+                                         .image = context.fetchImages().first(),
+                                         .salon = later.get()});
+        context.insert(entry);
+        ASSERT_FALSE(context.save());
+    }
+    VelorineApplication velorine;
+    ASSERT_TRUE(velorine.start());
+    ModelContext &context = velorine.services().container->mainContext();
+    EXPECT_FALSE(context.hasLoadedAllEntries());
+    std::optional<bool> allReadAtTheFirstPaint;
+    EventCounter paints(velorine.mainWindow(), QEvent::Paint, [&] {
+        if (!allReadAtTheFirstPaint)
+            allReadAtTheFirstPaint = context.hasLoadedAllEntries();
+    });
+    ASSERT_TRUE(waitUntil([&] { return context.hasLoadedAllEntries(); }));
+    EXPECT_EQ(allReadAtTheFirstPaint, std::optional<bool>(false));
+    ASSERT_EQ(context.fetchEntries().size(), 2);
+    EXPECT_EQ(context.fetchSalons().first()->entries(), QList<EntryModel *>{context.fetchEntries().first()});
 }
 
 TEST(ApplicationStartUp, ARestoreThatCannotBeBackedUpFirstLeavesTheRecordsAndIsExplainedOverTheMainWindow)

@@ -220,7 +220,11 @@ void DistinctionsView::reloadRecords()
                                                         : PhotographerSettings::firstFIAPApplicationTarget.fallback()});
     m_sidebar->setSummary(m_summary);
     m_inspector->setSummary(m_summary);
-    m_league->setRecords(m_images, m_entries);
+    // The league table ranks the images only when it is the workspace shown, now or when it is
+    // next chosen.
+    m_leagueRecordsOutdated = true;
+    if (m_choices.workspace() == DistinctionsWorkspace::leagueTables)
+        giveLeagueItsRecords();
     // The Progress column is built only while Progress is the workspace shown; League Tables
     // gets a fresh one when the user switches back.
     if (m_choices.workspace() == DistinctionsWorkspace::leagueTables) {
@@ -228,6 +232,14 @@ void DistinctionsView::reloadRecords()
     } else {
         rebuildProgress();
     }
+}
+
+void DistinctionsView::giveLeagueItsRecords()
+{
+    if (!m_leagueRecordsOutdated)
+        return;
+    m_leagueRecordsOutdated = false;
+    m_league->setRecords(m_images, m_entries);
 }
 
 void DistinctionsView::discardProgress()
@@ -295,6 +307,8 @@ void DistinctionsView::showChoices()
     const bool league = m_choices.workspace() == DistinctionsWorkspace::leagueTables;
     if (!league && (!m_progress || m_progress->property("section").toString() != m_choices.selectedSectionRawValue))
         rebuildProgress();
+    if (league)
+        giveLeagueItsRecords();
     m_main->setCurrentWidget(league ? static_cast<QWidget *>(m_league) : m_progressHost);
 }
 

@@ -78,6 +78,7 @@ private:
     void figuresChanged();
     void rebuildProgress();
     void discardProgress();
+    void giveLeagueItsRecords();
     void showChoices();
     void presentSheet(QPointer<QDialog> &slot, QDialog *sheet,
                       std::function<void()> clearItem);
@@ -106,4 +107,6 @@ private:
     QPointer<QDialog> m_psaSheet;
     bool m_hidden = false;
     bool m_figuresChangedWhileHidden = false;
+    // The league table has not been given the records read last.
+    bool m_leagueRecordsOutdated = true;
 };

@@ -106,7 +106,9 @@ DistinctionsSummary DistinctionsSummary::make(const DistinctionsSummaryInput &in
     summary.masterImages = input.imageCount;
     summary.salons = input.salons.size();
     summary.entries = entries.size();
-    QSet<QString> countries;
+    // The countries of the salons with an accepted entry: each salon's country is worked out once,
+    // not once for each of its entries.
+    QSet<const SalonModel *> acceptingSalons;
     for (const EntryModel *entry : entries) {
         const std::optional<EntryStatus> status = knownStatus(*entry);
         if (!status || *status == EntryStatus::pending)
@@ -117,10 +119,13 @@ DistinctionsSummary DistinctionsSummary::make(const DistinctionsSummaryInput &in
         ++summary.acceptances;
         if (*status != EntryStatus::acceptance)
             ++summary.awards;
-        if (const SalonModel *salon = entry->salon()) {
-            if (const std::optional<Country> country = salon->country())
-                countries.insert(country->rawValue().normalized(QString::NormalizationForm_C));
-        }
+        if (const SalonModel *salon = entry->salon())
+            acceptingSalons.insert(salon);
+    }
+    QSet<QString> countries;
+    for (const SalonModel *salon : std::as_const(acceptingSalons)) {
+        if (const std::optional<Country> country = salon->country())
+            countries.insert(country->rawValue().normalized(QString::NormalizationForm_C));
     }
     summary.countries = countries.size();
     summary.successRate = summary.judged == 0 ? 0.0 : double(summary.acceptances) / double(summary.judged);

@@ -195,6 +195,62 @@ TEST_F(SalonEntryColumnWidthsTest, EachDistinctCellTextIsMeasuredOnce)
     EXPECT_EQ(widths.status, 10 * 6 + 24);
 }
 
+// Before the entries are read, the widths come from the file's distinct values: they measure the
+// same texts as the entries in memory give once read.
+TEST_F(SalonEntryColumnWidthsTest, WidthsReadFromTheFileMeasureWhatTheEntriesInMemoryGive)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Here")});
+    struct Fields {
+        QString entryClass, custom, division, status, type;
+        std::optional<qint64> score;
+    };
+    const Fields table[] = {
+        {u"Open Colour"_s, u"Ignored"_s, u""_s, u"Acceptance"_s, u"PI"_s, 12},
+        {u"Other"_s, u" Birds "_s, u"PID"_s, u"nonsense"_s, u"Pr"_s, std::nullopt},
+        {u"Other"_s, u""_s, u"ND"_s, u"Pending"_s, u"pr"_s, -3},
+        {u"other"_s, u"Macro"_s, u" PID"_s, u""_s, u""_s, 12},
+        {u"Landscape"_s, u""_s, u""_s, u"FIAP Gold Medal"_s, u"PI"_s, 0},
+    };
+    for (const Fields &fields : table) {
+        EntryModel *entry = addEntry(salon, image, fields.status, fields.score);
+        entry->setEntryClassValue(fields.entryClass);
+        entry->setCustomEntryClass(fields.custom);
+        entry->setPsaDivisionValue(fields.division);
+        entry->setImageTypeValue(fields.type);
+    }
+    saveOrFail();
+
+    const auto measuredBy = [](const auto &fit) {
+        QStringList measured;
+        fit([&measured](const QString &text, bool semibold) {
+            measured.append(text);
+            return measure(text, semibold);
+        });
+        measured.sort();
+        return measured;
+    };
+    auto reopened = openStore();
+    ModelContext &unread = reopened->mainContext();
+    SalonEntryColumnWidths fromFile;
+    const QStringList fileTexts =
+        measuredBy([&](const auto &recording) { fromFile = SalonEntryColumnWidths::fitted(unread, recording); });
+    EXPECT_FALSE(unread.hasLoadedAllEntries());
+    SalonEntryColumnWidths fromMemory;
+    const QStringList memoryTexts = measuredBy(
+        [&](const auto &recording) { fromMemory = SalonEntryColumnWidths::fitted(unread.fetchEntries(), recording); });
+    EXPECT_EQ(fileTexts, memoryTexts);
+    EXPECT_TRUE(memoryTexts.contains(u"Birds"_s));
+    EXPECT_TRUE(memoryTexts.contains(u"Other"_s));
+    EXPECT_FALSE(memoryTexts.contains(u"Ignored"_s));
+    EXPECT_EQ(fromFile.fittedTotal(), fromMemory.fittedTotal());
+    // Once every entry is read, the entries in memory count, with their unsaved changes.
+    unread.fetchEntries().constFirst()->setStatusValue(u"Certificate"_s);
+    const QStringList changed =
+        measuredBy([&](const auto &recording) { SalonEntryColumnWidths::fitted(unread, recording); });
+    EXPECT_TRUE(changed.contains(u"Certificate"_s));
+}
+
 TEST_F(SalonEntryColumnWidthsTest, RowsShowResetsAsPendingWithoutScore)
 {
     ImageModel *image = addImage(QStringLiteral("Dawn"));
