@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/TableViewColumnFitter.h"
 #include "workspaces/UnsavedWork.h"
 #include "workspaces/import/FIAPPixorooImportPreviewState.h"
 
@@ -48,14 +49,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void reviewChanged();
-    // Columns take their ideal widths when the table has room, shrink evenly towards their
-    // minimum widths when it has less, and scroll sideways below that.
-    void fitColumns();
+    // How the table's columns share its width (TableViewColumnFitter).
+    QList<TableViewColumnFitter::Column> fittedColumns();
 
     FIAPPixorooImportPreviewState m_state;
     CloseAction m_closeAction;
@@ -64,6 +62,7 @@ private:
     QTableView *m_table = nullptr;
     FIAPPixorooImportTableModel *m_model = nullptr;
     FIAPPixorooImportCellDelegate *m_delegate = nullptr;
+    TableViewColumnFitter *m_fitter = nullptr;
     QPushButton *m_importButton = nullptr;
     QPushButton *m_closeButton = nullptr;
     UnsavedWorkRegistry::Registration m_unsavedWork;

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "import/CSVImportRowResolverView.h"
+#include "platform/TableViewColumnFitter.h"
 #include "workspaces/UnsavedWork.h"
 #include "workspaces/import/CSVImportPreviewState.h"
 
@@ -71,7 +72,9 @@ private:
     void openResolver(qsizetype line);
     void refresh();
     void selectionChanged();
-    void keepMinimumWidths(int column, int newSize);
+    // How the table's columns share its width (TableViewColumnFitter).
+    QList<TableViewColumnFitter::Column> fittedColumns() const;
+    void keepLeastWidths(int column, int newSize);
 
     CSVImportPreviewState m_state;
     CloseAction m_closeAction;
@@ -86,5 +89,6 @@ private:
     // The picker cell clicked last, opened when no double click follows.
     QTimer *m_pickerTimer = nullptr;
     QPersistentModelIndex m_pendingPicker;
+    TableViewColumnFitter *m_fitter = nullptr;
     UnsavedWorkRegistry::Registration m_unsavedWork;
 };

@@ -194,7 +194,3 @@ SalonEntryColumnWidths SalonEntryColumnWidths::fitted(const QList<EntryModel *> 
     return widths;
 }
 
-double imageColumnWidth(double availableWidth, const SalonEntryColumnWidths &widths)
-{
-    return std::max(90.0, availableWidth - widths.fittedTotal() - 60.0);
-}

@@ -1,5 +1,8 @@
 #include "distinctions/browsers/ImageRowListView.h"
 
+#include <QStyle>
+#include <algorithm>
+
 #include "distinctions/browsers/ImageRowDelegate.h"
 
 ImageRowListView::ImageRowListView(const QString &badgeCaption, bool semiboldTitle, int verticalPadding, QWidget *parent,
@@ -22,6 +25,20 @@ ImageRowListView::ImageRowListView(const QString &badgeCaption, bool semiboldTit
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
         Q_EMIT rowDoubleClicked(index.data(ImageRowListModel::IDRole).toString());
     });
+}
+
+int ImageRowListView::neededWidth() const
+{
+    const auto *delegate = static_cast<const ImageRowDelegate *>(itemDelegate());
+    int widest = 0;
+    for (int row = 0; row < m_model.rowCount(); ++row)
+        widest = std::max(widest, delegate->neededRowWidth(m_model.index(row, 0)));
+    return widest + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+int ImageRowListView::preferredPaneWidth() const
+{
+    return std::clamp(neededWidth() + 8, 270, 320);
 }
 
 void ImageRowListView::setRows(QList<ImageRow> rows, const std::optional<QString> &highlightedID,

@@ -137,9 +137,6 @@ TEST_F(SalonEntryColumnWidthsTest, WidthsComeFromEveryEntryOfTheStoreWithinTheir
     // "Acceptance"; the unknown status reads as "Pending".
     EXPECT_EQ(widths.status, 10 * 6 + 24);
     EXPECT_EQ(widths.imageType, 4 * 6 + 24);
-
-    EXPECT_EQ(imageColumnWidth(100, widths), 90);
-    EXPECT_EQ(imageColumnWidth(1000, widths), 1000 - widths.fittedTotal() - 60);
 }
 
 // Texts that hold the same data, equal texts that do not, and texts that share their data's
