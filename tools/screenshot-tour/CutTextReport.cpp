@@ -4,8 +4,11 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -17,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
@@ -65,6 +69,19 @@ QString plainText(const QString &text, Qt::TextFormat format)
     QTextDocument document;
     document.setHtml(text);
     return document.toPlainText();
+}
+
+// Whether a pointer resting on the cell is told its whole text: the tooltip is asked for as a
+// hover asks for it, so that one given by the view or its delegate counts as well as the model's.
+bool showsWholeAsToolTip(const QAbstractItemView *view, const QRect &cell, const QString &text)
+{
+    QWidget *viewport = view->viewport();
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(viewport, &help);
+    const QString tip = QToolTip::isVisible() ? plainText(QToolTip::text(), Qt::AutoText) : QString();
+    QToolTip::hideText();
+    return !tip.isEmpty() && tip.simplified().contains(text.simplified());
 }
 
 int widestLine(const QFontMetrics &metrics, const QString &text)
@@ -317,7 +334,15 @@ void checkCells(QList<Finding> &findings, const QAbstractItemView *view, const Q
             int icon = 0;
             if (!index.data(Qt::DecorationRole).isNull())
                 icon = view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
-            const bool elided = index.data(Qt::ToolTipRole).toString().size() >= text.size();
+            // Whether the cut cell shows its whole text as a tooltip is asked once it is found cut.
+            const qsizetype found = findings.size();
+            const auto markElided = [&] {
+                if (findings.size() == found)
+                    return;
+                const bool whole = showsWholeAsToolTip(view, rect.intersected(viewport), text);
+                for (qsizetype i = found; i < findings.size(); ++i)
+                    findings[i].elided = whole;
+            };
             const QString place = index.data(ElidedText::placeRole).toString();
             // A table that wraps its cells needs the lines of the text to fit the row's height.
             const auto *table = qobject_cast<const QTableView *>(view);
@@ -328,13 +353,15 @@ void checkCells(QList<Finding> &findings, const QAbstractItemView *view, const Q
                 int widestWord = 0;
                 for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                     widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
-                add(findings, view, root, text, widestWord + icon, room.width() - margin, false, elided, place);
+                add(findings, view, root, text, widestWord + icon, room.width() - margin, false, false, place);
                 const int lines = wrappedLineCount(text, font, room.width() - margin - icon + 2 * slack);
                 add(findings, view, root, text, lines * metrics.lineSpacing(), std::max(metrics.lineSpacing(), rect.height()),
-                    true, elided, place);
+                    true, false, place);
+                markElided();
                 continue;
             }
-            add(findings, view, root, text, needed + icon, room.width() - margin, false, elided, place);
+            add(findings, view, root, text, needed + icon, room.width() - margin, false, false, place);
+            markElided();
         }
     }
 }
@@ -346,10 +373,19 @@ QList<Finding> find(QWidget *root)
     QList<Finding> findings;
     if (!root)
         return findings;
-    QList<QWidget *> widgets{root};
-    widgets += root->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
+    // Asking a cell for its tooltip shows one, and the next one asked for deletes it: the widgets
+    // are held by guarded pointers.
+    QList<QPointer<QWidget>> widgets{root};
+    for (QWidget *child : root->findChildren<QWidget *>())
+        widgets.append(child);
+    for (const QPointer<QWidget> &guarded : std::as_const(widgets)) {
+        QWidget *widget = guarded.data();
+        if (!widget)
+            continue;
         if (!widget->isVisibleTo(root) && widget != root)
+            continue;
+        // A tooltip stands over the window for a moment; it is not one of the window's texts.
+        if (widget != root && widget->windowType() == Qt::ToolTip)
             continue;
         if (widget->width() <= 0 || widget->height() <= 0)
             continue;

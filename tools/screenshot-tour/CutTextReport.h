@@ -6,7 +6,7 @@
 // the room the widget gives it.
 //
 // A text is reported as elided when the window draws it cut on purpose (an eliding label, or a
-// cell whose full text is its tooltip), and as cut otherwise. A finding carries the place that its
+// cell that a resting pointer is told the whole text of), and as cut otherwise. A finding carries the place that its
 // widget or one of its ancestors names (ElidedText::placeProperty), empty when none does.
 
 #include <QList>

@@ -63,7 +63,8 @@ bool TourContext::isCutOnPurpose(const QString &place)
 {
     // The places where a text may end in "…" with its whole text as a tooltip: salon names in the
     // Salons sidebar and in the tables of salon results, and an import row's issues past their
-    // three lines. Any other text that gets less room than it needs fails the tour.
+    // three lines. Any other text that gets less room than it needs fails the tour, and so does
+    // one cut there without showing whole as a tooltip.
     static const QStringList places{CutPlaces::salonInSidebar(), CutPlaces::salonInTable(),
                                     CutPlaces::issueInReview()};
     return places.contains(place);
@@ -81,7 +82,7 @@ void TourContext::reportCutText(QWidget *widget, const QString &name, const QLis
     int failures = 0;
     for (const CutTextReport::Finding &finding : findings) {
         lines << name << "  " << CutTextReport::describe(finding) << '\n';
-        failures += isCutOnPurpose(finding.place) ? 0 : 1;
+        failures += finding.elided && isCutOnPurpose(finding.place) ? 0 : 1;
     }
     for (const ElidedText::Cut &cut : drawnCut) {
         QString text = cut.text;
