@@ -3,18 +3,29 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "platform/ElidedLabel.h"
+#include "platform/ElidedText.h"
+#include "platform/ElidingComboBox.h"
+#include "platform/WrappingCheckBox.h"
 
 namespace CutTextReport {
 namespace {
@@ -22,9 +33,16 @@ namespace {
 // A pixel of slack: text metrics and layouts round differently.
 constexpr int slack = 1;
 
-bool neverCut(const QWidget *widget)
+// The place the widget or its nearest ancestor names for the texts it cuts on purpose.
+QString placeOf(const QWidget *widget, const QWidget *root)
 {
-    return widget->property(neverCutProperty).toBool();
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const QVariant place = w->property(ElidedText::placeProperty); place.isValid())
+            return place.toString();
+        if (w == root)
+            break;
+    }
+    return {};
 }
 
 QString pathOf(const QWidget *widget, const QWidget *root)
@@ -51,6 +69,19 @@ QString plainText(const QString &text, Qt::TextFormat format)
     QTextDocument document;
     document.setHtml(text);
     return document.toPlainText();
+}
+
+// Whether a pointer resting on the cell is told its whole text: the tooltip is asked for as a
+// hover asks for it, so that one given by the view or its delegate counts as well as the model's.
+bool showsWholeAsToolTip(const QAbstractItemView *view, const QRect &cell, const QString &text)
+{
+    QWidget *viewport = view->viewport();
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(viewport, &help);
+    const QString tip = QToolTip::isVisible() ? plainText(QToolTip::text(), Qt::AutoText) : QString();
+    QToolTip::hideText();
+    return !tip.isEmpty() && tip.simplified().contains(text.simplified());
 }
 
 int widestLine(const QFontMetrics &metrics, const QString &text)
@@ -91,11 +122,32 @@ QRect inView(const QWidget *widget, QRect rect, const QWidget *root, bool clipX 
 }
 
 void add(QList<Finding> &findings, const QWidget *widget, const QWidget *root, const QString &text,
-         int needed, int given, bool vertical, bool elided, bool mustNotCut)
+         int needed, int given, bool vertical, bool elided, const QString &place = {})
 {
     if (needed <= given + slack)
         return;
-    findings.append({pathOf(widget, root), text, needed, given, vertical, elided, mustNotCut});
+    findings.append({pathOf(widget, root), text, needed, given, vertical, elided,
+                     place.isEmpty() ? placeOf(widget, root) : place});
+}
+
+// The lines a text takes when it wraps at word boundaries at the width, in the font, as the
+// style draws a wrapping cell (a word longer than the line stands out past it).
+int wrappedLineCount(const QString &text, const QFont &font, int width)
+{
+    int lines = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return std::max(1, lines);
 }
 
 void checkLabel(QList<Finding> &findings, const QLabel *label, const QWidget *root)
@@ -116,15 +168,13 @@ void checkLabel(QList<Finding> &findings, const QLabel *label, const QWidget *ro
         int widestWord = 0;
         for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
-        add(findings, label, root, text, widestWord, room.width() - inset, false, elided, neverCut(label));
+        add(findings, label, root, text, widestWord, room.width() - inset, false, elided);
         const int needed = label->heightForWidth(label->width());
         add(findings, label, root, text, needed,
-            room.height() + (label->height() - label->contentsRect().height()), true, elided,
-            neverCut(label));
+            room.height() + (label->height() - label->contentsRect().height()), true, elided);
         return;
     }
-    add(findings, label, root, text, widestLine(metrics, text), room.width() - inset, false, elided,
-        neverCut(label));
+    add(findings, label, root, text, widestLine(metrics, text), room.width() - inset, false, elided);
 }
 
 void checkButton(QList<Finding> &findings, QAbstractButton *button, const QWidget *root)
@@ -135,8 +185,15 @@ void checkButton(QList<Finding> &findings, QAbstractButton *button, const QWidge
     const QFontMetrics metrics = button->fontMetrics();
     int needed = widestLine(metrics, text);
     QRect contents = button->rect();
+    // A check box whose title wraps needs the height of its lines at its width.
+    if (const auto *wrapping = qobject_cast<const WrappingCheckBox *>(button)) {
+        const QRect room = inView(button, contents, root);
+        if (!room.isEmpty())
+            add(findings, button, root, text, wrapping->heightForWidth(button->width()), room.height(), true, false);
+        return;
+    }
     // Only the standard buttons draw their text the way the style measures it; a button that
-    // draws itself is reported but never fails the check on its own.
+    // draws itself cuts its text through ElidedText, where the capture records it.
     const QString className = QString::fromLatin1(button->metaObject()->className());
     bool standard = false;
     QStyleOptionButton option;
@@ -157,12 +214,42 @@ void checkButton(QList<Finding> &findings, QAbstractButton *button, const QWidge
         standard = true;
         contents.adjust(3, 0, -3, 0);
     }
+    if (!standard)
+        return;
     if (!button->icon().isNull() && className != QLatin1String("QToolButton"))
         needed += button->iconSize().width() + 4;
     const QRect room = inView(button, contents, root);
     if (room.isEmpty())
         return;
-    add(findings, button, root, text, needed, room.width(), false, false, standard || neverCut(button));
+    add(findings, button, root, text, needed, room.width(), false, false);
+}
+
+// A combo box draws its current text in its edit field and never cuts it with an ellipsis, but for
+// the eliding one, which gives the whole text as its tooltip.
+void checkComboBox(QList<Finding> &findings, const QComboBox *combo, const QWidget *root)
+{
+    if (combo->isEditable())
+        return;
+    const QString text = combo->currentText();
+    if (text.isEmpty())
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.currentText = text;
+    option.currentIcon = combo->itemIcon(combo->currentIndex());
+    option.iconSize = combo->iconSize();
+    option.editable = false;
+    option.frame = combo->hasFrame();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QRect room = inView(combo, field, root);
+    if (room.isEmpty())
+        return;
+    int needed = combo->fontMetrics().horizontalAdvance(text);
+    if (!option.currentIcon.isNull())
+        needed += option.iconSize.width() + 4;
+    // The style draws the text one pixel in from each side of the field.
+    add(findings, combo, root, text, needed, room.width() - 2, false, qobject_cast<const ElidingComboBox *>(combo));
 }
 
 void checkElidedLabel(QList<Finding> &findings, const ElidedLabel *label, const QWidget *root)
@@ -171,7 +258,7 @@ void checkElidedLabel(QList<Finding> &findings, const ElidedLabel *label, const 
     if (room.isEmpty() || label->text().isEmpty())
         return;
     add(findings, label, root, label->text(), label->fontMetrics().horizontalAdvance(label->text()),
-        room.width(), false, true, neverCut(label));
+        room.width(), false, true);
 }
 
 void checkTabs(QList<Finding> &findings, const QTabBar *tabs, const QWidget *root)
@@ -185,7 +272,7 @@ void checkTabs(QList<Finding> &findings, const QTabBar *tabs, const QWidget *roo
         int needed = tabs->fontMetrics().horizontalAdvance(text);
         if (!tabs->tabIcon(i).isNull())
             needed += tabs->iconSize().width() + 4;
-        add(findings, tabs, root, text, needed, room.width() - space, false, false, neverCut(tabs));
+        add(findings, tabs, root, text, needed, room.width() - space, false, false);
     }
 }
 
@@ -212,7 +299,7 @@ void checkHeader(QList<Finding> &findings, const QHeaderView *header, const QWid
         if (text.isEmpty() || room.isEmpty())
             continue;
         add(findings, header, root, text, widestLine(header->fontMetrics(), text), room.width() - 2 * margin,
-            false, false, neverCut(header));
+            false, false);
     }
 }
 
@@ -244,10 +331,37 @@ void checkCells(QList<Finding> &findings, const QAbstractItemView *view, const Q
             if (const QVariant cellFont = index.data(Qt::FontRole); cellFont.canConvert<QFont>())
                 font = cellFont.value<QFont>();
             int needed = widestLine(QFontMetrics(font), text);
+            int icon = 0;
             if (!index.data(Qt::DecorationRole).isNull())
-                needed += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
-            const bool elided = index.data(Qt::ToolTipRole).toString().size() >= text.size();
-            add(findings, view, root, text, needed, room.width() - margin, false, elided, neverCut(view));
+                icon = view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
+            // Whether the cut cell shows its whole text as a tooltip is asked once it is found cut.
+            const qsizetype found = findings.size();
+            const auto markElided = [&] {
+                if (findings.size() == found)
+                    return;
+                const bool whole = showsWholeAsToolTip(view, rect.intersected(viewport), text);
+                for (qsizetype i = found; i < findings.size(); ++i)
+                    findings[i].elided = whole;
+            };
+            const QString place = index.data(ElidedText::placeRole).toString();
+            // A table that wraps its cells needs the lines of the text to fit the row's height.
+            const auto *table = qobject_cast<const QTableView *>(view);
+            if (table && table->wordWrap()) {
+                // Its longest word cannot wrap; its lines are measured against the whole row's
+                // height (a row the viewport shows in part is a scroll away from showing whole).
+                const QFontMetrics metrics(font);
+                int widestWord = 0;
+                for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+                add(findings, view, root, text, widestWord + icon, room.width() - margin, false, false, place);
+                const int lines = wrappedLineCount(text, font, room.width() - margin - icon + 2 * slack);
+                add(findings, view, root, text, lines * metrics.lineSpacing(), std::max(metrics.lineSpacing(), rect.height()),
+                    true, false, place);
+                markElided();
+                continue;
+            }
+            add(findings, view, root, text, needed + icon, room.width() - margin, false, false, place);
+            markElided();
         }
     }
 }
@@ -259,10 +373,19 @@ QList<Finding> find(QWidget *root)
     QList<Finding> findings;
     if (!root)
         return findings;
-    QList<QWidget *> widgets{root};
-    widgets += root->findChildren<QWidget *>();
-    for (QWidget *widget : widgets) {
+    // Asking a cell for its tooltip shows one, and the next one asked for deletes it: the widgets
+    // are held by guarded pointers.
+    QList<QPointer<QWidget>> widgets{root};
+    for (QWidget *child : root->findChildren<QWidget *>())
+        widgets.append(child);
+    for (const QPointer<QWidget> &guarded : std::as_const(widgets)) {
+        QWidget *widget = guarded.data();
+        if (!widget)
+            continue;
         if (!widget->isVisibleTo(root) && widget != root)
+            continue;
+        // A tooltip stands over the window for a moment; it is not one of the window's texts.
+        if (widget != root && widget->windowType() == Qt::ToolTip)
             continue;
         if (widget->width() <= 0 || widget->height() <= 0)
             continue;
@@ -270,6 +393,8 @@ QList<Finding> find(QWidget *root)
             checkLabel(findings, label, root);
         else if (auto *button = qobject_cast<QAbstractButton *>(widget))
             checkButton(findings, button, root);
+        else if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+            checkComboBox(findings, combo, root);
         else if (const auto *elided = qobject_cast<const ElidedLabel *>(widget))
             checkElidedLabel(findings, elided, root);
         else if (const auto *tabs = qobject_cast<const QTabBar *>(widget))
@@ -284,9 +409,9 @@ QList<Finding> find(QWidget *root)
 
 QString describe(const Finding &finding)
 {
-    const QString verdict = finding.mustNotCut ? QStringLiteral("MUST NOT BE CUT")
-                            : finding.elided   ? QStringLiteral("elided")
-                                               : QStringLiteral("cut");
+    QString verdict = finding.elided ? QStringLiteral("elided") : QStringLiteral("cut");
+    if (!finding.place.isEmpty())
+        verdict += QStringLiteral(" (") + finding.place + QLatin1Char(')');
     QString text = finding.text;
     text.replace(QLatin1Char('\n'), QLatin1String(" / "));
     if (text.size() > 120)

@@ -1,13 +1,13 @@
 #pragma once
 
-// Finds the texts of a window that get less room than they need: labels, buttons, tabs, header
-// sections and the cells of tables and lists, compared by the width (or, for wrapping labels, the
-// height) of the text in the widget's own font against the room the widget gives it.
+// Finds the texts of a window that get less room than they need: labels, buttons, tabs, combo
+// boxes, header sections and the cells of tables and lists, compared by the width (or, for
+// wrapping labels, check boxes and cells, the height) of the text in the widget's own font against
+// the room the widget gives it.
 //
 // A text is reported as elided when the window draws it cut on purpose (an eliding label, or a
-// cell whose full text is its tooltip), and as cut otherwise. A text must never be cut when it is
-// the title of a standard button or check box, or when its widget carries the property
-// CutTextReport::neverCutProperty set to true.
+// cell that a resting pointer is told the whole text of), and as cut otherwise. A finding carries the place that its
+// widget or one of its ancestors names (ElidedText::placeProperty), empty when none does.
 
 #include <QList>
 #include <QString>
@@ -16,8 +16,6 @@ class QWidget;
 
 namespace CutTextReport {
 
-inline constexpr char neverCutProperty[] = "velorineNeverCut";
-
 struct Finding {
     QString where; // the widget's class and object names from the window down
     QString text;
@@ -25,13 +23,13 @@ struct Finding {
     int given = 0;  // pixels the window gives it
     bool vertical = false;
     bool elided = false;
-    bool mustNotCut = false;
+    QString place;
 };
 
 // Every visible text under the root that needs more room than it gets, in widget order.
 QList<Finding> find(QWidget *root);
 
-// One line for the report: "cut|elided|MUST NOT BE CUT  <where>  needs N px, has M px: <text>".
+// One line for the report: "cut|elided  <where>  needs N px, has M px: <text>".
 QString describe(const Finding &finding);
 
 } // namespace CutTextReport

@@ -62,6 +62,20 @@ public:
         ImageModel *busy = image(QStringLiteral("Market Morning"));
         for (int r = 0; r < 12; ++r)
             entry(busy, salon(countries[r % countries.size()], QStringLiteral("2026/%1").arg(300 + r)), QStringLiteral("Acceptance"));
+        // A work accepted in fifteen countries, once at a salon with a long name.
+        const QStringList travels{QStringLiteral("Argentina"), QStringLiteral("Bosnia and Herzegovina"),
+                                  QStringLiteral("Canada"), QStringLiteral("Denmark"), QStringLiteral("Estonia"),
+                                  QStringLiteral("Finland"), QStringLiteral("Greece"), QStringLiteral("Hungary"),
+                                  QStringLiteral("Iceland"), QStringLiteral("Japan"), QStringLiteral("Luxembourg"),
+                                  QStringLiteral("Montenegro"), QStringLiteral("New Zealand"), QStringLiteral("Portugal"),
+                                  QStringLiteral("United Arab Emirates")};
+        ImageModel *travelled = image(QStringLiteral("Aurora over the Fjord"));
+        for (qsizetype r = 0; r < travels.size(); ++r)
+            entry(travelled,
+                  salon(travels[r], QStringLiteral("2025/%1").arg(500 + r),
+                        r == 0 ? QStringLiteral("International Salon of Photographic Art of the Southern Cone 2025")
+                               : QString()),
+                  QStringLiteral("Acceptance"));
     }
 
     // Works of ten 2025 acceptances each, until the career holds `count` more results.
@@ -88,11 +102,13 @@ private:
         m_images.push_back(ImageModel::create({.id = QStringLiteral("tour-image-%1").arg(m_images.size()), .title = title}));
         return m_images.back().get();
     }
-    SalonModel *salon(const QString &country, const QString &reference)
+    SalonModel *salon(const QString &country, const QString &reference, const QString &name = {})
     {
         const int n = static_cast<int>(m_salons.size());
         m_salons.push_back(SalonModel::create({.id = QStringLiteral("tour-salon-%1").arg(n),
-                                               .name = QStringLiteral("%1 International Salon %2").arg(country).arg(n + 1),
+                                               .name = name.isEmpty()
+                                                           ? QStringLiteral("%1 International Salon %2").arg(country).arg(n + 1)
+                                                           : name,
                                                .countryValue = country,
                                                .closingDate = QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC).addDays(n * 5),
                                                .hasFIAPPatronage = true,
@@ -218,8 +234,11 @@ void fiapWorkflowTour(TourContext &tour)
         }
         if (FIAPApplicationEvidenceReviewSheet *evidence = workflow->evidenceSheet()) {
             const auto &sections = evidence->evidenceStep()->sections();
-            if (sections.size() > 1)
-                sections[1]->headerButton()->click();
+            // The work of fifteen countries, open, with its long salon name.
+            for (FIAPApplicationEvidenceWorkSection *section : sections) {
+                if (section->work().imageTitle == QStringLiteral("Aurora over the Fjord"))
+                    section->headerButton()->click();
+            }
             tour.settle();
             tour.save(evidence, QStringLiteral("fiap26-evidence-section-open"));
             evidence->setDossierStepShown(true);

@@ -6,9 +6,10 @@
 // output folder. Runs offscreen when there is no display; under Xvfb it shows real windows.
 // Look at both sizes: once with the default font and once with --point-size 12. Every text that
 // gets less room than it needs is listed in "cut-text.txt" in the output folder; the tour fails on
-// a text that must never be cut (a button's title, or a text marked so). Each saved window is also
-// walked with the keyboard; what the keyboard cannot reach or use there is listed in
-// "keyboard-walk.txt", and the tour fails on it.
+// any of them but the salon names that the sidebar and the tables of results cut on purpose, and
+// the import rows' issues past their three lines. Each saved window is also walked with the
+// keyboard; what the keyboard cannot reach or use there is listed in "keyboard-walk.txt", and the
+// tour fails on it.
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,6 +2,7 @@
 
 #include "CutTextReport.h"
 #include "KeyboardWalk.h"
+#include "platform/CutPlaces.h"
 #include "platform/ElidedText.h"
 
 #include <QEventLoop>
@@ -45,7 +46,7 @@ bool TourContext::save(QWidget *widget, const QString &name)
     ElidedText::setRecorder([&drawnCut](const ElidedText::Cut &cut) {
         const bool known =
             std::any_of(drawnCut.cbegin(), drawnCut.cend(), [&cut](const ElidedText::Cut &seen) {
-                return seen.text == cut.text && seen.given == cut.given;
+                return seen.text == cut.text && seen.given == cut.given && seen.place == cut.place;
             });
         if (!known)
             drawnCut.append(cut);
@@ -79,6 +80,17 @@ void TourContext::reportKeyboardWalk(QWidget *widget, const QString &name)
     }
 }
 
+bool TourContext::isCutOnPurpose(const QString &place)
+{
+    // The places where a text may end in "…" with its whole text as a tooltip: salon names in the
+    // Salons sidebar and in the tables of salon results, and an import row's issues past their
+    // three lines. Any other text that gets less room than it needs fails the tour, and so does
+    // one cut there without showing whole as a tooltip.
+    static const QStringList places{CutPlaces::salonInSidebar(), CutPlaces::salonInTable(),
+                                    CutPlaces::issueInReview()};
+    return places.contains(place);
+}
+
 void TourContext::reportCutText(QWidget *widget, const QString &name, const QList<ElidedText::Cut> &drawnCut)
 {
     const QList<CutTextReport::Finding> findings = CutTextReport::find(widget);
@@ -88,19 +100,20 @@ void TourContext::reportCutText(QWidget *widget, const QString &name, const QLis
         return;
     }
     QTextStream lines(&report);
-    int mustNotCut = 0;
+    int failures = 0;
     for (const CutTextReport::Finding &finding : findings) {
         lines << name << "  " << CutTextReport::describe(finding) << '\n';
-        mustNotCut += finding.mustNotCut ? 1 : 0;
+        failures += finding.elided && isCutOnPurpose(finding.place) ? 0 : 1;
     }
     for (const ElidedText::Cut &cut : drawnCut) {
         QString text = cut.text;
         text.replace(QLatin1Char('\n'), QLatin1String(" / "));
-        lines << name << "  elided  (drawn)  needs " << cut.needed << " px wide, has " << cut.given << ": "
-              << text << '\n';
+        lines << name << "  elided" << (cut.place.isEmpty() ? QString() : QStringLiteral(" (") + cut.place + u')')
+              << "  (drawn)  needs " << cut.needed << " px wide, has " << cut.given << ": " << text << '\n';
+        failures += isCutOnPurpose(cut.place) ? 0 : 1;
     }
-    if (mustNotCut > 0) {
-        QTextStream(stdout) << "CUT TEXT " << mustNotCut << " text(s) that must not be cut in " << name
+    if (failures > 0) {
+        QTextStream(stdout) << "CUT TEXT " << failures << " text(s) cut outside the named places in " << name
                             << " (see cut-text.txt)" << Qt::endl;
         ok = false;
     }

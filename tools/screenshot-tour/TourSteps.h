@@ -27,13 +27,16 @@ struct TourContext {
     // Runs the event loop for a while, so that layouts, timers and paints settle.
     void settle(int milliseconds = 150);
     // Saves a PNG of the widget as "<name>.png" in the output folder, and adds every text of it
-    // that gets less room than it needs to "cut-text.txt" there. A failure to save, or a text that
-    // must never be cut (CutTextReport.h), makes the tour fail. The widget's window is then walked
-    // with the keyboard (KeyboardWalk.h); what the keyboard cannot do there goes to
+    // that gets less room than it needs to "cut-text.txt" there. A failure to save, or a text cut
+    // outside the places where texts are cut on purpose, makes the tour fail. The widget's window is
+    // then walked with the keyboard (KeyboardWalk.h); what the keyboard cannot do there goes to
     // "keyboard-walk.txt" and makes the tour fail.
     bool save(QWidget *widget, const QString &name);
     void reportCutText(QWidget *widget, const QString &name, const QList<ElidedText::Cut> &drawnCut);
     void reportKeyboardWalk(QWidget *widget, const QString &name);
+    // Whether texts may be cut in a place (CutPlaces): there they end in "…" and show whole as a
+    // tooltip.
+    static bool isCutOnPurpose(const QString &place);
 };
 
 namespace TourSteps {

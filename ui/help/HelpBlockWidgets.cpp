@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "help/HelpBoxFrame.h"
-#include "help/HelpParagraphText.h"
 #include "platform/LinkLabel.h"
 #include "platform/SymbolIcons.h"
+#include "platform/WrappingText.h"
 #include "workspaces/help/HelpBlockRules.h"
 
 namespace HelpBlockWidgets {
@@ -158,7 +158,7 @@ QWidget *sectionHeading(const QString &text)
 
 QWidget *paragraph(const QString &text)
 {
-    auto *paragraph = new HelpParagraphText(text, 3);
+    auto *paragraph = new WrappingText(text, 3);
     paragraph->setObjectName(QStringLiteral("paragraph"));
     paragraph->setFont(styleFont(TextStyle::body));
     return paragraph;

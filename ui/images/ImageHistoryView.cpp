@@ -9,7 +9,9 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/CutPlaces.h"
 #include "platform/ElidedLabel.h"
+#include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "platform/VelorineRecordTable.h"
@@ -105,8 +107,11 @@ void ImageHistoryView::reload()
             const auto columnKind = ImageHistoryTable::Column(c);
             ElidedLabel *text = cell(texts.at(c), widths.at(c), ImageHistoryTable::isCentred(columnKind),
                                      ImageHistoryTable::usesMonospacedDigits(columnKind), false);
-            if (columnKind == ImageHistoryTable::salon)
+            if (columnKind == ImageHistoryTable::salon) {
+                // A salon's name too long for the column is cut and shown whole as a tooltip.
+                text->setProperty(ElidedText::placeProperty, CutPlaces::salonInTable());
                 m_salonCells.append(text);
+            }
             row->addCell(text);
         }
         row->cells()->addStretch(1);

@@ -23,6 +23,7 @@
 #include "models/ImageModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/ScrollPositions.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "store/ModelContainer.h"
@@ -248,6 +249,10 @@ void ImageLibraryView::refresh()
 
 void ImageLibraryView::refreshList()
 {
+    // A refresh leaves the list where the user scrolled it; only an image selected by other means
+    // than the list itself (a request, a new image) is brought into view.
+    QScrollBar *bar = m_list->verticalScrollBar();
+    const int scrolled = ScrollPositions::intendedValue(*bar);
     const QList<ImageModel *> wanted = m_library->filteredImages();
     bool same = wanted.size() == m_model->rowCount();
     for (int row = 0; same && row < wanted.size(); ++row)
@@ -261,13 +266,18 @@ void ImageLibraryView::refreshList()
     }
     const QScopedValueRollback<bool> guard(m_updatingSelection, true);
     const std::optional<QString> selected = m_library->selectedImageID();
+    const bool selectionMoved = selected != m_shownSelectionID;
+    m_shownSelectionID = selected;
     const int row = selected ? m_model->rowOf(*selected) : -1;
     if (row < 0) {
         m_list->selectionModel()->clear();
     } else if (m_list->currentIndex().row() != row || !m_list->selectionModel()->isSelected(m_model->index(row))) {
         m_list->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
-        m_list->scrollTo(m_model->index(row));
     }
+    if (selectionMoved && row >= 0)
+        m_list->scrollTo(m_model->index(row));
+    else if (!same || bar->value() != scrolled)
+        ScrollPositions::restoreValue(*bar, scrolled);
 }
 
 void ImageLibraryView::refreshDetail()
@@ -354,15 +364,16 @@ void ImageLibraryView::sectionHidden()
 
 void ImageLibraryView::sectionShownAgain()
 {
+    const bool searched = !m_search->text().isEmpty();
     {
         // The controller starts without a search itself.
         const QSignalBlocker quiet(m_search);
         m_search->clear();
     }
     m_library->showAgain();
-    // As a new list does, the list starts at the top and shows the selected image's row.
-    m_list->scrollToTop();
-    if (const std::optional<QString> &selected = m_library->selectedImageID()) {
+    // The list stays where the user left it; one that a search had narrowed shows the selected
+    // image's row of the whole list.
+    if (const std::optional<QString> &selected = m_library->selectedImageID(); selected && searched) {
         if (const int row = m_model->rowOf(*selected); row >= 0)
             m_list->scrollTo(m_model->index(row));
     }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "app/AppServices.h"
 #include "platform/KeptSection.h"
@@ -92,5 +93,7 @@ private:
     QPointer<RenameMasterImageView> m_renameSheet;
     bool m_thumbnailsScheduled = false;
     bool m_updatingSelection = false;
+    // The selection the list last showed, to bring an image selected by other means into view.
+    std::optional<QString> m_shownSelectionID;
     UnsavedWorkRegistry::Registration m_unsavedWork;
 };

@@ -16,6 +16,7 @@
 #include "images/ImageThumbnailView.h"
 #include "models/ImageModel.h"
 #include "platform/ElidedLabel.h"
+#include "platform/ScrollPositions.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "store/ModelContext.h"
@@ -86,6 +87,8 @@ ImageRecordDetailView::ImageRecordDetailView(ImageModel &image, bool allowsEditi
     auto *header = new QHBoxLayout(headerRow);
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(10);
+    // The title as stored: "<b>Harbour</b> at Dawn" is never taken for markup.
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(TextStyles::scaledFont(22, QFont::Bold));
     m_title->setObjectName(QStringLiteral("imageTitle"));
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -327,6 +330,8 @@ void ImageRecordDetailView::cancelChanges()
 
 void ImageRecordDetailView::reload()
 {
+    // The history is rebuilt: the pane and the history's rows stay where the user scrolled them.
+    const ScrollPositions scrolled = ScrollPositions::capture(*this);
     const bool unsaved = hasUnsavedChanges();
     m_notes.imageChanged();
     if (!unsaved && m_notesField->toPlainText() != m_notes.text()) {
@@ -336,6 +341,7 @@ void ImageRecordDetailView::reload()
     refreshFigures();
     refreshHeader();
     m_history->reload();
+    scrolled.restore(*this);
 }
 
 void ImageRecordDetailView::arrangeGroups()

@@ -12,11 +12,13 @@
 #include <QToolTip>
 
 #include "import/CSVImportPreviewTableModel.h"
+#include "import/CellPicker.h"
 #include "import/ImportStateBadge.h"
 #include "platform/ControlCellTable.h"
 #include "platform/ElidedText.h"
 #include "platform/ItemBackground.h"
 #include "platform/ItemViewKeys.h"
+#include "platform/TextStyle.h"
 
 namespace {
 
@@ -81,6 +83,7 @@ void CSVImportPickerDelegate::paintText(QPainter *painter, const QStyleOptionVie
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 
     const QRect area = textRect(cell);
+    const ElidedText::Place place(index.data(ElidedText::placeRole).toString());
     const ShownLines shown = shownLines(text, cell.font, area.width(), maximumLines(index.column()));
     if (shown.lines.isEmpty())
         return;
@@ -111,7 +114,7 @@ bool CSVImportPickerDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *vi
         initStyleOption(&cell, index);
         const ShownLines shown = shownLines(cell.text, cell.font, textRect(cell).width(), maximumLines(index.column()));
         if (shown.isCut) {
-            QToolTip::showText(event->globalPos(), cell.text, view->viewport(), option.rect);
+            QToolTip::showText(event->globalPos(), TextStyles::toolTip(cell.text), view->viewport(), option.rect);
             return true;
         }
     }
@@ -144,21 +147,15 @@ void CSVImportPickerDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
-    QStyleOptionComboBox combo;
-    combo.initFrom(widget);
-    combo.rect = option.rect.adjusted(2, 2, -2, -2);
-    combo.currentText = index.data(Qt::DisplayRole).toString();
-    combo.state = option.state | QStyle::State_Enabled;
-    combo.state &= ~QStyle::State_HasFocus;
-    combo.editable = false;
-    combo.frame = true;
-    style->drawComplexControl(QStyle::CC_ComboBox, &combo, painter, widget);
-    painter->save();
-    painter->setPen(option.palette.color(QPalette::ButtonText));
-    style->drawControl(QStyle::CE_ComboBoxLabel, &combo, painter, widget);
-    painter->restore();
+    const QRect picker = pickerRect(option.rect);
+    paintCellPicker(*painter, picker, index.data(Qt::DisplayRole).toString(), widget, option.state);
     if (ControlCellTable::isKeyboardOn(option, index, 0))
-        drawCurrentRowFrame(painter, option, combo.rect, 4);
+        drawCurrentRowFrame(painter, option, picker, 4);
+}
+
+QRect CSVImportPickerDelegate::pickerRect(const QRect &cell)
+{
+    return cell.adjusted(2, 2, -2, -2);
 }
 
 QWidget *CSVImportPickerDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -204,5 +201,5 @@ void CSVImportPickerDelegate::setModelData(QWidget *editor, QAbstractItemModel *
 void CSVImportPickerDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                                    const QModelIndex &) const
 {
-    editor->setGeometry(option.rect.adjusted(2, 2, -2, -2));
+    editor->setGeometry(pickerRect(option.rect));
 }

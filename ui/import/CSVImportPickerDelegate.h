@@ -23,6 +23,8 @@ public:
     };
     static ShownLines shownLines(const QString &text, const QFont &font, int width, int maxLines);
     static int maximumLines(int column);
+    // The picker drawn over a picker cell, and its editor.
+    static QRect pickerRect(const QRect &cell);
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;

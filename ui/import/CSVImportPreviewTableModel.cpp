@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include "platform/CutPlaces.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 
 CSVImportPreviewTableModel::CSVImportPreviewTableModel(const CSVImportPreviewState &state,
@@ -42,12 +44,6 @@ QString CSVImportPreviewTableModel::columnTitle(int column)
 int CSVImportPreviewTableModel::minimumWidth(int column)
 {
     static const int widths[] = {48, 150, 180, 96, 125, 135, 64, 100, 120, 220};
-    return column >= 0 && column < columnCount_ ? widths[column] : 0;
-}
-
-int CSVImportPreviewTableModel::idealWidth(int column)
-{
-    static const int widths[] = {56, 190, 240, 120, 150, 165, 78, 125, 140, 300};
     return column >= 0 && column < columnCount_ ? widths[column] : 0;
 }
 
@@ -102,6 +98,13 @@ QVariant CSVImportPreviewTableModel::data(const QModelIndex &index, int role) co
                                      QApplication::palette());
         return {};
     case stateIndexRole: return int(allCases<CSVImportState>().indexOf(effective.state));
+    case ElidedText::placeRole:
+        // Past its lines a salon's name, or the row's issues, end in "…" and show whole as a tooltip.
+        if (index.column() == salon)
+            return CutPlaces::salonInTable();
+        if (index.column() == issue)
+            return CutPlaces::issueInReview();
+        return {};
     case Qt::TextAlignmentRole:
         if (index.column() == row)
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -37,9 +37,8 @@ public:
     void refresh();
 
     static QString columnTitle(int column);
-    // Minimum and ideal widths in points.
+    // The least width of a column that names the thing (Image, Salon, Issue / Note), in points.
     static int minimumWidth(int column);
-    static int idealWidth(int column);
     static std::optional<CSVPreviewField> field(int column);
 
 private:

@@ -15,6 +15,7 @@
 #include "import/PickerOption.h"
 #include "platform/TextStyle.h"
 #include "platform/WrappingCheckBox.h"
+#include "platform/WrappingText.h"
 
 namespace {
 
@@ -65,9 +66,10 @@ void CSVImportRowResolverView::build()
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     content->addWidget(title);
-    QLabel *issues = TextStyles::label(m_state.issueLine(), TextStyle::body, TextColor::secondary);
-    issues->setTextFormat(Qt::PlainText);
-    issues->setWordWrap(true);
+    // The issues quote the file's texts: a word longer than the line breaks inside itself.
+    auto *issues = new WrappingText(m_state.issueLine());
+    issues->setObjectName(QStringLiteral("issueLine"));
+    TextStyles::apply(issues, TextStyle::body, TextColor::secondary);
     content->addWidget(issues);
 
     m_form = new QFormLayout;

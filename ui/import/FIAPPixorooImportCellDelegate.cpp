@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "import/CellPicker.h"
 #include "import/FIAPPixorooImportTableModel.h"
 #include "import/ImportStateBadge.h"
 #include "import/PickerOption.h"
@@ -21,7 +22,7 @@ using Column = FIAPPixorooImportPreviewState::Column;
 
 namespace {
 
-constexpr int horizontalMargin = 6;
+constexpr int horizontalMargin = FIAPPixorooImportCellDelegate::horizontalMargin;
 constexpr int verticalMargin = 4;
 constexpr int controlSpacing = 4;
 
@@ -163,16 +164,7 @@ void FIAPPixorooImportCellDelegate::paint(QPainter *painter, const QStyleOptionV
     const QColor secondary = TextStyles::color(TextColor::secondary, option.palette);
 
     const auto drawPicker = [&](const QRect &rect, const QString &text) {
-        QStyleOptionComboBox combo;
-        combo.initFrom(m_view);
-        combo.rect = rect;
-        combo.currentText = text;
-        combo.state |= QStyle::State_Enabled;
-        combo.state &= ~QStyle::State_HasFocus;
-        painter->save();
-        style->drawComplexControl(QStyle::CC_ComboBox, &combo, painter, m_view);
-        style->drawControl(QStyle::CE_ComboBoxLabel, &combo, painter, m_view);
-        painter->restore();
+        paintCellPicker(*painter, rect, text, m_view);
     };
 
     switch (column) {
@@ -216,6 +208,7 @@ void FIAPPixorooImportCellDelegate::paint(QPainter *painter, const QStyleOptionV
     default: break;
     }
     const QColor colour = column == Column::issueNote && !preview.isIssueNotePrimary(row) ? secondary : primary;
+    const ElidedText::Place place(index.data(ElidedText::placeRole).toString());
     paintText(painter, inner, preview.cellText(row, column), colour, FIAPPixorooImportPreviewState::maximumLines(column),
               option.font);
 }

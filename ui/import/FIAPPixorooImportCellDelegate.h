@@ -14,6 +14,9 @@ class QAbstractItemView;
 class FIAPPixorooImportCellDelegate : public QStyledItemDelegate
 {
 public:
+    // The margin on each side of a cell's content.
+    static constexpr int horizontalMargin = 6;
+
     explicit FIAPPixorooImportCellDelegate(QAbstractItemView *view);
 
     // The height of every table row: three lines of text or two stacked controls.

@@ -5,12 +5,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "import/CellPicker.h"
 #include "import/FIAPPixorooImportCellDelegate.h"
 #include "import/FIAPPixorooImportTableModel.h"
+#include "import/ImportMatchState.h"
+#include "import/ImportStateBadge.h"
 #include "import/ImportSummarySection.h"
 #include "platform/ControlCellTable.h"
 #include "platform/ControlTitle.h"
@@ -80,10 +85,12 @@ FIAPPixorooImportPreviewView::FIAPPixorooImportPreviewView(ImportAnalysisResult 
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(m_delegate->rowHeight());
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_table->horizontalHeader()->setMinimumSectionSize(FIAPPixorooImportPreviewState::minimumColumnWidth(Column::row));
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setMinimumSectionSize(1);
     layout->addWidget(m_table, 1);
     layout->addWidget(TextStyles::divider());
+    m_fitter = new TableViewColumnFitter(*m_table, fittedColumns(), 2 * FIAPPixorooImportCellDelegate::horizontalMargin);
+    // The option chosen may be wider than the column.
+    connect(m_model, &FIAPPixorooImportTableModel::cellChosen, m_fitter, &TableViewColumnFitter::measureCell);
 
     auto *footer = new QHBoxLayout;
     footer->setContentsMargins(18, 18, 18, 18);
@@ -106,6 +113,7 @@ FIAPPixorooImportPreviewView::FIAPPixorooImportPreviewView(ImportAnalysisResult 
             m_closeAction();
     });
     reviewChanged();
+    m_fitter->measure();
 
     resize(windowWidth, windowHeight);
     if (const QScreen *screen = this->screen()) {
@@ -176,39 +184,67 @@ void FIAPPixorooImportPreviewView::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void FIAPPixorooImportPreviewView::resizeEvent(QResizeEvent *event)
+QList<TableViewColumnFitter::Column> FIAPPixorooImportPreviewView::fittedColumns()
 {
-    QWidget::resizeEvent(event);
-    fitColumns();
-}
-
-void FIAPPixorooImportPreviewView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    fitColumns();
-}
-
-void FIAPPixorooImportPreviewView::fitColumns()
-{
-    constexpr int count = FIAPPixorooImportPreviewState::columnCount;
-    // The widths are given for the usual desktop font of 10 points and grow with a larger one.
-    const double scale = std::max(1.0, m_table->font().pointSizeF() / 10.0);
-    const auto low = [scale](int column) {
-        return int(FIAPPixorooImportPreviewState::minimumColumnWidth(Column(column)) * scale);
-    };
-    const auto high = [scale](int column) {
-        return int(FIAPPixorooImportPreviewState::idealColumnWidth(Column(column)) * scale);
-    };
-    int minimum = 0;
-    int ideal = 0;
-    for (int column = 0; column < count; ++column) {
-        minimum += low(column);
-        ideal += high(column);
+    // The Image, Salon and Issue / Note columns name the thing and take the width the others
+    // leave, down to their minimums, wrapping onto their lines; the others take what their texts,
+    // pickers, badges and review controls need.
+    QList<TableViewColumnFitter::Column> columns;
+    for (int index = 0; index < FIAPPixorooImportPreviewState::columnCount; ++index) {
+        const Column column = Column(index);
+        TableViewColumnFitter::Column shape;
+        shape.maximumLines = FIAPPixorooImportPreviewState::maximumLines(column);
+        shape.fills = column == Column::image || column == Column::salon || column == Column::issueNote;
+        // The Salon's name and the issues are cut on purpose past their lines (shown whole in the
+        // tooltip): they give way before the table scrolls sideways.
+        shape.givesWayFirst = column == Column::salon || column == Column::issueNote;
+        if (shape.fills)
+            shape.minimum = FIAPPixorooImportPreviewState::minimumColumnWidth(column);
+        // A badge takes the room of its widest state, which the review choices never change; a
+        // picker the room of the option it shows, and more when the user chooses a wider one.
+        switch (column) {
+        case Column::entryClass:
+        case Column::result:
+            shape.cellWidth = [this, column](const QModelIndex &cell, int textWidth) {
+                const bool hasPicker = column == Column::entryClass ? m_state.hasEntryClassPicker(cell.row())
+                                                                     : m_state.hasResultPicker(cell.row());
+                return hasPicker ? cellPickerWidth(textWidth, m_table) : textWidth;
+            };
+            break;
+        case Column::status: {
+            int widest = 0;
+            for (int state = 0; state <= stateIndex(ImportMatchState::needsReview); ++state)
+                widest = std::max(widest, importStateBadgeSize(state, m_table->font()).width());
+            // A pixel either side for the badge's rounding.
+            shape.cellWidth = [widest](const QModelIndex &, int) { return widest + 2; };
+            break;
+        }
+        case Column::review:
+            shape.cellWidth = [this](const QModelIndex &cell, int) {
+                const auto controls = m_state.reviewControls(cell.row());
+                const QFontMetrics metrics(m_table->font());
+                int width = 0;
+                if (controls.hasImagePicker) {
+                    int widest = 0;
+                    for (const auto &option : controls.imageOptions)
+                        widest = std::max(widest, metrics.horizontalAdvance(option.title) + 2);
+                    width = cellPickerWidth(widest, m_table);
+                }
+                // The delegate gives the check box's title what its box and 8 pixels leave.
+                if (controls.hasBulkCheckbox)
+                    width = std::max(width, m_table->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_table) + 8
+                                                + metrics.horizontalAdvance(controls.bulkTitle) + 1);
+                if (controls.showsManualReviewText)
+                    width = std::max(width,
+                                     metrics.horizontalAdvance(FIAPPixorooImportPreviewState::manualReviewText()) + 1);
+                return width;
+            };
+            break;
+        default: break;
+        }
+        columns.append(shape);
     }
-    const int available = m_table->viewport()->width();
-    const double share = ideal == minimum ? 1.0 : std::clamp(double(available - minimum) / (ideal - minimum), 0.0, 1.0);
-    for (int column = 0; column < count; ++column)
-        m_table->setColumnWidth(column, low(column) + int((high(column) - low(column)) * share));
+    return columns;
 }
 
 void FIAPPixorooImportPreviewView::reviewChanged()

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "import/ReviewWindowSession.h"
+#include "platform/TableViewColumnFitter.h"
 #include "workspaces/import/FIAPPixorooImportPreviewState.h"
 
 class FIAPPixorooImportCellDelegate;
@@ -53,14 +54,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void reviewChanged();
-    // Columns take their ideal widths when the table has room, shrink evenly towards their
-    // minimum widths when it has less, and scroll sideways below that.
-    void fitColumns();
+    // How the table's columns share its width (TableViewColumnFitter).
+    QList<TableViewColumnFitter::Column> fittedColumns();
 
     FIAPPixorooImportPreviewState m_state;
     CloseAction m_closeAction;
@@ -69,6 +67,7 @@ private:
     QTableView *m_table = nullptr;
     FIAPPixorooImportTableModel *m_model = nullptr;
     FIAPPixorooImportCellDelegate *m_delegate = nullptr;
+    TableViewColumnFitter *m_fitter = nullptr;
     QPushButton *m_importButton = nullptr;
     QPushButton *m_closeButton = nullptr;
     ReviewWindowSession m_session;

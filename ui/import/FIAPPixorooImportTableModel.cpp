@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "platform/CutPlaces.h"
+#include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
 
 using Column = FIAPPixorooImportPreviewState::Column;
@@ -32,12 +34,20 @@ QVariant FIAPPixorooImportTableModel::data(const QModelIndex &index, int role) c
     case Qt::ToolTipRole:
         if (role == Qt::ToolTipRole && (column == Column::row || column == Column::type))
             return {};
-        return m_state.cellText(index.row(), column);
+        return role == Qt::ToolTipRole ? TextStyles::toolTip(m_state.cellText(index.row(), column))
+                                       : m_state.cellText(index.row(), column);
     case Qt::ForegroundRole:
         if (column == Column::issueNote && !m_state.isIssueNotePrimary(index.row()))
             return TextStyles::color(TextColor::secondary, QApplication::palette());
         return {};
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case ElidedText::placeRole:
+        // Past its lines a salon's name, or the row's issues, end in "…" and show whole as a tooltip.
+        if (column == Column::salon)
+            return CutPlaces::salonInTable();
+        if (column == Column::issueNote)
+            return CutPlaces::issueInReview();
+        return {};
     default: return {};
     }
 }
@@ -92,6 +102,7 @@ bool FIAPPixorooImportTableModel::setData(const QModelIndex &index, const QVaria
         return false;
     }
     changed();
+    Q_EMIT cellChosen(index);
     return true;
 }
 

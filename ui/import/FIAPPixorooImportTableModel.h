@@ -35,6 +35,8 @@ public:
 Q_SIGNALS:
     // A review choice changed the state; the whole table has been marked as changed.
     void reviewChanged();
+    // The user made a choice in this cell (after reviewChanged).
+    void cellChosen(const QModelIndex &index);
 
 private:
     void changed();

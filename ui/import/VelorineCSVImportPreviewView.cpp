@@ -12,11 +12,14 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "import/CSVImportPickerDelegate.h"
 #include "import/CSVImportPreviewTableModel.h"
 #include "import/CSVImportRowResolverView.h"
 #include "platform/ControlCellTable.h"
+#include "import/CellPicker.h"
+#include "import/ImportStateBadge.h"
 #include "import/ImportSummarySection.h"
 #include "platform/TextStyle.h"
 
@@ -95,14 +98,12 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().lineSpacing() * 3 + 10);
     QHeaderView *columns = m_table->horizontalHeader();
-    columns->setMinimumSectionSize(CSVImportPreviewTableModel::minimumWidth(CSVImportPreviewTableModel::row));
-    columns->setStretchLastSection(true);
+    columns->setMinimumSectionSize(1);
     columns->setSectionsMovable(false);
-    for (int column = 0; column < CSVImportPreviewTableModel::columnCount_; ++column)
-        columns->resizeSection(column, CSVImportPreviewTableModel::idealWidth(column));
-    connect(columns, &QHeaderView::sectionResized, this,
-            [this](int column, int, int newSize) { keepMinimumWidths(column, newSize); });
     content->addWidget(m_table, 1);
+    m_fitter = new TableViewColumnFitter(*m_table, fittedColumns());
+    connect(columns, &QHeaderView::sectionResized, this,
+            [this](int column, int, int newSize) { keepLeastWidths(column, newSize); });
     content->addWidget(TextStyles::divider());
 
     // A click on a picker cell of a Needs Review line opens the picker once it is clear that no
@@ -154,6 +155,7 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     connect(m_closeButton, &QPushButton::clicked, this, [this] { m_closeAction(); });
 
     refresh();
+    m_fitter->measure();
 }
 
 VelorineCSVImportPreviewView::~VelorineCSVImportPreviewView()
@@ -184,6 +186,11 @@ void VelorineCSVImportPreviewView::choose(CSVPreviewField field, qsizetype line,
     m_state.choosePickerOption(field, line, index);
     m_model->refresh();
     refresh();
+    // The option chosen may be wider than the column.
+    for (int column = 0; column < CSVImportPreviewTableModel::columnCount_; ++column) {
+        if (CSVImportPreviewTableModel::field(column) == field)
+            m_fitter->measureCell(m_model->index(int(line), column));
+    }
 }
 
 void VelorineCSVImportPreviewView::setResolution(const CSVImportReviewResolution &resolution)
@@ -210,11 +217,54 @@ void VelorineCSVImportPreviewView::selectionChanged()
     m_resolveButton->setEnabled(m_state.canResolveSelection());
 }
 
-void VelorineCSVImportPreviewView::keepMinimumWidths(int column, int newSize)
+void VelorineCSVImportPreviewView::keepLeastWidths(int column, int newSize)
 {
-    const int minimum = CSVImportPreviewTableModel::minimumWidth(column);
-    if (newSize < minimum)
-        m_table->horizontalHeader()->resizeSection(column, minimum);
+    if (m_fitter->isFitting())
+        return;
+    // A column the user drags narrower stops at its least width: a naming column at its minimum,
+    // a short column at what its texts need.
+    const bool fills = column == CSVImportPreviewTableModel::image || column == CSVImportPreviewTableModel::salon
+                       || column == CSVImportPreviewTableModel::issue;
+    const int least = fills ? CSVImportPreviewTableModel::minimumWidth(column) : m_fitter->neededWidths().value(column);
+    if (newSize < least)
+        m_table->horizontalHeader()->resizeSection(column, least);
+}
+
+QList<TableViewColumnFitter::Column> VelorineCSVImportPreviewView::fittedColumns() const
+{
+    // The Image, Salon and Issue / Note columns name the thing and take the width the others
+    // leave, down to their minimums, wrapping onto their lines; the others take what their texts,
+    // pickers and badges need.
+    QList<TableViewColumnFitter::Column> columns;
+    for (int column = 0; column < CSVImportPreviewTableModel::columnCount_; ++column) {
+        TableViewColumnFitter::Column shape;
+        shape.fills = column == CSVImportPreviewTableModel::image || column == CSVImportPreviewTableModel::salon
+                      || column == CSVImportPreviewTableModel::issue;
+        if (shape.fills) {
+            shape.minimum = CSVImportPreviewTableModel::minimumWidth(column);
+            shape.maximumLines = CSVImportPickerDelegate::maximumLines(column);
+        }
+        // The Salon's name and the issues are cut on purpose past their lines (shown whole in the
+        // tooltip): they give way before the table scrolls sideways.
+        shape.givesWayFirst = column == CSVImportPreviewTableModel::salon || column == CSVImportPreviewTableModel::issue;
+        // A badge takes the room of its widest state, which the corrections never change; a picker
+        // the room of the option it shows, and more when the user chooses a wider one.
+        if (column == CSVImportPreviewTableModel::importStatus) {
+            int widest = 0;
+            for (int state = 0; state < int(allCases<CSVImportState>().size()); ++state)
+                widest = std::max(widest, importStateBadgeSize(state, m_table->font()).width());
+            // The badge stands 4 pixels in from each side, and a pixel either side for rounding.
+            shape.cellWidth = [widest](const QModelIndex &, int) { return widest + 8 + 2; };
+        } else if (CSVImportPreviewTableModel::field(column)) {
+            shape.cellWidth = [this](const QModelIndex &cell, int textWidth) {
+                // The picker stands 2 pixels in from each side.
+                return cell.data(CSVImportPreviewTableModel::isPickerRole).toBool() ? cellPickerWidth(textWidth, m_table) + 4
+                                                                                     : textWidth;
+            };
+        }
+        columns.append(shape);
+    }
+    return columns;
 }
 
 void VelorineCSVImportPreviewView::resolveSelectedRow()

@@ -14,6 +14,7 @@
 
 #include "import/CSVImportRowResolverView.h"
 #include "import/ReviewWindowSession.h"
+#include "platform/TableViewColumnFitter.h"
 #include "workspaces/UnsavedWork.h"
 #include "workspaces/import/CSVImportPreviewState.h"
 
@@ -77,7 +78,9 @@ private:
     void openResolver(qsizetype line);
     void refresh();
     void selectionChanged();
-    void keepMinimumWidths(int column, int newSize);
+    // How the table's columns share its width (TableViewColumnFitter).
+    QList<TableViewColumnFitter::Column> fittedColumns() const;
+    void keepLeastWidths(int column, int newSize);
 
     CSVImportPreviewState m_state;
     CloseAction m_closeAction;
@@ -92,5 +95,6 @@ private:
     // The picker cell clicked last, opened when no double click follows.
     QTimer *m_pickerTimer = nullptr;
     QPersistentModelIndex m_pendingPicker;
+    TableViewColumnFitter *m_fitter = nullptr;
     ReviewWindowSession m_session;
 };

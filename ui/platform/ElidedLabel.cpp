@@ -1,5 +1,6 @@
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
+#include "platform/TextStyle.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -27,6 +28,8 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 
 QString ElidedLabel::elidedText() const
 {
+    // A label whose cut is on purpose names its place (a salon's name in a history table).
+    const ElidedText::Place place(property(ElidedText::placeProperty).toString());
     return ElidedText::elide(fontMetrics(), m_text, Qt::ElideRight, width());
 }
 
@@ -44,7 +47,7 @@ bool ElidedLabel::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty() &&
         fontMetrics().horizontalAdvance(m_text) > width()) {
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), m_text, this);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), TextStyles::toolTip(m_text), this);
         return true;
     }
     return QWidget::event(event);

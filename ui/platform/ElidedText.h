@@ -2,7 +2,8 @@
 
 // Every text that a window draws cut off with an ellipsis goes through elide(), so that what is
 // cut can be listed: the screenshot tour installs a recorder while it captures a window and
-// reports each text the window drew cut, with the room it needed and the room it had.
+// reports each text the window drew cut, with the room it needed and the room it had, and the
+// place it was drawn in when the drawing names one.
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -20,11 +21,35 @@ struct Cut {
     QString text;
     int needed = 0; // pixels the whole text needs
     int given = 0;  // pixels it was drawn in
+    // The place named by the drawing that cut it (Place), empty when none was named.
+    QString place;
 };
 
 // While a recorder is installed (from the GUI thread), every text elide() shortens is handed to
 // it. An empty function removes it.
 using Recorder = std::function<void(const Cut &)>;
 void setRecorder(Recorder recorder);
+
+// Names the place of the texts cut while it lives (a salon's name in the sidebar): a drawing that
+// cuts a text on purpose, and shows the whole text as a tooltip, says so. Places nest; the
+// innermost names the cut.
+//
+// A widget whose texts are cut on purpose names its place in the property placeProperty; the texts
+// it and its children cut are then of that place.
+inline constexpr char placeProperty[] = "velorineCutPlace";
+// An item model names the place of a cell whose text its view cuts on purpose in this role.
+inline constexpr int placeRole = Qt::UserRole + 900;
+
+class Place
+{
+public:
+    explicit Place(const QString &name);
+    ~Place();
+    Place(const Place &) = delete;
+    Place &operator=(const Place &) = delete;
+
+private:
+    QString m_previous;
+};
 
 } // namespace ElidedText

@@ -7,6 +7,14 @@ PreferredWidthPane::PreferredWidthPane(std::optional<int> preferredWidth, QWidge
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
+void PreferredWidthPane::setPreferredWidth(std::optional<int> preferredWidth)
+{
+    if (preferredWidth == m_preferredWidth)
+        return;
+    m_preferredWidth = preferredWidth;
+    updateGeometry();
+}
+
 QSize PreferredWidthPane::sizeHint() const
 {
     const QSize natural = QWidget::sizeHint();

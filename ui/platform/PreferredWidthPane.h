@@ -16,6 +16,7 @@ class PreferredWidthPane : public QWidget
 public:
     explicit PreferredWidthPane(std::optional<int> preferredWidth, QWidget *parent = nullptr);
 
+    void setPreferredWidth(std::optional<int> preferredWidth);
     QSize sizeHint() const override;
 
 private:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -106,6 +107,19 @@ QLabel *label(const QString &content, TextStyle style, TextColor level, std::opt
     apply(text, style, level, weight);
     text->setWordWrap(true);
     return text;
+}
+
+QString toolTip(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+QString windowTitle(const QString &text)
+{
+    QString title = text;
+    return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
 }
 
 QFrame *divider()

@@ -45,6 +45,14 @@ void apply(QWidget *widget, TextStyle style, TextColor level = TextColor::primar
 QLabel *label(const QString &content, TextStyle style, TextColor level = TextColor::primary,
               std::optional<QFont::Weight> weight = std::nullopt);
 
+// A text as a tooltip that shows it as typed. Qt takes a tooltip that looks like markup for rich
+// text: such a text is escaped and kept on its own lines, every other text is returned as it is.
+QString toolTip(const QString &text);
+
+// A text as a window title that shows it as typed: Qt takes "[*]" in a title for the mark of
+// unsaved changes and drops it; it is doubled so that it shows.
+QString windowTitle(const QString &text);
+
 // A thin horizontal divider line.
 QFrame *divider();
 

@@ -222,7 +222,7 @@ void SalonDetailView::workingCopyChanged()
     const QList<SalonModel *> all = m_section.context().fetchSalons();
     const bool canSave = m_state->canSaveOrCreate(all);
     m_header->update(m_state->fields().name, m_state->hasUnsavedChanges(), canSave);
-    m_duplicateWarning->setVisible(m_state->isDuplicateName(all));
+    m_duplicateWarning->setVisible(m_state->nameBlockedAsDuplicate(all));
     if (m_create)
         m_create->setEnabled(canSave);
     m_form->refresh();

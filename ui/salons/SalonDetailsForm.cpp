@@ -10,8 +10,10 @@
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "models/Country.h"
+#include "platform/ElidingComboBox.h"
 #include "platform/TextStyle.h"
 #include "workspaces/salons/SalonDetailState.h"
 
@@ -195,6 +197,8 @@ void SalonDetailsForm::refresh()
     const SalonFields &fields = m_state.fields();
     const auto country = countryOf(fields.countryValue);
     m_country->setCurrentIndex(country ? m_country->findData(country->rawValue()) : 0);
+    // 170 wide, wider for a country whose name needs it.
+    m_country->setFixedWidth(std::max(170, comboBoxWidthFor(*m_country, m_country->currentText())));
     m_scope->setCurrentIndex(m_scope->findData(static_cast<int>(displayedScope(fields))));
     m_scope->setEnabled(isScopePickerEnabled(fields));
     m_closingKnown->setChecked(fields.closingDate.has_value());

@@ -55,9 +55,8 @@ SalonEntriesSection::SalonEntriesSection(SalonDetailState &state, UserDefaults &
         m_enterResults = headerButton(QStringLiteral("list.bullet.clipboard"), QStringLiteral("Enter Results"),
                                       QStringLiteral("enterResultsButton"));
         m_goToImage = headerButton(QStringLiteral("photo"), QStringLiteral("Go to Image"), QStringLiteral("goToImageButton"));
-        m_goToImage->setToolTip(QStringLiteral("Space"));
         m_editEntry = headerButton(QStringLiteral("pencil"), QStringLiteral("Edit Entry"), QStringLiteral("editEntryButton"));
-        m_editEntry->setToolTip(QStringLiteral("Edit this salon submission, not the master image (Ctrl+E)"));
+        m_editEntry->setToolTip(QStringLiteral("Edit this salon submission, not the master image"));
         m_addEntry = headerButton(QStringLiteral("plus"), QStringLiteral("Add Entry"), QStringLiteral("addEntryButton"));
         for (QPushButton *button : {m_enterResults, m_goToImage, m_editEntry, m_addEntry})
             header->addWidget(button);

@@ -3,6 +3,7 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "workspaces/salons/SalonEntryTexts.h"
+#include "platform/TextStyle.h"
 
 void SalonEntriesTableModel::setRows(QList<SalonEntryRow> rows, SalonEntrySortColumn column, bool ascending)
 {
@@ -45,7 +46,7 @@ QVariant SalonEntriesTableModel::data(const QModelIndex &index, int role) const
     if (role == imageRole && column == SalonEntrySortColumn::image)
         return QVariant::fromValue(reinterpret_cast<quintptr>(row.image));
     if (role == Qt::ToolTipRole && column == SalonEntrySortColumn::image)
-        return row.title;
+        return TextStyles::toolTip(row.title);
     if (role != Qt::DisplayRole)
         return {};
     switch (column) {

@@ -4,9 +4,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
+#include "workspaces/RecordTableColumnWidth.h"
 #include "salons/SalonEntriesHeaderView.h"
 #include "salons/SalonEntriesTableModel.h"
 #include "salons/SalonEntryImageDelegate.h"
@@ -58,14 +60,37 @@ void SalonEntriesTableView::setColumnWidths(const SalonEntryColumnWidths &widths
 
 void SalonEntriesTableView::layoutColumns()
 {
-    // Each cell keeps the 12-point gap on its right, so the widths add up as the cells do.
-    const double available = viewport()->width();
-    setColumnWidth(0, static_cast<int>(imageColumnWidth(available, m_widths)) + 12);
-    setColumnWidth(1, static_cast<int>(m_widths.entryClass) + 12);
-    setColumnWidth(2, static_cast<int>(m_widths.psaDivision) + 12);
-    setColumnWidth(3, static_cast<int>(m_widths.score) + 12);
-    setColumnWidth(4, static_cast<int>(m_widths.status) + 12);
-    setColumnWidth(5, static_cast<int>(m_widths.imageType));
+    // The five short columns prefer their widths fitted over every entry of the store, so that
+    // they stay the same from salon to salon, and give that up to the image's title when the
+    // table is narrow (a large font), down to what the salon's own cells need; the Image column
+    // takes the rest, at least 90 points. Each cell but the last keeps the 12-point gap on its
+    // right, so the widths add up as the cells do.
+    const QFontMetrics cells(font());
+    const QFontMetrics headings(TextStyles::font(TextStyle::caption, QFont::DemiBold));
+    const int cellChrome = 8 + 4 + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    // The heading's inset, and room for the sort chevron beside it.
+    const int headingChrome = 8 + 4 + 9 + 4;
+    const double preferred[] = {0, m_widths.entryClass, m_widths.psaDivision, m_widths.score, m_widths.status,
+                                m_widths.imageType};
+    QList<TableColumnRoom> rooms;
+    const int columns = m_model->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        const int gap = column + 1 < columns ? 12 : 0;
+        int needed = headings.horizontalAdvance(m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
+                     + headingChrome;
+        // The Image cell draws the thumbnail before the title.
+        const int thumbnail = column == 0 ? 36 + 9 : 0;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            needed = std::max(needed, cells.horizontalAdvance(m_model->index(row, column).data().toString())
+                                          + cellChrome + thumbnail);
+        if (column == 0)
+            rooms.append(TableColumnRoom::filling(needed + gap, 90 + gap));
+        else
+            rooms.append(TableColumnRoom::fitted(needed + gap, needed + gap, preferred[column] + gap));
+    }
+    const QList<double> widths = fitTableColumns(rooms, viewport()->width());
+    for (int column = 0; column < columns; ++column)
+        setColumnWidth(column, static_cast<int>(widths[column]));
 }
 
 void SalonEntriesTableView::showSelection(const QSet<QString> &entryIDs)

@@ -21,7 +21,9 @@ public:
 
     SalonEntriesTableModel *entriesModel() const { return m_model; }
     SalonEntriesHeaderView *entriesHeader() const { return m_header; }
-    // The fitted widths of the five measured columns; the Image column takes the rest.
+    // The widths the five short columns prefer, fitted over every entry of the store; the Image
+    // column takes the rest, and is given what the short columns prefer beyond their own cells'
+    // need when its titles need it.
     void setColumnWidths(const SalonEntryColumnWidths &widths);
     // Selects the rows of these entries, the first of them also current, without telling anyone.
     void showSelection(const QSet<QString> &entryIDs);

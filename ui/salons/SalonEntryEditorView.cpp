@@ -203,8 +203,8 @@ SalonEntryEditorView::SalonEntryEditorView(const AppServices &services, SalonDet
     setWindowModality(Qt::WindowModal);
     setObjectName(QStringLiteral("salonEntryEditor"));
     SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork);
-    setWindowTitle((entry ? QStringLiteral("Edit Entry \u2014 ") : QStringLiteral("Add Entry \u2014 "))
-                   + detail.salon()->name());
+    setWindowTitle(TextStyles::windowTitle((entry ? QStringLiteral("Edit Entry \u2014 ") : QStringLiteral("Add Entry \u2014 "))
+                                           + detail.salon()->name()));
     setMinimumSize(740, 585);
     resize(780, 600);
 

@@ -1,12 +1,53 @@
 #include "salons/SalonListDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
+#include "platform/CutPlaces.h"
 #include "platform/ElidedText.h"
 #include "platform/ItemBackground.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+
+namespace {
+
+// The width the two text lines have in a row of the given width: the row's margins of 8, the
+// badge's 16 and the 8 after it are taken off (the right edge is the row's last pixel).
+int textWidth(int rowWidth)
+{
+    return rowWidth - 1 - 8 - 8 - 16 - 8;
+}
+
+} // namespace
+
+QString SalonListDelegate::toolTip(const QModelIndex &index, int rowWidth)
+{
+    const QString help = index.data(Qt::ToolTipRole).toString();
+    const QString name = index.data(nameRole).toString();
+    const QString detail = index.data(detailRole).toString();
+    const int width = textWidth(rowWidth);
+    const bool cut = QFontMetrics(TextStyles::font(TextStyle::headline)).horizontalAdvance(name) > width
+                     || QFontMetrics(TextStyles::font(TextStyle::caption)).horizontalAdvance(detail) > width;
+    if (!cut)
+        return help;
+    return name + u'\n' + detail + (help.isEmpty() ? QString() : QStringLiteral("\n") + help);
+}
+
+bool SalonListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString tip = toolTip(index, option.rect.width());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), TextStyles::toolTip(tip), view->viewport(), option.rect);
+    return true;
+}
 
 void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -39,7 +80,8 @@ void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
                         symbol);
 
     const int textLeft = area.left() + 16 + 8;
-    const int textWidth = area.right() - textLeft;
+    const int textWidth = ::textWidth(option.rect.width());
+    const ElidedText::Place place(CutPlaces::salonInSidebar());
     painter->setFont(headline);
     painter->setPen(primary);
     painter->drawText(
@@ -54,9 +96,9 @@ void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->restore();
 }
 
-QSize SalonListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize SalonListDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
     const QFontMetrics headline(TextStyles::font(TextStyle::headline));
     const QFontMetrics caption(TextStyles::font(TextStyle::caption));
-    return QSize(option.rect.width(), 3 + headline.height() + 4 + caption.height() + 3 + 6);
+    return QSize(0, 3 + headline.height() + 4 + caption.height() + 3 + 6);
 }

@@ -9,31 +9,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "platform/ElidedText.h"
+#include "platform/ShrinkingLabel.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
-
-namespace {
-
-// A one-line label that draws its text elided to the width it is given.
-class ElidedNameLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return QSize(40, QLabel::minimumSizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         ElidedText::elide(fontMetrics(), text(), Qt::ElideRight, width()));
-    }
-};
-
-} // namespace
 
 SalonNameHeader::SalonNameHeader(bool creating, QWidget *parent) : QWidget(parent), m_creating(creating)
 {
@@ -59,11 +37,15 @@ SalonNameHeader::SalonNameHeader(bool creating, QWidget *parent) : QWidget(paren
     auto *nameLayout = new QHBoxLayout(m_nameRow);
     nameLayout->setContentsMargins(0, 0, 0, 0);
     nameLayout->setSpacing(8);
-    m_name = new ElidedNameLabel;
+    // The whole name, which tells salons of the same series apart by their year: in a row too
+    // narrow for it the name shrinks to the title-2 size, then goes on to a second line.
+    m_name = new ShrinkingLabel(QString(), TextStyles::scaledFont(22, QFont::Bold), 17.0 / 22.0,
+                                Qt::AlignLeft | Qt::AlignVCenter);
     m_name->setObjectName(QStringLiteral("salonNameLabel"));
-    m_name->setFont(TextStyles::scaledFont(22, QFont::Bold));
-    m_name->setTextFormat(Qt::PlainText);
-    m_name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_name->setWrapsWhenTooLong(true);
+    QSizePolicy namePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    namePolicy.setHeightForWidth(true);
+    m_name->setSizePolicy(namePolicy);
     m_pencil = new QLabel;
     m_pencil->setPixmap(SymbolIcons::pixmap(QStringLiteral("pencil"), QSize(16, 16),
                                             TextStyles::color(TextColor::secondary, palette())));
@@ -115,9 +97,9 @@ void SalonNameHeader::update(const QString &name, bool unsaved, bool canSave)
     if (m_creating)
         return;
     m_fullName = name;
-    m_name->setToolTip(name);
+    m_name->setToolTip(TextStyles::toolTip(name));
     m_unsavedRow->setVisible(unsaved);
-    elideName();
+    showName();
     m_save->setEnabled(canSave);
 }
 
@@ -154,7 +136,7 @@ bool SalonNameHeader::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SalonNameHeader::elideName()
+void SalonNameHeader::showName()
 {
     if (m_name)
         m_name->setText(m_fullName);

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class ShrinkingLabel;
 
 class SalonNameHeader : public QWidget
 {
@@ -41,14 +42,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // Shows the stored name; the label elides it to its width.
-    void elideName();
+    // Shows the stored name; the label shrinks or wraps it to its width.
+    void showName();
 
     bool m_creating;
     QString m_fullName;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_nameRow = nullptr;
-    QLabel *m_name = nullptr;
+    ShrinkingLabel *m_name = nullptr;
     QLabel *m_pencil = nullptr;
     QLineEdit *m_field = nullptr;
     QWidget *m_unsavedRow = nullptr;

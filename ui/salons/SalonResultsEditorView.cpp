@@ -112,7 +112,7 @@ SalonResultsEditorView::SalonResultsEditorView(const AppServices &services, Salo
         m_statusTexts.append(rawValue(allowed));
     m_salonName = detail.session()->salon().name();
     SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork);
-    setWindowTitle(QStringLiteral("Enter Results \u2014 ") + detail.session()->salon().name());
+    setWindowTitle(TextStyles::windowTitle(QStringLiteral("Enter Results \u2014 ") + detail.session()->salon().name()));
     setMinimumSize(920, 440);
     resize(1000, 580);
 
@@ -369,6 +369,21 @@ QWidget *SalonResultsEditorView::makeProgressPanel()
     m_noteText->setMaximumHeight(m_noteText->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(m_noteTitle);
     column->addWidget(m_noteText);
+    // The finished note: the filled check mark beside the words, both in the headline font.
+    m_allEntered = new QWidget;
+    m_allEntered->setObjectName(QStringLiteral("allResultsEntered"));
+    auto *finished = new QHBoxLayout(m_allEntered);
+    finished->setContentsMargins(0, 0, 0, 0);
+    finished->setSpacing(6);
+    QLabel *words = TextStyles::label(QStringLiteral("All results entered"), TextStyle::headline);
+    words->setWordWrap(false);
+    const int side = words->fontMetrics().ascent();
+    m_allEnteredSymbol = new QLabel;
+    m_allEnteredSymbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("checkmark.circle.fill"), QSize(side, side),
+                                                      TextStyles::color(TextColor::primary, m_allEntered->palette())));
+    finished->addWidget(m_allEnteredSymbol);
+    finished->addWidget(words, 1);
+    column->addWidget(m_allEntered);
     layout->addWidget(group);
     layout->addStretch(1);
     return m_panel;
@@ -390,19 +405,14 @@ void SalonResultsEditorView::refreshProgress()
     m_progress->setValue(static_cast<int>(m_editor->completionFraction() * 1000));
     m_percent->setText(m_editor->completionText());
     const auto next = m_editor->nextPendingTitle();
-    if (m_editor->entryCount() > 0 && !next) {
-        m_noteTitle->hide();
-        m_noteText->setText(QStringLiteral("\u2713 All results entered"));
-        m_noteText->setVisible(true);
-    } else if (next) {
+    const bool allEntered = m_editor->entryCount() > 0 && !next;
+    m_allEntered->setVisible(allEntered);
+    if (next) {
         m_noteTitle->setText(QStringLiteral("Next pending"));
-        m_noteTitle->show();
         m_noteText->setText(*next);
-        m_noteText->show();
-    } else {
-        m_noteTitle->hide();
-        m_noteText->hide();
     }
+    m_noteTitle->setVisible(next.has_value());
+    m_noteText->setVisible(next.has_value());
     m_done->setEnabled(m_editor->canFinish());
 }
 

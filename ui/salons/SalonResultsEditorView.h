@@ -42,6 +42,9 @@ public:
     QLabel *completionLabel() const { return m_percent; }
     QLabel *noteTitle() const { return m_noteTitle; }
     QLabel *noteText() const { return m_noteText; }
+    // "All results entered" beside its symbol, shown once no entry is pending.
+    QWidget *allEnteredNote() const { return m_allEntered; }
+    QLabel *allEnteredSymbol() const { return m_allEnteredSymbol; }
     QLabel *statisticValue(const QString &title) const;
 
     // Done: writes and saves; a failure shows its alert and keeps the sheet open. True when saved.
@@ -93,5 +96,7 @@ private:
     QLabel *m_percent = nullptr;
     QLabel *m_noteTitle = nullptr;
     QLabel *m_noteText = nullptr;
+    QWidget *m_allEntered = nullptr;
+    QLabel *m_allEnteredSymbol = nullptr;
     QString m_salonName;
 };

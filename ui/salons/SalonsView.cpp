@@ -8,13 +8,17 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "models/SalonModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/CutPlaces.h"
+#include "platform/ElidedText.h"
 #include "platform/LocalDates.h"
+#include "platform/ScrollPositions.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "salons/SalonDetailView.h"
@@ -203,6 +207,9 @@ QWidget *SalonsView::makeSidebar()
     m_list->setItemDelegate(new SalonListDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
+    // The rows take the list's width: a vertical scroll bar never calls up a sideways one.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setProperty(ElidedText::placeProperty, CutPlaces::salonInSidebar());
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     // A locked list is drawn faint by its rows (SalonListDelegate) over its own opaque background:
@@ -282,6 +289,8 @@ void SalonsView::fillList()
         return;
     }
     m_fillingList = true;
+    // The list is filled anew where the user left it.
+    const int scrolled = ScrollPositions::intendedValue(*m_list->verticalScrollBar());
     m_list->clear();
     m_listed.clear();
     m_listed.reserve(std::size_t(salons.size()));
@@ -289,6 +298,7 @@ void SalonsView::fillList()
         m_list->addItem(new ListItem(*this, *salon));
         m_listed.push_back(salon->weak_from_this());
     }
+    ScrollPositions::restoreValue(*m_list->verticalScrollBar(), scrolled);
     m_fillingList = false;
 }
 
@@ -317,6 +327,13 @@ void SalonsView::refreshSidebar()
     // The list may be kept from an earlier fill: its current row follows the selection too.
     if (m_list->currentItem() != current)
         m_list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
+    // A salon selected by other means than a click (a request from another section, a repaired
+    // selection) is brought into view; the list otherwise stays where the user scrolled it.
+    if (selected != m_shownSelectionID) {
+        m_shownSelectionID = selected;
+        if (current)
+            m_list->scrollToItem(current, QAbstractItemView::EnsureVisible);
+    }
     m_fillingList = false;
     const bool locked = m_section->isEditOpen();
     m_list->setEnabled(!locked);
@@ -470,9 +487,8 @@ void SalonsView::sectionShownAgain()
     m_section->showAgain();
     if (!m_detailContent)
         rebuildDetail();
+    // The list stays where the user left it, the selected salon in view.
     refreshSidebar();
-    // Where a new list starts.
-    m_list->scrollToTop();
 }
 
 void SalonsView::showEvent(QShowEvent *event)

@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/AppServices.h"
@@ -86,6 +87,8 @@ private:
     SalonsSection *m_section = nullptr;
     QLabel *m_header = nullptr;
     QListWidget *m_list = nullptr;
+    // The selection the list last showed, to bring a salon selected by other means into view.
+    std::optional<QString> m_shownSelectionID;
     QToolButton *m_new = nullptr;
     QToolButton *m_duplicate = nullptr;
     QToolButton *m_delete = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/FilePanelPresenter.h"
 #include "platform/SymbolIcons.h"
+#include "platform/TableViewColumnFitter.h"
 #include "platform/TextStyle.h"
 #include "settings/CSVFieldGuide.h"
 #include "settings/CSVFieldGuideTableModel.h"
@@ -73,28 +74,20 @@ ImportExportSettingsPane::ImportExportSettingsPane(FilePanelPresenter &panels, A
     // Tab passes on to the pane's other controls; the arrows move between rows.
     table->setTabKeyNavigation(false);
     table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
+    // The field, requirement and example take what their texts need; the mapping note takes the
+    // rest and wraps, and its row grows with it.
+    table->setWordWrap(true);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QHeaderView *header = table->horizontalHeader();
-    header->setMinimumSectionSize(60);
-    // The ideal widths, widened where this platform's font needs more room for a whole value.
-    const QList<std::pair<int, int>> idealWidths = {{CSVFieldGuideTableModel::velorineField, 145},
-                                                    {CSVFieldGuideTableModel::requirement, 70},
-                                                    {CSVFieldGuideTableModel::example, 120}};
-    for (const auto &[column, ideal] : idealWidths) {
-        int needed = header->sectionSizeHint(column);
-        for (int row = 0; row < table->model()->rowCount(); ++row) {
-            const QModelIndex index = table->model()->index(row, column);
-            const QFont font = index.data(Qt::FontRole).value<QFont>();
-            const QFontMetrics metrics(index.data(Qt::FontRole).isValid() ? font : table->font());
-            needed = std::max(needed, metrics.horizontalAdvance(index.data().toString()) + 14);
-        }
-        header->resizeSection(column, std::max(ideal, needed));
-    }
-    header->setStretchLastSection(true);
+    header->setMinimumSectionSize(1);
     header->setDefaultAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 8);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setMinimumHeight(190);
+    TableViewColumnFitter::Column note;
+    note.fills = true;
+    note.minimum = 200;
+    note.maximumLines = 3;
+    (new TableViewColumnFitter(*table, {{}, {}, {}, note}))->measure();
     guideLayout->addWidget(table);
     layout->addWidget(m_guide, 1);
     layout->addStretch(0);

@@ -44,6 +44,11 @@ bool SalonDetailState::isDuplicateName(const QList<SalonModel *> &allSalons) con
     return isDuplicateSalonName(fields().name, fields().id, allSalons);
 }
 
+bool SalonDetailState::nameBlockedAsDuplicate(const QList<SalonModel *> &allSalons) const
+{
+    return m_session ? m_session->isRenamedIntoAnotherSalonsName(allSalons) : isDuplicateName(allSalons);
+}
+
 bool SalonDetailState::canSaveOrCreate(const QList<SalonModel *> &allSalons) const
 {
     if (m_session)
@@ -55,7 +60,7 @@ std::optional<QString> SalonDetailState::saveBlocker(const QList<SalonModel *> &
 {
     if (TextServices::trimmed(fields().name).isEmpty())
         return QStringLiteral("The salon needs a name before it can be saved.");
-    if (isDuplicateName(allSalons))
+    if (nameBlockedAsDuplicate(allSalons))
         return QStringLiteral("A salon with this name already exists. Choose a different name.");
     return std::nullopt;
 }

@@ -60,6 +60,10 @@ public:
     const SalonFields &fields() const;
     bool hasUnsavedChanges() const { return m_session && m_session->hasUnsavedChanges(); }
     bool isDuplicateName(const QList<SalonModel *> &allSalons) const;
+    // The name is one that may not be stored because another salon has it: a draft's name that
+    // another salon has, or a stored salon's name changed into another salon's. A stored salon
+    // that keeps a name another salon shares is not held back, and is not warned about.
+    bool nameBlockedAsDuplicate(const QList<SalonModel *> &allSalons) const;
     // Save Changes (SalonEditSession::canSave) or Create Salon (a name neither blank nor a
     // duplicate) may run.
     bool canSaveOrCreate(const QList<SalonModel *> &allSalons) const;

@@ -52,14 +52,17 @@ bool SalonEditSession::isDuplicateName(const QList<SalonModel *> &allSalons) con
     return isDuplicateSalonName(m_fields.name, m_salon->id(), allSalons);
 }
 
-bool SalonEditSession::canSave(const QList<SalonModel *> &allSalons) const
+bool SalonEditSession::isRenamedIntoAnotherSalonsName(const QList<SalonModel *> &allSalons) const
 {
-    if (trimmedName().isEmpty())
-        return false;
     const auto key = [](const QString &name) {
         return TextServices::foldingKey(TextServices::trimmed(name));
     };
-    return !isDuplicateName(allSalons) || key(m_fields.name) == key(m_saved.name());
+    return key(m_fields.name) != key(m_saved.name()) && isDuplicateName(allSalons);
+}
+
+bool SalonEditSession::canSave(const QList<SalonModel *> &allSalons) const
+{
+    return !trimmedName().isEmpty() && !isRenamedIntoAnotherSalonsName(allSalons);
 }
 
 std::optional<StoreError> SalonEditSession::saveChanges(const QList<SalonModel *> &allSalons)

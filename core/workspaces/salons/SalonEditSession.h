@@ -48,9 +48,12 @@ public:
 
     QString trimmedName() const;
     bool isDuplicateName(const QList<SalonModel *> &allSalons) const;
-    // The name is not blank and is no duplicate, or is the saved name (folded for case and
-    // accents): a name another salon already shared when the salon was saved does not hold back
-    // the other edits; only a name changed into another salon's is refused.
+    // The name was changed into another salon's name: it duplicates another salon and differs from
+    // the saved name (folded for case and accents). Keeping a name that another salon already
+    // shared when the salon was saved is no such change.
+    bool isRenamedIntoAnotherSalonsName(const QList<SalonModel *> &allSalons) const;
+    // The name is not blank and was not renamed into another salon's: a name another salon
+    // already shared when the salon was saved does not hold back the other edits.
     bool canSave(const QList<SalonModel *> &allSalons) const;
 
     // Stores the trimmed name, the fields with the references of disabled patronages emptied, and

@@ -211,7 +211,3 @@ SalonEntryColumnWidths SalonEntryColumnWidths::fitted(const StoredEntryFieldValu
     return widths;
 }
 
-double imageColumnWidth(double availableWidth, const SalonEntryColumnWidths &widths)
-{
-    return std::max(90.0, availableWidth - widths.fittedTotal() - 60.0);
-}

@@ -39,8 +39,8 @@ struct SalonEntryRow {
     static QList<SalonEntryRow> rowsOf(const QList<EntryModel *> &entries, const QSet<QString> &resetEntryIDs = {});
 };
 
-// The widths of the five fitted columns of the entries table, measured over every entry of the
-// store so that they stay the same from salon to salon.
+// The widths the five short columns of the entries table prefer, measured over every entry of the
+// store so that they stay the same from salon to salon while the table has room.
 struct SalonEntryColumnWidths {
     double entryClass = 0;
     double psaDivision = 0;
@@ -48,7 +48,6 @@ struct SalonEntryColumnWidths {
     double status = 0;
     double imageType = 0;
 
-    double fittedTotal() const { return entryClass + psaDivision + score + status + imageType; }
     // The heading's width and the widest cell text of each column, plus 24, capped at 190, 190,
     // 90, 170 and 100 points. Each distinct text is measured once.
     static SalonEntryColumnWidths fitted(const QList<EntryModel *> &allEntries,
@@ -62,6 +61,3 @@ struct SalonEntryColumnWidths {
                                          const RecordTableTextMeasurer &measure = systemFontTextMeasurer());
 };
 
-// The Image column's width: what the fitted columns and the five 12-point gaps leave of the
-// available width, at least 90 points.
-double imageColumnWidth(double availableWidth, const SalonEntryColumnWidths &widths);

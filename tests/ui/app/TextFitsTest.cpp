@@ -19,7 +19,6 @@
 #include "distinctions/fiap/FIAPEmbeddedRecordsReview.h"
 #include "distinctions/shared/DashboardCard.h"
 #include "distinctions/fiap/FIAPProgressCardView.h"
-#include "distinctions/fiap/FIAPShrinkingLabel.h"
 #include "distinctions/league/ImageLeagueTableView.h"
 #include "distinctions/shell/DistinctionsView.h"
 #include "distinctions/shell/ProgressColumn.h"
@@ -31,8 +30,10 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "platform/ShrinkingLabel.h"
 #include "platform/TextStyle.h"
 #include "salons/SalonDetailView.h"
+#include "salons/SalonEntriesTableView.h"
 #include "salons/SalonStatisticsPanel.h"
 #include "salons/SalonsView.h"
 #include "store/ModelContext.h"
@@ -181,7 +182,7 @@ protected:
         if (!card)
             return {{QStringLiteral("the FIAP card"), 1, 0}};
         QList<Fit> fits;
-        for (const FIAPShrinkingLabel *label : card->dashboardCard()->findChildren<FIAPShrinkingLabel *>()) {
+        for (const ShrinkingLabel *label : card->dashboardCard()->findChildren<ShrinkingLabel *>()) {
             if (!label->isVisible())
                 continue;
             fits.append({label->text(), label->heightForWidth(label->width()), label->height()});
@@ -212,6 +213,37 @@ protected:
                  inspector->viewport()->width()}};
     }
 
+    // The entries table of the salon with thirteen entries: the image titles and every short
+    // column whole.
+    static QList<Fit> salonEntries(TestServices &app, MainWindow &window)
+    {
+        auto *salons = window.findChild<SalonsView *>();
+        if (!salons)
+            return {{QStringLiteral("the Salons section"), 1, 0}};
+        app.navigation.setSelectedSection(AppSection::salons);
+        salons->section().select(QStringLiteral("S0"));
+        settleLayouts();
+        auto *table = window.findChild<SalonEntriesTableView *>();
+        if (!table || table->model()->rowCount() == 0)
+            return {{QStringLiteral("the entries table"), 1, 0}};
+        const QFontMetrics cells(table->font());
+        QList<Fit> fits;
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            // The Image cell draws the thumbnail and a gap before the title, 8 in from the left
+            // and 4 from the right; every cell but the last keeps 12 on its right.
+            const int chrome = (column == 0 ? 8 + 36 + 9 + 4 : 8) + (column + 1 < table->model()->columnCount() ? 12 : 0);
+            for (int row = 0; row < table->model()->rowCount(); ++row) {
+                const QString text = table->model()->index(row, column).data().toString();
+                fits.append({text, cells.horizontalAdvance(text) + chrome, table->columnWidth(column)});
+            }
+        }
+        int total = 0;
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            total += table->columnWidth(column);
+        fits.append({QStringLiteral("the table's columns"), total, table->viewport()->width()});
+        return fits;
+    }
+
     // A CSV file whose rows carry a 315-character class text, opened in the preview.
     static QList<Fit> csvWindows(TestServices &app, MainWindow &)
     {
@@ -233,13 +265,24 @@ protected:
         if (previews.isEmpty())
             return {{QStringLiteral("the CSV preview"), 1, 0}};
         VelorineCSVImportPreviewView *preview = previews.last();
+        QTableView *table = preview->table();
+        // At its own size every column shows without sideways scrolling.
+        preview->show();
+        settleLayouts();
+        const auto columnsWidth = [table] {
+            int total = 0;
+            for (int column = 0; column < table->model()->columnCount(); ++column)
+                total += table->columnWidth(column);
+            return total;
+        };
+        QList<Fit> ownSize{{QStringLiteral("the preview's columns at 1180 wide"), columnsWidth(), table->viewport()->width()}};
         preview->window()->resize(1400, 760);
         settleLayouts();
-        QTableView *table = preview->table();
         const int column = CSVImportPreviewTableModel::issue;
         const QModelIndex issue = table->model()->index(0, column);
         const QFontMetrics metrics(table->font());
-        QList<Fit> fits{{QStringLiteral("three lines of Issue / Note"), 3 * metrics.lineSpacing(), table->rowHeight(0)}};
+        QList<Fit> fits = ownSize;
+        fits.append({QStringLiteral("three lines of Issue / Note"), 3 * metrics.lineSpacing(), table->rowHeight(0)});
         const CSVImportPickerDelegate::ShownLines shown = CSVImportPickerDelegate::shownLines(
             issue.data().toString(), table->font(), table->columnWidth(column) - 8, 3);
         fits.append({QStringLiteral("lines shown of a long issue"), 3, int(shown.lines.size())});
@@ -278,6 +321,7 @@ TEST_F(TextFitsTest, TextsTheUserNeedsFitAtTheDefaultWindowSizeAtTheDefaultFontA
         {"FIAP card values", &TextFitsTest::fiapCardValues},
         {"blank salon draft", &TextFitsTest::blankDraftStatistics},
         {"CSV preview and row resolver", &TextFitsTest::csvWindows},
+        {"salon entries table", &TextFitsTest::salonEntries},
     };
     const QFont defaultFont = QApplication::font();
     for (const qreal points : {defaultFont.pointSizeF(), 12.0}) {

@@ -22,7 +22,6 @@
 #include "distinctions/ukicpg/UKICPGProgressCardView.h"
 #include "distinctions/ukicpg/UKICPGProgressRequirementBar.h"
 #include "distinctions/ukicpg/UKICPGSummaryPanel.h"
-#include "platform/ElidedLabel.h"
 #include "platform/SceneStorage.h"
 #include "support/TestSupport.h"
 #include "ui/KeyboardSupport.h"
@@ -68,7 +67,7 @@ TEST_F(FederationProgressCardsTest, ThePSACardShowsNineRowsAndTheReviewWarning)
     for (const char *text : {"PID Colour", "3D", "No Star", "Next requirement"})
         EXPECT_TRUE(emptyTexts.contains(QString::fromUtf8(text))) << text;
     QStringList progressTexts;
-    for (const ElidedLabel *label : empty.findChildren<ElidedLabel *>())
+    for (const QLabel *label : empty.findChildren<QLabel *>(u"psaProgress"_s))
         progressTexts.append(label->text());
     EXPECT_EQ(progressTexts, QStringList(9, u"1 Star \u2014 need 18 acceptances and 6 unique titles"_s));
     EXPECT_EQ(empty.findChildren<MetricBadge *>().size(), 18);

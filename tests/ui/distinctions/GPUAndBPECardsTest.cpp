@@ -148,12 +148,39 @@ TEST_F(GPUAndBPECardsTest, TheDeferredProductionStillWritesWhenTheCardIsGone)
     const QString path = app.folder.filePath(QStringLiteral("later.xlsx"));
     app.filePanels.saveAnswers = {path};
     sheet->generateButton()->click();
-    // A change to the records rebuilds the card before the production runs.
-    salon({.name = QStringLiteral("New")});
-    save();
+    // Another federation is shown before the production runs: no GPU card is left to say it.
+    view->selectSection(DistinctionsSection::psa);
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_FALSE(card<GPUProgressCardView>(*view)->savedLine()->isVisible());
+    EXPECT_EQ(card<GPUProgressCardView>(*view), nullptr);
+}
+
+TEST_F(GPUAndBPECardsTest, TheSavedLineStaysThroughRecordAndSettingsChangesWhileTheCardIsShown)
+{
+    auto view = makeView(DistinctionsSection::gpu);
+    card<GPUProgressCardView>(*view)->header()->actionButton()->click();
+    auto *sheet = qobject_cast<GPUCrownApplicationReviewSheet *>(view->presentedSheet());
+    ASSERT_NE(sheet, nullptr);
+    app.filePanels.saveAnswers = {app.folder.filePath(QStringLiteral("crown.xlsx"))};
+    sheet->generateButton()->click();
+    // A change to the records rebuilds the card before the production runs: the card shown then
+    // says it.
+    salon({.id = QStringLiteral("S-new"), .name = QStringLiteral("New")});
+    save();
+    QCoreApplication::processEvents();
+    const auto savedLine = [&]() -> QString {
+        GPUProgressCardView *shown = card<GPUProgressCardView>(*view);
+        return shown && !shown->savedLine()->isHidden() ? shown->savedLine()->text() : QString();
+    };
+    EXPECT_EQ(savedLine(), QStringLiteral("Saved crown.xlsx"));
+
+    salon({.id = QStringLiteral("S-newer"), .name = QStringLiteral("Newer")});
+    save();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(savedLine(), QStringLiteral("Saved crown.xlsx"));
+    PhotographerSettings::gpuMemberID.write(app.defaults, QStringLiteral("GPU-77"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(savedLine(), QStringLiteral("Saved crown.xlsx"));
 }
 
 TEST_F(GPUAndBPECardsTest, BPEFiveRecordedDisablesTheApplicationAndShowsPostCrownProgress)

@@ -9,8 +9,8 @@
 #include "app/VelorineCommands.h"
 #include "help/HelpBlockWidgets.h"
 #include "help/HelpPageView.h"
-#include "help/HelpParagraphText.h"
 #include "platform/TextStyle.h"
+#include "platform/WrappingText.h"
 #include "ui/UiTestSupport.h"
 #include "workspaces/help/HelpPages.h"
 
@@ -71,7 +71,7 @@ TEST_F(HelpPageViewTest, EveryTextWrapsAndIsNeverCutInANarrowColumn)
             EXPECT_LE(label->mapTo(column, QPoint(label->width(), 0)).x(), column->width())
                 << label->text().toStdString();
         }
-        for (HelpParagraphText *paragraph : column->findChildren<HelpParagraphText *>())
+        for (WrappingText *paragraph : column->findChildren<WrappingText *>())
             EXPECT_GE(paragraph->height(), paragraph->heightForWidth(paragraph->width()))
                 << paragraph->text().toStdString();
     }

@@ -21,6 +21,7 @@
 #include "import/CSVImportRowResolverView.h"
 #include "import/VelorineCSVImportCoordinator.h"
 #include "import/VelorineCSVImportPreviewView.h"
+#include "platform/WrappingText.h"
 #include "import/VelorineCSVReader.h"
 #include "platform/ControlCellTable.h"
 #include "platform/ScriptedPresenters.h"
@@ -99,6 +100,17 @@ protected:
     }
 
     qsizetype storedEntries() { return container->mainContext().fetchEntries().size(); }
+
+    // The preview shown, with the row resolver of its first line open.
+    static CSVImportRowResolverView *resolverOfFirstLine(VelorineCSVImportPreviewView *view)
+    {
+        view->show();
+        processEvents();
+        view->table()->selectRow(0);
+        view->resolveSelectedRow();
+        processEvents();
+        return view->resolver();
+    }
 
     // A click on a picker cell opens the picker; on a Needs Review line, once no double click can follow.
     static QComboBox *clickPicker(VelorineCSVImportPreviewView *view, int row, int column)
@@ -225,11 +237,19 @@ TEST_F(CSVImportWindowsTest, TheTableShowsTheEffectiveRowsAsPlainText)
     EXPECT_EQ(view->table()->toolTip(), QStringLiteral("Double-click a Needs Review row to resolve it"));
     EXPECT_EQ(view->table()->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_FALSE(view->table()->isSortingEnabled());
-    for (int column = 0; column < 9; ++column)
-        EXPECT_GE(view->table()->horizontalHeader()->sectionSize(column), 48);
-    EXPECT_EQ(view->table()->horizontalHeader()->sectionSize(2), 240);
-    view->table()->horizontalHeader()->resizeSection(2, 20);
-    EXPECT_EQ(view->table()->horizontalHeader()->sectionSize(2), 180);
+    // At the window's own size every column shows without sideways scrolling: the short columns
+    // at what their texts need, the Salon column at least at its minimum.
+    view->show();
+    processEvents();
+    QHeaderView *header = view->table()->horizontalHeader();
+    int total = 0;
+    for (int column = 0; column < header->count(); ++column)
+        total += header->sectionSize(column);
+    EXPECT_LE(total, view->table()->viewport()->width());
+    EXPECT_GE(header->sectionSize(3), view->table()->fontMetrics().horizontalAdvance(QStringLiteral("2026-03-01")));
+    EXPECT_GE(header->sectionSize(2), 180);
+    header->resizeSection(2, 20);
+    EXPECT_EQ(header->sectionSize(2), 180);
     EXPECT_EQ(view->summaryCount(QStringLiteral("Needs review"))->text(), QStringLiteral("3"));
     EXPECT_FALSE(view->importButton()->isEnabled());
 }
@@ -414,20 +434,16 @@ TEST_F(CSVImportWindowsTest, ResolverControlsWriteTheirDecisions)
         QStringLiteral("Fog,Salon,,,Colour"),
     });
     ASSERT_TRUE(view);
-    view->show();
-    processEvents();
-    view->table()->selectRow(0);
-    view->resolveSelectedRow();
-    CSVImportRowResolverView *resolver = view->resolver();
+    CSVImportRowResolverView *resolver = resolverOfFirstLine(view);
     ASSERT_TRUE(resolver);
     EXPECT_FALSE(resolver->salonNameField());
     ASSERT_TRUE(resolver->salonPicker() && resolver->countryPicker() && resolver->scoreField());
-    bool issueShown = false;
-    for (const QLabel *label : resolver->findChildren<QLabel *>()) {
+    for (const QLabel *label : resolver->findChildren<QLabel *>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
-        issueShown |= label->text().contains(QStringLiteral("Country not recognised: <b>x</b>"));
-    }
-    EXPECT_TRUE(issueShown);
+    // The issue line is drawn as plain text.
+    const auto *issues = resolver->findChild<WrappingText *>(QStringLiteral("issueLine"));
+    ASSERT_TRUE(issues);
+    EXPECT_TRUE(issues->text().contains(QStringLiteral("Country not recognised: <b>x</b>")));
     EXPECT_EQ(resolver->salonPicker()->count(), 5);
     EXPECT_EQ(resolver->salonPicker()->itemText(4), QStringLiteral("Keep as new salon"));
     EXPECT_EQ(resolver->scoreField()->text(), QStringLiteral("twelve"));
@@ -557,4 +573,22 @@ TEST_F(CSVImportWindowsTest, OneClickOpensThePickerOfAnotherLine)
     ASSERT_TRUE(editor);
     QTRY_VERIFY(QApplication::activePopupWidget());
     EXPECT_EQ(view->table()->currentIndex().row(), 1);
+}
+
+TEST_F(CSVImportWindowsTest, TheResolversIssueLineBreaksAWordLongerThanTheSheetAndShowsEveryLine)
+{
+    const QString word = QStringLiteral("Landscape").repeated(14);
+    VelorineCSVImportPreviewView *view = open({QStringLiteral("Dawn,Salon,,,") + word});
+    ASSERT_TRUE(view);
+    CSVImportRowResolverView *resolver = resolverOfFirstLine(view);
+    ASSERT_TRUE(resolver);
+    const auto *issues = resolver->findChild<WrappingText *>(QStringLiteral("issueLine"));
+    ASSERT_TRUE(issues);
+    ASSERT_TRUE(issues->text().contains(word));
+    // Inside the sheet's margins, as high as its lines, and every line more than one.
+    EXPECT_LE(issues->mapTo(resolver, QPoint(issues->width(), 0)).x(), resolver->width() - 18);
+    EXPECT_GE(issues->height(), issues->heightForWidth(issues->width()));
+    EXPECT_GT(issues->heightForWidth(issues->width()), 2 * issues->fontMetrics().lineSpacing());
+    EXPECT_LE(resolver->doneButton()->mapTo(resolver, QPoint(0, resolver->doneButton()->height())).y(),
+              resolver->height());
 }

@@ -16,6 +16,8 @@
 #include <functional>
 
 #include "platform/ContentUnavailableView.h"
+#include "platform/ShrinkingLabel.h"
+#include "platform/TextStyle.h"
 #include "salons/InspectorSplitter.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonDetailsForm.h"
@@ -384,6 +386,42 @@ TEST_F(SalonsViewTest, ScoreHeadingSortsAndReverses)
               QStringLiteral("Click to reverse sort order"));
 }
 
+TEST_F(SalonsViewTest, EntryButtonsCarryOnlyTheirOwnHelpTexts)
+{
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    addEntry(salon, addImage(QStringLiteral("Dawn")), QStringLiteral("Pending"));
+    save();
+    SalonEntriesSection *entries = show().detailView()->entriesSection();
+    // Only "Edit Entry" has a help text; the shortcuts are the buttons' own, not their help.
+    EXPECT_EQ(entries->editEntryButton()->toolTip(), QStringLiteral("Edit this salon submission, not the master image"));
+    EXPECT_EQ(entries->goToImageButton()->toolTip(), QString());
+    EXPECT_EQ(entries->enterResultsButton()->toolTip(), QString());
+    EXPECT_EQ(entries->addEntryButton()->toolTip(), QString());
+}
+
+TEST_F(SalonsViewTest, TheDuplicateNameWarningShowsOnlyForARenameIntoAnotherSalonsName)
+{
+    addSalon({.name = QStringLiteral("Twin Salon"), .closingDate = firstMarch});
+    SalonModel *twin = addSalon({.name = QStringLiteral("Twin Salon"), .closingDate = firstMay});
+    addSalon({.name = QStringLiteral("Bristol")});
+    save();
+    SalonsView &salons = show();
+    salons.section().select(twin->id());
+    SalonDetailView *detail = salons.detailView();
+    auto *warning = detail->findChild<QLabel *>(QStringLiteral("duplicateNameWarning"));
+    ASSERT_TRUE(warning);
+    EXPECT_FALSE(warning->isVisibleTo(detail));
+
+    detail->nameHeader()->beginEditingName();
+    QLineEdit *name = detail->nameHeader()->nameField();
+    name->clear();
+    QTest::keyClicks(name, "bristol");
+    EXPECT_TRUE(warning->isVisibleTo(detail));
+    name->clear();
+    QTest::keyClicks(name, "twin salon");
+    EXPECT_FALSE(warning->isVisibleTo(detail));
+}
+
 TEST_F(SalonsViewTest, GoToImageNeedsAnImageAndSpaceOpensIt)
 {
     ImageModel *image = addImage(QStringLiteral("Dawn"));
@@ -584,6 +622,38 @@ TEST_F(SalonsViewTest, EnterResultsShowsProgressAndKeepsUntouchedDisallowedResul
     EXPECT_TRUE(detail->state().hasUnsavedChanges());
 }
 
+TEST_F(SalonsViewTest, EnterResultsSaysAllResultsEnteredWithItsSymbolOnceNothingIsPending)
+{
+    SalonModel *salon = addSalon({.name = QStringLiteral("Riga")});
+    addEntry(salon, addImage(QStringLiteral("Dawn")), QStringLiteral("Acceptance"), 10, QStringLiteral("A"));
+    addEntry(salon, addImage(QStringLiteral("Dusk")), QStringLiteral("Pending"), std::nullopt, QStringLiteral("B"));
+    save();
+    SalonDetailView *detail = show().detailView();
+    detail->enterResults();
+    auto *sheet = detail->findChild<SalonResultsEditorView *>();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->allEnteredNote()->isVisibleTo(sheet));
+    EXPECT_TRUE(sheet->noteText()->isVisibleTo(sheet));
+
+    QComboBox *pending = sheet->statusPicker(1);
+    const int acceptance = pending->findText(QStringLiteral("Acceptance"));
+    pending->setCurrentIndex(acceptance);
+    Q_EMIT pending->activated(acceptance);
+    EXPECT_TRUE(sheet->allEnteredNote()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->noteTitle()->isVisibleTo(sheet));
+    EXPECT_FALSE(sheet->noteText()->isVisibleTo(sheet));
+    const QLabel *words = nullptr;
+    for (const QLabel *label : sheet->allEnteredNote()->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            words = label;
+    }
+    ASSERT_TRUE(words);
+    // The words alone, the check mark being a symbol of its own, in the headline font.
+    EXPECT_EQ(words->text(), QStringLiteral("All results entered"));
+    EXPECT_EQ(words->font(), TextStyles::font(TextStyle::headline));
+    EXPECT_FALSE(sheet->allEnteredSymbol()->pixmap().isNull());
+}
+
 // Rows are built as they come into view; Tab still walks every row in table order, and Done
 // writes the rows that were never built as well.
 TEST_F(SalonsViewTest, EnterResultsBuildsRowsAsTheyComeIntoViewAndDoneWritesEveryRow)
@@ -720,9 +790,10 @@ TEST_F(SalonsViewTest, ASalonReopenedAtLaunchShowsNoEditAndLocksNothing)
           .hasBPEPatronage = true,
           .hasUKICPGPatronage = true},
          false},
+        // A name shared with another salon, kept as it is, is no reason for the warning.
         {"a duplicate name, BPE, International",
          {.name = QStringLiteral("bristol"), .iaapTypeValue = international, .hasBPEPatronage = true},
-         true},
+         false},
         {"BPE, National",
          {.name = QStringLiteral("Bath"),
           .iaapTypeValue = QStringLiteral("National"),
@@ -860,23 +931,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The salon's name in the header takes all the room the row has before it is cut: a name that
 // fits is shown whole, and one that does not is cut at the row's edge, not at half of it.
-TEST(SalonNameHeaderTest, TheNameTakesTheRoomOfItsRowBeforeItIsCut)
+TEST(SalonNameHeaderTest, TheWholeNameShowsTakingTheRoomOfItsRowAndWrappingWhenItMust)
 {
     const QString name = QStringLiteral("Highland International Exhibition of Photography 2013");
-    for (const int width : {1000, 420}) {
+    for (const int width : {1000, 560, 300}) {
         SalonNameHeader header(false);
-        header.update(name, false, true);
-        header.resize(width, 60);
+        header.update(name, width < 400, true);
+        header.resize(width, header.heightForWidth(width) > 0 ? header.heightForWidth(width) : 60);
         header.show();
         QCoreApplication::processEvents();
-        auto *label = header.findChild<QLabel *>(QStringLiteral("salonNameLabel"));
+        auto *label = header.findChild<ShrinkingLabel *>(QStringLiteral("salonNameLabel"));
         ASSERT_TRUE(label);
-        const int needed = label->fontMetrics().horizontalAdvance(name);
         SCOPED_TRACE(width);
-        if (needed + 60 < width)
-            EXPECT_GE(label->width(), needed);
-        else
-            EXPECT_GE(label->width(), width - 60);
+        // Never cut: on one line (shrunk if need be) or wrapped onto further lines.
+        EXPECT_EQ(label->shownText(label->width()), name);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        if (width == 1000) {
+            EXPECT_TRUE(label->fitsOnOneLine(label->width()));
+        }
     }
 }
 

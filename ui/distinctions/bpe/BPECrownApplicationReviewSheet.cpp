@@ -13,6 +13,9 @@
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/shared/LabelledValueRow.h"
 #include "platform/AlertPresenter.h"
+#include "platform/CutPlaces.h"
+#include "platform/ElidedText.h"
+#include "platform/TableViewColumnFitter.h"
 #include "platform/TextStyle.h"
 #include "workspaces/distinctions/bpe/BPEApplicationGeneration.h"
 #include "workspaces/distinctions/bpe/BPEApplicationReview.h"
@@ -101,15 +104,14 @@ BPECrownApplicationReviewSheet::BPECrownApplicationReviewSheet(const BPECrownApp
         m_table->setTextElideMode(Qt::ElideRight);
         m_table->verticalHeader()->hide();
         m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        QHeaderView *columns = m_table->horizontalHeader();
-        columns->setMinimumSectionSize(55);
-        columns->setSectionResizeMode(0, QHeaderView::Stretch);
-        // The narrow columns keep their widths, widened only where a larger font needs it.
-        for (const auto &[index, width] : {std::pair{1, 55}, {2, 80}, {3, 90}}) {
-            const QString title = m_table->model()->headerData(index, Qt::Horizontal, Qt::DisplayRole).toString();
-            columns->setSectionResizeMode(index, QHeaderView::Fixed);
-            columns->resizeSection(index, std::max(width, columns->fontMetrics().horizontalAdvance(title) + 16));
-        }
+        m_table->horizontalHeader()->setMinimumSectionSize(1);
+        // The exhibition takes what the year, section and count leave, which take what they need;
+        // an exhibition's name too long for the sheet is cut and shown whole as a tooltip.
+        m_table->setProperty(ElidedText::placeProperty, CutPlaces::salonInTable());
+        TableViewColumnFitter::Column exhibition;
+        exhibition.fills = true;
+        exhibition.minimum = 180;
+        (new TableViewColumnFitter(*m_table, {exhibition, {}, {}, {}}))->measure();
         evidence = m_table;
     }
     sectionColumn->addWidget(section(QStringLiteral("Evidence"), evidence));

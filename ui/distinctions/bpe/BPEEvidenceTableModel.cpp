@@ -1,4 +1,5 @@
 #include "distinctions/bpe/BPEEvidenceTableModel.h"
+#include "platform/TextStyle.h"
 
 BPEEvidenceTableModel::BPEEvidenceTableModel(QList<BPECrownApplicationEvidenceRow> rows, QObject *parent)
     : QAbstractTableModel(parent), m_rows(std::move(rows))
@@ -21,12 +22,11 @@ QVariant BPEEvidenceTableModel::data(const QModelIndex &index, int role) const
         return {};
     const BPECrownApplicationEvidenceRow &row = m_rows.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        switch (index.column()) {
-        case 0: return row.exhibition;
-        case 1: return row.year;
-        case 2: return row.section;
-        case 3: return QString::number(row.acceptances);
-        }
+        const QString text = index.column() == 0   ? row.exhibition
+                             : index.column() == 1 ? row.year
+                             : index.column() == 2 ? row.section
+                                                   : QString::number(row.acceptances);
+        return role == Qt::ToolTipRole ? TextStyles::toolTip(text) : text;
     }
     if (role == Qt::TextAlignmentRole && index.column() == 3)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);

@@ -5,12 +5,14 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include "distinctions/shared/RoundedPanel.h"
 #include "platform/ControlTitle.h"
 #include "platform/ItemViewKeys.h"
+#include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -30,6 +32,8 @@ HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *p
     for (const HistoryColumn &column : columns) {
         QLabel *title = TextStyles::label(column.title, TextStyle::caption, TextColor::secondary, QFont::DemiBold);
         title->setParent(m_header);
+        if (!column.cutPlace.isEmpty())
+            title->setProperty(ElidedText::placeProperty, column.cutPlace);
         title->setWordWrap(false);
         title->setTextFormat(Qt::PlainText);
         titleHeight = qMax(titleHeight, title->sizeHint().height());
@@ -79,11 +83,14 @@ void HistoryTable::setRows(const QList<QStringList> &rows, const QString &rowHel
         item->setEditable(false);
         m_model.appendRow(item);
     }
-    // Rows with a caption line are taller than the others.
-    m_list->setUniformItemSizes(!anyCaption);
+    m_delegate->measure(rows, captions);
+    // Rows with a caption line, or a cell wrapped over several lines, are taller than the others.
+    m_list->setUniformItemSizes(!anyCaption && !m_delegate->hasWrappingColumn());
     const bool showEmpty = rows.isEmpty() && !m_empty->text().isEmpty();
     m_empty->setVisible(showEmpty);
     m_list->setVisible(!showEmpty);
+    placeColumnTitles();
+    updateGeometry();
 }
 
 void HistoryTable::setEmptyText(const QString &text)
@@ -122,6 +129,28 @@ std::optional<QString> HistoryTable::cutText(int row, int column) const
     return m_delegate->cutText(m_model.index(row, 0), column, m_list->viewport()->width());
 }
 
+QSize HistoryTable::minimumSizeHint() const
+{
+    const QSize base = QWidget::minimumSizeHint();
+    const int chrome = (m_style.framed ? 2 : 0) + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    return {std::max(base.width(), m_delegate->leastRowWidth() + chrome), base.height()};
+}
+
+QString HistoryTable::toolTipAt(const QPoint &viewportPosition) const
+{
+    // Over a cut cell the tip is the cell's full text; elsewhere the row's help.
+    const QModelIndex index = m_list->indexAt(viewportPosition);
+    if (!index.isValid())
+        return {};
+    const int width = m_list->viewport()->width();
+    const int column = m_delegate->columnAt(viewportPosition.x(), width);
+    if (const std::optional<QString> full = m_delegate->cutText(index, column, width))
+        return *full;
+    if (m_helpColumn >= 0 && column != m_helpColumn)
+        return {};
+    return index.data(Qt::ToolTipRole).toString();
+}
+
 void HistoryTable::placeColumnTitles()
 {
     const QList<std::pair<int, int>> spans = columnSpans();
@@ -149,8 +178,13 @@ void HistoryTable::showRowMenu(int row, const QPoint &globalPosition)
 
 bool HistoryTable::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
         placeColumnTitles();
+        m_delegate->setRowWidth(m_list->viewport()->width());
+        // The rows' heights follow their wrapped cells at the new width.
+        if (m_delegate->hasWrappingColumn())
+            m_list->doItemsLayout();
+    }
     if (watched == m_list && event->type() == QEvent::ContextMenu && !m_contextTitle.isEmpty()) {
         // The menu key: the menu of the current row, at the row.
         const QModelIndex current = m_list->currentIndex();
@@ -168,17 +202,10 @@ bool HistoryTable::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == m_list->viewport() && event->type() == QEvent::ToolTip) {
-        // Over a cut cell the tip is the cell's full text; elsewhere the row's help.
         const auto *help = static_cast<QHelpEvent *>(event);
-        const QModelIndex index = m_list->indexAt(help->pos());
-        if (index.isValid()) {
-            const int width = m_list->viewport()->width();
-            const std::optional<QString> full = m_delegate->cutText(index, m_delegate->columnAt(help->pos().x(), width), width);
-            const QString tip = full ? *full : index.data(Qt::ToolTipRole).toString();
-            if (!tip.isEmpty()) {
-                QToolTip::showText(help->globalPos(), tip, m_list->viewport());
-                return true;
-            }
+        if (const QString tip = toolTipAt(help->pos()); !tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), TextStyles::toolTip(tip), m_list->viewport());
+            return true;
         }
         QToolTip::hideText();
         event->ignore();

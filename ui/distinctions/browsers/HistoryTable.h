@@ -4,8 +4,9 @@
 // built scrolling list of rows, optionally on a framed surface. A double click reports the row and
 // the column under the pointer, as does the one item of an optional row context menu; the owner
 // decides what opens. From the keyboard, Return and Enter report the current row with its first
-// column, and the menu key opens the current row's menu. A cell too long for its column ends in an
-// ellipsis and shows its full text as a tooltip.
+// column, and the menu key opens the current row's menu. The columns share the width by the tables'
+// column policy over the texts of the rows shown; a cell still too long for its column ends in an
+// ellipsis and shows its full text as a tooltip, or wraps when its column wraps.
 
 #include <QListView>
 #include <QStandardItemModel>
@@ -34,6 +35,12 @@ public:
     // One cell list per row and the help text shown over the rows; a row's caption, when not empty,
     // is a second line under its last cell.
     void setRows(const QList<QStringList> &rows, const QString &rowHelp, const QStringList &captions = {});
+    // Shows the row help only over the cells of one column (the one a double click acts on); by
+    // default it shows over the whole row.
+    void setHelpColumn(int column) { m_helpColumn = column; }
+    // The help text shown over a point of a row: the full text of a cut cell there, else the row
+    // help where it applies, else nothing.
+    QString toolTipAt(const QPoint &viewportPosition) const;
     // Gives every row a context menu with one item, which reports the row.
     void setRowContextAction(const QString &title, const QString &symbolName);
     // The text shown instead of rows when there are none (empty for none).
@@ -48,6 +55,9 @@ public:
     QList<std::pair<int, int>> columnSpans() const;
     // The full text of the cell that the table cuts (the tooltip over it); none when it is whole.
     std::optional<QString> cutText(int row, int column) const;
+    // At least as wide as the rows need to show every text whole but the names cut on purpose,
+    // so that the panes beside it give way first.
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void rowDoubleClicked(int row, int column);
@@ -70,4 +80,5 @@ private:
     QListView *m_list = nullptr;
     class QLabel *m_empty = nullptr;
     Style m_style;
+    int m_helpColumn = -1;
 };

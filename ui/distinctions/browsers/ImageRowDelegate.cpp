@@ -111,6 +111,18 @@ int ImageRowDelegate::textWidth(int rowWidth, qint64 count) const
     return qMax(0, content - RecordThumbnails::listThumbnailSize.width() - spacing - 8 - badgeColumnSize(count).width());
 }
 
+int ImageRowDelegate::neededRowWidth(const QModelIndex &index) const
+{
+    const qint64 count = index.data(ImageRowListModel::CountRole).toLongLong();
+    const QFont titleFont = TextStyles::font(TextStyle::subheadline, m_semiboldTitle ? QFont::DemiBold : QFont::Medium);
+    const int text = std::max(QFontMetrics(titleFont).horizontalAdvance(index.data(ImageRowListModel::TitleRole).toString()),
+                              QFontMetrics(TextStyles::font(TextStyle::caption))
+                                  .horizontalAdvance(index.data(ImageRowListModel::CaptionRole).toString()));
+    // What textWidth takes off a row.
+    return text + 1 + 2 * horizontalPadding + RecordThumbnails::listThumbnailSize.width() + spacing + 8
+           + badgeColumnSize(count).width();
+}
+
 QSize ImageRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     const QFontMetrics titleMetrics(TextStyles::font(TextStyle::subheadline, QFont::DemiBold));

@@ -20,6 +20,8 @@ public:
 
     // The width the title and the caption get in a row of the given width whose badge shows count.
     int textWidth(int rowWidth, qint64 count) const;
+    // The width of a row that shows its title and caption whole.
+    int neededRowWidth(const QModelIndex &index) const;
 
 private:
     // The size of the badge with its heading, when there is one.

@@ -1,6 +1,8 @@
 #include "distinctions/browsers/ImageRowListView.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
 
 #include "distinctions/browsers/ImageRowDelegate.h"
 #include "platform/ItemViewKeys.h"
@@ -51,6 +53,20 @@ void ImageRowListView::followHighlight()
             return;
         }
     }
+}
+
+int ImageRowListView::neededWidth() const
+{
+    const auto *delegate = static_cast<const ImageRowDelegate *>(itemDelegate());
+    int widest = 0;
+    for (int row = 0; row < m_model.rowCount(); ++row)
+        widest = std::max(widest, delegate->neededRowWidth(m_model.index(row, 0)));
+    return widest + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+int ImageRowListView::preferredPaneWidth() const
+{
+    return std::clamp(neededWidth() + 8, 270, 320);
 }
 
 void ImageRowListView::setRows(QList<ImageRow> rows, const std::optional<QString> &highlightedID,

@@ -9,6 +9,7 @@
 #include "distinctions/browsers/ImageRowListView.h"
 #include "distinctions/shared/RoundedPanel.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/CutPlaces.h"
 #include "platform/PreferredWidthPane.h"
 #include "platform/TextStyle.h"
 
@@ -59,7 +60,8 @@ RecordsBrowser::RecordsBrowser(RecordsBrowserKind kind, QWidget *parent)
     row->setSpacing(12);
 
     // The list is 270 wide when the row has room, 230 at least.
-    auto *listPane = new PreferredWidthPane(270, content);
+    m_listPane = new PreferredWidthPane(270, content);
+    PreferredWidthPane *listPane = m_listPane;
     listPane->setMinimumWidth(230);
     listPane->setMaximumWidth(320);
     auto *listLayout = new QVBoxLayout(listPane);
@@ -91,7 +93,8 @@ RecordsBrowser::RecordsBrowser(RecordsBrowserKind kind, QWidget *parent)
     historyLayout->addSpacing(6);
     QList<HistoryColumn> columns;
     for (const RecordsBrowserColumn &column : m_member.columns)
-        columns.append(HistoryColumn{column.title, column.width});
+        columns.append(HistoryColumn{column.title, column.fills, 0, column.wraps,
+                                     column.fills ? CutPlaces::salonInTable() : QString()});
     HistoryTable::Style style;
     if (!m_member.hasFramedHistory) {
         style.framed = false;
@@ -126,6 +129,8 @@ void RecordsBrowser::setGroups(QList<ImageRecordGroup> groups, const std::option
         rows.append(ImageRow{group.id, group.imageTitle, recordsRowCountText(m_member, group.entries.size()),
                              group.entries.size(), group.image});
     m_imageList->setRows(std::move(rows), m_selectedImageID);
+    // The list takes up to its widest width for its titles to show whole.
+    m_listPane->setPreferredWidth(m_imageList->preferredPaneWidth());
     m_body->setCurrentIndex(m_groups.isEmpty() ? 0 : 1);
     showHistory();
 }

@@ -16,6 +16,7 @@ class ContentUnavailableView;
 class EntryModel;
 class HistoryTable;
 class ImageRowListView;
+class PreferredWidthPane;
 class QLabel;
 class QStackedLayout;
 
@@ -55,6 +56,7 @@ private:
     QStackedLayout *m_body = nullptr;
     ContentUnavailableView *m_placeholder = nullptr;
     ImageRowListView *m_imageList = nullptr;
+    PreferredWidthPane *m_listPane = nullptr;
     QLabel *m_historyTitle = nullptr;
     QLabel *m_historyCount = nullptr;
     HistoryTable *m_history = nullptr;

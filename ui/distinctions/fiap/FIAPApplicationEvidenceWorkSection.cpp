@@ -11,7 +11,9 @@
 #include "distinctions/fiap/FIAPColors.h"
 #include "distinctions/fiap/FIAPListThumbnail.h"
 #include "models/EntryModel.h"
+#include "platform/CutPlaces.h"
 #include "platform/ElidedLabel.h"
+#include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationEvidenceTexts.h"
@@ -27,6 +29,9 @@ public:
 
     QSize sizeHint() const override { return layout()->sizeHint(); }
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    // The countries wrap onto further lines in a narrow header, which grows.
+    bool hasHeightForWidth() const override { return layout()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
 };
 
 } // namespace
@@ -42,6 +47,9 @@ FIAPApplicationEvidenceWorkSection::FIAPApplicationEvidenceWorkSection(FIAPAppli
 
     auto *header = new SectionHeaderButton(this);
     header->setFlat(true);
+    QSizePolicy headerPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    headerPolicy.setHeightForWidth(true);
+    header->setSizePolicy(headerPolicy);
     header->setAccessibleName(m_work.imageTitle);
     m_header = header;
     auto *row = new QHBoxLayout(header);
@@ -82,12 +90,12 @@ FIAPApplicationEvidenceWorkSection::FIAPApplicationEvidenceWorkSection(FIAPAppli
     texts->addWidget(caption);
     texts->addStretch(1);
     row->addLayout(texts, 1);
-    auto *countries = new ElidedLabel(m_work.countriesText(), header);
+    // Every country is named: a list longer than the room left wraps onto further lines.
+    QLabel *countries = TextStyles::label(m_work.countriesText(), TextStyle::caption, TextColor::secondary);
+    countries->setParent(header);
+    countries->setObjectName(QStringLiteral("evidenceCountries"));
     countries->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TextStyles::apply(countries, TextStyle::caption, TextColor::secondary);
-    countries->setMaximumWidth(300);
-    countries->setMinimumWidth(std::min(countries->sizeHint().width() + 2, 300));
-    row->addWidget(countries, 0);
+    row->addWidget(countries, 1);
     for (QWidget *child : header->findChildren<QWidget *>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(header);
@@ -111,6 +119,16 @@ void FIAPApplicationEvidenceWorkSection::setExpanded(bool expanded)
         for (qsizetype r = 0; r < m_work.records.size(); ++r) {
             const QStringList cells = FIAPApplicationEvidenceTexts::recordCells(m_work.records[r]);
             for (qsizetype c = 0; c < cells.size(); ++c) {
+                if (c == 0) {
+                    // The salon's name gives way to the country, date, reference and result,
+                    // which stay whole; a name cut short shows whole as a tooltip.
+                    auto *salon = new ElidedLabel(cells[c], m_records);
+                    TextStyles::apply(salon, TextStyle::caption, TextColor::secondary);
+                    salon->setProperty(ElidedText::placeProperty, CutPlaces::salonInTable());
+                    salon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+                    grid->addWidget(salon, static_cast<int>(r), 0);
+                    continue;
+                }
                 QLabel *cell = TextStyles::label(cells[c], TextStyle::caption, TextColor::secondary);
                 cell->setWordWrap(false);
                 grid->addWidget(cell, static_cast<int>(r), static_cast<int>(c), Qt::AlignLeft);

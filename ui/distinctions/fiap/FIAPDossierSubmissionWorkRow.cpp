@@ -7,7 +7,10 @@
 
 #include "distinctions/fiap/FIAPListThumbnail.h"
 #include "models/EntryModel.h"
+#include "platform/CutPlaces.h"
 #include "platform/ElidedLabel.h"
+#include "platform/ElidedText.h"
+#include "platform/ElidingComboBox.h"
 #include "platform/TextStyle.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationEvidenceTexts.h"
 #include "workspaces/distinctions/fiap/FIAPSubmissionPhotographSelection.h"
@@ -38,10 +41,13 @@ FIAPDossierSubmissionWorkRow::FIAPDossierSubmissionWorkRow(const FIAPApplication
     texts->addWidget(m_summary);
     layout->addLayout(texts, 1);
 
-    m_picker = new QComboBox(this);
+    // At least 280 wide, wider where the row has room for the options' labels; a label still too
+    // long for it is cut with "…" and shown whole as a tooltip.
+    m_picker = new ElidingComboBox(this);
     m_picker->setAccessibleName(QStringLiteral("Representative result"));
-    m_picker->setFixedWidth(280);
-    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_picker->setMinimumWidth(280);
+    m_picker->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_picker->setProperty(ElidedText::placeProperty, CutPlaces::salonInTable());
     int current = -1;
     for (const FIAPResultRecord &record : candidates) {
         if (record.id() == selectedRecordID)

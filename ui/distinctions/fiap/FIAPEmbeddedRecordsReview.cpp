@@ -15,6 +15,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/CutPlaces.h"
 #include "platform/PreferredWidthPane.h"
 #include "platform/SceneStorage.h"
 #include "platform/TextStyle.h"
@@ -35,7 +36,7 @@ const ImageModel *imageOfFirst(const QList<FIAPExcludedRecord> &records)
 }
 
 // An image list in its panel: heading, list, hint; 270 wide when the row has room, 230 at least.
-QWidget *listPane(ImageRowListView *list, QWidget *parent)
+PreferredWidthPane *listPane(ImageRowListView *list, QWidget *parent)
 {
     auto *pane = new PreferredWidthPane(270, parent);
     pane->setMinimumWidth(230);
@@ -118,7 +119,8 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         m_eligibleList = new ImageRowListView(QStringLiteral("Records"), false, 6);
-        row->addWidget(listPane(m_eligibleList, eligiblePage), 0);
+        PreferredWidthPane *eligiblePane = listPane(m_eligibleList, eligiblePage);
+        row->addWidget(eligiblePane, 0);
         row->addWidget(verticalDivider(eligiblePage));
         auto *detailHost = new PreferredWidthPane(std::nullopt, eligiblePage);
         m_eligibleDetail = new QStackedLayout(detailHost);
@@ -140,11 +142,11 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         style.rowHorizontalPadding = 10;
         style.rowVerticalPadding = 6;
         style.dividerAfterLast = true;
-        m_eligibleHistory = new HistoryTable({{QStringLiteral("Salon"), 0},
-                                              {QStringLiteral("Country"), 105, 80},
-                                              {QStringLiteral("Date"), 95, 84},
-                                              {QStringLiteral("Status"), 118, 90},
-                                              {QStringLiteral("FIAP Ref."), 95, 80}},
+        m_eligibleHistory = new HistoryTable({{QStringLiteral("Salon"), true, 0, false, CutPlaces::salonInTable()},
+                                              {QStringLiteral("Country")},
+                                              {QStringLiteral("Date")},
+                                              {QStringLiteral("Status")},
+                                              {QStringLiteral("FIAP Ref.")}},
                                              style, history);
         historyLayout->addWidget(m_eligibleHistory, 1);
         m_eligibleDetail->addWidget(history);
@@ -155,6 +157,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             rows.append(ImageRow{group.id, details[0], details[1], group.records.size(), imageOfFirst(group.records)});
         }
         m_eligibleList->setRows(rows, std::nullopt);
+        eligiblePane->setPreferredWidth(m_eligibleList->preferredPaneWidth());
         connect(m_eligibleList, &ImageRowListView::rowClicked, this, [this](const QString &id) {
             FIAPRecordsReviewModel::Selections selections = storedSelections();
             selections.eligibleImageID = id;
@@ -181,9 +184,9 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             QStringLiteral("No Validation Issues"), QStringLiteral("checkmark.circle"),
             QStringLiteral("The FIAP records currently pass the configured validation checks."), validationPage));
     } else {
-        m_validation = new HistoryTable({{QStringLiteral("Image"), 220, 160},
-                                         {QStringLiteral("Severity"), 105, 85},
-                                         {QStringLiteral("Message"), 520, 280}},
+        m_validation = new HistoryTable({{QStringLiteral("Image"), true, 160},
+                                         {QStringLiteral("Severity")},
+                                         {QStringLiteral("Message"), true, 280}},
                                         HistoryTable::Style{}, validationPage);
         QList<QStringList> rows;
         QStringList captions;
@@ -194,6 +197,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             rows.append(cells);
         }
         m_validation->setRows(rows, QStringLiteral("Double-click to open this image"), captions);
+        m_validation->setHelpColumn(0);
         connect(m_validation, &HistoryTable::rowDoubleClicked, this, [this](int row, int column) {
             if (column == 0 && row >= 0 && row < m_model.validationMessages().size())
                 openImage(m_model.validationMessages().at(row).imageID);
@@ -214,7 +218,8 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         m_excludedList = new ImageRowListView(QStringLiteral("Records"), false, 6);
-        row->addWidget(listPane(m_excludedList, excludedPage), 0);
+        PreferredWidthPane *excludedPane = listPane(m_excludedList, excludedPage);
+        row->addWidget(excludedPane, 0);
         row->addWidget(verticalDivider(excludedPage));
         auto *detailHost = new PreferredWidthPane(std::nullopt, excludedPage);
         m_excludedDetail = new QStackedLayout(detailHost);
@@ -230,10 +235,10 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         historyLayout->addWidget(m_excludedTitle);
         historyLayout->addWidget(m_excludedCount);
         historyLayout->addSpacing(6);
-        m_excludedHistory = new HistoryTable({{QStringLiteral("Salon"), 250, 180},
-                                              {QStringLiteral("Date"), 115, 90},
-                                              {QStringLiteral("Status"), 145, 110},
-                                              {QStringLiteral("Reason"), 320, 190}},
+        m_excludedHistory = new HistoryTable({{QStringLiteral("Salon"), true, 180, false, CutPlaces::salonInTable()},
+                                              {QStringLiteral("Date")},
+                                              {QStringLiteral("Status")},
+                                              {QStringLiteral("Reason")}},
                                              HistoryTable::Style{}, history);
         historyLayout->addWidget(m_excludedHistory, 1);
         m_excludedDetail->addWidget(history);
@@ -244,6 +249,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             rows.append(ImageRow{group.id, details[0], details[1], group.records.size(), imageOfFirst(group.records)});
         }
         m_excludedList->setRows(rows, std::nullopt);
+        excludedPane->setPreferredWidth(m_excludedList->preferredPaneWidth());
         connect(m_excludedList, &ImageRowListView::rowClicked, this, [this](const QString &id) {
             FIAPRecordsReviewModel::Selections selections = storedSelections();
             selections.excludedImageID = id;
@@ -258,7 +264,8 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
                     openImage(*imageID);
             }
         });
-        // Only the Salon cell opens the salon.
+        // Only the Salon cell opens the salon, and only it says so.
+        m_excludedHistory->setHelpColumn(0);
         connect(m_excludedHistory, &HistoryTable::rowDoubleClicked, this, [this](int row, int column) {
             if (column == 0 && m_shownExcluded && row >= 0 && row < m_shownExcluded->records.size())
                 openSalonOf(m_shownExcluded->records.at(row).entry);
@@ -366,7 +373,7 @@ void FIAPEmbeddedRecordsReview::refresh()
             for (const FIAPExcludedRecord &record : m_shownExcluded->records)
                 rows.append(FIAPRecordsReview::excludedHistoryCells(record));
         }
-        m_excludedHistory->setRows(rows, QString());
+        m_excludedHistory->setRows(rows, historyRowHelp());
     }
 }
 

@@ -11,10 +11,10 @@
 #include "distinctions/fiap/FIAPColors.h"
 #include "distinctions/fiap/FIAPDashboardMetricView.h"
 #include "distinctions/fiap/FIAPEmbeddedRecordsReview.h"
-#include "distinctions/fiap/FIAPShrinkingLabel.h"
 #include "distinctions/fiap/FIAPSummaryColumn.h"
 #include "distinctions/shared/PatronProgressHeader.h"
 #include "platform/SheetUnsavedWork.h"
+#include "platform/ShrinkingLabel.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "platform/UserDefaults.h"
@@ -31,9 +31,9 @@ QLabel *symbolLabel(const QString &name, const QColor &color, const QFont &font,
     return label;
 }
 
-FIAPShrinkingLabel *valueLabel(const QString &text, Qt::Alignment alignment)
+ShrinkingLabel *valueLabel(const QString &text, Qt::Alignment alignment)
 {
-    auto *label = new FIAPShrinkingLabel(text, TextStyles::font(TextStyle::title3, QFont::DemiBold), 0.78, alignment);
+    auto *label = new ShrinkingLabel(text, TextStyles::font(TextStyle::title3, QFont::DemiBold), 0.78, alignment);
     // One line 26 high; a value too long for its column even at its least scale wraps.
     label->setMinimumHeight(26);
     label->setWrapsWhenTooLong(true);
@@ -105,7 +105,7 @@ QWidget *FIAPProgressCardView::makeSummaryRow()
     auto *awardedLine = new QHBoxLayout(awarded);
     awardedLine->setContentsMargins(0, 0, 0, 0);
     awardedLine->setSpacing(8);
-    FIAPShrinkingLabel *awardedValue = valueLabel(m_figures.awardedDistinctionText, Qt::AlignLeft);
+    ShrinkingLabel *awardedValue = valueLabel(m_figures.awardedDistinctionText, Qt::AlignLeft);
     awardedValue->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     awardedValue->setWrapsWhenTooLong(true);
     awardedValue->setMinimumWidth(0);
@@ -154,7 +154,7 @@ QWidget *FIAPProgressCardView::makeWorkRow()
     QLabel *title = TextStyles::label(work.title, TextStyle::subheadline, TextColor::primary, QFont::DemiBold);
     title->setWordWrap(false);
     left->addWidget(title);
-    auto *summary = new FIAPShrinkingLabel(work.summary, TextStyles::font(TextStyle::caption), 0.85, Qt::AlignLeft);
+    auto *summary = new ShrinkingLabel(work.summary, TextStyles::font(TextStyle::caption), 0.85, Qt::AlignLeft);
     summary->setColor(TextStyles::color(TextColor::secondary, palette()));
     summary->setWrapsWhenTooLong(true);
     left->addWidget(summary);

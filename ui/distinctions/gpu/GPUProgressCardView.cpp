@@ -72,6 +72,9 @@ void GPUProgressCardView::produceWorkbook(const ProgressCardContext &context, QP
     switch (outcome.kind) {
     case GPUWorkbookProductionOutcome::Kind::cancelled: break;
     case GPUWorkbookProductionOutcome::Kind::saved:
+        // A refresh meanwhile rebuilt the card that asked: the card shown now says it.
+        if (context.shownCard)
+            card = qobject_cast<GPUProgressCardView *>(context.shownCard());
         if (card)
             card->showSavedWorkbook(outcome.savedLine());
         break;

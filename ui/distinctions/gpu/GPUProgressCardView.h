@@ -6,8 +6,9 @@
 //
 // The header action hands the review snapshot and the production to the window, which presents
 // the review sheet; the production runs after the sheet has closed. It holds only long-lived
-// services and a guarded pointer to the card: with the card gone the workbook is still written,
-// and only the "Saved …" line is skipped.
+// services and a guarded pointer to the card: a card rebuilt meanwhile by a refresh shows the
+// "Saved …" line in its place; with no GPU card shown the workbook is still written, and only the
+// line is skipped.
 
 #include <QPointer>
 #include <QWidget>
@@ -33,7 +34,7 @@ public:
     void presentReview();
 
     // Asks for the file, writes the workbook from the records and settings of this moment, then
-    // shows the "Saved …" line on the card (when it still exists) or the failure alert.
+    // shows the "Saved …" line on the GPU card shown now (when there is one) or the failure alert.
     static void produceWorkbook(const ProgressCardContext &context, QPointer<GPUProgressCardView> card);
 
     // Shows "Saved " and the file name under the summary panel.

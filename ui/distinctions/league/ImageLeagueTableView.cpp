@@ -20,6 +20,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/CutPlaces.h"
 #include "platform/SceneStorage.h"
 #include "platform/TextStyle.h"
 #include "settings/DistinctionsSettings.h"
@@ -181,10 +182,12 @@ ImageLeagueTableView::ImageLeagueTableView(SceneStorage &scenes, AppNavigationSt
     style.rowHorizontalPadding = 10;
     style.rowVerticalPadding = 7;
     style.dividerAfterLast = true;
-    m_history = new HistoryTable({{QStringLiteral("Salon"), 0},
-                                  {QStringLiteral("Patronage"), 112, 80},
-                                  {QStringLiteral("Date"), 104, 96},
-                                  {QStringLiteral("Status"), 132, 100}},
+    // Beside the ranking the history is narrow in a large font: the patronage list and the result
+    // wrap there rather than being cut, and the salon's name gives way first.
+    m_history = new HistoryTable({{QStringLiteral("Salon"), true, 0, false, CutPlaces::salonInTable()},
+                                  {QStringLiteral("Patronage"), false, 0, true},
+                                  {QStringLiteral("Date")},
+                                  {QStringLiteral("Status"), false, 0, true}},
                                  style, group);
     m_history->setEmptyText(QStringLiteral("No salon history"));
     groupLayout->addWidget(m_history, 1);

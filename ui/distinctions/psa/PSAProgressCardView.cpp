@@ -12,7 +12,6 @@
 #include "distinctions/shared/ProgressColors.h"
 #include "distinctions/shell/ProgressCards.h"
 #include "distinctions/browsers/RecordsBrowser.h"
-#include "platform/ElidedLabel.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 
@@ -71,10 +70,9 @@ PSAProgressCardView::PSAProgressCardView(const ProgressCardContext &context, QWi
     tableLayout->addWidget(tableRow(headings));
     tableLayout->addWidget(TextStyles::divider());
     for (const PSAStarPathStatus &status : m_model.rows()) {
-        // The last column takes what is left of the width; a narrow window cuts its text short.
-        auto *progress = new ElidedLabel(status.progressText());
-        TextStyles::apply(progress, TextStyle::subheadline, TextColor::secondary);
-        progress->setToolTip(status.progressText());
+        // The last column takes what is left of the width; in a narrow window its text wraps.
+        QLabel *progress = TextStyles::label(status.progressText(), TextStyle::subheadline, TextColor::secondary);
+        progress->setObjectName(QStringLiteral("psaProgress"));
         QWidget *row = tableRow({cellText(displayName(status.path), TextStyle::subheadline, TextColor::primary, QFont::Medium),
                                  new MetricBadge(status.acceptances), new MetricBadge(status.uniqueTitles),
                                  cellText(title(status.currentStar), TextStyle::subheadline, TextColor::primary, QFont::DemiBold),

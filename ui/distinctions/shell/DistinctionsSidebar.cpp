@@ -1,5 +1,6 @@
 #include "distinctions/shell/DistinctionsSidebar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -17,7 +18,10 @@ namespace {
 
 void styleWorkspaceButton(QToolButton *button, bool current)
 {
-    const QPalette &palette = button->palette();
+    // The colours come from the application's palette: the button's own palette is the one its
+    // previous style sheet set, white text included, and would carry the chosen look over to the
+    // idle button.
+    const QPalette palette = QApplication::palette(button);
     const QColor fill = current ? DistinctionsStyle::accentFill(palette) : DistinctionsStyle::secondaryFill(palette, 0.10);
     const QColor foreground = current ? QColor(Qt::white) : palette.color(QPalette::WindowText);
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 7px; background: rgba(%1,%2,%3,%4);"

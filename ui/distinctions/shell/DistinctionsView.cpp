@@ -283,6 +283,7 @@ void DistinctionsView::rebuildProgress()
     };
     context.presentBPEReview = [this](const BPECrownApplicationPDFSnapshot &snapshot, const QString &given,
                                       const QString &surname) { presentBPEReview(snapshot, given, surname); };
+    context.shownCard = [this]() -> QWidget * { return m_progress ? m_progress->card() : nullptr; };
     if (!context.defaults)
         context.defaults = &UserDefaults::standard();
     if (!context.editableDefaults)

@@ -18,6 +18,7 @@ class ModelContainer;
 class SceneStorage;
 class UnsavedWorkRegistry;
 class UserDefaults;
+class QWidget;
 
 struct ProgressCardContext {
     QList<EntryModel *> entries;
@@ -35,4 +36,7 @@ struct ProgressCardContext {
     std::function<void(const FIAPApplicationPreflightPresentation &)> presentFIAPPreflight;
     std::function<void(const GPUCrownApplicationReviewSnapshot &, std::function<void()>)> presentGPUReview;
     std::function<void(const BPECrownApplicationPDFSnapshot &, const QString &, const QString &)> presentBPEReview;
+    // The card the window shows now: a refresh may have rebuilt the card that started a deferred
+    // piece of work, which then reports to its successor. Null when no card is shown.
+    std::function<QWidget *()> shownCard;
 };

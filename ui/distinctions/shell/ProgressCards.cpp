@@ -86,6 +86,11 @@ void continueCard(const QWidget &previous, QWidget &rebuilt)
     const auto *previousFIAP = qobject_cast<const FIAPProgressCardView *>(&previous);
     if (auto *rebuiltFIAP = qobject_cast<FIAPProgressCardView *>(&rebuilt); previousFIAP && rebuiltFIAP)
         rebuiltFIAP->continueFrom(previousFIAP->viewState());
+    // The "Saved …" line of the last workbook stays while the card stays on screen.
+    const auto *previousGPU = qobject_cast<const GPUProgressCardView *>(&previous);
+    if (auto *rebuiltGPU = qobject_cast<GPUProgressCardView *>(&rebuilt); previousGPU && rebuiltGPU
+        && !previousGPU->savedLine()->isHidden())
+        rebuiltGPU->showSavedWorkbook(previousGPU->savedLine()->text());
     ScrollPositions::capture(previous).restore(rebuilt);
 }
 

@@ -21,7 +21,8 @@ QWidget *makeCard(DistinctionsSection section, const ProgressCardContext &contex
 
 // Gives a card rebuilt for a refresh the view state of the card it replaces (same section): the
 // scroll positions of its lists and tables and what the card itself keeps (the FIAP review's tab,
-// the open award details editor). Selections live in the scene storage and need no carrying.
+// the open award details editor, the GPU card's "Saved …" line). Selections live in the scene
+// storage and need no carrying.
 void continueCard(const QWidget &previous, QWidget &rebuilt);
 
 // Puts a card kept while its section was hidden back to the view state a new card starts with:

@@ -11,42 +11,42 @@ namespace {
 
 RecordsBrowserMember makeMember(RecordsBrowserKind kind)
 {
-    const RecordsBrowserColumn salon{QStringLiteral("Salon"), 0};
-    const RecordsBrowserColumn date{QStringLiteral("Date"), 90};
-    const RecordsBrowserColumn status{QStringLiteral("Status"), 110};
+    const RecordsBrowserColumn salon{QStringLiteral("Salon"), true};
+    const RecordsBrowserColumn date{QStringLiteral("Date")};
+    const RecordsBrowserColumn status{QStringLiteral("Status")};
     const QString qualifyingResult = QStringLiteral(" qualifying result");
     switch (kind) {
     case RecordsBrowserKind::psa:
         return {kind, QStringLiteral("PSA Records"), qualifyingResult, QStringLiteral(" PSA result"),
                 QStringLiteral(" qualifying PSA result"), QStringLiteral("No Qualifying PSA Records"),
                 QStringLiteral("star"), QStringLiteral("Accepted entries with a valid PSA Star Path will appear here."),
-                {salon, {QStringLiteral("Star Path"), 100}, date, status}, 330, 255,
+                {salon, {QStringLiteral("Star Path")}, date, status}, 330, 255,
                 DistinctionsSettings::psaSelectedImageID, false, true};
     case RecordsBrowserKind::gpu:
         return {kind, QStringLiteral("GPU Records"), qualifyingResult, QStringLiteral(" GPU result"),
                 QStringLiteral(" qualifying GPU result"), QStringLiteral("No Qualifying GPU Records"),
                 QStringLiteral("crown"), QStringLiteral("Accepted GPU-eligible records will appear here."),
-                {salon, {QStringLiteral("Credit"), 96}, date, status}, 330, 255,
+                {salon, {QStringLiteral("Credit")}, date, status}, 330, 255,
                 DistinctionsSettings::gpuSelectedImageID, false, true};
     case RecordsBrowserKind::iaap:
         return {kind, QStringLiteral("IAAP Records"), qualifyingResult, QStringLiteral(" IAAP result"),
                 QStringLiteral(" qualifying IAAP result"), QStringLiteral("No Qualifying IAAP Records"),
                 QStringLiteral("rosette"),
                 QStringLiteral("Accepted entries from IAAP-patronised salons with an IAAP event type will appear here."),
-                {salon, {QStringLiteral("Event Type"), 104}, date, status, {QStringLiteral("Points"), 55}}, 180, 120,
+                {salon, {QStringLiteral("Event Type")}, date, status, {QStringLiteral("Points")}}, 180, 120,
                 DistinctionsSettings::iaapSelectedImageID, false, true};
     case RecordsBrowserKind::ukicpg:
         return {kind, QStringLiteral("UKICPG Records"), qualifyingResult, QStringLiteral(" UKICPG result"),
                 QStringLiteral(" qualifying UKICPG result"), QStringLiteral("No Qualifying UKICPG Records"),
                 QStringLiteral("award"), QStringLiteral("Accepted entries from UKICPG-patronised salons will appear here."),
-                {salon, date, status, {QStringLiteral("Award"), 55}}, 180, 120,
+                {salon, date, {QStringLiteral("Status"), false, true}, {QStringLiteral("Award")}}, 180, 120,
                 DistinctionsSettings::ukicpgSelectedImageID, true, false};
     case RecordsBrowserKind::bpe:
         return {kind, QStringLiteral("BPE Records"), QStringLiteral(" qualifying acceptance"),
                 QStringLiteral(" BPE acceptance"), QStringLiteral(" qualifying BPE acceptance"),
                 QStringLiteral("No Qualifying BPE Records"), QStringLiteral("crown"),
                 QStringLiteral("Accepted entries from BPE-patronised exhibitions will appear here."),
-                {salon, date, status, {QStringLiteral("Points"), 55}}, 330, 255,
+                {salon, date, status, {QStringLiteral("Points")}}, 330, 255,
                 DistinctionsSettings::bpeSelectedImageID, false, true};
     }
     return {};

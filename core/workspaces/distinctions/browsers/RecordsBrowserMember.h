@@ -16,8 +16,11 @@ enum class RecordsBrowserKind { psa, gpu, iaap, ukicpg, bpe };
 
 struct RecordsBrowserColumn {
     QString title;
-    // The fixed width in points; 0 for the column that takes the width left (the salon).
-    int width = 0;
+    // The column that takes the width the others leave (the salon); the others take what their
+    // texts need.
+    bool fills = false;
+    // The cell wraps onto further lines rather than being cut (the UKICPG status).
+    bool wraps = false;
 };
 
 struct RecordsBrowserMember {
@@ -39,7 +42,7 @@ struct RecordsBrowserMember {
     int bodyMinimumHeight = 255;
     SceneOptionalKey selectionKey{""};
     // UKICPG: its own image row (semibold title, "Records" over the "Accepted" badge) and a history
-    // table without a frame whose status cell may wrap.
+    // table without a frame (its status cell wraps).
     bool hasOwnImageRow = false;
     bool hasFramedHistory = true;
 };

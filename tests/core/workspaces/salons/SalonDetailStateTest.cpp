@@ -132,6 +132,38 @@ TEST_F(SalonDetailStateTest, DeletingSelectedEntriesKeepsTheOthersSelected)
     EXPECT_EQ(storedCount("entry"), 1);
 }
 
+TEST_F(SalonDetailStateTest, OnlyANameThatMayNotBeStoredIsBlockedAsADuplicate)
+{
+    SalonModel *first = addSalon({.name = QStringLiteral("Rhone")});
+    SalonModel *second = addSalon({.name = QStringLiteral("Rh\u00F4ne")});
+    addSalon({.name = QStringLiteral("Bristol")});
+    saveOrFail();
+    const QList<SalonModel *> all = context.fetchSalons();
+    const QString refused = QStringLiteral("A salon with this name already exists. Choose a different name.");
+
+    // Opening one of two salons that share a name: nothing to warn about, nothing held back.
+    SalonDetailState shared(context, *second);
+    EXPECT_TRUE(shared.isDuplicateName(all));
+    EXPECT_FALSE(shared.nameBlockedAsDuplicate(all));
+    EXPECT_EQ(shared.saveBlocker(all), std::nullopt);
+    shared.fields().name = QStringLiteral(" RHONE ");
+    EXPECT_FALSE(shared.nameBlockedAsDuplicate(all));
+    // Renaming into another salon's name is refused, and said so.
+    shared.fields().name = QStringLiteral("bristol");
+    EXPECT_TRUE(shared.nameBlockedAsDuplicate(all));
+    EXPECT_EQ(shared.saveBlocker(all), refused);
+    EXPECT_FALSE(shared.canSaveOrCreate(all));
+
+    // A draft may never take another salon's name.
+    SalonDraft draft = SalonDraft::duplicate(*first, QDateTime::currentDateTimeUtc());
+    SalonDetailState creating(context, draft);
+    draft.salon.name = QStringLiteral("rhone");
+    EXPECT_TRUE(creating.nameBlockedAsDuplicate(all));
+    EXPECT_EQ(creating.saveBlocker(all), refused);
+    draft.salon.name = QStringLiteral("Rhone 2026");
+    EXPECT_FALSE(creating.nameBlockedAsDuplicate(all));
+}
+
 TEST_F(SalonDetailStateTest, EditResetRunsOnTheStoredSalonAndTheWorkingCopy)
 {
     ImageModel *image = addImage(QStringLiteral("Dawn"));

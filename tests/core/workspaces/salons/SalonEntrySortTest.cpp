@@ -137,9 +137,6 @@ TEST_F(SalonEntryColumnWidthsTest, WidthsComeFromEveryEntryOfTheStoreWithinTheir
     // "Acceptance"; the unknown status reads as "Pending".
     EXPECT_EQ(widths.status, 10 * 6 + 24);
     EXPECT_EQ(widths.imageType, 4 * 6 + 24);
-
-    EXPECT_EQ(imageColumnWidth(100, widths), 90);
-    EXPECT_EQ(imageColumnWidth(1000, widths), 1000 - widths.fittedTotal() - 60);
 }
 
 // Texts that hold the same data, equal texts that do not, and texts that share their data's
@@ -243,7 +240,10 @@ TEST_F(SalonEntryColumnWidthsTest, WidthsReadFromTheFileMeasureWhatTheEntriesInM
     EXPECT_TRUE(memoryTexts.contains(u"Birds"_s));
     EXPECT_TRUE(memoryTexts.contains(u"Other"_s));
     EXPECT_FALSE(memoryTexts.contains(u"Ignored"_s));
-    EXPECT_EQ(fromFile.fittedTotal(), fromMemory.fittedTotal());
+    const auto widths = [](const SalonEntryColumnWidths &fit) {
+        return QList<double>{fit.entryClass, fit.psaDivision, fit.score, fit.status, fit.imageType};
+    };
+    EXPECT_EQ(widths(fromFile), widths(fromMemory));
     // Once every entry is read, the entries in memory count, with their unsaved changes.
     unread.fetchEntries().constFirst()->setStatusValue(u"Certificate"_s);
     const QStringList changed =

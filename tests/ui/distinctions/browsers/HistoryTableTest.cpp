@@ -11,6 +11,7 @@
 #include "distinctions/browsers/HistoryRowDelegate.h"
 #include "distinctions/browsers/HistoryTable.h"
 #include "ui/KeyboardSupport.h"
+#include "platform/TextStyle.h"
 
 namespace {
 
@@ -22,81 +23,94 @@ QList<int> widths(const QList<std::pair<int, int>> &spans)
     return result;
 }
 
-TEST(HistoryTableTest, ColumnsShrinkFromIdealTowardsMinimumLastColumnLastAndTheRestGoesToTheLastOrFlexibleColumn)
+// What a cell needs in the rows' font, as the delegate measures it.
+int cellNeed(const QString &text)
 {
-    // Padding 8 on each side and 12 between columns: 2 columns cost 28 points besides their widths.
-    const HistoryRowDelegate bounded({{QStringLiteral("Image"), 220, 160}, {QStringLiteral("Message"), 520, 280}}, 8, 5, true);
-    const struct
-    {
-        int rowWidth;
-        QList<int> widths;
-    } cases[] = {
-        {740 + 28, {220, 520}},        // exactly the ideal widths
-        {900 + 28, {220, 680}},        // room to spare widens the last column
-        {(160 + 280) + 28, {160, 280}}, // the minimums
-        {680 + 28, {160, 520}},        // the first column gives way before the last
-        {590 + 28, {160, 430}},        // then the last column, towards its minimum
-        {400 + 28, {120, 280}},        // below the minimums only the columns before the last shrink
-        {300, {40, 280}},              // and never below 40
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(widths(bounded.columnSpans(c.rowWidth)), c.widths) << c.rowWidth;
+    return QFontMetrics(TextStyles::font(TextStyle::subheadline)).horizontalAdvance(text) + 2;
+}
 
-    // The excluded records of the FIAP review: the Reason column stays inside the row, whole at its
-    // minimum, when the row is narrower than every minimum (622 with padding and spacing).
-    const HistoryRowDelegate excluded({{QStringLiteral("Salon"), 250, 180},
-                                       {QStringLiteral("Date"), 115, 90},
-                                       {QStringLiteral("Status"), 145, 110},
-                                       {QStringLiteral("Reason"), 320, 190}},
-                                      8, 5, true);
-    const struct
-    {
-        int rowWidth;
-        QList<int> widths;
-    } narrow[] = {
-        {830 + 52, {250, 115, 145, 320}},
-        {700 + 52, {180, 90, 110, 320}},
-        {585, {143, 90, 110, 190}},
-        {480, {79, 79, 80, 190}},  // the widest give way first
-    };
-    for (const auto &c : narrow) {
-        const QList<std::pair<int, int>> spans = excluded.columnSpans(c.rowWidth);
-        EXPECT_EQ(widths(spans), c.widths) << c.rowWidth;
-        if (c.rowWidth >= 585) {
-            EXPECT_LE(spans.back().first + spans.back().second, c.rowWidth - 8) << c.rowWidth;
-        }
+TEST(HistoryTableTest, ShortColumnsTakeWhatTheirTextsNeedAndTheSalonAndReasonTheRest)
+{
+    // The excluded records of the FIAP review: Salon (at least 180) takes the width left; Date,
+    // Status and Reason take what their texts need. Padding 8 on each side and 12 between columns:
+    // 52 besides the columns.
+    HistoryRowDelegate excluded({{QStringLiteral("Salon"), true, 180, false, QStringLiteral("names")},
+                                 {QStringLiteral("Date")},
+                                 {QStringLiteral("Status")},
+                                 {QStringLiteral("Reason")}},
+                                8, 5, true);
+    const QString salon = QStringLiteral("Celtic International Exhibition of Photography 2024");
+    const QString reason = QStringLiteral("Entry is pending or rejected");
+    excluded.measure({{salon, QStringLiteral("31/08/2023"), QStringLiteral("Pending"), reason},
+                      {QStringLiteral("Bath"), QStringLiteral("—"), QStringLiteral("HM (Honourable Mention)"), reason}},
+                     {});
+    const int date = cellNeed(QStringLiteral("31/08/2023"));
+    const int status = cellNeed(QStringLiteral("HM (Honourable Mention)"));
+    const int salonNeed = cellNeed(salon);
+    const int reasonNeed = cellNeed(reason);
+    const int chrome = 52;
+
+    // Room for every text: Date, Status and Reason at their need, the rest to the Salon.
+    const int wide = chrome + salonNeed + date + status + reasonNeed + 100;
+    QList<std::pair<int, int>> spans = excluded.columnSpans(wide);
+    EXPECT_EQ(widths(spans)[1], date);
+    EXPECT_EQ(widths(spans)[2], status);
+    EXPECT_EQ(widths(spans)[0], salonNeed + 100);
+    EXPECT_EQ(widths(spans)[3], reasonNeed);
+    EXPECT_EQ(spans.back().first + spans.back().second, wide - 8);
+
+    // Narrower: the salon's name is cut first, down to its minimum, the others stay whole.
+    const int narrow = chrome + 200 + date + status + reasonNeed;
+    spans = excluded.columnSpans(narrow);
+    EXPECT_EQ(widths(spans)[1], date);
+    EXPECT_EQ(widths(spans)[2], status);
+    EXPECT_EQ(widths(spans)[3], reasonNeed);
+    EXPECT_EQ(widths(spans)[0], 200);
+
+    // Narrower than every least width: the salon's name gives way first, the others stay whole;
+    // and the columns never reach past the row.
+    const int cramped = chrome + 120 + date + status + reasonNeed;
+    spans = excluded.columnSpans(cramped);
+    EXPECT_EQ(widths(spans), (QList<int>{120, date, status, reasonNeed}));
+    for (const int rowWidth : {cramped - 100, 300}) {
+        spans = excluded.columnSpans(rowWidth);
+        EXPECT_LE(spans.back().first + spans.back().second, rowWidth - 8) << rowWidth;
+        EXPECT_GE(widths(spans)[0], 0) << rowWidth;
     }
+}
 
-    // A column without an ideal width takes what is left; fixed columns keep their width.
-    const HistoryRowDelegate flexible({{QStringLiteral("Salon"), 0}, {QStringLiteral("Date"), 95}}, 10, 6, true);
-    EXPECT_EQ(widths(flexible.columnSpans(500)), (QList<int>{500 - 20 - 12 - 95, 95}));
-    EXPECT_EQ(flexible.columnSpans(500).front().first, 10);
-    EXPECT_EQ(flexible.columnSpans(500).back().first, 10 + 373 + 12);
+TEST(HistoryTableTest, AWrappingStatusTakesItsWidestWordAndMakesItsRowTaller)
+{
+    HistoryTable table({{QStringLiteral("Salon"), true}, {QStringLiteral("Date")},
+                        {QStringLiteral("Status"), false, 0, true}, {QStringLiteral("Award")}},
+                       HistoryTable::Style{});
+    table.resize(900, 300);
+    table.show();
+    const QString status = QStringLiteral("HM (Honourable Mention)");
+    table.setRows({{QStringLiteral("Harrogate Salon of Photography"), QStringLiteral("31/08/2023"), status,
+                    QStringLiteral("Yes")},
+                   {QStringLiteral("York"), QStringLiteral("01/09/2023"), QStringLiteral("Acceptance"),
+                    QStringLiteral("—")}},
+                  QString());
+    QCoreApplication::processEvents();
+    QListView *list = table.list();
+    const auto rowHeight = [list](int row) { return list->visualRect(list->model()->index(row, 0)).height(); };
+    // Wide: one line each, the status whole.
+    EXPECT_EQ(rowHeight(0), rowHeight(1));
+    EXPECT_GE(table.columnSpans()[2].second, cellNeed(status));
 
-    // Columns with minimums give way to leave the flexible column (a salon's name) a fair width of
-    // 160 before they keep their ideal widths, the last column last.
-    const HistoryRowDelegate league({{QStringLiteral("Salon"), 0},
-                                     {QStringLiteral("Patronage"), 112, 80},
-                                     {QStringLiteral("Date"), 104, 96},
-                                     {QStringLiteral("Status"), 132, 100}},
-                                    10, 7, true);
-    const struct
-    {
-        int rowWidth;
-        QList<int> widths;
-    } leagueCases[] = {
-        {700, {644 - 348, 112, 104, 132}}, // room for every ideal width
-        {20 + 36 + 348 + 160, {160, 112, 104, 132}},
-        {500, {160, 80, 96, 108}},         // 444 inside: the others shrink, the last column last
-        {400, {68, 80, 96, 100}},          // below every minimum the flexible column takes what is left
-    };
-    for (const auto &c : leagueCases)
-        EXPECT_EQ(widths(league.columnSpans(c.rowWidth)), c.widths) << c.rowWidth;
+    // Narrow: the status wraps rather than being cut, and its row grows.
+    table.resize(330, 300);
+    QCoreApplication::processEvents();
+    EXPECT_LT(table.columnSpans()[2].second, cellNeed(status));
+    EXPECT_GE(table.columnSpans()[2].second, cellNeed(QStringLiteral("(Honourable")));
+    EXPECT_GT(rowHeight(0), rowHeight(1));
+    EXPECT_FALSE(table.cutText(0, 2));
 }
 
 TEST(HistoryTableTest, TitlesStandOverTheirCellsAndCaptionsMakeTallerRows)
 {
-    HistoryTable table({{QStringLiteral("Image"), 220, 160}, {QStringLiteral("Severity"), 105, 85}, {QStringLiteral("Message"), 520, 280}},
+    HistoryTable table({{QStringLiteral("Image"), true, 160}, {QStringLiteral("Severity")}, {QStringLiteral("Message"), true, 280}},
                        HistoryTable::Style{});
     table.resize(700, 300);
     table.show();
@@ -123,7 +137,7 @@ TEST(HistoryTableTest, TitlesStandOverTheirCellsAndCaptionsMakeTallerRows)
 
 TEST(HistoryTableTest, TheContextMenuReportsTheRowUnderThePointerOnlyWhenTheTableHasAnAction)
 {
-    HistoryTable table({{QStringLiteral("Salon"), 0}, {QStringLiteral("Date"), 95}}, HistoryTable::Style{});
+    HistoryTable table({{QStringLiteral("Salon"), true}, {QStringLiteral("Date")}}, HistoryTable::Style{});
     table.resize(400, 200);
     table.show();
     table.setRows({{QStringLiteral("Alder"), QStringLiteral("—")}, {QStringLiteral("Birch"), QStringLiteral("01/02/2025")}},
@@ -161,7 +175,7 @@ TEST(HistoryTableTest, TheContextMenuReportsTheRowUnderThePointerOnlyWhenTheTabl
 
 TEST(HistoryTableTest, AnEmptyHistoryShowsItsEmptyTextInPlaceOfTheRows)
 {
-    HistoryTable table({{QStringLiteral("Salon"), 0}, {QStringLiteral("Date"), 95}}, HistoryTable::Style{});
+    HistoryTable table({{QStringLiteral("Salon"), true}, {QStringLiteral("Date")}}, HistoryTable::Style{});
     table.setEmptyText(QStringLiteral("No salon history"));
     table.resize(400, 200);
     table.show();
@@ -189,7 +203,7 @@ TEST(HistoryTableTest, TheKeyboardOpensTheCurrentRowAndItsMenu)
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    auto *table = new HistoryTable({{QStringLiteral("Salon"), 0}, {QStringLiteral("Date"), 95}}, HistoryTable::Style{});
+    auto *table = new HistoryTable({{QStringLiteral("Salon"), true}, {QStringLiteral("Date")}}, HistoryTable::Style{});
     layout->addWidget(table);
     window.resize(400, 200);
     table->setRows({{QStringLiteral("Alder"), QStringLiteral("—")}, {QStringLiteral("Birch"), QStringLiteral("01/02/2025")}},

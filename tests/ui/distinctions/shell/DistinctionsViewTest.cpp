@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,6 +31,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/SceneStorage.h"
+#include "platform/TextStyle.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 #include "support/TestSupport.h"
@@ -269,6 +271,32 @@ TEST_F(DistinctionsViewTest, InspectorAndSidebarShowTheSharedSummary)
     entry(QStringLiteral("E4"), nullptr, nullptr, QStringLiteral("Rejected"));
     ASSERT_FALSE(container->mainContext().save());
     EXPECT_EQ(view->inspector()->metricText(QStringLiteral("Judged")), QStringLiteral("4"));
+}
+
+TEST_F(DistinctionsViewTest, TheViewSwitchKeepsTheIdleButtonReadableAfterEverySwitch)
+{
+    auto view = makeView();
+    view->show();
+    const QPalette application = QApplication::palette();
+    // Back and forth twice: each switch restyles both buttons from the look of the last one.
+    for (DistinctionsWorkspace chosen :
+         {DistinctionsWorkspace::leagueTables, DistinctionsWorkspace::progress, DistinctionsWorkspace::leagueTables,
+          DistinctionsWorkspace::progress}) {
+        view->selectWorkspace(chosen);
+        for (DistinctionsWorkspace workspace : allCases<DistinctionsWorkspace>()) {
+            QToolButton *button = view->sidebar()->workspaceButton(workspace);
+            button->ensurePolished();
+            const QColor text = button->palette().color(QPalette::ButtonText);
+            SCOPED_TRACE(rawValue(workspace).toStdString() + " after choosing " + rawValue(chosen).toStdString());
+            if (workspace == chosen) {
+                EXPECT_EQ(text, QColor(Qt::white));
+            } else {
+                EXPECT_EQ(text, application.color(QPalette::WindowText));
+                EXPECT_GE(TextStyles::contrastRatio(text, application.color(QPalette::Window)),
+                          TextStyles::minimumTextContrast);
+            }
+        }
+    }
 }
 
 TEST_F(DistinctionsViewTest, TheLeagueTableWithoutMatchesClearsTheSelection)
@@ -517,4 +545,43 @@ TEST_F(DistinctionsViewTest, TheLeagueTableOpensAnImageFromTheKeyboard)
     Keyboard::press(ranking, Qt::Key_Return);
     EXPECT_EQ(app.navigation.requestedImageID(), QStringLiteral("apple"));
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
+}
+
+TEST_F(DistinctionsViewTest, TheFIAPReviewTablesSayWhatADoubleClickOpensOnlyOverTheCellThatOpensIt)
+{
+    const auto salon = SalonModel::create({.id = QStringLiteral("S1"), .name = QStringLiteral("Bristol Salon"),
+                                           .closingDate = day(2025, 3, 3), .hasFIAPPatronage = true});
+    const auto image = ImageModel::create({.id = QStringLiteral("I1"), .title = QStringLiteral("Heron")});
+    const auto entry = EntryModel::create({.id = QStringLiteral("E1"), .statusValue = QStringLiteral("Pending"),
+                                           .image = image.get(), .salon = salon.get()});
+    FIAPAudit audit;
+    audit.excludedRecords.append({entry.get(), QStringLiteral("Heron"), QStringLiteral("Bristol Salon"),
+                                  FIAPExclusionReason::notAccepted});
+    audit.validationMessages.append({QStringLiteral("M1"), FIAPValidationSeverity::warning, QStringLiteral("I1"),
+                                     QStringLiteral("Heron"), QStringLiteral("Only one salon"), {QStringLiteral("Detail")}});
+    SceneStorage scenes(QStringLiteral("main"), app.folder.filePath(QStringLiteral("review.ini")));
+    scenes.setOptionalString(QStringLiteral("distinctions.fiap.selectedExcludedImageID"), QStringLiteral("I1"));
+    FIAPEmbeddedRecordsReview review({}, audit, scenes, app.navigation);
+    review.resize(1000, 500);
+    review.show();
+    const auto helpOver = [](HistoryTable *table, int column) {
+        QCoreApplication::processEvents();
+        const QRect row = table->list()->visualRect(table->list()->model()->index(0, 0));
+        return table->toolTipAt(QPoint(table->columnSpans().at(column).first + 2, row.center().y()));
+    };
+
+    review.selectTab(FIAPEmbeddedReviewTab::excluded);
+    HistoryTable *excluded = review.excludedHistory();
+    ASSERT_NE(excluded, nullptr);
+    ASSERT_EQ(excluded->rowCount(), 1);
+    EXPECT_EQ(helpOver(excluded, 0), QStringLiteral("Double-click to open this salon"));
+    for (int column : {1, 2, 3})
+        EXPECT_EQ(helpOver(excluded, column), QString()) << column;
+
+    review.selectTab(FIAPEmbeddedReviewTab::validation);
+    HistoryTable *validation = review.validationTable();
+    ASSERT_NE(validation, nullptr);
+    EXPECT_EQ(helpOver(validation, 0), QStringLiteral("Double-click to open this image"));
+    for (int column : {1, 2})
+        EXPECT_EQ(helpOver(validation, column), QString()) << column;
 }

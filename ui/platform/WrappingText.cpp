@@ -1,4 +1,4 @@
-#include "help/HelpParagraphText.h"
+#include "platform/WrappingText.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -7,12 +7,12 @@
 
 namespace {
 
-// The width a paragraph asks for before its layout gives it one: about a line of body text.
+// The width a text asks for before its layout gives it one: about a line of body text.
 constexpr int preferredWidth = 480;
 
 } // namespace
 
-HelpParagraphText::HelpParagraphText(const QString &text, qreal lineSpacing, QWidget *parent)
+WrappingText::WrappingText(const QString &text, qreal lineSpacing, QWidget *parent)
     : QWidget(parent), m_text(text), m_lineSpacing(lineSpacing)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -20,7 +20,7 @@ HelpParagraphText::HelpParagraphText(const QString &text, qreal lineSpacing, QWi
     setSizePolicy(policy);
 }
 
-qreal HelpParagraphText::layOut(QTextLayout &layout, qreal width) const
+qreal WrappingText::layOut(QTextLayout &layout, qreal width) const
 {
     layout.setText(m_text);
     layout.setFont(font());
@@ -42,24 +42,24 @@ qreal HelpParagraphText::layOut(QTextLayout &layout, qreal width) const
     return y;
 }
 
-int HelpParagraphText::heightForWidth(int width) const
+int WrappingText::heightForWidth(int width) const
 {
     QTextLayout layout;
     return int(std::ceil(layOut(layout, qMax(1, width))));
 }
 
-QSize HelpParagraphText::sizeHint() const
+QSize WrappingText::sizeHint() const
 {
     return QSize(preferredWidth, heightForWidth(preferredWidth));
 }
 
-QSize HelpParagraphText::minimumSizeHint() const
+QSize WrappingText::minimumSizeHint() const
 {
     // The real height comes from heightForWidth once the layout knows the width.
     return QSize(60, fontMetrics().height());
 }
 
-void HelpParagraphText::paintEvent(QPaintEvent *)
+void WrappingText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
@@ -68,7 +68,7 @@ void HelpParagraphText::paintEvent(QPaintEvent *)
     layout.draw(&painter, QPointF(0, 0));
 }
 
-void HelpParagraphText::changeEvent(QEvent *event)
+void WrappingText::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
         updateGeometry();

@@ -1,17 +1,17 @@
 #pragma once
 
-// A plain text that wraps at any width with extra space between its lines, as help paragraphs
-// are drawn. It is never truncated: its height follows its width.
+// A plain text that wraps at any width, inside a word longer than a line too, optionally with extra
+// space between its lines (help paragraphs). It is never cut: its height follows its width.
 
 #include <QTextLayout>
 #include <QWidget>
 
-class HelpParagraphText : public QWidget
+class WrappingText : public QWidget
 {
     Q_OBJECT
 
 public:
-    HelpParagraphText(const QString &text, qreal lineSpacing, QWidget *parent = nullptr);
+    explicit WrappingText(const QString &text, qreal lineSpacing = 0, QWidget *parent = nullptr);
 
     QString text() const { return m_text; }
     qreal lineSpacing() const { return m_lineSpacing; }

@@ -1,10 +1,10 @@
-#include "distinctions/fiap/FIAPShrinkingLabel.h"
+#include "platform/ShrinkingLabel.h"
 #include "platform/ElidedText.h"
 
 #include <QPainter>
 #include <utility>
 
-FIAPShrinkingLabel::FIAPShrinkingLabel(const QString &text, QFont font, qreal minimumScale, Qt::Alignment alignment,
+ShrinkingLabel::ShrinkingLabel(const QString &text, QFont font, qreal minimumScale, Qt::Alignment alignment,
                                        QWidget *parent)
     : QWidget(parent), m_text(text), m_font(std::move(font)), m_minimumScale(minimumScale), m_alignment(alignment)
 {
@@ -12,13 +12,23 @@ FIAPShrinkingLabel::FIAPShrinkingLabel(const QString &text, QFont font, qreal mi
     setAccessibleName(text);
 }
 
-void FIAPShrinkingLabel::setColor(const QColor &color)
+void ShrinkingLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void ShrinkingLabel::setColor(const QColor &color)
 {
     m_color = color;
     update();
 }
 
-void FIAPShrinkingLabel::setWrapsWhenTooLong(bool wraps)
+void ShrinkingLabel::setWrapsWhenTooLong(bool wraps)
 {
     m_wraps = wraps;
     QSizePolicy policy = sizePolicy();
@@ -29,14 +39,14 @@ void FIAPShrinkingLabel::setWrapsWhenTooLong(bool wraps)
     updateGeometry();
 }
 
-QFont FIAPShrinkingLabel::leastFont() const
+QFont ShrinkingLabel::leastFont() const
 {
     QFont font = m_font;
     font.setPointSizeF(m_font.pointSizeF() * m_minimumScale);
     return font;
 }
 
-QFont FIAPShrinkingLabel::oneLineFont(int width) const
+QFont ShrinkingLabel::oneLineFont(int width) const
 {
     QFont font = m_font;
     const qreal natural = QFontMetricsF(font).horizontalAdvance(m_text);
@@ -47,31 +57,31 @@ QFont FIAPShrinkingLabel::oneLineFont(int width) const
     return font;
 }
 
-bool FIAPShrinkingLabel::fitsOnOneLine(int width) const
+bool ShrinkingLabel::fitsOnOneLine(int width) const
 {
     // Measured in the font the line is drawn in: a scaled size is rounded to what the font has.
     return QFontMetrics(oneLineFont(width)).horizontalAdvance(m_text) <= width;
 }
 
-int FIAPShrinkingLabel::heightForWidth(int width) const
+int ShrinkingLabel::heightForWidth(int width) const
 {
     if (!m_wraps || fitsOnOneLine(width))
         return QFontMetrics(m_font).height();
     return QFontMetrics(leastFont()).boundingRect(QRect(0, 0, qMax(1, width), 100000), Qt::TextWordWrap, m_text).height();
 }
 
-QSize FIAPShrinkingLabel::sizeHint() const
+QSize ShrinkingLabel::sizeHint() const
 {
     const QFontMetrics metrics(m_font);
     return {metrics.horizontalAdvance(m_text) + 2, metrics.height()};
 }
 
-QSize FIAPShrinkingLabel::minimumSizeHint() const
+QSize ShrinkingLabel::minimumSizeHint() const
 {
     return {0, QFontMetrics(m_font).height()};
 }
 
-void FIAPShrinkingLabel::paintEvent(QPaintEvent *)
+void ShrinkingLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(m_color.value_or(palette().color(QPalette::WindowText)));
@@ -84,7 +94,7 @@ void FIAPShrinkingLabel::paintEvent(QPaintEvent *)
     painter.drawText(rect(), static_cast<int>(m_alignment | Qt::AlignVCenter), shownText(width()));
 }
 
-QString FIAPShrinkingLabel::shownText(int width) const
+QString ShrinkingLabel::shownText(int width) const
 {
     if (m_wraps && !fitsOnOneLine(width))
         return m_text;

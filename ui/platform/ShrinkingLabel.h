@@ -1,8 +1,9 @@
 #pragma once
 
 // A one-line text that shrinks its font down to a least scale before it is cut with an ellipsis,
-// for values that must stay on one line in a column of fixed width. A label that wraps goes on to
-// further lines at the least scale instead of being cut, and asks for their height.
+// for values that must stay on one line in a column of fixed width (the FIAP card's values, a
+// salon's name over its detail). A label that wraps goes on to further lines at the least scale
+// instead of being cut, and asks for their height.
 
 #include <QColor>
 #include <QFont>
@@ -10,15 +11,16 @@
 #include <QWidget>
 #include <optional>
 
-class FIAPShrinkingLabel : public QWidget
+class ShrinkingLabel : public QWidget
 {
     Q_OBJECT
 
 public:
-    FIAPShrinkingLabel(const QString &text, QFont font, qreal minimumScale, Qt::Alignment alignment,
+    ShrinkingLabel(const QString &text, QFont font, qreal minimumScale, Qt::Alignment alignment,
                        QWidget *parent = nullptr);
 
     const QString &text() const { return m_text; }
+    void setText(const QString &text);
     void setColor(const QColor &color);
     void setWrapsWhenTooLong(bool wraps);
     // Whether the text fits on one line at the width, at its least scale or larger.
