@@ -239,8 +239,13 @@ TEST_F(StoredTextIsPlainTest, HistoryTablesShowAMarkedSalonNameAsTypedInTheirToo
         entry.setStatusValue(u"Acceptance"_s);
     });
     const QStringList texts = distinctionsTexts();
-    auto *history = view->findChild<HistoryTable *>();
-    ASSERT_TRUE(history);
+    // The FIAP records review's history of the selected image (the league table's history stays
+    // empty until the league table is shown).
+    const QList<HistoryTable *> histories = view->findChildren<HistoryTable *>();
+    const auto withRows = std::find_if(histories.cbegin(), histories.cend(),
+                                       [](const HistoryTable *table) { return table->rowCount() > 0; });
+    ASSERT_NE(withRows, histories.cend());
+    HistoryTable *history = *withRows;
     history->resize(300, history->height());
     settle();
     // The name is cut in the narrow table: its tooltip gives it whole, tags and all.
