@@ -14,28 +14,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzSupport.h"
 #include "formats/XLSXWorkbookReader.h"
-#include "formats/ZipArchive.h"
 #include "import/FIAPPixorooImportAnalysis.h"
 #include "import/ImportLimits.h"
 
 namespace {
 
-const char *const packageRels =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-    "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
-const char *const workbook =
-    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-    "<sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-const char *const workbookRels =
-    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-    "Target=\"worksheets/sheet1.xml\"/>"
-    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-    "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
 // Items 0 to 8 are the headings; then a stored salon's reference and name, a stored title, a
 // section, the two Accepted values, an award and the totals word.
 const char *const sharedStrings =
@@ -66,14 +51,7 @@ QByteArray worksheet(const QByteArray &rows)
 
 QByteArray package(const QByteArray &sheet, const QByteArray &table)
 {
-    ZipError error;
-    return ZipArchive::createArchiveData({{QStringLiteral("_rels/.rels"), packageRels},
-                                          {QStringLiteral("xl/workbook.xml"), workbook},
-                                          {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels},
-                                          {QStringLiteral("xl/sharedStrings.xml"), table},
-                                          {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}},
-                                         &error)
-        .value_or(QByteArray());
+    return FuzzSupport::storedArchive(FuzzSupport::workbookParts(table, sheet));
 }
 
 // The stored records the rows are analysed against, made once.
