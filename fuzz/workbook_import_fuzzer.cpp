@@ -51,7 +51,7 @@ QByteArray worksheet(const QByteArray &rows)
 
 QByteArray package(const QByteArray &sheet, const QByteArray &table)
 {
-    return FuzzSupport::storedArchive(FuzzSupport::workbookParts(table, sheet));
+    return ZipTestSupport::storedArchive(FuzzSupport::workbookParts(table, sheet));
 }
 
 // The stored records the rows are analysed against, made once.

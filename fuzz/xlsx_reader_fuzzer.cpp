@@ -13,7 +13,6 @@
 
 #include "FuzzSupport.h"
 #include "formats/XLSXWorkbookReader.h"
-#include "formats/ZipArchive.h"
 
 namespace {
 
@@ -23,9 +22,9 @@ const char *const worksheet =
 
 QByteArray packageWithPart(int replaced, const QByteArray &content)
 {
-    QList<ZipEntryData> entries = FuzzSupport::workbookParts(sharedStrings, worksheet);
-    entries[replaced].data = content;
-    return FuzzSupport::storedArchive(entries);
+    QList<ZipTestSupport::StoredEntry> entries = FuzzSupport::workbookParts(sharedStrings, worksheet);
+    entries[replaced].second = content;
+    return ZipTestSupport::storedArchive(entries);
 }
 
 void readEverything(const QByteArray &file, bool limited)
