@@ -1,17 +1,20 @@
 #include "formats/XLSXWorkbookReader.h"
 
+#include <QLocale>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <cstring>
 #include <pugixml.hpp>
 
 #include "formats/ZipArchive.h"
+#include "platform/BusyIndicator.h"
+#include "platform/TextUnits.h"
 
 namespace {
 
 // The largest row and column a worksheet can have; references beyond them are no references.
 constexpr qint64 maximumRow = 1048576;
-constexpr qint64 maximumColumn = 16384;
+constexpr qint64 maximumColumn = XLSXWorkbookReader::maximumColumnCount;
 
 QString quoted(const QString &text)
 {
@@ -62,35 +65,6 @@ std::optional<QString> relationshipID(const pugi::xml_node &node)
             return QString::fromUtf8(attribute.value());
     }
     return std::nullopt;
-}
-
-// The character data of an element, CDATA sections included.
-QString elementText(const pugi::xml_node &node)
-{
-    std::string text;
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
-    }
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// The text of a string item (a shared-string item or an inline string): its plain text and the
-// text of its runs, in document order. Phonetic runs are not part of the text.
-QString itemText(const pugi::xml_node &item)
-{
-    QString text;
-    for (pugi::xml_node child : item.children()) {
-        if (isElement(child, "t")) {
-            text += elementText(child);
-        } else if (isElement(child, "r")) {
-            for (pugi::xml_node run : child.children()) {
-                if (isElement(run, "t"))
-                    text += elementText(run);
-            }
-        }
-    }
-    return text;
 }
 
 bool relationshipTypeIs(const QString &type, QStringView kind)
@@ -163,33 +137,483 @@ QString columnLetters(qint64 number)
 }
 
 struct CellReference {
+    enum class Kind {
+        none,         // no reference, or not one: the cell follows the previous one
+        cell,         // a cell of the worksheet
+        beyondColumns // letters and a row number, but the letters name no column of a worksheet
+    };
+    Kind kind = Kind::none;
     qint64 column = 0;
     qint64 row = 0;
 };
 
-std::optional<CellReference> parsedReference(QStringView reference)
+CellReference parsedReference(QStringView reference)
 {
     qsizetype letters = 0;
-    while (letters < reference.size() && letters < 4) {
+    while (letters < reference.size()) {
         const QChar c = reference.at(letters);
         if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
             break;
         ++letters;
     }
-    if (letters == 0 || letters > 3)
-        return std::nullopt;
-    const qint64 column = columnNumber(reference.left(letters));
     const auto row = positiveNumber(reference.mid(letters), maximumRow);
-    if (column > maximumColumn || !row)
-        return std::nullopt;
-    return CellReference{column, *row};
+    if (letters == 0 || !row)
+        return {};
+    if (letters > 3 || columnNumber(reference.left(letters)) > maximumColumn)
+        return {CellReference::Kind::beyondColumns, 0, *row};
+    return {CellReference::Kind::cell, columnNumber(reference.left(letters)), *row};
+}
+
+// A count as the descriptions write it, with thousands separated by commas ("16,384").
+QString figure(qint64 number)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
 }
 
 } // namespace
 
-XLSXWorkbookReader::XLSXWorkbookReader(std::unique_ptr<ZipArchive> archive, QString name)
-    : m_archive(std::move(archive)), m_name(std::move(name)), m_entryPaths(m_archive->entryPaths())
+// Reads a streamed part as it is inflated, with Qt's pull parser: a worksheet, handing over each
+// row once its end tag is read, or the shared-string table, handing over each item. It keeps to
+// what the element tree of the part holds: in a worksheet, the first sheet data element under the
+// root, its row elements, their cell elements and the value, inline string and formula of each
+// cell; in the table, the items under the root and the text and runs of each. Elements are
+// matched by local name; anything else is passed over with its text. A text is built as an
+// element tree would hold it: the character data and CDATA sections directly inside the element,
+// a run of white space only kept when it is the element's only content.
+//
+// The text limits are counted as the texts arrive. Qt's parser holds a whole tag or run of text
+// before handing it over, so the characters it has taken in since the last thing it handed over
+// are bounded as well (markupCharacters).
+class XLSXWorkbookReader::StreamPartParser
 {
+public:
+    enum class Part { worksheet, sharedStrings };
+
+    StreamPartParser(Part part, const QString &archiveName, const QString &partPath,
+                     const XLSXWorkbookReader::TextLimits &limits)
+        : m_part(part), m_archiveName(archiveName), m_partPath(partPath), m_limits(limits)
+    {
+        m_xml.setNamespaceProcessing(false);
+    }
+
+    // Who takes the rows of a worksheet: false ends the reading there.
+    void setRowHandler(const std::function<bool(XLSXWorksheetRow &&)> *onRow) { m_onRow = onRow; }
+    // Who takes the items of the table.
+    void setItemHandler(std::function<void(QString &&)> onItem) { m_onItem = std::move(onItem); }
+
+    enum class Outcome { needMore, finished, failed };
+
+    // Parses the next piece of the part.
+    Outcome add(QByteArrayView piece)
+    {
+        m_recent = m_latest + QByteArray(piece.data(), piece.size());
+        m_recentStart = m_fed - m_latest.size();
+        m_latest = QByteArray(piece.data(), piece.size());
+        m_fed += piece.size();
+        m_xml.addData(m_latest);
+        const Outcome outcome = parse();
+        if (outcome == Outcome::needMore &&
+            m_xml.characterOffset() - m_handedOver > m_limits.markupCharacters) {
+            refuse(
+                QStringLiteral("it holds a tag or a run of text longer than %1 characters, the most Velorine "
+                               "reads at once")
+                    .arg(figure(m_limits.markupCharacters)));
+            return Outcome::failed;
+        }
+        return outcome;
+    }
+
+    // The part has ended: the document must have ended with it.
+    Outcome finish()
+    {
+        if (m_finished)
+            return Outcome::finished;
+        fail(m_xml.errorString().isEmpty() ? QStringLiteral("Premature end of document.")
+                                           : m_xml.errorString());
+        return Outcome::failed;
+    }
+
+    const QString &errorDescription() const { return m_error; }
+
+private:
+    enum class Context {
+        other,
+        root,
+        sheetData,
+        row,
+        cell,
+        value,
+        inlineString, // a cell's inline string, or an item of the table
+        text,
+        run,
+        runText,
+        formula
+    };
+
+    struct Segment {
+        QString text;
+        bool cdata = false;
+    };
+
+    Outcome parse()
+    {
+        for (;;) {
+            const QXmlStreamReader::TokenType token = m_xml.readNext();
+            if (token != QXmlStreamReader::Invalid)
+                m_handedOver = m_xml.characterOffset();
+            switch (token) {
+            case QXmlStreamReader::Invalid:
+                if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                    return Outcome::needMore;
+                fail(m_xml.errorString());
+                return Outcome::failed;
+            case QXmlStreamReader::EndDocument: m_finished = true; return Outcome::finished;
+            case QXmlStreamReader::StartElement:
+                m_lastTokenWasText = false;
+                if (!startElement())
+                    return Outcome::failed;
+                break;
+            case QXmlStreamReader::EndElement:
+                m_lastTokenWasText = false;
+                if (!endElement())
+                    return Outcome::finished;
+                break;
+            case QXmlStreamReader::Characters:
+                if (!characters())
+                    return Outcome::failed;
+                break;
+            default: m_lastTokenWasText = false; break;
+            }
+        }
+    }
+
+    Context childContext(QStringView name) const
+    {
+        const Context parent = m_stack.isEmpty() ? Context::other : m_stack.constLast();
+        switch (parent) {
+        case Context::root:
+            if (m_part == Part::sharedStrings)
+                return name == u"si" ? Context::inlineString : Context::other;
+            return name == u"sheetData" && !m_sheetDataSeen ? Context::sheetData : Context::other;
+        case Context::sheetData: return name == u"row" ? Context::row : Context::other;
+        case Context::row: return name == u"c" ? Context::cell : Context::other;
+        case Context::cell:
+            if (name == u"v")
+                return Context::value;
+            if (name == u"is")
+                return Context::inlineString;
+            return name == u"f" ? Context::formula : Context::other;
+        case Context::inlineString:
+            if (name == u"t")
+                return Context::text;
+            return name == u"r" ? Context::run : Context::other;
+        case Context::run: return name == u"t" ? Context::runText : Context::other;
+        default: return Context::other;
+        }
+    }
+
+    static QStringView localName(QStringView name)
+    {
+        const qsizetype colon = name.lastIndexOf(u':');
+        return colon >= 0 ? name.mid(colon + 1) : name;
+    }
+
+    bool startElement()
+    {
+        const QStringView name = localName(m_xml.name());
+        if (!m_rootSeen) {
+            m_rootSeen = true;
+            const QStringView rootName = m_part == Part::worksheet ? u"worksheet" : u"sst";
+            if (name != rootName) {
+                m_error = QStringLiteral("Velorine could not read %1 in %2: its root element is not %3.")
+                              .arg(quoted(m_partPath), quoted(m_archiveName), quoted(rootName.toString()));
+                return false;
+            }
+            m_stack.append(Context::root);
+            return true;
+        }
+        if (m_stack.size() >= XLSXWorkbookReader::maximumElementDepth) {
+            refuse(QStringLiteral("its elements are nested more than %1 deep")
+                       .arg(XLSXWorkbookReader::maximumElementDepth));
+            return false;
+        }
+        if (isTextContext(m_stack.constLast()))
+            ++m_childElements;
+        const Context context = childContext(name);
+        const QXmlStreamAttributes attributes =
+            context == Context::row || context == Context::cell ? m_xml.attributes() : QXmlStreamAttributes();
+        switch (context) {
+        case Context::sheetData: m_sheetDataSeen = true; break;
+        case Context::row: {
+            m_row = XLSXWorksheetRow();
+            const auto number = positiveNumber(attributes.value(QLatin1String("r")), maximumRow);
+            m_row.number = number ? *number : m_previousRow + 1;
+            m_previousRow = m_row.number;
+            m_previousColumn = 0;
+            m_rowCharacters = 0;
+            break;
+        }
+        case Context::cell:
+            if (!startCell(attributes))
+                return false;
+            break;
+        case Context::inlineString:
+            m_inlineText.clear();
+            if (m_part == Part::sharedStrings) {
+                if (m_items >= m_limits.sharedStringCount) {
+                    refuse(
+                        QStringLiteral("it has more than %1 shared strings, the most Velorine reads from one "
+                                       "workbook")
+                            .arg(figure(m_limits.sharedStringCount)));
+                    return false;
+                }
+                ++m_items;
+                m_cellCharacters = 0;
+            }
+            break;
+        case Context::value:
+        case Context::formula:
+        case Context::text:
+        case Context::runText:
+            m_segments.clear();
+            m_childElements = 0;
+            break;
+        default: break;
+        }
+        m_stack.append(context);
+        return true;
+    }
+
+    bool startCell(const QXmlStreamAttributes &attributes)
+    {
+        if (m_row.cells.size() >= maximumColumn) {
+            refuse(QStringLiteral("its row %1 has more than %2 cells, one for each column of a worksheet")
+                       .arg(m_row.number)
+                       .arg(figure(maximumColumn)));
+            return false;
+        }
+        const QStringView written = attributes.value(QLatin1String("r"));
+        const CellReference reference = parsedReference(written);
+        if (reference.kind == CellReference::Kind::beyondColumns) {
+            const QString shown =
+                written.size() > 16 ? written.left(16).toString() + u'\u2026' : written.toString();
+            refuse(QStringLiteral("its cell %1 lies beyond column XFD, the last column of a worksheet")
+                       .arg(quoted(shown)));
+            return false;
+        }
+        const qint64 column =
+            reference.kind == CellReference::Kind::cell ? reference.column : m_previousColumn + 1;
+        if (column > maximumColumn) {
+            refuse(QStringLiteral("its row %1 has a cell after column XFD, the last column of a worksheet")
+                       .arg(m_row.number));
+            return false;
+        }
+        m_previousColumn = column;
+        m_cell = XLSXWorksheetCell();
+        m_cell.column = columnLetters(column);
+        m_cell.rowNumber = reference.kind == CellReference::Kind::cell ? reference.row : m_row.number;
+        m_cellCharacters = 0;
+        // The type and the style are no part of the cell's text, but the row holds them.
+        if (attributes.hasAttribute(QLatin1String("t"))) {
+            m_cell.type = attributes.value(QLatin1String("t")).toString();
+            if (!countRowText(TextUnits::codePointCount(m_cell.type)))
+                return false;
+        } else {
+            m_cell.type = QStringLiteral("n");
+        }
+        if (attributes.hasAttribute(QLatin1String("s"))) {
+            m_cell.style = attributes.value(QLatin1String("s")).toString();
+            if (!countRowText(TextUnits::codePointCount(*m_cell.style)))
+                return false;
+        }
+        return true;
+    }
+
+    // False when the reading ends here: the sheet data is over, or the row was declined.
+    bool endElement()
+    {
+        if (m_stack.isEmpty())
+            return true;
+        const Context context = m_stack.takeLast();
+        switch (context) {
+        case Context::value: m_cell.value = collectedText(); break;
+        case Context::formula: m_cell.formula = collectedText(); break;
+        case Context::text:
+        case Context::runText: m_inlineText += collectedText(); break;
+        case Context::inlineString:
+            if (m_part == Part::sharedStrings)
+                m_onItem(std::move(m_inlineText));
+            else
+                m_cell.inlineString = m_inlineText;
+            m_inlineText = QString();
+            break;
+        case Context::cell: m_row.cells.append(std::move(m_cell)); break;
+        case Context::row:
+            if (!(*m_onRow)(std::move(m_row))) {
+                m_finished = true;
+                return false;
+            }
+            break;
+        case Context::sheetData: m_finished = true; return false;
+        default: break;
+        }
+        return true;
+    }
+
+    static bool isTextContext(Context context)
+    {
+        return context == Context::value || context == Context::formula || context == Context::text ||
+               context == Context::runText;
+    }
+
+    bool characters()
+    {
+        if (m_stack.isEmpty() || !isTextContext(m_stack.constLast())) {
+            m_lastTokenWasText = false;
+            return true;
+        }
+        if (!countText(TextUnits::codePointCount(m_xml.text())))
+            return false;
+        const bool cdata = m_xml.isCDATA();
+        // The parser may hand one run of text over in several tokens; they are one run here.
+        if (m_lastTokenWasText && !m_segments.isEmpty() && m_segments.constLast().cdata == cdata)
+            m_segments.last().text += m_xml.text();
+        else
+            m_segments.append({m_xml.text().toString(), cdata});
+        m_lastTokenWasText = true;
+        return true;
+    }
+
+    // Counts characters of the text of the current cell (and row), or of the current item of the
+    // table, against the text limits; false, with the refusal described, once one is passed.
+    bool countText(qint64 characters)
+    {
+        m_cellCharacters += characters;
+        if (m_part == Part::sharedStrings) {
+            m_tableCharacters += characters;
+            if (m_cellCharacters > m_limits.cellCharacters) {
+                refuse(QStringLiteral(
+                           "it has a shared string longer than %1 characters, the most Velorine reads "
+                           "from one cell")
+                           .arg(figure(m_limits.cellCharacters)));
+                return false;
+            }
+            if (m_tableCharacters > m_limits.sharedStringCharacters) {
+                refuse(
+                    QStringLiteral("its shared strings hold more than %1 characters, the most Velorine reads "
+                                   "from one workbook")
+                        .arg(figure(m_limits.sharedStringCharacters)));
+                return false;
+            }
+            return true;
+        }
+        if (m_cellCharacters > m_limits.cellCharacters) {
+            refuse(QStringLiteral(
+                       "its cell %1 is longer than %2 characters, the most Velorine reads from one cell")
+                       .arg(quoted(m_cell.reference()), figure(m_limits.cellCharacters)));
+            return false;
+        }
+        return countRowText(characters);
+    }
+
+    // Counts characters the current row holds; false, with the refusal described, once they pass
+    // the row's limit.
+    bool countRowText(qint64 characters)
+    {
+        m_rowCharacters += characters;
+        if (m_rowCharacters > m_limits.rowCharacters) {
+            refuse(QStringLiteral(
+                       "its row %1 holds more than %2 characters, the most Velorine reads from one row")
+                       .arg(m_row.number)
+                       .arg(figure(m_limits.rowCharacters)));
+            return false;
+        }
+        return true;
+    }
+
+    QString collectedText() const
+    {
+        const bool only = m_segments.size() == 1 && m_childElements == 0;
+        QString text;
+        for (const Segment &segment : m_segments) {
+            if (segment.cdata || only || !isWhiteSpaceOnly(segment.text))
+                text += segment.text;
+        }
+        return text;
+    }
+
+    static bool isWhiteSpaceOnly(const QString &text)
+    {
+        for (QChar c : text) {
+            if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+                return false;
+        }
+        return true;
+    }
+
+    // A part whose reading would pass a bound: `reason` says which.
+    void refuse(const QString &reason)
+    {
+        m_error = QStringLiteral("Velorine could not read %1 in %2: %3.")
+                      .arg(quoted(m_partPath), quoted(m_archiveName), reason);
+    }
+
+    void fail(QString reason)
+    {
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        // The XML around the fault, from the bytes still at hand.
+        const qint64 offset = m_xml.characterOffset();
+        const qint64 start =
+            qBound<qint64>(m_recentStart, offset - XLSXWorkbookReader::errorContextLength / 2,
+                           m_recentStart + m_recent.size());
+        const QString context = QString::fromUtf8(
+            m_recent.mid(qsizetype(start - m_recentStart), XLSXWorkbookReader::errorContextLength));
+        m_error = QStringLiteral("Velorine could not read %1 in %2: %3 near %4.")
+                      .arg(quoted(m_partPath), quoted(m_archiveName), reason, quoted(context));
+    }
+
+    const Part m_part;
+    const QString &m_archiveName;
+    const QString &m_partPath;
+    const XLSXWorkbookReader::TextLimits &m_limits;
+    const std::function<bool(XLSXWorksheetRow &&)> *m_onRow = nullptr;
+    std::function<void(QString &&)> m_onItem;
+    QXmlStreamReader m_xml;
+    QByteArray m_latest;
+    QByteArray m_recent;
+    qint64 m_recentStart = 0;
+    qint64 m_fed = 0;
+    // Where the parser stood when it last handed something over.
+    qint64 m_handedOver = 0;
+    QList<Context> m_stack;
+    bool m_rootSeen = false;
+    bool m_sheetDataSeen = false;
+    bool m_finished = false;
+    QString m_error;
+    XLSXWorksheetRow m_row;
+    XLSXWorksheetCell m_cell;
+    qint64 m_previousRow = 0;
+    qint64 m_previousColumn = 0;
+    QList<Segment> m_segments;
+    int m_childElements = 0;
+    bool m_lastTokenWasText = false;
+    QString m_inlineText;
+    // Characters of the current cell or item, of the current row, and of the whole table.
+    qint64 m_cellCharacters = 0;
+    qint64 m_rowCharacters = 0;
+    qint64 m_tableCharacters = 0;
+    qint64 m_items = 0;
+};
+
+XLSXWorkbookReader::XLSXWorkbookReader(std::unique_ptr<ZipArchive> archive, QString name)
+    : m_archive(std::move(archive)), m_name(std::move(name))
+{
+    for (const QString &entry : m_archive->entryPaths()) {
+        const QString key = entry.toCaseFolded();
+        if (!m_entryByFoldedPath.contains(key))
+            m_entryByFoldedPath.insert(key, entry);
+    }
 }
 
 XLSXWorkbookReader::~XLSXWorkbookReader() = default;
@@ -199,24 +623,30 @@ namespace {
 class PartParser
 {
 public:
-    PartParser(const QString &archiveName, const QString &partPath) : m_archiveName(archiveName), m_partPath(partPath) {}
+    PartParser(const QString &archiveName, const QString &partPath)
+        : m_archiveName(archiveName), m_partPath(partPath)
+    {
+    }
 
     // Parses the part's bytes; the root element must have the given local name.
     bool parse(const QByteArray &bytes, const char *rootName, XLSXReaderError *error)
     {
         const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-        const pugi::xml_parse_result result = m_document.load_buffer(bytes.constData(), size_t(bytes.size()), options);
+        const pugi::xml_parse_result result =
+            m_document.load_buffer(bytes.constData(), size_t(bytes.size()), options);
         if (!result) {
             const qsizetype offset = qBound<qsizetype>(0, qsizetype(result.offset), bytes.size());
             const qsizetype start = qMax<qsizetype>(0, offset - XLSXWorkbookReader::errorContextLength / 2);
-            const QString context = QString::fromUtf8(bytes.mid(start, XLSXWorkbookReader::errorContextLength));
+            const QString context =
+                QString::fromUtf8(bytes.mid(start, XLSXWorkbookReader::errorContextLength));
             setError(error, QStringLiteral("Velorine could not read %1 in %2: %3 near %4.")
                                 .arg(quoted(m_partPath), quoted(m_archiveName),
                                      QString::fromUtf8(result.description()), quoted(context)));
             return false;
         }
         if (!isElement(m_document.document_element(), rootName)) {
-            setError(error, QStringLiteral("Velorine could not read %1 in %2: its root element is not \u201C%3\u201D.")
+            setError(error, QStringLiteral(
+                                "Velorine could not read %1 in %2: its root element is not \u201C%3\u201D.")
                                 .arg(quoted(m_partPath), quoted(m_archiveName), QString::fromUtf8(rootName)));
             return false;
         }
@@ -254,13 +684,43 @@ bool XLSXWorkbookReader::countInflated(qint64 bytes, XLSXReaderError *error) con
 
 std::optional<QByteArray> XLSXWorkbookReader::readPart(const QString &path, XLSXReaderError *error) const
 {
-    // The recorded size is checked by the ZIP layer while reading, so it can be counted first.
-    if (const auto size = m_archive->entrySize(path); size && !countInflated(*size, error))
-        return std::nullopt;
+    const QString tooLarge =
+        QStringLiteral(
+            "Velorine could not read %1 in %2: it unpacks to more than %3 MiB, the most Velorine reads of "
+            "a workbook's structure.")
+            .arg(quoted(path), quoted(m_name))
+            .arg(maximumStructurePartSize / (1024 * 1024));
+    // The recorded size is checked by the ZIP layer while reading, so it can be judged first.
+    if (const auto size = m_archive->entrySize(path)) {
+        if (*size > maximumStructurePartSize) {
+            setError(error, tooLarge);
+            return std::nullopt;
+        }
+        if (!countInflated(*size, error))
+            return std::nullopt;
+    }
+    QByteArray bytes;
+    if (const auto size = m_archive->entrySize(path))
+        bytes.reserve(qsizetype(*size));
+    bool overLimit = false;
     ZipError zipError;
-    auto bytes = m_archive->read(path, &zipError);
-    if (!bytes)
+    const bool read = m_archive->readInPieces(
+        path,
+        [&](QByteArrayView piece) {
+            overLimit = bytes.size() + piece.size() > maximumStructurePartSize;
+            if (!overLimit)
+                bytes.append(piece);
+            return !overLimit;
+        },
+        &zipError);
+    if (overLimit) {
+        setError(error, tooLarge);
+        return std::nullopt;
+    }
+    if (!read) {
         setError(error, zipError.description());
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -268,14 +728,12 @@ std::optional<QString> XLSXWorkbookReader::resolvedPartPath(const QString &path)
 {
     if (m_archive->contains(path))
         return path;
-    // Part names of a package do not depend on letter case.
-    for (const QString &entry : m_entryPaths) {
-        if (entry.compare(path, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return std::nullopt;
+    // Part names of a package do not depend on letter case: the first entry of the name wins.
+    const auto found = m_entryByFoldedPath.constFind(path.toCaseFolded());
+    if (found == m_entryByFoldedPath.constEnd())
+        return std::nullopt;
+    return *found;
 }
-
 
 std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::open(const QString &path, XLSXReaderError *error)
 {
@@ -325,16 +783,17 @@ std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::opened(std::unique_ptr<Z
             paths.append(*part);
     }
     if (paths.isEmpty()) {
-        setError(error, QStringLiteral("Velorine could not read %1 as an .xlsx workbook: it has no workbook part.")
-                            .arg(quoted(name)));
+        setError(error,
+                 QStringLiteral("Velorine could not read %1 as an .xlsx workbook: it has no workbook part.")
+                     .arg(quoted(name)));
         return nullptr;
     }
     reader->m_workbookPaths = paths;
     return reader;
 }
 
-std::optional<QList<XLSXWorkbookReader::Relationship>> XLSXWorkbookReader::relationships(const QString &relsPath,
-                                                                     XLSXReaderError *error) const
+std::optional<QList<XLSXWorkbookReader::Relationship>>
+XLSXWorkbookReader::relationships(const QString &relsPath, XLSXReaderError *error) const
 {
     const auto bytes = readPart(relsPath, error);
     if (!bytes)
@@ -346,15 +805,16 @@ std::optional<QList<XLSXWorkbookReader::Relationship>> XLSXWorkbookReader::relat
     for (pugi::xml_node node : parser.root().children()) {
         if (!isElement(node, "Relationship"))
             continue;
-        list.append({attributeText(node, "Id").value_or(QString()), attributeText(node, "Type").value_or(QString()),
+        list.append({attributeText(node, "Id").value_or(QString()),
+                     attributeText(node, "Type").value_or(QString()),
                      attributeText(node, "Target").value_or(QString()),
                      attributeText(node, "TargetMode").value_or(QString()) == u"External"});
     }
     return list;
 }
 
-std::optional<QList<XLSXWorkbookReader::Relationship>> XLSXWorkbookReader::partRelationships(const QString &partPath,
-                                                                         XLSXReaderError *error) const
+std::optional<QList<XLSXWorkbookReader::Relationship>>
+XLSXWorkbookReader::partRelationships(const QString &partPath, XLSXReaderError *error) const
 {
     const auto relsPath = resolvedPartPath(relationshipsPath(partPath));
     if (!relsPath)
@@ -379,23 +839,17 @@ bool XLSXWorkbookReader::readSharedStrings(std::optional<QStringList> *table, XL
         partPath = resolvedPartPath(QStringLiteral("xl/sharedStrings.xml"));
     if (!partPath)
         return true;
-    const auto bytes = readPart(*partPath, error);
-    if (!bytes)
-        return false;
-    PartParser parser(m_name, *partPath);
-    if (!parser.parse(*bytes, "sst", error))
-        return false;
     QStringList texts;
-    for (pugi::xml_node item : parser.root().children()) {
-        if (isElement(item, "si"))
-            texts.append(itemText(item));
-    }
-    *table = texts;
+    StreamPartParser parser(StreamPartParser::Part::sharedStrings, m_name, *partPath, m_textLimits);
+    parser.setItemHandler([&texts](QString &&text) { texts.append(std::move(text)); });
+    if (!readStreamed(*partPath, parser, error))
+        return false;
+    *table = std::move(texts);
     return true;
 }
 
 std::optional<QList<XLSXWorksheetReference>> XLSXWorkbookReader::worksheets(const QString &workbookPath,
-                                                                         XLSXReaderError *error) const
+                                                                            XLSXReaderError *error) const
 {
     const auto bytes = readPart(workbookPath, error);
     if (!bytes)
@@ -406,349 +860,77 @@ std::optional<QList<XLSXWorksheetReference>> XLSXWorkbookReader::worksheets(cons
     const auto links = partRelationships(workbookPath, error);
     if (!links)
         return std::nullopt;
+    // The first relationship of each identifier, looked up by it.
+    QHash<QString, const Relationship *> linkByID;
+    for (const Relationship &relationship : *links) {
+        if (!linkByID.contains(relationship.id))
+            linkByID.insert(relationship.id, &relationship);
+    }
     QList<XLSXWorksheetReference> sheets;
     for (pugi::xml_node sheet : firstChild(parser.root(), "sheets").children()) {
         if (!isElement(sheet, "sheet"))
             continue;
         const auto id = relationshipID(sheet);
-        if (!id)
-            continue;
-        for (const Relationship &relationship : *links) {
-            if (relationship.id != *id)
-                continue;
-            if (!relationship.external && relationshipTypeIs(relationship.type, u"worksheet")) {
-                if (const auto part = resolvedPartPath(resolvedTarget(workbookPath, relationship.target)))
-                    sheets.append({attributeText(sheet, "name"), *part});
-            }
-            break;
+        const Relationship *relationship = id ? linkByID.value(*id) : nullptr;
+        if (relationship && !relationship->external && relationshipTypeIs(relationship->type, u"worksheet")) {
+            if (const auto part = resolvedPartPath(resolvedTarget(workbookPath, relationship->target)))
+                sheets.append({attributeText(sheet, "name"), *part});
         }
     }
     return sheets;
 }
 
-namespace {
-
-// Reads a worksheet part as it is inflated, with Qt's pull parser, handing over each row once its
-// end tag is read. It keeps to what the worksheet's tree holds: the first sheet data element
-// under the root, its row elements, their cell elements and the value, inline string and formula
-// of each cell; elements are matched by local name, anything else is passed over with its text.
-// A text is built as an element tree would hold it: the character data and CDATA sections
-// directly inside the element, a run of white space only kept when it is the element's only
-// content.
-class WorksheetStreamParser
-{
-public:
-    WorksheetStreamParser(const QString &archiveName, const QString &partPath,
-                          const std::function<bool(XLSXWorksheetRow &&)> &onRow)
-        : m_archiveName(archiveName), m_partPath(partPath), m_onRow(onRow)
-    {
-        m_xml.setNamespaceProcessing(false);
-    }
-
-    enum class Outcome { needMore, finished, failed };
-
-    // Parses the next piece of the part.
-    Outcome add(QByteArrayView piece)
-    {
-        m_recent = m_latest + QByteArray(piece.data(), piece.size());
-        m_recentStart = m_fed - m_latest.size();
-        m_latest = QByteArray(piece.data(), piece.size());
-        m_fed += piece.size();
-        m_xml.addData(m_latest);
-        return parse();
-    }
-
-    // The part has ended: the document must have ended with it.
-    Outcome finish()
-    {
-        if (m_finished)
-            return Outcome::finished;
-        fail(m_xml.errorString().isEmpty() ? QStringLiteral("Premature end of document.")
-                                           : m_xml.errorString());
-        return Outcome::failed;
-    }
-
-    const QString &errorDescription() const { return m_error; }
-
-private:
-    enum class Context {
-        other,
-        root,
-        sheetData,
-        row,
-        cell,
-        value,
-        inlineString,
-        text,
-        run,
-        runText,
-        formula
-    };
-
-    struct Segment {
-        QString text;
-        bool cdata = false;
-    };
-
-    Outcome parse()
-    {
-        for (;;) {
-            const QXmlStreamReader::TokenType token = m_xml.readNext();
-            switch (token) {
-            case QXmlStreamReader::Invalid:
-                if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-                    return Outcome::needMore;
-                fail(m_xml.errorString());
-                return Outcome::failed;
-            case QXmlStreamReader::EndDocument: m_finished = true; return Outcome::finished;
-            case QXmlStreamReader::StartElement:
-                m_lastTokenWasText = false;
-                if (!startElement())
-                    return Outcome::failed;
-                break;
-            case QXmlStreamReader::EndElement:
-                m_lastTokenWasText = false;
-                if (!endElement())
-                    return Outcome::finished;
-                break;
-            case QXmlStreamReader::Characters: characters(); break;
-            default: m_lastTokenWasText = false; break;
-            }
-        }
-    }
-
-    Context childContext(QStringView name) const
-    {
-        const Context parent = m_stack.isEmpty() ? Context::other : m_stack.constLast();
-        switch (parent) {
-        case Context::root:
-            return name == u"sheetData" && !m_sheetDataSeen ? Context::sheetData : Context::other;
-        case Context::sheetData: return name == u"row" ? Context::row : Context::other;
-        case Context::row: return name == u"c" ? Context::cell : Context::other;
-        case Context::cell:
-            if (name == u"v")
-                return Context::value;
-            if (name == u"is")
-                return Context::inlineString;
-            return name == u"f" ? Context::formula : Context::other;
-        case Context::inlineString:
-            if (name == u"t")
-                return Context::text;
-            return name == u"r" ? Context::run : Context::other;
-        case Context::run: return name == u"t" ? Context::runText : Context::other;
-        default: return Context::other;
-        }
-    }
-
-    static QStringView localName(QStringView name)
-    {
-        const qsizetype colon = name.lastIndexOf(u':');
-        return colon >= 0 ? name.mid(colon + 1) : name;
-    }
-
-    bool startElement()
-    {
-        const QStringView name = localName(m_xml.name());
-        if (!m_rootSeen) {
-            m_rootSeen = true;
-            if (name != u"worksheet") {
-                m_error =
-                    QStringLiteral(
-                        "Velorine could not read %1 in %2: its root element is not \u201Cworksheet\u201D.")
-                        .arg(quoted(m_partPath), quoted(m_archiveName));
-                return false;
-            }
-            m_stack.append(Context::root);
-            return true;
-        }
-        if (isTextContext(m_stack.constLast()))
-            ++m_childElements;
-        const Context context = childContext(name);
-        const QXmlStreamAttributes attributes =
-            context == Context::row || context == Context::cell ? m_xml.attributes() : QXmlStreamAttributes();
-        switch (context) {
-        case Context::sheetData: m_sheetDataSeen = true; break;
-        case Context::row: {
-            m_row = XLSXWorksheetRow();
-            const auto number = positiveNumber(attributes.value(QLatin1String("r")), maximumRow);
-            m_row.number = number ? *number : m_previousRow + 1;
-            m_previousRow = m_row.number;
-            m_previousColumn = 0;
-            break;
-        }
-        case Context::cell: {
-            m_cell = XLSXWorksheetCell();
-            const auto reference = parsedReference(attributes.value(QLatin1String("r")));
-            const qint64 column = reference ? reference->column : m_previousColumn + 1;
-            m_previousColumn = column;
-            m_cell.column = columnLetters(column);
-            m_cell.rowNumber = reference ? reference->row : m_row.number;
-            m_cell.type = attributes.hasAttribute(QLatin1String("t"))
-                              ? attributes.value(QLatin1String("t")).toString()
-                              : QStringLiteral("n");
-            if (attributes.hasAttribute(QLatin1String("s")))
-                m_cell.style = attributes.value(QLatin1String("s")).toString();
-            break;
-        }
-        case Context::inlineString: m_inlineText.clear(); break;
-        case Context::value:
-        case Context::formula:
-        case Context::text:
-        case Context::runText:
-            m_segments.clear();
-            m_childElements = 0;
-            break;
-        default: break;
-        }
-        m_stack.append(context);
-        return true;
-    }
-
-    // False when the reading ends here: the sheet data is over, or the row was declined.
-    bool endElement()
-    {
-        if (m_stack.isEmpty())
-            return true;
-        const Context context = m_stack.takeLast();
-        switch (context) {
-        case Context::value: m_cell.value = collectedText(); break;
-        case Context::formula: m_cell.formula = collectedText(); break;
-        case Context::text:
-        case Context::runText: m_inlineText += collectedText(); break;
-        case Context::inlineString: m_cell.inlineString = m_inlineText; break;
-        case Context::cell: m_row.cells.append(std::move(m_cell)); break;
-        case Context::row:
-            if (!m_onRow(std::move(m_row))) {
-                m_finished = true;
-                return false;
-            }
-            break;
-        case Context::sheetData: m_finished = true; return false;
-        default: break;
-        }
-        return true;
-    }
-
-    static bool isTextContext(Context context)
-    {
-        return context == Context::value || context == Context::formula || context == Context::text ||
-               context == Context::runText;
-    }
-
-    void characters()
-    {
-        if (m_stack.isEmpty() || !isTextContext(m_stack.constLast())) {
-            m_lastTokenWasText = false;
-            return;
-        }
-        const bool cdata = m_xml.isCDATA();
-        // The parser may hand one run of text over in several tokens; they are one run here.
-        if (m_lastTokenWasText && !m_segments.isEmpty() && m_segments.constLast().cdata == cdata)
-            m_segments.last().text += m_xml.text();
-        else
-            m_segments.append({m_xml.text().toString(), cdata});
-        m_lastTokenWasText = true;
-    }
-
-    QString collectedText() const
-    {
-        const bool only = m_segments.size() == 1 && m_childElements == 0;
-        QString text;
-        for (const Segment &segment : m_segments) {
-            if (segment.cdata || only || !isWhiteSpaceOnly(segment.text))
-                text += segment.text;
-        }
-        return text;
-    }
-
-    static bool isWhiteSpaceOnly(const QString &text)
-    {
-        for (QChar c : text) {
-            if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
-                return false;
-        }
-        return true;
-    }
-
-    void fail(QString reason)
-    {
-        if (reason.endsWith(u'.'))
-            reason.chop(1);
-        // The XML around the fault, from the bytes still at hand.
-        const qint64 offset = m_xml.characterOffset();
-        const qint64 start =
-            qBound<qint64>(m_recentStart, offset - XLSXWorkbookReader::errorContextLength / 2,
-                           m_recentStart + m_recent.size());
-        const QString context = QString::fromUtf8(
-            m_recent.mid(qsizetype(start - m_recentStart), XLSXWorkbookReader::errorContextLength));
-        m_error = QStringLiteral("Velorine could not read %1 in %2: %3 near %4.")
-                      .arg(quoted(m_partPath), quoted(m_archiveName), reason, quoted(context));
-    }
-
-    const QString &m_archiveName;
-    const QString &m_partPath;
-    const std::function<bool(XLSXWorksheetRow &&)> &m_onRow;
-    QXmlStreamReader m_xml;
-    QByteArray m_latest;
-    QByteArray m_recent;
-    qint64 m_recentStart = 0;
-    qint64 m_fed = 0;
-    QList<Context> m_stack;
-    bool m_rootSeen = false;
-    bool m_sheetDataSeen = false;
-    bool m_finished = false;
-    QString m_error;
-    XLSXWorksheetRow m_row;
-    XLSXWorksheetCell m_cell;
-    qint64 m_previousRow = 0;
-    qint64 m_previousColumn = 0;
-    QList<Segment> m_segments;
-    int m_childElements = 0;
-    bool m_lastTokenWasText = false;
-    QString m_inlineText;
-};
-
-} // namespace
-
-bool XLSXWorkbookReader::readWorksheetRows(const QString &partPath,
-                                           const std::function<bool(XLSXWorksheetRow &&)> &onRow,
-                                           XLSXReaderError *error) const
+bool XLSXWorkbookReader::readStreamed(const QString &partPath, StreamPartParser &parser,
+                                      XLSXReaderError *error) const
 {
     if (const auto size = m_archive->entrySize(partPath);
         size && *size > m_inflatedByteLimit - m_inflatedBytes) {
         setError(error, tooMuchInflatedDescription());
         return false;
     }
-    WorksheetStreamParser parser(m_name, partPath, onRow);
-    WorksheetStreamParser::Outcome outcome = WorksheetStreamParser::Outcome::needMore;
+    StreamPartParser::Outcome outcome = StreamPartParser::Outcome::needMore;
     bool overLimit = false;
     ZipError zipError;
     const bool read = m_archive->readInPieces(
         partPath,
         [&](QByteArrayView piece) {
+            BusyIndicator::pulse();
             if (!countInflated(piece.size(), nullptr)) {
                 overLimit = true;
                 return false;
             }
             outcome = parser.add(piece);
-            return outcome == WorksheetStreamParser::Outcome::needMore;
+            return outcome == StreamPartParser::Outcome::needMore;
         },
         &zipError);
     if (overLimit) {
         setError(error, tooMuchInflatedDescription());
         return false;
     }
+    if (outcome == StreamPartParser::Outcome::failed) {
+        setError(error, parser.errorDescription());
+        return false;
+    }
     if (!read) {
         setError(error, zipError.description());
         return false;
     }
-    if (outcome == WorksheetStreamParser::Outcome::needMore)
+    if (outcome == StreamPartParser::Outcome::needMore)
         outcome = parser.finish();
-    if (outcome == WorksheetStreamParser::Outcome::failed) {
+    if (outcome == StreamPartParser::Outcome::failed) {
         setError(error, parser.errorDescription());
         return false;
     }
     return true;
+}
+
+bool XLSXWorkbookReader::readWorksheetRows(const QString &partPath,
+                                           const std::function<bool(XLSXWorksheetRow &&)> &onRow,
+                                           XLSXReaderError *error) const
+{
+    StreamPartParser parser(StreamPartParser::Part::worksheet, m_name, partPath, m_textLimits);
+    parser.setRowHandler(&onRow);
+    return readStreamed(partPath, parser, error);
 }
 
 std::optional<XLSXWorksheet> XLSXWorkbookReader::parseWorksheet(const QString &partPath,

@@ -5,17 +5,24 @@
 //
 // The package is read through the ZIP layer (so every part is bounded in size and CRC-checked),
 // and all the parts read through one reader together are bounded by the inflated-byte limit.
-// Worksheets are read as a stream of rows (Qt's pull parser over the part as it is inflated), so
-// that no worksheet is ever held whole; the smaller parts are parsed with pugixml. Elements are matched by
-// their local name, so workbooks written with namespace prefixes, or in the Strict variant of the format,
-// read the same way. Nothing is interpreted beyond what the format stores: numbers and dates stay the texts
-// in the file, formulas are not computed, styles are only carried as their index.
+// Worksheets are read as a stream of rows, and the shared-string table as a stream of items (Qt's
+// pull parser over the part as it is inflated), so that neither is ever held as a tree; the
+// smaller parts are parsed with pugixml. Elements are matched by their local name, so workbooks
+// written with namespace prefixes, or in the Strict variant of the format, read the same way.
+// Nothing is interpreted beyond what the format stores: numbers and dates stay the texts in the
+// file, formulas are not computed, styles are only carried as their index.
+//
+// What a reader builds from the bytes is bounded as well: a row holds at most one cell for each of
+// the format's 16,384 columns, and the texts it builds are bounded by its TextLimits, each
+// refused with a description of its own once passed.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -61,6 +68,31 @@ public:
     static constexpr int errorContextLength = 12;
     // The most bytes that the parts read through one reader may unpack to, all together.
     static constexpr qint64 defaultInflatedByteLimit = 256LL * 1024 * 1024;
+    // The columns of a worksheet, A to XFD: a row never holds more cells than this, a reference
+    // beyond XFD is refused, and so is a cell without a reference that would follow XFD.
+    static constexpr qint64 maximumColumnCount = 16384;
+    // Elements of a worksheet or of the shared-string table nested deeper than this are refused.
+    static constexpr int maximumElementDepth = 256;
+    // The parts read whole, as a tree (the workbook and the relationships), are refused beyond
+    // this size: the tree takes many times the bytes.
+    static constexpr qint64 maximumStructurePartSize = 8LL * 1024 * 1024;
+
+    // Bounds on the texts a reader builds, counted in characters (Unicode code points) as they are
+    // read, before any of them is held whole. Unbounded unless set.
+    struct TextLimits {
+        static constexpr qint64 unbounded = std::numeric_limits<qint64>::max();
+        // The texts of one cell (its value, inline string and formula together), or one item of
+        // the shared-string table.
+        qint64 cellCharacters = unbounded;
+        // The texts of all the cells of one row together, with their types and styles.
+        qint64 rowCharacters = unbounded;
+        // The items of the shared-string table, and their characters all together.
+        qint64 sharedStringCount = unbounded;
+        qint64 sharedStringCharacters = unbounded;
+        // The characters of XML the parser takes in before it hands a tag or a run of text over:
+        // it holds them all until then.
+        qint64 markupCharacters = unbounded;
+    };
 
     ~XLSXWorkbookReader();
     XLSXWorkbookReader(const XLSXWorkbookReader &) = delete;
@@ -80,7 +112,7 @@ public:
     // Reads the shared-string table of the package: `table` is set to the texts in table order
     // (the runs of a rich-text item joined; phonetic runs left out; white space kept), or to
     // none when the package has no table. False, with a description, when the table cannot be
-    // read.
+    // read, or when an item, the number of items or their characters pass the text limits.
     bool readSharedStrings(std::optional<QStringList> *table, XLSXReaderError *error) const;
 
     // The worksheets of a workbook part, in the order the workbook lists its sheets. Sheets that
@@ -90,7 +122,9 @@ public:
                                                              XLSXReaderError *error) const;
 
     // The rows and cells of the worksheet part at `partPath`. A row without a number follows the
-    // previous row; a cell without a reference follows the previous cell of its row.
+    // previous row; a cell without a reference follows the previous cell of its row. False, with
+    // a description, for a row of more cells than a worksheet has columns, a cell beyond column
+    // XFD, and a cell or a row whose texts pass the text limits.
     std::optional<XLSXWorksheet> parseWorksheet(const QString &partPath, XLSXReaderError *error) const;
     // The same rows handed one at a time to `onRow`, in stored order, while the part is inflated
     // and parsed; only the row being read is held. When `onRow` returns false the reading stops
@@ -104,6 +138,9 @@ public:
     // refused, before it is read when its recorded size shows it, otherwise as soon as it does.
     qint64 inflatedByteLimit() const { return m_inflatedByteLimit; }
     void setInflatedByteLimit(qint64 bytes) { m_inflatedByteLimit = bytes; }
+
+    const TextLimits &textLimits() const { return m_textLimits; }
+    void setTextLimits(const TextLimits &limits) { m_textLimits = limits; }
 
     // The text a cell takes from the shared-string table: for a cell of type "s" whose value is a
     // decimal integer (a leading "+" or "-" allowed), that entry of the table, or none when the
@@ -126,14 +163,19 @@ private:
     std::optional<QList<Relationship>> partRelationships(const QString &partPath, XLSXReaderError *error) const;
     std::optional<QString> resolvedPartPath(const QString &path) const;
     std::optional<QByteArray> readPart(const QString &path, XLSXReaderError *error) const;
+    // Reads the part at `path` in pieces through a streaming parser.
+    class StreamPartParser;
+    bool readStreamed(const QString &path, StreamPartParser &parser, XLSXReaderError *error) const;
     // Counts `bytes` more inflated bytes; false, with a description, when that passes the limit.
     bool countInflated(qint64 bytes, XLSXReaderError *error) const;
     QString tooMuchInflatedDescription() const;
 
     std::unique_ptr<ZipArchive> m_archive;
     QString m_name;
-    QStringList m_entryPaths;
+    // Each entry's path by its case-folded form, for the parts named in another letter case.
+    QHash<QString, QString> m_entryByFoldedPath;
     QStringList m_workbookPaths;
     qint64 m_inflatedByteLimit = defaultInflatedByteLimit;
+    TextLimits m_textLimits;
     mutable qint64 m_inflatedBytes = 0;
 };

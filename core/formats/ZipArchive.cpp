@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <limits>
 #include <zip.h>
 
@@ -117,6 +118,14 @@ bool ZipArchive::attach(ZipError *error)
     zip_error_fini(&zipError);
     m_archive = archive;
     m_source = source;
+    if (zip_get_num_entries(archive, 0) > maximumEntryCount) {
+        setError(error, QStringLiteral("Velorine could not open %1: it holds more than %2 entries, the most "
+                                       "Velorine reads from one archive.")
+                            .arg(quoted(m_name), QLocale(QLocale::English, QLocale::UnitedStates)
+                                                     .toString(maximumEntryCount)));
+        detach();
+        return false;
+    }
     return true;
 }
 

@@ -9,8 +9,9 @@
 // each compressed with Deflate and stamped with the time it was added, in the order given.
 //
 // Reading is bounded: an archive file larger than maximumArchiveSize, or an entry whose
-// uncompressed size exceeds maximumEntrySize, is refused before anything is allocated for it,
-// and nothing is ever extracted to disk. Every entry read is read to its end, so that its CRC-32
+// uncompressed size exceeds maximumEntrySize, is refused before anything is allocated for it, an
+// archive of more than maximumEntryCount entries as soon as it is opened, and nothing is ever
+// extracted to disk. Every entry read is read to its end, so that its CRC-32
 // and its recorded size are checked, unless the reader of a large entry read in pieces stops
 // early because it has what it needs.
 
@@ -39,6 +40,9 @@ class ZipArchive
 public:
     static constexpr qint64 maximumArchiveSize = 256LL * 1024 * 1024;
     static constexpr qint64 maximumEntrySize = 256LL * 1024 * 1024;
+    // The most entries an archive may hold: as many as one without the format's 64-bit extension
+    // can. Each entry costs the archive library, and its reader, memory once it is opened.
+    static constexpr qint64 maximumEntryCount = 65535;
 
     ~ZipArchive();
     ZipArchive(const ZipArchive &) = delete;

@@ -1,6 +1,5 @@
 #include "import/FIAPPixorooImportAnalysis.h"
 
-#include "import/FIAPPixorooImportCommit.h"
 #include "import/ReferenceNormalization.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
@@ -32,6 +31,155 @@ QString imageTypeValue(ImageType type)
 ImportValidationIssue issue(const QString &message, ImportIssueKind kind)
 {
     return {QUuid::createUuid(), message, kind};
+}
+
+// An entry a ready row adds: the keys of its salon and image, its class and its type.
+struct AddedEntry {
+    QString salonKey;
+    QString imageKey;
+    EntryClass entryClass;
+    ImageType imageType;
+
+    bool operator==(const AddedEntry &) const = default;
+    friend size_t qHash(const AddedEntry &entry, size_t seed)
+    {
+        return qHashMulti(seed, entry.salonKey, entry.imageKey, int(entry.entryClass), int(entry.imageType));
+    }
+};
+
+// What a salon name gives the matching: the name trimmed, its key, and the proposal keys made
+// from it, made once for each distinct name, so that rows naming it share them.
+struct SalonNameKeys {
+    QString name;
+    QString key;
+    QString newProposalID;
+    QString ambiguousProposalID;
+
+    static SalonNameKeys of(const QString &name)
+    {
+        SalonNameKeys keys;
+        keys.name = TextServices::trimmed(name);
+        keys.key = FIAPPixorooImport::matchingName(keys.name);
+        keys.newProposalID = QStringLiteral("new-salon-name:") + keys.key;
+        keys.ambiguousProposalID = QStringLiteral("ambiguous-salon-name:") + keys.key;
+        return keys;
+    }
+};
+
+// The same for a Patronage reference.
+struct SalonReferenceKeys {
+    QString reference;
+    QString key;
+    QString newProposalID;
+    QString ambiguousProposalID;
+
+    static SalonReferenceKeys of(const QString &reference)
+    {
+        SalonReferenceKeys keys;
+        keys.reference = TextServices::trimmed(reference);
+        keys.key = normalizedReference(keys.reference);
+        if (!keys.key.isEmpty()) {
+            keys.newProposalID = QStringLiteral("new-salon-fiap:") + keys.key;
+            keys.ambiguousProposalID = QStringLiteral("ambiguous-salon-fiap:") + keys.key;
+        }
+        return keys;
+    }
+};
+
+// By reference key first (one salon: it; several: ambiguous, no name matching), then by name
+// among the salons where the workbook's or the stored reference key is empty; else a new salon.
+FIAPPixorooSalonMatch matchSalon(const SalonNameKeys &name, const SalonReferenceKeys &reference,
+                                 const FIAPPixorooImportSnapshots &snapshots)
+{
+    const auto existing = [&](qsizetype index) {
+        const SalonSnapshot &salon = snapshots.salons()[index];
+        return FIAPPixorooSalonMatch{
+            QStringLiteral("existing-salon:") + salon.id, salon.id, salon.name, false, {}};
+    };
+    if (!reference.key.isEmpty()) {
+        const QList<qsizetype> byReference = snapshots.salonsWithReference(reference.key);
+        if (byReference.size() == 1)
+            return existing(byReference.first());
+        if (byReference.size() > 1)
+            return {reference.ambiguousProposalID,
+                    {},
+                    {},
+                    false,
+                    QStringLiteral("Ambiguous FIAP reference match")};
+    }
+    QList<qsizetype> byName;
+    for (qsizetype index : snapshots.salonsWithName(name.key)) {
+        if (reference.key.isEmpty() || snapshots.salons()[index].normalizedFIAPReference.isEmpty())
+            byName.append(index);
+    }
+    if (byName.size() == 1)
+        return existing(byName.first());
+    if (byName.size() > 1)
+        return {name.ambiguousProposalID, {}, {}, false, QStringLiteral("Ambiguous salon name match")};
+    return {reference.key.isEmpty() ? name.newProposalID : reference.newProposalID, {}, {}, true, {}};
+}
+
+// What an Accepted value (trimmed) says on its own.
+struct AcceptedReading {
+    QString text;
+    bool no = false;
+    bool yes = false;
+    QString unrecognisedIssue; // when it is neither
+
+    static AcceptedReading of(const QString &text)
+    {
+        AcceptedReading reading;
+        reading.text = text;
+        reading.no = equalsWord(text, QStringLiteral("NO"));
+        reading.yes = !reading.no && equalsWord(text, QStringLiteral("YES"));
+        if (!reading.no && !reading.yes)
+            reading.unrecognisedIssue = QStringLiteral("Accepted value not recognised: ") + text;
+        return reading;
+    }
+};
+
+// The result an Award value (trimmed) names, or the issue it raises; none when it is empty.
+std::optional<FIAPPixorooReading<EntryStatus>> awardResult(const QString &awardText)
+{
+    using Reading = FIAPPixorooReading<EntryStatus>;
+    if (awardText.isEmpty())
+        return std::nullopt;
+    if (TextServices::foldingKey(awardText).contains(u"diploma"))
+        return Reading{EntryStatus::diploma, std::nullopt};
+    const QString lower = awardText.toLower();
+    const auto has = [&](const char16_t *a, const char16_t *b) {
+        return lower.contains(QStringView(a)) && lower.contains(QStringView(b));
+    };
+    if (has(u"fiap", u"gold medal"))
+        return Reading{EntryStatus::fiapGoldMedal, std::nullopt};
+    if (has(u"fiap", u"silver medal"))
+        return Reading{EntryStatus::fiapSilverMedal, std::nullopt};
+    if (has(u"fiap", u"bronze medal"))
+        return Reading{EntryStatus::fiapBronzeMedal, std::nullopt};
+    if (has(u"iaap", u"gold medal"))
+        return Reading{EntryStatus::iaapGoldMedal, std::nullopt};
+    if (has(u"iaap", u"silver medal"))
+        return Reading{EntryStatus::iaapSilverMedal, std::nullopt};
+    if (has(u"iaap", u"bronze medal"))
+        return Reading{EntryStatus::iaapBronzeMedal, std::nullopt};
+    if (lower.contains(u"trophy"))
+        return Reading{EntryStatus::trophy, std::nullopt};
+    if (lower.contains(u"certificate"))
+        return Reading{EntryStatus::certificate, std::nullopt};
+    return Reading{std::nullopt, QStringLiteral("Award: ") + awardText};
+}
+
+// The result of a row: rejected on NO, else what the award names, else acceptance on YES.
+FIAPPixorooReading<EntryStatus> result(const AcceptedReading &accepted,
+                                       const std::optional<FIAPPixorooReading<EntryStatus>> &award)
+{
+    if (accepted.no)
+        return {EntryStatus::rejected, std::nullopt};
+    if (award)
+        return *award;
+    if (accepted.yes)
+        return {EntryStatus::acceptance, std::nullopt};
+    return {std::nullopt, accepted.unrecognisedIssue};
 }
 
 } // namespace
@@ -168,7 +316,9 @@ void markRepeatedEntries(QList<ImportProposalRow> &rows, const QSet<ImportEntryI
                                               rawValue(*row.entry->entryClass), imageTypeValue(row.entry->imageType)});
     };
     FIAPPixorooNewSalonResolution salons;
-    QSet<QString> entries;
+    // The entries added so far, by their parts: the texts are those of the proposals, shared, never
+    // joined into a key of their own.
+    QSet<AddedEntry> entries;
     for (ImportProposalRow &row : rows) {
         // Read through a const view, so that reading leaves the proposals shared.
         const ImportProposalRow &proposals = row;
@@ -180,9 +330,8 @@ void markRepeatedEntries(QList<ImportProposalRow> &rows, const QSet<ImportEntryI
         }
         if (!isReadyRow(row))
             continue;
-        const QString key = salons.salonKey(*proposals.salon) + u'|' + proposals.image->proposalID + u'|' +
-                            rawValue(*proposals.entry->entryClass) + u'|' +
-                            imageTypeValue(proposals.entry->imageType);
+        const AddedEntry key{salons.salonKey(*proposals.salon), proposals.image->proposalID,
+                             *proposals.entry->entryClass, proposals.entry->imageType};
         if (entries.contains(key)) {
             row.entry->isDuplicate = true;
             row.state = ImportMatchState::duplicateSkip;
@@ -207,31 +356,7 @@ QString newSalonProposalID(const QString &name, const QString &normalizedReferen
 FIAPPixorooSalonMatch matchSalon(const QString &name, const QString &reference,
                                  const FIAPPixorooImportSnapshots &snapshots)
 {
-    const auto existing = [&](qsizetype index) {
-        const SalonSnapshot &salon = snapshots.salons()[index];
-        return FIAPPixorooSalonMatch{QStringLiteral("existing-salon:") + salon.id, salon.id, salon.name, false, {}};
-    };
-    const QString referenceKey = normalizedReference(reference);
-    if (!referenceKey.isEmpty()) {
-        const QList<qsizetype> byReference = snapshots.salonsWithReference(referenceKey);
-        if (byReference.size() == 1)
-            return existing(byReference.first());
-        if (byReference.size() > 1)
-            return {QStringLiteral("ambiguous-salon-fiap:") + referenceKey, {}, {}, false,
-                    QStringLiteral("Ambiguous FIAP reference match")};
-    }
-    const QString nameKey = matchingName(name);
-    QList<qsizetype> byName;
-    for (qsizetype index : snapshots.salonsWithName(nameKey)) {
-        if (referenceKey.isEmpty() || snapshots.salons()[index].normalizedFIAPReference.isEmpty())
-            byName.append(index);
-    }
-    if (byName.size() == 1)
-        return existing(byName.first());
-    if (byName.size() > 1)
-        return {QStringLiteral("ambiguous-salon-name:") + nameKey, {}, {}, false,
-                QStringLiteral("Ambiguous salon name match")};
-    return {newSalonProposalID(name, referenceKey), {}, {}, true, {}};
+    return ::matchSalon(SalonNameKeys::of(name), SalonReferenceKeys::of(reference), snapshots);
 }
 
 QSet<QString> titleWordSet(const QString &title)
@@ -302,101 +427,185 @@ FIAPPixorooReading<EntryClass> entryClass(const QString &sectionName)
 
 FIAPPixorooReading<EntryStatus> result(const QString &accepted, const QString &award)
 {
-    const QString acceptedText = TextServices::trimmed(accepted);
-    const QString awardText = TextServices::trimmed(award);
-    if (equalsWord(acceptedText, QStringLiteral("NO")))
-        return {EntryStatus::rejected, std::nullopt};
-    if (!awardText.isEmpty()) {
-        if (TextServices::foldingKey(awardText).contains(u"diploma"))
-            return {EntryStatus::diploma, std::nullopt};
-        const QString lower = awardText.toLower();
-        const auto has = [&](const char16_t *a, const char16_t *b) {
-            return lower.contains(QStringView(a)) && lower.contains(QStringView(b));
-        };
-        if (has(u"fiap", u"gold medal"))
-            return {EntryStatus::fiapGoldMedal, std::nullopt};
-        if (has(u"fiap", u"silver medal"))
-            return {EntryStatus::fiapSilverMedal, std::nullopt};
-        if (has(u"fiap", u"bronze medal"))
-            return {EntryStatus::fiapBronzeMedal, std::nullopt};
-        if (has(u"iaap", u"gold medal"))
-            return {EntryStatus::iaapGoldMedal, std::nullopt};
-        if (has(u"iaap", u"silver medal"))
-            return {EntryStatus::iaapSilverMedal, std::nullopt};
-        if (has(u"iaap", u"bronze medal"))
-            return {EntryStatus::iaapBronzeMedal, std::nullopt};
-        if (lower.contains(u"trophy"))
-            return {EntryStatus::trophy, std::nullopt};
-        if (lower.contains(u"certificate"))
-            return {EntryStatus::certificate, std::nullopt};
-        return {std::nullopt, QStringLiteral("Award: ") + awardText};
-    }
-    if (equalsWord(acceptedText, QStringLiteral("YES")))
-        return {EntryStatus::acceptance, std::nullopt};
-    return {std::nullopt, QStringLiteral("Accepted value not recognised: ") + acceptedText};
+    return ::result(AcceptedReading::of(TextServices::trimmed(accepted)),
+                    awardResult(TextServices::trimmed(award)));
 }
+
+} // namespace FIAPPixorooImport
+
+namespace {
+
+// What is worked out from the texts of rows, remembered for the length of one analysis. A long text
+// is known by its storage: the cells that name one shared string of a workbook hold one text, so
+// the rows that repeat a salon, a title or an award, however long, share the trimmed text, the
+// match, the keys and the issue made from it, instead of each working them out and keeping copies
+// of them; a long text of a row's own is counted in the import's bound on kept characters. A short
+// text is known by its characters, so that the rows repeating it share what it gives even when each
+// holds a copy of its own. The memo holds the texts it was given, so that their storage cannot pass
+// to another text while it lives.
+template <size_t count, typename Value> class DerivedFromTexts
+{
+public:
+    using Texts = std::array<QString, count>;
+
+    template <typename Derive> Value value(const Texts &texts, Derive &&derive)
+    {
+        Key key;
+        for (size_t index = 0; index < count; ++index) {
+            if (texts[index].size() <= shortTextLength)
+                key.shortTexts[index] = texts[index];
+            else
+                key.storage[index] = {quintptr(texts[index].constData()), texts[index].size()};
+        }
+        auto found = m_entries.constFind(key);
+        if (found == m_entries.constEnd())
+            found = m_entries.insert(key, Entry{texts, derive()});
+        return found->value;
+    }
+
+private:
+    static constexpr qsizetype shortTextLength = 256;
+
+    struct Key {
+        std::array<QString, count> shortTexts;
+        std::array<std::pair<quintptr, qsizetype>, count> storage{};
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &key, size_t seed)
+        {
+            for (size_t index = 0; index < count; ++index)
+                seed = qHashMulti(seed, key.shortTexts[index], key.storage[index].first,
+                                  key.storage[index].second);
+            return seed;
+        }
+    };
+    struct Entry {
+        Texts texts;
+        Value value;
+    };
+    QHash<Key, Entry> m_entries;
+};
+
+struct ImageReading {
+    QString title; // the ImageName, trimmed
+    QString normalizedTitle;
+    FIAPPixorooImageMatch match;
+    std::optional<QString> issue;
+};
+
+struct SectionReading {
+    QString sectionName; // trimmed, the blank marker counted as empty
+    FIAPPixorooReading<EntryClass> entryClass;
+};
+
+// Analyses rows against one set of snapshots. What each distinct text of a column gives is worked
+// out once; a row then only puts together what its texts gave.
+class RowAnalyser
+{
+public:
+    explicit RowAnalyser(const FIAPPixorooImportSnapshots &snapshots) : m_snapshots(snapshots) {}
+
+    ImportProposalRow analyse(const ImportSourceRow &row)
+    {
+        ImportProposalRow proposal;
+        proposal.id = QUuid::createUuid();
+        proposal.sourceRow = row;
+
+        const SalonReferenceKeys reference = m_references.value({row.value(PixorooHeading::patronage)}, [&] {
+            return SalonReferenceKeys::of(row.value(PixorooHeading::patronage));
+        });
+        const SalonNameKeys name = m_names.value({row.value(PixorooHeading::salonName)}, [&] {
+            return SalonNameKeys::of(row.value(PixorooHeading::salonName));
+        });
+        // Keyed by the trimmed texts, which rows naming the same name and reference share.
+        const FIAPPixorooSalonMatch salon = m_salons.value(
+            {reference.reference, name.name}, [&] { return ::matchSalon(name, reference, m_snapshots); });
+        if (salon.issue)
+            proposal.issues.append(issue(*salon.issue, ImportIssueKind::salon));
+        proposal.salon = ImportSalonProposal{
+            salon.proposalID,       name.name,  reference.reference, reference.key, salon.matchedSalonID,
+            salon.matchedSalonName, salon.isNew};
+
+        const ImageReading image = m_images.value({row.value(PixorooHeading::imageName)}, [&] {
+            ImageReading reading;
+            reading.title = TextServices::trimmed(row.value(PixorooHeading::imageName));
+            reading.normalizedTitle = FIAPPixorooImport::matchingName(reading.title);
+            reading.match = FIAPPixorooImport::matchImage(reading.title, m_snapshots);
+            if (reading.match.possibleMatchTitle && !reading.match.matchedImageID)
+                reading.issue = QStringLiteral("Possible image match: ") + *reading.match.possibleMatchTitle;
+            return reading;
+        });
+        if (image.issue)
+            proposal.issues.append(issue(*image.issue, ImportIssueKind::imageMatch));
+        proposal.image = ImportImageProposal{image.match.proposalID,         image.title,
+                                             image.normalizedTitle,          image.match.matchedImageID,
+                                             image.match.matchedImageTitle,  image.match.possibleMatchID,
+                                             image.match.possibleMatchTitle, image.match.isNew};
+
+        const SectionReading section = m_sections.value({row.value(PixorooHeading::sectionName)}, [&] {
+            SectionReading reading;
+            reading.sectionName =
+                withoutBlankMarker(TextServices::trimmed(row.value(PixorooHeading::sectionName)));
+            reading.entryClass = FIAPPixorooImport::entryClass(reading.sectionName);
+            return reading;
+        });
+        if (section.entryClass.issue)
+            proposal.issues.append(issue(*section.entryClass.issue, ImportIssueKind::entryClass));
+
+        const AcceptedReading accepted = m_accepted.value({row.value(PixorooHeading::accepted)}, [&] {
+            return AcceptedReading::of(TextServices::trimmed(row.value(PixorooHeading::accepted)));
+        });
+        const auto award = m_awards.value({row.value(PixorooHeading::award)}, [&] {
+            return awardResult(withoutBlankMarker(TextServices::trimmed(row.value(PixorooHeading::award))));
+        });
+        const FIAPPixorooReading<EntryStatus> result = ::result(accepted, award);
+        if (result.issue)
+            proposal.issues.append(issue(*result.issue, ImportIssueKind::result));
+
+        bool duplicate = false;
+        if (salon.matchedSalonID && image.match.matchedImageID && section.entryClass.value) {
+            duplicate = m_snapshots.entryIdentitySet().contains(
+                {*image.match.matchedImageID, *salon.matchedSalonID, rawValue(*section.entryClass.value),
+                 QStringLiteral("PI")});
+        }
+
+        ImportEntryProposal entry;
+        entry.entryClass = section.entryClass.value;
+        entry.rawEntryClass = section.sectionName;
+        entry.result = result.value;
+        entry.rawAward = row.value(PixorooHeading::award);
+        entry.rawAccepted = accepted.text;
+        entry.isDuplicate = duplicate;
+        proposal.entry = entry;
+
+        if (duplicate)
+            proposal.state = ImportMatchState::duplicateSkip;
+        else if (!proposal.issues.isEmpty())
+            proposal.state = ImportMatchState::needsReview;
+        else if (salon.isNew || image.match.isNew)
+            proposal.state = ImportMatchState::new_;
+        else
+            proposal.state = ImportMatchState::ready;
+        return proposal;
+    }
+
+private:
+    const FIAPPixorooImportSnapshots &m_snapshots;
+    DerivedFromTexts<1, SalonReferenceKeys> m_references;
+    DerivedFromTexts<1, SalonNameKeys> m_names;
+    DerivedFromTexts<2, FIAPPixorooSalonMatch> m_salons;
+    DerivedFromTexts<1, ImageReading> m_images;
+    DerivedFromTexts<1, SectionReading> m_sections;
+    DerivedFromTexts<1, AcceptedReading> m_accepted;
+    DerivedFromTexts<1, std::optional<FIAPPixorooReading<EntryStatus>>> m_awards;
+};
+
+} // namespace
+
+namespace FIAPPixorooImport {
 
 ImportProposalRow analyseRow(const ImportSourceRow &row, const FIAPPixorooImportSnapshots &snapshots)
 {
-    ImportProposalRow proposal;
-    proposal.id = QUuid::createUuid();
-    proposal.sourceRow = row;
-
-    const QString reference = TextServices::trimmed(row.value(PixorooHeading::patronage));
-    const QString salonName = TextServices::trimmed(row.value(PixorooHeading::salonName));
-    const QString imageTitle = TextServices::trimmed(row.value(PixorooHeading::imageName));
-
-    const FIAPPixorooSalonMatch salon = matchSalon(salonName, reference, snapshots);
-    if (salon.issue)
-        proposal.issues.append(issue(*salon.issue, ImportIssueKind::salon));
-    proposal.salon = ImportSalonProposal{salon.proposalID,     salonName,
-                                         reference,            normalizedReference(reference),
-                                         salon.matchedSalonID, salon.matchedSalonName,
-                                         salon.isNew};
-
-    const FIAPPixorooImageMatch image = matchImage(imageTitle, snapshots);
-    if (image.possibleMatchTitle && !image.matchedImageID)
-        proposal.issues.append(
-            issue(QStringLiteral("Possible image match: ") + *image.possibleMatchTitle, ImportIssueKind::imageMatch));
-    proposal.image = ImportImageProposal{image.proposalID,        imageTitle,           matchingName(imageTitle),
-                                         image.matchedImageID,    image.matchedImageTitle, image.possibleMatchID,
-                                         image.possibleMatchTitle, image.isNew};
-
-    const QString sectionName = withoutBlankMarker(TextServices::trimmed(row.value(PixorooHeading::sectionName)));
-    const auto entryClassReading = entryClass(sectionName);
-    if (entryClassReading.issue)
-        proposal.issues.append(issue(*entryClassReading.issue, ImportIssueKind::entryClass));
-
-    const QString award = withoutBlankMarker(TextServices::trimmed(row.value(PixorooHeading::award)));
-    const QString accepted = TextServices::trimmed(row.value(PixorooHeading::accepted));
-    const auto resultReading = result(accepted, award);
-    if (resultReading.issue)
-        proposal.issues.append(issue(*resultReading.issue, ImportIssueKind::result));
-
-    bool duplicate = false;
-    if (salon.matchedSalonID && image.matchedImageID && entryClassReading.value) {
-        duplicate = snapshots.entryIdentitySet().contains(
-            {*image.matchedImageID, *salon.matchedSalonID, rawValue(*entryClassReading.value), QStringLiteral("PI")});
-    }
-
-    ImportEntryProposal entry;
-    entry.entryClass = entryClassReading.value;
-    entry.rawEntryClass = sectionName;
-    entry.result = resultReading.value;
-    entry.rawAward = row.value(PixorooHeading::award);
-    entry.rawAccepted = accepted;
-    entry.isDuplicate = duplicate;
-    proposal.entry = entry;
-
-    if (duplicate)
-        proposal.state = ImportMatchState::duplicateSkip;
-    else if (!proposal.issues.isEmpty())
-        proposal.state = ImportMatchState::needsReview;
-    else if (salon.isNew || image.isNew)
-        proposal.state = ImportMatchState::new_;
-    else
-        proposal.state = ImportMatchState::ready;
-    return proposal;
+    return RowAnalyser(snapshots).analyse(row);
 }
 
 ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkbookReading &reading,
@@ -406,8 +615,9 @@ ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkb
     result.workbookPath = workbookPath;
     result.worksheetName = reading.worksheetName;
     result.rows.reserve(reading.rows.size());
+    RowAnalyser analyser(snapshots);
     for (const ImportSourceRow &row : reading.rows) {
-        result.rows.append(analyseRow(row, snapshots));
+        result.rows.append(analyser.analyse(row));
         if (result.rows.size() % 1024 == 0)
             BusyIndicator::pulse();
     }

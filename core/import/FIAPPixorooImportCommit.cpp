@@ -172,12 +172,6 @@ QString countLine(qint64 count, const char *noun)
 
 } // namespace
 
-bool isReadyRow(const ImportProposalRow &row)
-{
-    return isImportableState(row.state) && row.issues.isEmpty() && row.entry && !row.entry->isDuplicate && row.salon
-           && row.image && row.entry->entryClass && row.entry->result;
-}
-
 ImportReadyRecords readyRecords(const ImportAnalysisResult &result)
 {
     ImportReadyRecords records;

@@ -54,9 +54,6 @@ namespace FIAPPixorooImport {
 
 inline const QString safetyBackupPrefix = QStringLiteral("Velorine Before FIAP Import");
 
-// A row in Ready, Matched or New without issues, with salon, image and an entry proposal that
-// has a class and a result and is no duplicate.
-bool isReadyRow(const ImportProposalRow &row);
 // The ready rows and the counts of the new proposals among them.
 ImportReadyRecords readyRecords(const ImportAnalysisResult &result);
 

@@ -15,6 +15,11 @@ QString errorDescription(FIAPPixorooImportError error)
         return QStringLiteral(
                    "This workbook has more rows than Velorine can import at once (the limit is %1).")
             .arg(ImportLimits::figure(ImportLimits::maximumRowCount));
+    case FIAPPixorooImportError::tooMuchText:
+        return QStringLiteral(
+                   "This workbook holds more text than Velorine can import at once (the limit is %1 "
+                   "characters).")
+            .arg(ImportLimits::figure(ImportLimits::maximumKeptCharacters));
     }
     return {};
 }

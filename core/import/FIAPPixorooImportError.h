@@ -11,6 +11,9 @@ enum class FIAPPixorooImportError {
     pixorooHeadingsNotFound,
     // The worksheet read has more data rows than one import takes (ImportLimits::maximumRowCount).
     tooManyRows,
+    // The kept rows' own texts hold more characters than one import takes
+    // (ImportLimits::maximumKeptCharacters).
+    tooMuchText,
 };
 
 // The sentence shown to the user.

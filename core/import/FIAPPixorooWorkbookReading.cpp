@@ -1,5 +1,7 @@
 #include "import/FIAPPixorooWorkbookReading.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "formats/ZipArchive.h"
@@ -12,8 +14,6 @@ QString FIAPPixorooWorkbookReadFailure::description() const
 {
     return importError ? errorDescription(*importError) : readerError.description();
 }
-
-namespace FIAPPixorooImport {
 
 namespace {
 
@@ -44,119 +44,210 @@ bool isDecimalInteger(const QString &text)
     return true;
 }
 
-bool isTotals(const QString &value)
+bool isTotalsText(const QString &value)
 {
     const QString trimmed = TextServices::trimmed(value);
     return !trimmed.isEmpty() && TextServices::localizedCaseInsensitiveCompare(trimmed, QStringLiteral("TOTALS")) == 0;
 }
 
+bool isBlankText(const QString &text)
+{
+    return QStringView(text).trimmed().isEmpty();
+}
+
+std::optional<PixorooHeading> headingOf(const QString &text)
+{
+    const qsizetype index = pixorooRequiredHeadings().indexOf(QStringView(text).trimmed());
+    return index >= 0 ? std::optional<PixorooHeading>(PixorooHeading(index)) : std::nullopt;
+}
+
 } // namespace
 
-namespace {
-
-QString storedCellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings)
+PixorooCellTexts::PixorooCellTexts(std::optional<QStringList> sharedStrings)
+    : m_table(std::move(sharedStrings))
 {
-    if (cell.type == u"s" && cell.value && isDecimalInteger(*cell.value)) {
-        if (!sharedStrings)
-            return QString();
-        return XLSXWorkbookReader::sharedStringText(cell, *sharedStrings).value_or(QString());
+    if (!m_table)
+        return;
+    for (QString &text : *m_table) {
+        if (text.contains(QChar(0)) || text.contains(QChar(0xFEFF)))
+            text = TextUnits::withoutStrayInvisibles(text);
     }
-    if (sharedStrings && cell.value)
-        return *cell.value;
-    if (cell.inlineString)
-        return *cell.inlineString;
-    return cell.value.value_or(QString());
+    m_facts.resize(m_table->size());
 }
 
-} // namespace
-
-QString cellText(const XLSXWorksheetCell &cell, const std::optional<QStringList> &sharedStrings)
+QString PixorooCellTexts::text(const XLSXWorksheetCell &cell, qsizetype *sharedIndex) const
 {
-    return TextUnits::withoutStrayInvisibles(storedCellText(cell, sharedStrings));
+    if (sharedIndex)
+        *sharedIndex = -1;
+    if (cell.type == u"s" && cell.value && isDecimalInteger(*cell.value)) {
+        if (!m_table)
+            return QString();
+        bool ok = false;
+        const qint64 index = cell.value->toLongLong(&ok);
+        if (!ok || index < 0 || index >= m_table->size())
+            return QString();
+        if (sharedIndex)
+            *sharedIndex = qsizetype(index);
+        return m_table->at(qsizetype(index));
+    }
+    if (m_table && cell.value)
+        return TextUnits::withoutStrayInvisibles(*cell.value);
+    if (cell.inlineString)
+        return TextUnits::withoutStrayInvisibles(*cell.inlineString);
+    return TextUnits::withoutStrayInvisibles(cell.value.value_or(QString()));
 }
+
+const PixorooCellTexts::Facts &PixorooCellTexts::facts(qsizetype sharedIndex) const
+{
+    Facts &facts = m_facts[sharedIndex];
+    if (!facts.known) {
+        const QString &text = m_table->at(sharedIndex);
+        facts.known = true;
+        facts.blank = isBlankText(text);
+        facts.totals = isTotalsText(text);
+        const auto heading = headingOf(text);
+        facts.heading = heading ? qint8(*heading) : qint8(-1);
+    }
+    return facts;
+}
+
+std::optional<PixorooHeading> PixorooCellTexts::heading(const QString &text, qsizetype sharedIndex) const
+{
+    if (sharedIndex < 0)
+        return headingOf(text);
+    const qint8 heading = facts(sharedIndex).heading;
+    return heading >= 0 ? std::optional<PixorooHeading>(PixorooHeading(heading)) : std::nullopt;
+}
+
+bool PixorooCellTexts::isBlank(const QString &text, qsizetype sharedIndex) const
+{
+    return sharedIndex < 0 ? isBlankText(text) : facts(sharedIndex).blank;
+}
+
+bool PixorooCellTexts::isTotals(const QString &text, qsizetype sharedIndex) const
+{
+    return sharedIndex < 0 ? isTotalsText(text) : facts(sharedIndex).totals;
+}
+
+namespace FIAPPixorooImport {
 
 std::optional<QHash<QString, PixorooHeading>> headingColumns(const XLSXWorksheetRow &row,
-                                                             const std::optional<QStringList> &sharedStrings)
+                                                             const PixorooCellTexts &texts)
 {
-    const QStringList &headings = pixorooRequiredHeadings();
     QHash<QString, PixorooHeading> columns;
     for (const XLSXWorksheetCell &cell : row.cells) {
-        const qsizetype index = headings.indexOf(TextServices::trimmed(cellText(cell, sharedStrings)));
-        if (index >= 0)
-            columns.insert(cell.column, PixorooHeading(index));
+        qsizetype sharedIndex = -1;
+        const QString text = texts.text(cell, &sharedIndex);
+        if (const auto heading = texts.heading(text, sharedIndex))
+            columns.insert(cell.column, *heading);
     }
-    QList<bool> present(pixorooHeadingCount, false);
+    std::array<bool, pixorooHeadingCount> present{};
     for (PixorooHeading heading : std::as_const(columns))
-        present[qsizetype(heading)] = true;
-    if (present.contains(false))
+        present[size_t(heading)] = true;
+    if (std::find(present.begin(), present.end(), false) != present.end())
         return std::nullopt;
     return columns;
 }
 
 std::array<QString, pixorooHeadingCount> rowValues(const XLSXWorksheetRow &row,
                                                    const QHash<QString, PixorooHeading> &headingColumns,
-                                                   const std::optional<QStringList> &sharedStrings)
+                                                   const PixorooCellTexts &texts,
+                                                   std::array<qsizetype, pixorooHeadingCount> *sharedIndexes)
 {
     std::array<QString, pixorooHeadingCount> values;
+    if (sharedIndexes)
+        sharedIndexes->fill(-1);
     for (const XLSXWorksheetCell &cell : row.cells) {
         const auto found = headingColumns.constFind(cell.column);
-        if (found != headingColumns.constEnd())
-            values[size_t(*found)] = cellText(cell, sharedStrings);
+        if (found == headingColumns.constEnd())
+            continue;
+        qsizetype sharedIndex = -1;
+        values[size_t(*found)] = texts.text(cell, &sharedIndex);
+        if (sharedIndexes)
+            (*sharedIndexes)[size_t(*found)] = sharedIndex;
     }
     return values;
 }
 
-bool isTotalsRow(const std::array<QString, pixorooHeadingCount> &values)
+namespace {
+
+// The totals test over a row's values, asking the texts what it needs to know of each.
+bool isTotalsRow(const std::array<QString, pixorooHeadingCount> &values,
+                 const std::function<bool(size_t)> &isBlank, const std::function<bool(size_t)> &isTotals)
 {
-    if (isTotals(values[size_t(PixorooHeading::salonName)]) || isTotals(values[size_t(PixorooHeading::imageName)]))
+    if (isTotals(size_t(PixorooHeading::salonName)) || isTotals(size_t(PixorooHeading::imageName)))
         return true;
-    for (const QString &value : values) {
-        if (!TextServices::trimmed(value).isEmpty())
-            return isTotals(value);
+    for (size_t index = 0; index < values.size(); ++index) {
+        if (!isBlank(index))
+            return isTotals(index);
     }
     return false;
+}
+
+} // namespace
+
+bool isTotalsRow(const std::array<QString, pixorooHeadingCount> &values)
+{
+    return isTotalsRow(
+        values, [&](size_t index) { return isBlankText(values[index]); },
+        [&](size_t index) { return isTotalsText(values[index]); });
 }
 
 namespace {
 
 // Takes a worksheet's rows in stored order: looks for the header row, then sorts every row after
-// it into read, ignored and kept, stopping once more rows are read than `rowLimit`.
+// it into read, ignored and kept, stopping once more rows are read than `rowLimit`, or once the
+// kept rows' own texts (those that are not shared strings) pass `characterLimit`.
 class SourceRowCollector
 {
 public:
-    SourceRowCollector(const std::optional<QStringList> &sharedStrings,
-                       const std::optional<QString> &worksheetName, qint64 rowLimit)
-        : m_sharedStrings(sharedStrings), m_rowLimit(rowLimit)
+    SourceRowCollector(const PixorooCellTexts &texts, const std::optional<QString> &worksheetName,
+                       qint64 rowLimit, qint64 characterLimit)
+        : m_texts(texts), m_rowLimit(rowLimit), m_characterLimit(characterLimit)
     {
         m_reading.worksheetName = worksheetName;
     }
 
-    // False once the rows read pass the limit; the collector then takes no more rows.
+    // False once a bound is passed; the collector then takes no more rows.
     bool take(const XLSXWorksheetRow &row)
     {
         if (!m_columns) {
-            m_columns = headingColumns(row, m_sharedStrings);
+            m_columns = headingColumns(row, m_texts);
             return true;
         }
         ImportSourceRow source;
-        source.rawValues = rowValues(row, *m_columns, m_sharedStrings);
+        std::array<qsizetype, pixorooHeadingCount> sharedIndexes;
+        source.rawValues = rowValues(row, *m_columns, m_texts, &sharedIndexes);
+        const auto isBlank = [&](size_t index) {
+            return m_texts.isBlank(source.rawValues[index], sharedIndexes[index]);
+        };
+        const auto isTotals = [&](size_t index) {
+            return m_texts.isTotals(source.rawValues[index], sharedIndexes[index]);
+        };
         bool blank = true;
-        for (const QString &value : source.rawValues)
-            blank = blank && TextServices::trimmed(value).isEmpty();
-        if (blank || isTotalsRow(source.rawValues)) {
+        for (size_t index = 0; blank && index < source.rawValues.size(); ++index)
+            blank = isBlank(index);
+        if (blank || isTotalsRow(source.rawValues, isBlank, isTotals)) {
             ++m_reading.rowsIgnored;
             return true;
         }
         if (m_reading.rowsRead >= m_rowLimit) {
-            m_passedRowLimit = true;
+            m_passedBound = FIAPPixorooImportError::tooManyRows;
             return false;
         }
         ++m_reading.rowsRead;
-        if (TextServices::trimmed(source.value(PixorooHeading::patronage)).isEmpty()
-            || TextServices::trimmed(source.value(PixorooHeading::salonName)).isEmpty()
-            || TextServices::trimmed(source.value(PixorooHeading::imageName)).isEmpty()) {
+        if (isBlank(size_t(PixorooHeading::patronage)) || isBlank(size_t(PixorooHeading::salonName)) ||
+            isBlank(size_t(PixorooHeading::imageName))) {
             ++m_reading.rowsIgnored;
             return true;
+        }
+        for (size_t index = 0; index < source.rawValues.size(); ++index) {
+            if (sharedIndexes[index] < 0)
+                m_keptCharacters += TextUnits::codePointCount(source.rawValues[index]);
+        }
+        if (m_keptCharacters > m_characterLimit) {
+            m_passedBound = FIAPPixorooImportError::tooMuchText;
+            return false;
         }
         source.id = QUuid::createUuid();
         source.rowNumber = quint64(row.number);
@@ -165,25 +256,29 @@ public:
     }
 
     bool hasHeaderRow() const { return m_columns.has_value(); }
-    bool passedRowLimit() const { return m_passedRowLimit; }
+    // The bound the rows passed, if any.
+    std::optional<FIAPPixorooImportError> passedBound() const { return m_passedBound; }
     FIAPPixorooWorkbookReading takeReading() { return std::move(m_reading); }
 
 private:
-    const std::optional<QStringList> &m_sharedStrings;
+    const PixorooCellTexts &m_texts;
     const qint64 m_rowLimit;
+    const qint64 m_characterLimit;
     std::optional<QHash<QString, PixorooHeading>> m_columns;
     FIAPPixorooWorkbookReading m_reading;
-    bool m_passedRowLimit = false;
+    qint64 m_keptCharacters = 0;
+    std::optional<FIAPPixorooImportError> m_passedBound;
 };
 
 } // namespace
 
 std::optional<FIAPPixorooWorkbookReading> sourceRows(const XLSXWorksheet &worksheet,
-                                                     const std::optional<QStringList> &sharedStrings,
+                                                     const PixorooCellTexts &texts,
                                                      const std::optional<QString> &worksheetName)
 {
-    // The worksheet is already held whole, so no row bound applies here.
-    SourceRowCollector collector(sharedStrings, worksheetName, std::numeric_limits<qint64>::max());
+    // The worksheet is already held whole, so no bound applies here.
+    SourceRowCollector collector(texts, worksheetName, std::numeric_limits<qint64>::max(),
+                                 std::numeric_limits<qint64>::max());
     for (const XLSXWorksheetRow &row : worksheet.rows)
         collector.take(row);
     if (!collector.hasHeaderRow())
@@ -198,6 +293,7 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader 
     std::optional<QStringList> sharedStrings;
     if (!reader.readSharedStrings(&sharedStrings, &error))
         return fail(failure, error);
+    const PixorooCellTexts texts(std::move(sharedStrings));
     for (const QString &workbookPath : reader.workbookPaths()) {
         const auto worksheets = reader.worksheets(workbookPath, &error);
         if (!worksheets)
@@ -205,7 +301,8 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader 
         for (const XLSXWorksheetReference &reference : *worksheets) {
             // Each worksheet is read as a stream of rows: a sheet without the headings costs the
             // time to pass over it, never the memory to hold it.
-            SourceRowCollector collector(sharedStrings, reference.name, ImportLimits::maximumRowCount);
+            SourceRowCollector collector(texts, reference.name, ImportLimits::maximumRowCount,
+                                         ImportLimits::maximumKeptCharacters);
             qint64 rowsSeen = 0;
             const bool read = reader.readWorksheetRows(
                 reference.partPath,
@@ -217,8 +314,8 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader 
                 &error);
             if (!read)
                 return fail(failure, error);
-            if (collector.passedRowLimit())
-                return fail(failure, FIAPPixorooImportError::tooManyRows);
+            if (const auto bound = collector.passedBound())
+                return fail(failure, *bound);
             if (collector.hasHeaderRow())
                 return collector.takeReading();
         }
@@ -238,6 +335,8 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const QString &path, FIAP
         return fail(failure, isPackage ? FIAPPixorooImportError::pixorooHeadingsNotFound
                                        : FIAPPixorooImportError::unreadableWorkbook);
     }
+    reader->setInflatedByteLimit(ImportLimits::workbookMaximumUnpackedBytes);
+    reader->setTextLimits(ImportLimits::workbookTextLimits());
     return readWorkbook(*reader, failure);
 }
 

@@ -38,3 +38,13 @@ bool ImportProposalRow::hasIssueOfKind(ImportIssueKind kind) const
     }
     return false;
 }
+
+namespace FIAPPixorooImport {
+
+bool isReadyRow(const ImportProposalRow &row)
+{
+    return isImportableState(row.state) && row.issues.isEmpty() && row.entry && !row.entry->isDuplicate && row.salon
+           && row.image && row.entry->entryClass && row.entry->result;
+}
+
+} // namespace FIAPPixorooImport

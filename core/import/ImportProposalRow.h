@@ -87,3 +87,11 @@ struct ImportProposalRow {
     QString issueText() const;
     bool hasIssueOfKind(ImportIssueKind kind) const;
 };
+
+namespace FIAPPixorooImport {
+
+// A row in Ready, Matched or New without issues, with salon, image and an entry proposal that
+// has a class and a result and is no duplicate.
+bool isReadyRow(const ImportProposalRow &row);
+
+} // namespace FIAPPixorooImport

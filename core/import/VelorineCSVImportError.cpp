@@ -31,6 +31,10 @@ QString VelorineCSVImportError::description() const
         return QStringLiteral(
                    "The CSV file has more rows than Velorine can import at once (the limit is %1).")
             .arg(ImportLimits::figure(ImportLimits::maximumRowCount));
+    case Kind::tooMuchText:
+        return QStringLiteral("The CSV file holds more text than Velorine can import at once (the limit is "
+                              "%1 characters).")
+            .arg(ImportLimits::figure(ImportLimits::maximumKeptCharacters));
     }
     return {};
 }

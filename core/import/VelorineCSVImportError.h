@@ -18,6 +18,7 @@ public:
         fieldTooLong,
         tooManyColumns,
         tooManyRows,
+        tooMuchText,
     };
 
     // A quote after text in an unquoted field, or a quoted field still open at the end; row is
@@ -39,6 +40,8 @@ public:
     static VelorineCSVImportError tooManyColumns(qint64 row) { return {Kind::tooManyColumns, row, {}}; }
     // The file has more rows to read than ImportLimits::maximumRowCount.
     static VelorineCSVImportError tooManyRows() { return {Kind::tooManyRows, 0, {}}; }
+    // The values of the rows read hold more characters than ImportLimits::maximumKeptCharacters.
+    static VelorineCSVImportError tooMuchText() { return {Kind::tooMuchText, 0, {}}; }
 
     VelorineCSVImportError() = default;
 

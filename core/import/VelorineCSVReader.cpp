@@ -263,6 +263,7 @@ std::optional<CSVReadingResult> readCSVText(const QString &text, VelorineCSVImpo
     columns.fill(-1);
     bool headingsRead = false;
     QStringList missing;
+    qint64 keptCharacters = 0;
     const bool tokenized = tokenize(text, error, [&](qint64 rowNumber, const QStringList &fields) {
         // Missing headings are reported once the whole text has been found well formed.
         if (!missing.isEmpty())
@@ -303,6 +304,12 @@ std::optional<CSVReadingResult> readCSVText(const QString &text, VelorineCSVImpo
         }
         if (result.rowsRead >= ImportLimits::maximumRowCount) {
             fail<bool>(error, VelorineCSVImportError::tooManyRows());
+            return false;
+        }
+        for (const QString &value : values)
+            keptCharacters += TextUnits::codePointCount(value);
+        if (keptCharacters > ImportLimits::maximumKeptCharacters) {
+            fail<bool>(error, VelorineCSVImportError::tooMuchText());
             return false;
         }
         ++result.rowsRead;

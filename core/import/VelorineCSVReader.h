@@ -50,8 +50,9 @@ std::optional<QString> decodeCSVText(QByteArray bytes);
 // Decodes the bytes with decodeCSVText (invalid UTF-8 makes the file unreadable) and reads the text.
 std::optional<CSVReadingResult> readCSVData(QByteArray bytes, VelorineCSVImportError *error);
 
-// Splits the text into headings and source rows. Refused with fieldTooLong, tooManyColumns or
-// tooManyRows when a field, a record or the rows read pass the bounds of ImportLimits.
+// Splits the text into headings and source rows. Refused with fieldTooLong, tooManyColumns,
+// tooManyRows or tooMuchText when a field, a record, the rows read or their values pass the
+// bounds of ImportLimits.
 std::optional<CSVReadingResult> readCSVText(const QString &text, VelorineCSVImportError *error);
 
 // The tokenizer: the records of the text in order. NUL and U+FEFF are dropped wherever they

@@ -25,6 +25,18 @@ QList<qsizetype> graphemeClusterBoundaries(const QString &text)
     QList<qsizetype> boundaries{0};
     if (text.isEmpty())
         return boundaries;
+    // Within ASCII every character stands alone but CR LF, which is one: no need of ICU's rules.
+    bool ascii = true;
+    for (qsizetype index = 0; ascii && index < text.size(); ++index)
+        ascii = text[index].unicode() < 0x80;
+    if (ascii) {
+        boundaries.reserve(text.size() + 1);
+        for (qsizetype index = 1; index <= text.size(); ++index) {
+            if (index == text.size() || !(text[index - 1] == u'\r' && text[index] == u'\n'))
+                boundaries.append(index);
+        }
+        return boundaries;
+    }
     // One iterator per thread, given each text in turn: opening one loads its rules.
     struct Iterator {
         UBreakIterator *handle = nullptr;

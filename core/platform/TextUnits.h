@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace TextUnits {
 
@@ -19,6 +20,16 @@ inline bool isStrayInvisible(QChar character)
 
 // The text without the characters of isStrayInvisible.
 QString withoutStrayInvisibles(const QString &text);
+
+// The characters (code points) of the text: a character outside the Basic Multilingual Plane,
+// written as two UTF-16 units, counts once.
+inline qint64 codePointCount(QStringView text)
+{
+    qint64 count = text.size();
+    for (QChar character : text)
+        count -= character.isLowSurrogate() ? 1 : 0;
+    return count;
+}
 
 // Where the user-perceived characters (extended grapheme clusters) of the text begin, followed by
 // the text's length: character i spans [result[i], result[i + 1]). A combining mark, a vowel sign

@@ -1,12 +1,14 @@
 #pragma once
 
-// Helpers for tests that look inside ZIP archives below the ZIP layer, with the archive library
-// itself: stored compression methods and raw bytes, and archives with deliberately wrong headers.
+// Helpers for tests (and the fuzz targets) that make or look inside ZIP archives below the ZIP
+// layer, with the archive library itself: archives of stored entries, stored compression methods
+// and raw bytes, and archives with deliberately wrong headers.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtEndian>
+#include <utility>
 #include <zip.h>
 
 namespace ZipTestSupport {
@@ -48,28 +50,55 @@ inline QList<RawEntry> rawEntries(const QByteArray &archiveData)
     return entries;
 }
 
-// An archive with one entry stored without compression, so that its content lies in the file
-// as it is.
-inline QByteArray storedArchive(const QString &path, const QByteArray &content)
+// An entry to be stored: its path and its content.
+using StoredEntry = std::pair<QString, QByteArray>;
+
+// An archive of the entries, in order, each stored without compression, so that its content lies
+// in the file as it is (and making it costs no compressor); empty when the archive library fails.
+inline QByteArray storedArchive(const QList<StoredEntry> &entries)
 {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *output = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(output);
-    zip_t *archive = zip_open_from_source(output, ZIP_TRUNCATE, &error);
     zip_error_fini(&error);
-    zip_source_t *data = zip_source_buffer(archive, content.constData(), content.size(), 0);
-    const zip_int64_t index = zip_file_add(archive, path.toUtf8().constData(), data, 0);
-    zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
-    zip_close(archive);
+    if (!output)
+        return {};
+    zip_source_keep(output);
+    zip_t *archive = zip_open_from_source(output, ZIP_TRUNCATE, nullptr);
+    if (!archive) {
+        zip_source_free(output);
+        return {};
+    }
+    for (const auto &[path, content] : entries) {
+        zip_source_t *data = zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
+        const zip_int64_t index = zip_file_add(archive, path.toUtf8().constData(), data, ZIP_FL_OVERWRITE);
+        if (index < 0)
+            zip_source_free(data);
+        else
+            zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        zip_source_free(output);
+        return {};
+    }
+    QByteArray bytes;
     zip_stat_t stat;
-    zip_source_open(output);
-    zip_source_stat(output, &stat);
-    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-    zip_source_read(output, bytes.data(), stat.size);
-    zip_source_close(output);
+    if (zip_source_open(output) == 0) {
+        if (zip_source_stat(output, &stat) == 0) {
+            bytes.resize(qsizetype(stat.size));
+            if (zip_source_read(output, bytes.data(), stat.size) != zip_int64_t(stat.size))
+                bytes.clear();
+        }
+        zip_source_close(output);
+    }
     zip_source_free(output);
     return bytes;
+}
+
+inline QByteArray storedArchive(const QString &path, const QByteArray &content)
+{
+    return storedArchive(QList<StoredEntry>{{path, content}});
 }
 
 // Overwrites the uncompressed size recorded for every entry, in the local headers and in the

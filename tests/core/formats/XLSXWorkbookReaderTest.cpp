@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <variant>
+
 #include "formats/XLSXWorkbookReader.h"
 #include "formats/ZipArchive.h"
+#include "support/RecordingBusyIndicator.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -369,4 +372,240 @@ TEST(XLSXWorkbookReaderTest, ALargeWorksheetReadsRowByRowAcrossThePiecesItIsInfl
     const auto whole = reader->parseWorksheet(u"xl/worksheets/sheet2.xml"_s, &error);
     ASSERT_TRUE(whole) << error.description().toStdString();
     EXPECT_EQ(whole->rows.size(), 2000);
+}
+
+namespace {
+
+// The refusal of a part of results.xlsx, as the reader describes it.
+QString refusal(const QString &part, const QString &reason)
+{
+    return u"Velorine could not read \u201C%1\u201D in \u201Cresults.xlsx\u201D: %2."_s.arg(part, reason);
+}
+
+// Reads the one worksheet of a workbook whose worksheet part is `sheet`; the description of the
+// failure, or "" when it was read.
+QString worksheetFailure(const QByteArray &sheet, const XLSXWorkbookReader::TextLimits &limits = {})
+{
+    const auto reader = workbookWithSheet(sheet);
+    if (!reader)
+        return u"no reader"_s;
+    reader->setTextLimits(limits);
+    XLSXReaderError error;
+    return reader->parseWorksheet(u"xl/worksheets/sheet2.xml"_s, &error) ? QString() : error.description();
+}
+
+// Reads the shared strings of a workbook whose table part is `table`; the texts, or the description
+// of the failure.
+std::variant<QStringList, QString> sharedStrings(const QByteArray &table,
+                                                 const XLSXWorkbookReader::TextLimits &limits)
+{
+    QList<ZipEntryData> entries = workbookEntries(transitional);
+    entries[4].data = table;
+    const auto reader = openedWorkbook(archiveOf(entries));
+    if (!reader)
+        return u"no reader"_s;
+    reader->setTextLimits(limits);
+    std::optional<QStringList> texts;
+    XLSXReaderError error;
+    if (!reader->readSharedStrings(&texts, &error))
+        return error.description();
+    return texts.value_or(QStringList());
+}
+
+QByteArray rowOf(const QByteArray &cells)
+{
+    return "<worksheet><sheetData><row r=\"4\">" + cells + "</row></sheetData></worksheet>";
+}
+
+const QString sheetPart = u"xl/worksheets/sheet2.xml"_s;
+
+} // namespace
+
+TEST(XLSXWorkbookReaderTest, ARowHoldsOneCellForEachColumnAtMost)
+{
+    const struct {
+        const char *what;
+        QByteArray sheet;
+        QString expected; // "" when read
+    } cases[] = {
+        {"16,384 cells without references", rowOf(QByteArray("<c/>").repeated(16384)), QString()},
+        {"16,385 cells without references", rowOf(QByteArray("<c/>").repeated(16385)),
+         refusal(sheetPart, u"its row 4 has more than 16,384 cells, one for each column of a worksheet"_s)},
+        {"16,385 cells of one reference", rowOf(QByteArray("<c r=\"B4\"/>").repeated(16385)),
+         refusal(sheetPart, u"its row 4 has more than 16,384 cells, one for each column of a worksheet"_s)},
+        {"a cell at XFD, then one at A", rowOf("<c r=\"XFD4\"/><c r=\"A4\"/>"), QString()},
+        {"a cell at XFE", rowOf("<c r=\"XFE4\"/>"),
+         refusal(sheetPart,
+                 u"its cell \u201CXFE4\u201D lies beyond column XFD, the last column of a worksheet"_s)},
+        {"a cell of four letters", rowOf("<c r=\"aaaa4\"/>"),
+         refusal(sheetPart,
+                 u"its cell \u201Caaaa4\u201D lies beyond column XFD, the last column of a worksheet"_s)},
+        {"a cell of very many letters", rowOf("<c r=\"" + QByteArray(40, 'Z') + "4\"/>"),
+         refusal(sheetPart,
+                 u"its cell \u201CZZZZZZZZZZZZZZZZ\u2026\u201D lies beyond column XFD, the last column "
+                 "of a worksheet"_s)},
+        {"a cell after XFD without a reference", rowOf("<c r=\"XFC4\"/><c/><c/>"),
+         refusal(sheetPart, u"its row 4 has a cell after column XFD, the last column of a worksheet"_s)},
+        // Not references at all: these cells follow the one before them, as before.
+        {"references without a row", rowOf("<c r=\"XFE\"/><c r=\"A0\"/><c r=\"4\"/>"), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(worksheetFailure(c.sheet), c.expected) << c.what;
+}
+
+TEST(XLSXWorkbookReaderTest, CellsAndRowsAreRefusedOnceTheirTextsPassTheLimits)
+{
+    XLSXWorkbookReader::TextLimits limits;
+    limits.cellCharacters = 5;
+    limits.rowCharacters = 12;
+    const QString cellLonger =
+        u"its cell \u201C%1\u201D is longer than 5 characters, the most Velorine reads from one cell"_s;
+    const QString rowLonger =
+        u"its row 4 holds more than 12 characters, the most Velorine reads from one row"_s;
+    const struct {
+        const char *what;
+        QByteArray cells;
+        QString expected;
+    } cases[] = {
+        {"a value of 5 characters", "<c r=\"A4\"><v>12345</v></c>", QString()},
+        {"a value of 6 characters", "<c r=\"A4\"><v>123456</v></c>",
+         refusal(sheetPart, cellLonger.arg(u"A4"_s))},
+        // A character outside the Basic Multilingual Plane counts once.
+        {"5 emoji",
+         "<c "
+         "r=\"A4\"><v>\xF0\x9F\x99\x82\xF0\x9F\x99\x82\xF0\x9F\x99\x82\xF0\x9F\x99\x82\xF0\x9F\x99\x82</v></"
+         "c>",
+         QString()},
+        {"entities counted as what they stand for", "<c r=\"A4\"><v>&amp;&amp;&amp;&amp;&amp;</v></c>",
+         QString()},
+        {"runs of an inline string together", "<c r=\"B4\"><is><r><t>abc</t></r><r><t>def</t></r></is></c>",
+         refusal(sheetPart, cellLonger.arg(u"B4"_s))},
+        {"a value and a formula together", "<c r=\"C4\"><f>1+2</f><v>333</v></c>",
+         refusal(sheetPart, cellLonger.arg(u"C4"_s))},
+        // The type and the style are no text of the cell's, but the row holds them.
+        {"a long type", "<c r=\"D4\" t=\"inlineStr\"><is><t>abc</t></is></c>", QString()},
+        {"a longer style", "<c r=\"D4\" s=\"1234567890123\"/>", refusal(sheetPart, rowLonger)},
+        {"three cells of 4 characters", "<c><v>1234</v></c><c><v>1234</v></c><c><v>1234</v></c>", QString()},
+        {"and one more character", "<c><v>1234</v></c><c><v>1234</v></c><c><v>1234</v></c><c><v>1</v></c>",
+         refusal(sheetPart, rowLonger)},
+        // Text outside the cells' values is not held, and not counted.
+        {"text in an element of its own", "<c r=\"A4\"><extLst>123456789</extLst><v>1</v></c>", QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(worksheetFailure(rowOf(c.cells), limits), c.expected) << c.what;
+
+    // Without limits, texts of any length are read.
+    EXPECT_EQ(worksheetFailure(rowOf("<c><v>" + QByteArray(100000, '1') + "</v></c>")), QString());
+}
+
+TEST(XLSXWorkbookReaderTest, WhatTheParserHoldsBeforeHandingItOverIsBounded)
+{
+    XLSXWorkbookReader::TextLimits limits;
+    limits.markupCharacters = 2 * 1024 * 1024;
+    const QString refused =
+        refusal(sheetPart, u"it holds a tag or a run of text longer than 2,097,152 characters, the "
+                           "most Velorine reads at once"_s);
+    // A text, an attribute or a comment longer than the bound, across the 1 MiB pieces the part is
+    // inflated in, is refused before it is held whole; shorter ones pass.
+    const QByteArray huge(5 * 1024 * 1024, 'x');
+    EXPECT_EQ(worksheetFailure(rowOf("<c><v>" + huge + "</v></c>"), limits), refused);
+    EXPECT_EQ(worksheetFailure(rowOf("<c s=\"" + huge + "\"/>"), limits), refused);
+    EXPECT_EQ(worksheetFailure(rowOf("<!--" + huge + "-->"), limits), refused);
+    EXPECT_EQ(worksheetFailure(rowOf("<c><v>" + QByteArray(1024 * 1024, 'x') + "</v></c>"), limits),
+              QString());
+    // Many short texts are never held together.
+    EXPECT_EQ(worksheetFailure(rowOf(QByteArray("<c><v>1</v></c>").repeated(10000)), limits), QString());
+}
+
+TEST(XLSXWorkbookReaderTest, ElementsNestedTooDeepAreRefused)
+{
+    const auto nested = [](int depth) {
+        return rowOf(QByteArray("<x>").repeated(depth) + QByteArray("</x>").repeated(depth));
+    };
+    // The worksheet, its sheet data and the row stand above the nested elements.
+    EXPECT_EQ(worksheetFailure(nested(XLSXWorkbookReader::maximumElementDepth - 3)), QString());
+    EXPECT_EQ(worksheetFailure(nested(XLSXWorkbookReader::maximumElementDepth - 2)),
+              refusal(sheetPart, u"its elements are nested more than 256 deep"_s));
+    EXPECT_EQ(worksheetFailure(nested(1000000)),
+              refusal(sheetPart, u"its elements are nested more than 256 deep"_s));
+}
+
+TEST(XLSXWorkbookReaderTest, TheSharedStringTableIsStreamedWithinItsLimits)
+{
+    XLSXWorkbookReader::TextLimits limits;
+    limits.cellCharacters = 4;
+    limits.sharedStringCount = 3;
+    limits.sharedStringCharacters = 10;
+    const QString table = u"xl/sharedStrings.xml"_s;
+    const auto sst = [](const QByteArray &items) { return "<sst>" + items + "</sst>"; };
+    const struct {
+        const char *what;
+        QByteArray table;
+        std::variant<QStringList, QString> expected;
+    } cases[] = {
+        {"three items of four characters", sst("<si><t>abcd</t></si><si><t>efgh</t></si><si/>"),
+         QStringList{u"abcd"_s, u"efgh"_s, QString()}},
+        {"four items", sst("<si/><si/><si/><si/>"),
+         refusal(table, u"it has more than 3 shared strings, the most Velorine reads from one workbook"_s)},
+        {"an item of five characters", sst("<si><r><t>abc</t></r><r><t>de</t></r></si>"),
+         refusal(
+             table,
+             u"it has a shared string longer than 4 characters, the most Velorine reads from one cell"_s)},
+        {"eleven characters in all", sst("<si><t>abcd</t></si><si><t>efgh</t></si><si><t>ijk</t></si>"),
+         refusal(
+             table,
+             u"its shared strings hold more than 10 characters, the most Velorine reads from one workbook"_s)},
+        // Phonetic runs are no part of the text, and are not counted.
+        {"a phonetic run", sst("<si><t>ab</t><rPh><t>xxxxxxxx</t></rPh></si>"), QStringList{u"ab"_s}},
+        {"another root", "<worksheet/>", refusal(table, u"its root element is not \u201Csst\u201D"_s)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(sharedStrings(c.table, limits), c.expected) << c.what;
+
+    // A malformed table is an error quoting the XML around the fault, as any part's.
+    const auto malformed = sharedStrings("<sst><si><t>abc</si></sst>", {});
+    ASSERT_TRUE(std::holds_alternative<QString>(malformed));
+    EXPECT_EQ(
+        std::get<QString>(malformed),
+        u"Velorine could not read \u201Cxl/sharedStrings.xml\u201D in \u201Cresults.xlsx\u201D: Opening and "
+        "ending tag mismatch near \u201Cc</si></sst>\u201D."_s);
+}
+
+TEST(XLSXWorkbookReaderTest, PartsReadWholeAreBoundedInSize)
+{
+    QList<ZipEntryData> entries = workbookEntries(transitional);
+    QByteArray workbook = entries[2].data;
+    workbook.insert(workbook.indexOf("<sheets>"),
+                    "<!--" + QByteArray(XLSXWorkbookReader::maximumStructurePartSize, 'x') + "-->");
+    entries[2].data = workbook;
+    auto reader = openedWorkbook(archiveOf(entries));
+    ASSERT_TRUE(reader);
+    XLSXReaderError error;
+    EXPECT_FALSE(reader->worksheets(u"xl/workbook.xml"_s, &error));
+    EXPECT_EQ(error.description(),
+              u"Velorine could not read \u201Cxl/workbook.xml\u201D in \u201Cresults.xlsx\u201D: it "
+              "unpacks to more than 8 MiB, the most Velorine reads of a workbook's structure."_s);
+}
+
+TEST(XLSXWorkbookReaderTest, ReadingALargePartKeepsTheBusyIndicatorPulsing)
+{
+    QList<ZipEntryData> entries = workbookEntries(transitional);
+    const QByteArray text(1000, 's');
+    entries[4].data = "<sst>" + QByteArray("<si><t>" + text + "</t></si>").repeated(4500) + "</sst>";
+    entries[6].data = "<worksheet><sheetData>" +
+                      QByteArray("<row><c><v>" + text + "</v></c></row>").repeated(4500) +
+                      "</sheetData></worksheet>";
+    auto reader = openedWorkbook(archiveOf(entries));
+    ASSERT_TRUE(reader);
+    RecordingBusyIndicator indicator;
+    const BusyIndicator::Scope busy(&indicator, u"Reading"_s);
+    std::optional<QStringList> table;
+    XLSXReaderError error;
+    ASSERT_TRUE(reader->readSharedStrings(&table, &error)) << error.description().toStdString();
+    // The table and the worksheet (4.4 MiB each) each pulse at least once per MiB read.
+    EXPECT_GE(indicator.pulses, 4);
+    const int afterTable = indicator.pulses;
+    ASSERT_TRUE(reader->parseWorksheet(u"xl/worksheets/sheet2.xml"_s, &error))
+        << error.description().toStdString();
+    EXPECT_GE(indicator.pulses - afterTable, 4);
 }

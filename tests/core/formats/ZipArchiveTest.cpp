@@ -157,6 +157,24 @@ TEST(ZipArchiveTest, DeclaredSizesAreBoundedAndChecked)
         << error.description().toStdString();
 }
 
+TEST(ZipArchiveTest, AnArchiveOfMoreEntriesThanTheBoundIsRefusedAsItIsOpened)
+{
+    QList<ZipTestSupport::StoredEntry> entries;
+    for (qint64 index = 0; index < ZipArchive::maximumEntryCount; ++index)
+        entries.append({QString::number(index), QByteArray()});
+    ZipError error;
+    const auto atBound = ZipArchive::openForReading(ZipTestSupport::storedArchive(entries), u"full.xlsx"_s, &error);
+    ASSERT_TRUE(atBound) << error.description().toStdString();
+    EXPECT_EQ(atBound->entryPaths().size(), ZipArchive::maximumEntryCount);
+
+    entries.append({u"one more"_s, QByteArray()});
+    const QByteArray beyond = ZipTestSupport::storedArchive(entries);
+    EXPECT_FALSE(ZipArchive::openForReading(beyond, u"many.xlsx"_s, &error));
+    EXPECT_EQ(error.description(), u"Velorine could not open \u201Cmany.xlsx\u201D: it holds more than 65,535 "
+                                   "entries, the most Velorine reads from one archive."_s);
+    EXPECT_FALSE(ZipArchive::openCopyForUpdate(beyond, u"many.xlsx"_s, &error));
+}
+
 TEST(ZipArchiveTest, ALocalHeaderThatDiffersFromTheCentralDirectoryInItsTimeStillReads)
 {
     // Some writers stamp the local header and the central directory differently; the content

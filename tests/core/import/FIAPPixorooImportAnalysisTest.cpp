@@ -260,3 +260,49 @@ TEST(ImportAnalysisWords, TitleWordSetsAreLowerCasedRunsOfLettersAndNumbers)
     EXPECT_EQ(FIAPPixorooImport::titleWordSet(u"Cafe\u0301 \u00E9t\u00E9"_s),
               (QSet<QString>{u"caf\u00E9"_s, u"\u00E9t\u00E9"_s}));
 }
+
+TEST_F(ImportAnalysis, RowsRepeatingOneTextShareWhatTheAnalysisMakesOfIt)
+{
+    // The rows hold one text each for the salon, title, section and award, as the cells naming one
+    // shared string do: what the analysis derives from them is made once and shared, not copied
+    // for each row.
+    const QString salon = u" Northern Lights Salon "_s;
+    const QString title = u" Misty Harbour "_s;
+    const QString section = u" Seascapes "_s;
+    const QString award = u" Judge's Choice "_s;
+    FIAPPixorooWorkbookReading reading;
+    for (int index = 0; index < 3; ++index) {
+        ImportSourceRow row;
+        row.id = QUuid::createUuid();
+        row.rowNumber = quint64(index + 2);
+        row.value(PixorooHeading::patronage) = u"2025/%1"_s.arg(index);
+        row.value(PixorooHeading::salonName) = salon;
+        row.value(PixorooHeading::imageName) = title;
+        row.value(PixorooHeading::sectionName) = section;
+        row.value(PixorooHeading::award) = award;
+        reading.rows.append(row);
+    }
+    reading.rowsRead = reading.rows.size();
+    const ImportAnalysisResult result =
+        FIAPPixorooImport::analyse(u"results.xlsx"_s, reading, context().fetchSalons(),
+                                   context().fetchImages(), context().fetchEntries());
+    ASSERT_EQ(result.rows.size(), 3);
+    const ImportProposalRow &first = result.rows[0];
+    EXPECT_EQ(first.image->sourceTitle, u"Misty Harbour"_s);
+    EXPECT_EQ(issueMessages(first),
+              (QStringList{u"Unrecognised Entry Class: Seascapes"_s, u"Award: Judge's Choice"_s}));
+    for (const ImportProposalRow &row : result.rows) {
+        EXPECT_EQ(row.salon->sourceName.constData(), first.salon->sourceName.constData());
+        EXPECT_EQ(row.image->sourceTitle.constData(), first.image->sourceTitle.constData());
+        EXPECT_EQ(row.image->proposalID.constData(), first.image->proposalID.constData());
+        EXPECT_EQ(row.image->normalizedTitle.constData(), first.image->normalizedTitle.constData());
+        EXPECT_EQ(row.entry->rawEntryClass.constData(), first.entry->rawEntryClass.constData());
+        ASSERT_EQ(row.issues.size(), 2);
+        EXPECT_EQ(row.issues[0].message.constData(), first.issues[0].message.constData());
+        EXPECT_EQ(row.issues[1].message.constData(), first.issues[1].message.constData());
+    }
+    // Each row's issues are its own, with identifiers of their own.
+    EXPECT_NE(result.rows[1].issues[0].id, first.issues[0].id);
+    // Each reference keys its own salon: the salons differ, and share nothing they should not.
+    EXPECT_NE(result.rows[0].salon->proposalID, result.rows[1].salon->proposalID);
+}

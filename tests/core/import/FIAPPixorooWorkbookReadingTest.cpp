@@ -126,7 +126,8 @@ TEST_F(WorkbookReading, CellTextsFollowTheirOrderOfPreference)
         {cell(u"n"_s, std::nullopt), table, QString()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FIAPPixorooImport::cellText(c.cell, c.table), c.expected) << c.cell.value.value_or(u"-"_s).toStdString();
+        EXPECT_EQ(PixorooCellTexts(c.table).text(c.cell), c.expected)
+            << c.cell.value.value_or(u"-"_s).toStdString();
 }
 
 TEST_F(WorkbookReading, ZeroWidthNoBreakSpacesAreDroppedFromHeadingsAndValues)
@@ -278,4 +279,52 @@ TEST_F(WorkbookReading, SheetsWithoutHeadingsArePassedOverWithinTheBoundOnUnpack
     reader->setInflatedByteLimit(1024 * 1024);
     EXPECT_FALSE(FIAPPixorooImport::readWorkbook(*reader, &failure));
     EXPECT_EQ(failure.description(), refusal);
+}
+
+TEST_F(WorkbookReading, CellsNamingOneSharedStringHoldItsTextNotACopy)
+{
+    // With or without an invisible character to drop, every row holds the table's one text.
+    const QString mark(QChar(0xFEFF));
+    for (const QString &salon : {u"Northern Lights Salon"_s, u"Northern Lights Salon"_s + mark}) {
+        WorksheetSpec sheet = PixorooWorkbookGenerator::pixorooSheet(u"Results"_s, {});
+        for (int row = 2; row <= 4; ++row) {
+            sheet.rows.append({row,
+                               {{u"A"_s, u"2025/1"_s, Kind::inlineString},
+                                {u"B"_s, salon, Kind::sharedString},
+                                {u"D"_s, u"Dawn %1"_s.arg(row), Kind::inlineString}}});
+        }
+        const auto reading = read({sheet});
+        ASSERT_TRUE(reading);
+        ASSERT_EQ(reading->rows.size(), 3);
+        const QString &first = reading->rows[0].value(PixorooHeading::salonName);
+        EXPECT_EQ(first, u"Northern Lights Salon"_s);
+        for (const ImportSourceRow &row : reading->rows)
+            EXPECT_EQ(row.value(PixorooHeading::salonName).constData(), first.constData());
+    }
+}
+
+TEST_F(WorkbookReading, SharedStringsAreJudgedAsHeadingsBlanksAndTotalsAsTheirTextsAre)
+{
+    // The same texts as shared strings and inline: the reading must not tell them apart.
+    for (const Kind kind : {Kind::sharedString, Kind::inlineString}) {
+        WorksheetSpec sheet{u"Results"_s, {}};
+        QList<WorkbookCellSpec> headings;
+        const QStringList names = pixorooRequiredHeadings();
+        for (qsizetype index = 0; index < names.size(); ++index)
+            headings.append({QString(QChar(char16_t(u'A' + index))), u"  "_s + names[index] + u"\n"_s, kind});
+        sheet.rows.append({1, headings});
+        sheet.rows.append(
+            {2, {{u"A"_s, u"2025/1"_s, kind}, {u"B"_s, u" totals "_s, kind}, {u"D"_s, u"Dawn"_s, kind}}});
+        sheet.rows.append({3, {{u"A"_s, u" \t "_s, kind}, {u"B"_s, u"\n"_s, kind}}});
+        sheet.rows.append(
+            {4, {{u"A"_s, u"2025/1"_s, kind}, {u"B"_s, u"Alpine"_s, kind}, {u"D"_s, u"Dawn"_s, kind}}});
+        sheet.rows.append(
+            {5, {{u"A"_s, u"2025/1"_s, kind}, {u"B"_s, u"Alpine"_s, kind}, {u"D"_s, u" "_s, kind}}});
+        const auto reading = read({sheet});
+        ASSERT_TRUE(reading) << int(kind);
+        EXPECT_EQ(reading->rowsRead, 2) << int(kind);
+        EXPECT_EQ(reading->rowsIgnored, 3) << int(kind);
+        ASSERT_EQ(reading->rows.size(), 1) << int(kind);
+        EXPECT_EQ(reading->rows[0].rowNumber, 4u) << int(kind);
+    }
 }
