@@ -5,8 +5,9 @@
 //   OpenEnterResults           the sheet made, shown and drawn, with the rows it builds for the
 //                              first screen
 //   OpenEnterResultsAndScroll  the same, then scrolled to the end one screen at a time, which
-//                              builds every row: what opening cost when every row was built up
-//                              front
+//                              builds every row; its counter `screens` says how many screens it
+//                              took, so that (this time - OpenEnterResults) / screens is what one
+//                              screen of scrolling costs
 // A summary with the ratio and the load average follows the table.
 
 #include <benchmark/benchmark.h>
@@ -127,14 +128,24 @@ void openSheet(benchmark::State &state, bool scrollToTheEnd)
     auto view = showSection();
     SalonDetailView *detail = view->detailView();
     qsizetype rows = 0;
+    int screens = 0;
     for (auto _ : state) {
         auto *sheet = new SalonResultsEditorView(salon().services(), detail->state(), detail);
         showAndDraw(sheet);
         if (scrollToTheEnd) {
             QScrollBar *bar = sheet->findChild<QScrollArea *>()->verticalScrollBar();
-            while (bar->value() < bar->maximum()) {
+            // The sheet builds rows as the list nears the end of those built, and the range grows
+            // once they are laid out: the end is where a laid-out list grows no further.
+            screens = 0;
+            for (;;) {
+                if (bar->value() >= bar->maximum()) {
+                    QApplication::processEvents();
+                    if (bar->value() >= bar->maximum())
+                        break;
+                }
                 bar->setValue(bar->value() + bar->pageStep());
                 QApplication::processEvents();
+                ++screens;
             }
         }
         rows = sheet->findChildren<QLineEdit *>().size();
@@ -144,6 +155,8 @@ void openSheet(benchmark::State &state, bool scrollToTheEnd)
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
+    if (scrollToTheEnd)
+        state.counters["screens"] = screens;
 }
 
 void OpenEnterResults(benchmark::State &state)

@@ -575,27 +575,24 @@ void RecordStore::loadEntriesOf(EntryOwner owner, qint64 ownerRow, const EntryRe
 
 StoredEntryFieldValues RecordStore::loadEntryFieldValues()
 {
+    // One pass over the entries gathers every column's values: a pass per column would read the
+    // whole table once for each. The values repeat on nearly every row, so each is decoded once.
     StoredEntryFieldValues values;
-    const auto distinct = [this](const char *sql, const std::function<void(SqliteStatement &)> &receive) {
-        SqliteStatement query(m_database->handle(), sql, readingOperation);
-        while (query.step())
-            receive(query);
-    };
-    distinct("SELECT DISTINCT entryClassValue, CASE WHEN entryClassValue = 'Other' THEN customEntryClass "
-             "ELSE '' END FROM entry",
-             [&](SqliteStatement &query) { values.classes.insert({query.text(0), query.text(1)}); });
-    distinct("SELECT DISTINCT psaDivisionValue FROM entry",
-             [&](SqliteStatement &query) { values.psaDivisions.insert(query.text(0)); });
-    distinct("SELECT DISTINCT statusValue FROM entry",
-             [&](SqliteStatement &query) { values.statuses.insert(query.text(0)); });
-    distinct("SELECT DISTINCT imageTypeValue FROM entry",
-             [&](SqliteStatement &query) { values.imageTypes.insert(query.text(0)); });
-    distinct("SELECT DISTINCT score FROM entry", [&](SqliteStatement &query) {
-        if (const std::optional<qint64> score = query.optionalInteger(0))
+    SqliteStatement query(m_database->handle(),
+                          "SELECT entryClassValue, CASE WHEN entryClassValue = 'Other' THEN customEntryClass "
+                          "ELSE '' END, psaDivisionValue, statusValue, imageTypeValue, score FROM entry",
+                          readingOperation);
+    SharedTexts shared;
+    while (query.step()) {
+        values.classes.insert({shared.text(query.textBytes(0)), shared.text(query.textBytes(1))});
+        values.psaDivisions.insert(shared.text(query.textBytes(2)));
+        values.statuses.insert(shared.text(query.textBytes(3)));
+        values.imageTypes.insert(shared.text(query.textBytes(4)));
+        if (const std::optional<qint64> score = query.optionalInteger(5))
             values.scores.insert(*score);
         else
             values.anyAbsentScore = true;
-    });
+    }
     return values;
 }
 

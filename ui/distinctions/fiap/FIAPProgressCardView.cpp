@@ -45,9 +45,9 @@ ShrinkingLabel *valueLabel(const QString &text, Qt::Alignment alignment)
 FIAPProgressCardView::FIAPProgressCardView(QList<EntryModel *> entries,
                                            FIAPProgressCardModel::PresentPreflight presentPreflight, SceneStorage &scenes,
                                            AppNavigationState &navigation, UserDefaults &defaults, const QDateTime &now,
-                                           QWidget *parent)
+                                           QWidget *parent, const FIAPTargetEvaluation *evaluated)
     : QWidget(parent), m_model(std::move(entries), std::move(presentPreflight), navigation, defaults), m_defaults(defaults),
-      m_figures(m_model.figures(now))
+      m_figures(m_model.figures(now, evaluated))
 {
     setObjectName(QStringLiteral("fiapProgressCard"));
     auto *layout = new QVBoxLayout(this);

@@ -32,7 +32,8 @@ class FIAPProgressCardView : public QWidget
 public:
     FIAPProgressCardView(QList<EntryModel *> entries, FIAPProgressCardModel::PresentPreflight presentPreflight,
                          SceneStorage &scenes, AppNavigationState &navigation, UserDefaults &defaults,
-                         const QDateTime &now = QDateTime::currentDateTimeUtc(), QWidget *parent = nullptr);
+                         const QDateTime &now = QDateTime::currentDateTimeUtc(), QWidget *parent = nullptr,
+                         const FIAPTargetEvaluation *evaluated = nullptr);
 
     const FIAPProgressCardFigures &figures() const { return m_figures; }
     PatronProgressHeader *header() const { return m_header; }

@@ -230,7 +230,7 @@ void DistinctionsView::reloadRecords()
     if (m_choices.workspace() == DistinctionsWorkspace::leagueTables) {
         discardProgress();
     } else {
-        rebuildProgress();
+        rebuildProgress(m_summary.fiapEvaluation);
     }
 }
 
@@ -253,7 +253,7 @@ void DistinctionsView::discardProgress()
     }
 }
 
-void DistinctionsView::rebuildProgress()
+void DistinctionsView::rebuildProgress(std::shared_ptr<const FIAPTargetEvaluation> fiapEvaluation)
 {
     const DistinctionsSection section = m_choices.selectedSection();
     PatronProgressHeader *header = nullptr;
@@ -267,6 +267,7 @@ void DistinctionsView::rebuildProgress()
     }
     ProgressCardContext context;
     context.entries = m_entries;
+    context.fiapEvaluation = std::move(fiapEvaluation);
     context.scenes = m_scenes.get();
     context.navigation = m_services.navigation;
     context.defaults = m_services.defaults;

@@ -76,7 +76,9 @@ private:
     void reloadRecords();
     // The records or the settings the figures read changed: reloads now, or on return when hidden.
     void figuresChanged();
-    void rebuildProgress();
+    // `fiapEvaluation`: the FIAP figures of the records just worked out for the summary, which
+    // a FIAP card made now shows.
+    void rebuildProgress(std::shared_ptr<const FIAPTargetEvaluation> fiapEvaluation = nullptr);
     void discardProgress();
     void giveLeagueItsRecords();
     void showChoices();

@@ -7,12 +7,14 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "workspaces/distinctions/shell/DistinctionsPresentations.h"
 
 class AlertPresenter;
 class AppNavigationState;
 class EntryModel;
+struct FIAPTargetEvaluation;
 class FilePanelPresenter;
 class ModelContainer;
 class SceneStorage;
@@ -22,6 +24,9 @@ class QWidget;
 
 struct ProgressCardContext {
     QList<EntryModel *> entries;
+    // The FIAP status and audit of these entries, when they were just worked out for the window's
+    // summary: the FIAP card made now shows them rather than working them out again.
+    std::shared_ptr<const FIAPTargetEvaluation> fiapEvaluation;
     SceneStorage *scenes = nullptr;
     AppNavigationState *navigation = nullptr;
     const UserDefaults *defaults = nullptr;

@@ -52,7 +52,8 @@ QWidget *makeFIAPCard(const ProgressCardContext &context, QWidget *parent)
 {
     UserDefaults &defaults = context.editableDefaults ? *context.editableDefaults : UserDefaults::standard();
     auto *card = new FIAPProgressCardView(context.entries, context.presentFIAPPreflight, *context.scenes,
-                                          *context.navigation, defaults, QDateTime::currentDateTimeUtc(), parent);
+                                          *context.navigation, defaults, QDateTime::currentDateTimeUtc(), parent,
+                                          context.fiapEvaluation.get());
     card->setObjectName(QStringLiteral("progressCard"));
     card->setUnsavedWorkRegistry(context.unsavedWork);
     return card;

@@ -99,7 +99,7 @@ QList<FIAPDashboardMetric> metrics(const FIAPProgressCardFigures &f)
 
 } // namespace
 
-FIAPProgressCardFigures FIAPProgressCardModel::figures(const QDateTime &now) const
+FIAPProgressCardFigures FIAPProgressCardModel::figures(const QDateTime &now, const FIAPTargetEvaluation *evaluated) const
 {
     FIAPProgressCardFigures f;
     const std::optional<FIAPDistinction> stored = fromRawValue<FIAPDistinction>(awardedFIAPDistinctionRawValue());
@@ -107,9 +107,14 @@ FIAPProgressCardFigures FIAPProgressCardModel::figures(const QDateTime &now) con
     f.isDistinctionRecorded = f.awardedDistinction != FIAPDistinction::none;
     f.awardDate = awardedFIAPDate();
     f.targetDistinction = fiapTargetDistinction(awardedFIAPDistinctionRawValue(), firstFIAPApplicationTargetRawValue());
-    FIAPStatusAndAudit evaluated = FIAPEngine::statusAndAudit(m_entries, f.targetDistinction);
-    f.status = std::move(evaluated.status);
-    f.audit = std::move(evaluated.audit);
+    if (evaluated && evaluated->target == f.targetDistinction) {
+        f.status = evaluated->evaluated.status;
+        f.audit = evaluated->evaluated.audit;
+    } else {
+        FIAPStatusAndAudit own = FIAPEngine::statusAndAudit(m_entries, f.targetDistinction);
+        f.status = std::move(own.status);
+        f.audit = std::move(own.audit);
+    }
     if (f.targetDistinction)
         f.targetProgress = f.status.targetProgress;
     if (f.isDistinctionRecorded && f.awardDate)

@@ -13,6 +13,7 @@
 #include "engines/FIAPAudit.h"
 #include "engines/FIAPDistinction.h"
 #include "engines/FIAPStatus.h"
+#include "engines/FIAPTargetEvaluation.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationPreflightPresentation.h"
 #include "workspaces/distinctions/fiap/FIAPEmbeddedReviewTab.h"
 #include "workspaces/distinctions/fiap/FIAPProgressCardFigures.h"
@@ -54,8 +55,8 @@ public:
     void setIsEditingAwardDetails(bool editing) { m_isEditingAwardDetails = editing; }
 
     // Every figure of the card for the present moment; the engine runs once for the status and
-    // once for the audit.
-    FIAPProgressCardFigures figures(const QDateTime &now) const;
+    // the audit together, unless `evaluated` holds them for this card's entries and target.
+    FIAPProgressCardFigures figures(const QDateTime &now, const FIAPTargetEvaluation *evaluated = nullptr) const;
 
     // Opens a master image in the Images section.
     void openImage(const QString &imageID) const;

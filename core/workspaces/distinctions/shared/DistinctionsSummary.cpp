@@ -47,7 +47,10 @@ DistinctionsSummary DistinctionsSummary::make(const DistinctionsSummaryInput &in
     // FIAP: the awarded distinction and the progress towards the next target.
     const std::optional<FIAPDistinction> target =
         fiapTargetDistinction(input.awardedFIAPDistinctionRawValue, input.firstFIAPApplicationTargetRawValue);
-    const FIAPStatus fiap = FIAPEngine::status(entries, target);
+    auto evaluation = std::make_shared<FIAPTargetEvaluation>(
+        FIAPTargetEvaluation{.target = target, .evaluated = FIAPEngine::statusAndAudit(entries, target)});
+    summary.fiapEvaluation = evaluation;
+    const FIAPStatus &fiap = evaluation->evaluated.status;
     const QString fiapHonour = fiapHonourText(input.awardedFIAPDistinctionRawValue);
     summary.statusTexts.insert(DistinctionsSection::fiap, fiapHonour);
     if (target && fiap.targetProgress) {

@@ -9,9 +9,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 #include "engines/FIAPDistinction.h"
+#include "engines/FIAPTargetEvaluation.h"
 #include "workspaces/distinctions/shared/DistinctionsSection.h"
 
 class EntryModel;
@@ -52,6 +54,9 @@ struct DistinctionsSummary {
     QString successRateText;
     // FIAP, PSA, IAAP, GPU, BPE, UKICPG.
     QList<DistinctionsHonour> honours;
+    // The FIAP status and audit of the entries towards the target, which the FIAP card made with
+    // the same records shows too.
+    std::shared_ptr<const FIAPTargetEvaluation> fiapEvaluation;
 
     QString statusText(DistinctionsSection section) const { return statusTexts.value(section); }
     QString figureText(DistinctionsSection section) const { return figureTexts.value(section); }

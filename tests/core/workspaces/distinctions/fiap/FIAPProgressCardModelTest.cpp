@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "core/workspaces/distinctions/fiap/FIAPApplicationCareer.h"
+#include "engines/FIAPEngine.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
 #include "workspaces/AppNavigationState.h"
@@ -225,4 +226,41 @@ TEST_F(FIAPProgressCardFiguresTest, ADiamondTargetCountsAwardsAndCappedRecordsSh
     EXPECT_EQ(f.countsRow->recordedText, QStringLiteral("12 recorded acceptances"));
     EXPECT_EQ(f.countsRow->eligibleText, QStringLiteral("10 application eligible"));
     EXPECT_EQ(f.countsRow->excludedText, QStringLiteral("2 excluded by FIAP application rules"));
+}
+
+// The Distinctions window hands the card the status and audit it worked out for its summary. The
+// card shows them only when they were worked out for the card's own target; any other target's
+// would show that target's requirements.
+TEST_F(FIAPProgressCardFiguresTest, FiguresHandedAnEvaluationAreThoseTheCardWorksOutItself)
+{
+    const auto metricTexts = [](const FIAPProgressCardFigures &f) {
+        QStringList texts;
+        for (const auto &metric : f.metrics)
+            texts.append(metric.title + u' ' + metric.valueText());
+        return texts;
+    };
+    struct Case {
+        QString awarded;
+        std::optional<FIAPDistinction> evaluatedFor;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("No Distinction"), FIAPDistinction::nfiap},
+        {QStringLiteral("No Distinction"), FIAPDistinction::efiap},
+        {QStringLiteral("Artist FIAP (AFIAP)"), FIAPDistinction::efiap},
+        {QStringLiteral("Artist FIAP (AFIAP)"), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.awarded.toStdString() + " / " + (c.evaluatedFor ? rawValue(*c.evaluatedFor) : QStringLiteral("none")).toStdString());
+        defaults.setString(awardedKey, c.awarded);
+        const FIAPTargetEvaluation evaluation{.target = c.evaluatedFor,
+                                              .evaluated = FIAPEngine::statusAndAudit(career.entries, c.evaluatedFor)};
+        FIAPProgressCardModel card(career.entries, {}, navigation, defaults);
+        const FIAPProgressCardFigures own = card.figures(local(2026, 6, 1));
+        const FIAPProgressCardFigures handed = card.figures(local(2026, 6, 1), &evaluation);
+        EXPECT_EQ(metricTexts(handed), metricTexts(own));
+        EXPECT_EQ(handed.applicationStatusText, own.applicationStatusText);
+        EXPECT_EQ(handed.status.records.size(), own.status.records.size());
+        EXPECT_EQ(handed.audit.excludedRecords.size(), own.audit.excludedRecords.size());
+        EXPECT_EQ(handed.targetProgress.has_value(), own.targetProgress.has_value());
+    }
 }
