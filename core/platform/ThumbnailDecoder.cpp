@@ -261,8 +261,10 @@ QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit, QStri
     const QSize target = turned ? targetPixels.transposed() : targetPixels;
     const QSize stored = reader.size();
     // The reader checks the picture it allocates against its allocation limit, counting at least
-    // four bytes a pixel whatever the picture's format: the limit is the budget, or the picture
-    // in 32-bit colour when that is more (a grey or palette picture within the budget).
+    // four bytes a pixel whatever the picture's format: the limit is the budget, or, for a
+    // picture decoded at full size, that picture in 32-bit colour when that is more (a grey or
+    // palette picture within the budget). A plugin that scales is held to the budget, should it
+    // allocate the full picture after all.
     qint64 readerLimit = budgetBytes;
     if (stored.isValid()) {
         const qint64 pixels = qint64(stored.width()) * stored.height();
@@ -279,7 +281,8 @@ QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit, QStri
                                        .arg(megabytes(plan.peakBytes), megabytes(budgetBytes)));
         if (plan.pluginScales && wanted != stored)
             reader.setScaledSize(wanted);
-        readerLimit = std::max(readerLimit, pixels * 4);
+        if (!plan.pluginScales)
+            readerLimit = std::max(readerLimit, pixels * 4);
     }
 
     const AllocationLimitScope limit(readerLimit);
