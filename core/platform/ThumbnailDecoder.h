@@ -27,7 +27,7 @@ enum class Fit {
 // The memory one decode may hold: a 100-megapixel photograph of any kind a camera or an editor
 // writes in 8-bit colour (a progressive JPEG's coefficients of 610 MB at full colour resolution,
 // a TIFF's picture of 410 MB and its strip), and 16-bit colour up to about 100 megapixels for a
-// PNG and 55 for a TIFF.
+// PNG and 57 for a TIFF.
 constexpr qint64 defaultBudgetBytes = 768LL * 1024 * 1024;
 
 // The picture of `bytes` scaled down (never up) to `targetPixels` under `fit`, upright. A null
