@@ -1,4 +1,5 @@
 #include <QImageReader>
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "platform/ThumbnailCache.h"
@@ -17,6 +18,11 @@ struct LargePhotograph {
     Encoding encoding;
     QImage::Format pixelFormat = QImage::Format_RGB32;
 };
+
+void PrintTo(const LargePhotograph &photograph, std::ostream *stream)
+{
+    *stream << photograph.name;
+}
 
 class LargePhotographTest : public testing::TestWithParam<LargePhotograph>
 {
