@@ -21,6 +21,7 @@ targets=(
   "workbook_import_fuzzer workbook 4096"
   "csv_reader_fuzzer csv 4096"
   "backup_decoder_fuzzer backup 16384"
+  "thumbnail_decoder_fuzzer thumbnail 65536"
 )
 
 results=()

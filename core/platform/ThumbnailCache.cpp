@@ -27,12 +27,15 @@ QString ThumbnailCache::cacheKey(const QString &key, const QSize &pixelSize, Thu
 }
 
 QImage ThumbnailCache::thumbnail(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
-                                 const std::function<std::optional<QByteArray>()> &loadBytes, bool *hadBytes)
+                                 const std::function<std::optional<QByteArray>()> &loadBytes, bool *hadBytes,
+                                 QString *problem)
 {
     const QString full = cacheKey(key, pixelSize, fit);
     if (const Entry *entry = m_cache.object(full)) {
         if (hadBytes)
             *hadBytes = entry->hadBytes;
+        if (problem)
+            *problem = entry->problem;
         return entry->picture;
     }
     const std::optional<QByteArray> bytes = loadBytes ? loadBytes() : std::nullopt;
@@ -40,11 +43,13 @@ QImage ThumbnailCache::thumbnail(const QString &key, const QSize &pixelSize, Thu
     entry->hadBytes = bytes.has_value();
     if (bytes) {
         ++m_decodeCount;
-        entry->picture = ThumbnailDecoder::decode(*bytes, pixelSize, fit);
+        entry->picture = ThumbnailDecoder::decode(*bytes, pixelSize, fit, &entry->problem);
     }
     const QImage picture = entry->picture;
     if (hadBytes)
         *hadBytes = entry->hadBytes;
+    if (problem)
+        *problem = entry->problem;
     // A failed or empty entry still costs a little, so that a flood of them stays bounded too.
     const qint64 cost = std::max<qint64>(picture.sizeInBytes(), 256);
     m_cache.insert(full, entry, cost);
@@ -52,14 +57,16 @@ QImage ThumbnailCache::thumbnail(const QString &key, const QSize &pixelSize, Thu
 }
 
 QImage ThumbnailCache::thumbnail(const std::optional<QByteArray> &bytes, const QSize &pixelSize,
-                                 ThumbnailDecoder::Fit fit, bool *hadBytes)
+                                 ThumbnailDecoder::Fit fit, bool *hadBytes, QString *problem)
 {
     if (!bytes) {
         if (hadBytes)
             *hadBytes = false;
+        if (problem)
+            problem->clear();
         return {};
     }
-    return thumbnail(bytesKey(*bytes), pixelSize, fit, [&bytes] { return bytes; }, hadBytes);
+    return thumbnail(bytesKey(*bytes), pixelSize, fit, [&bytes] { return bytes; }, hadBytes, problem);
 }
 
 std::optional<QImage> ThumbnailCache::cached(const QString &key, const QSize &pixelSize,

@@ -3,11 +3,11 @@
 // The one cache of decoded thumbnails that every view of a stored photograph draws from.
 //
 // A thumbnail is asked for by a source key, the size in device pixels it is drawn at and the fit.
-// The first request decodes it (ThumbnailDecoder: downscaled, upright, within the allocation
-// limit); later requests for the same key, size and fit are answered from memory without touching
+// The first request decodes it (ThumbnailDecoder: downscaled, upright, within its memory
+// budget); later requests for the same key, size and fit are answered from memory without touching
 // the bytes. The memory held is bounded: the decoded pictures together cost at most the budget
-// (in bytes), the least recently used going first. A failed decode is remembered as well, so
-// damaged bytes are not decoded again on every redraw.
+// (in bytes), the least recently used going first. A failed decode is remembered as well, with
+// the reason, so damaged bytes are not decoded again on every redraw.
 //
 // Keys name photograph bytes that never change under that key: either the bytes themselves
 // (bytesKey) or a record identifier of a photograph the application never replaces. Everything
@@ -39,13 +39,15 @@ public:
 
     // The thumbnail of the source under `key` at `pixelSize`, decoding the bytes that `loadBytes`
     // returns when it is not cached. A null image when there are no bytes (loadBytes returns
-    // none) or they do not decode; `hadBytes` (when given) tells the two apart.
+    // none) or they do not decode; `hadBytes` (when given) tells the two apart, and `problem`
+    // (when given) says why bytes did not decode (empty otherwise).
     QImage thumbnail(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
-                     const std::function<std::optional<QByteArray>()> &loadBytes, bool *hadBytes = nullptr);
+                     const std::function<std::optional<QByteArray>()> &loadBytes, bool *hadBytes = nullptr,
+                     QString *problem = nullptr);
 
     // The thumbnail of bytes held by the caller, keyed by their content.
     QImage thumbnail(const std::optional<QByteArray> &bytes, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
-                     bool *hadBytes = nullptr);
+                     bool *hadBytes = nullptr, QString *problem = nullptr);
 
     // The cached thumbnail, or none when it has not been decoded (nothing is decoded here).
     std::optional<QImage> cached(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
@@ -65,6 +67,7 @@ private:
     struct Entry {
         QImage picture;
         bool hadBytes = false;
+        QString problem;
     };
 
     static QString cacheKey(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit);

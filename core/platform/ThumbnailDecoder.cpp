@@ -4,6 +4,8 @@
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QList>
+#include <QPainter>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -97,28 +99,131 @@ std::optional<qint64> jpegWholeImageBufferBytes(const QByteArray &bytes)
     return std::nullopt;
 }
 
-// The most pixels a JPEG may have: beyond the largest photographs cameras write (200 megapixels),
-// and few enough that a small file claiming a larger picture does not keep the decoder busy for
-// seconds (it is decoded as a grey picture when its data runs out).
-constexpr qint64 maximumJpegPixels = qint64(1) << 28;
+// The most pixels a picture may have: beyond the largest photographs cameras write (200
+// megapixels), and few enough that a small file claiming a larger picture does not keep the
+// decoder busy for seconds (it is decoded as a grey picture when its data runs out).
+constexpr qint64 maximumPixels = qint64(1) << 28;
 
-// Whether decoding `bytes` of `format` at a stored size of `stored` would hold more than the
-// reader's allocation limit in one buffer. The decoded picture itself is checked by the reader
-// when it allocates it, at the size the handler decodes at: a JPEG is decoded at a reduced scale
-// (down to an eighth), so for a JPEG whose headers read well only the buffer of the whole picture
-// that some files need counts here, besides its number of pixels. A picture of any other format
-// is decoded at full size before it is scaled, and so is measured at full size.
-bool isRefused(const QByteArray &bytes, const QByteArray &format, const QSize &stored)
+// Whether a PNG file is interlaced (its header read directly; false when it cannot be read).
+bool isInterlacedPng(const QByteArray &bytes)
+{
+    // The signature (8 bytes), the header's length and type (8), then width, height, bit depth,
+    // colour type, compression and filter (12): the interlace method follows.
+    return bytes.size() > 28 && bytes.mid(12, 4) == "IHDR" && bytes[28] != 0;
+}
+
+// The bytes a pixel takes in a picture of `format`; 4 when the reader cannot tell the format
+// before decoding (a WebP is decoded as 32-bit colour).
+qint64 bytesPerPixel(QImage::Format format)
+{
+    if (format == QImage::Format_Invalid)
+        return 4;
+    return std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+}
+
+// The largest reduced size a JPEG is decoded at that is no smaller than `wanted`: the decoder
+// divides each side by 1, 2, 4 or 8, rounding up.
+QSize jpegReducedSize(const QSize &stored, const QSize &wanted)
+{
+    for (const int divisor : {8, 4, 2}) {
+        const QSize reduced((stored.width() + divisor - 1) / divisor, (stored.height() + divisor - 1) / divisor);
+        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height())
+            return reduced;
+    }
+    return stored;
+}
+
+// How a picture is read, and the memory reading it holds at its peak.
+struct ReadingPlan {
+    // The plugin decodes at the wanted size itself (a JPEG at a reduced scale, a PNG of 8-bit
+    // colour row by row); otherwise the picture is decoded at full size and reduced here.
+    bool pluginScales = false;
+    qint64 peakBytes = 0;
+};
+
+ReadingPlan readingPlan(const QByteArray &bytes, const QByteArray &format, QImage::Format pixelFormat,
+                        const QSize &stored, const QSize &wanted)
 {
     const qint64 pixels = qint64(stored.width()) * stored.height();
-    const qint64 limit = QImageReader::allocationLimit() * megabyte;
     if (format == "jpeg") {
-        if (pixels > maximumJpegPixels)
-            return true;
-        if (const std::optional<qint64> wholeImage = jpegWholeImageBufferBytes(bytes))
-            return limit > 0 && *wholeImage > limit;
+        // The coefficients of the whole picture that a progressive file needs (none for a file
+        // decoded row by row, the full picture when the headers cannot be read), and the picture
+        // at its reduced scale.
+        const QSize reduced = jpegReducedSize(stored, wanted);
+        const qint64 coefficients = jpegWholeImageBufferBytes(bytes).value_or(pixels * 4);
+        return {true, coefficients + qint64(reduced.width()) * reduced.height() * 4};
     }
-    return limit > 0 && pixels * 4 > limit;
+    const bool eightBitColour = pixelFormat == QImage::Format_RGB32 || pixelFormat == QImage::Format_ARGB32 ||
+                                pixelFormat == QImage::Format_ARGB32_Premultiplied;
+    if (format == "png" && eightBitColour && !isInterlacedPng(bytes)) {
+        // A few rows of the stored picture and the picture at the wanted size.
+        return {true, qint64(stored.width()) * 8 * 4 + qint64(wanted.width()) * wanted.height() * 4};
+    }
+    qint64 peak = pixels * bytesPerPixel(pixelFormat);
+    // A TIFF plugin also holds one decoded strip or tile, which may be the whole picture's
+    // samples (three of the four bytes of a 32-bit pixel).
+    if (format == "tiff")
+        peak += peak * 3 / 4;
+    return {false, peak};
+}
+
+// Reduces a picture decoded at full size to `wanted` without a second full-size copy: bands of
+// rows are converted to 32-bit colour and averaged down by a whole factor one at a time, and the
+// result (a small picture) is then scaled smoothly to the exact size.
+QImage reduced(const QImage &picture, const QSize &wanted)
+{
+    const int factor = std::min(picture.width() / wanted.width(), picture.height() / wanted.height());
+    if (factor < 2)
+        return picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage::Format working =
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const int width = (picture.width() + factor - 1) / factor;
+    QImage smaller(width, (picture.height() + factor - 1) / factor, working);
+    if (smaller.isNull())
+        return {};
+    smaller.fill(Qt::transparent);
+    QPainter painter(&smaller);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // 64 rows of the smaller picture at a time.
+    const int bandRows = 64 * factor;
+    for (int top = 0; top < picture.height(); top += bandRows) {
+        const int rows = std::min(bandRows, picture.height() - top);
+        const QImage band = picture.copy(0, top, picture.width(), rows).convertToFormat(working);
+        painter.drawImage(QPoint(0, top / factor),
+                          band.scaled(width, (rows + factor - 1) / factor, Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation));
+    }
+    painter.end();
+    return smaller.size() == wanted ? smaller : smaller.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Sets the reader's allocation limit while a picture is read, and puts the one before back
+// afterwards (pictures are decoded on the main thread only).
+class AllocationLimitScope
+{
+public:
+    explicit AllocationLimitScope(qint64 limitBytes) : m_before(QImageReader::allocationLimit())
+    {
+        QImageReader::setAllocationLimit(int(std::clamp<qint64>((limitBytes + megabyte - 1) / megabyte, 1, 1 << 20)));
+    }
+    ~AllocationLimitScope() { QImageReader::setAllocationLimit(m_before); }
+    AllocationLimitScope(const AllocationLimitScope &) = delete;
+    AllocationLimitScope &operator=(const AllocationLimitScope &) = delete;
+
+private:
+    int m_before;
+};
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + megabyte - 1) / megabyte);
+}
+
+QImage refuse(QString *problem, const QString &why)
+{
+    if (problem)
+        *problem = why;
+    return {};
 }
 
 } // namespace
@@ -135,38 +240,68 @@ QSize scaledSize(const QSize &upright, const QSize &targetPixels, Fit fit)
                  std::max(1, int(std::lround(upright.height() * ratio))));
 }
 
-QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit)
+QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit, QString *problem, qint64 budgetBytes)
 {
+    if (problem)
+        problem->clear();
     if (bytes.isEmpty())
-        return {};
+        return refuse(problem, QStringLiteral("The photograph’s file is empty."));
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
+    // The picture is turned upright here once it is small: the reader would turn it at full size.
+    reader.setAutoTransform(false);
     if (!reader.canRead())
-        return {};
+        return refuse(problem, QStringLiteral("The photograph’s file is not a picture Velorine can read."));
 
+    // Everything is worked out on the stored picture, before it is turned upright.
+    const QImageIOHandler::Transformations transformation = reader.transformation();
+    const bool turned = transformation & QImageIOHandler::TransformationRotate90;
+    const QSize target = turned ? targetPixels.transposed() : targetPixels;
     const QSize stored = reader.size();
+    // The reader checks the picture it allocates against its allocation limit, counting at least
+    // four bytes a pixel whatever the picture's format: the limit is the budget, or, for a
+    // picture decoded at full size, that picture in 32-bit colour when that is more (a grey or
+    // palette picture within the budget). A plugin that scales is held to the budget, should it
+    // allocate the full picture after all.
+    qint64 readerLimit = budgetBytes;
     if (stored.isValid()) {
-        if (isRefused(bytes, reader.format(), stored))
-            return {};
-        // The scaled size applies to the stored picture, before it is turned upright.
-        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-        const QSize upright = turned ? stored.transposed() : stored;
-        const QSize wanted = scaledSize(upright, targetPixels, fit);
-        if (wanted != upright)
-            reader.setScaledSize(turned ? wanted.transposed() : wanted);
+        const qint64 pixels = qint64(stored.width()) * stored.height();
+        if (pixels > maximumPixels)
+            return refuse(problem, QStringLiteral("The photograph has %1 million pixels, more than any camera "
+                                                  "writes, so it is not drawn.")
+                                       .arg(pixels / 1000000));
+        const QSize wanted = scaledSize(stored, target, fit);
+        const ReadingPlan plan = readingPlan(bytes, reader.format(), reader.imageFormat(), stored, wanted);
+        if (plan.peakBytes > budgetBytes)
+            return refuse(problem, QStringLiteral("The photograph is too large to draw: decoding it would take "
+                                                  "about %1 MB of memory, more than the %2 MB allowed for one "
+                                                  "picture.")
+                                       .arg(megabytes(plan.peakBytes), megabytes(budgetBytes)));
+        if (plan.pluginScales && wanted != stored)
+            reader.setScaledSize(wanted);
+        if (!plan.pluginScales)
+            readerLimit = std::max(readerLimit, pixels * 4);
     }
 
+    const AllocationLimitScope limit(readerLimit);
     QImage picture = reader.read();
     if (picture.isNull())
-        return {};
-    // A reader that cannot tell the size first (or ignores the scaled size) still gives no more
-    // than the target.
-    const QSize wanted = scaledSize(picture.size(), targetPixels, fit);
+        return refuse(problem, QStringLiteral("The photograph could not be decoded (%1).").arg(reader.errorString()));
+    // A reader that cannot tell the size first, or a picture decoded at full size, is reduced to
+    // no more than the target here.
+    const QSize wanted = scaledSize(picture.size(), target, fit);
     if (wanted != picture.size())
-        picture = picture.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture = reduced(picture, wanted);
+    if (picture.isNull())
+        return refuse(problem, QStringLiteral("There is not enough memory to draw the photograph."));
+    // Upright as its orientation says: mirrored, flipped, then turned a quarter clockwise.
+    if (transformation & (QImageIOHandler::TransformationMirror | QImageIOHandler::TransformationFlip))
+        picture = picture.mirrored(transformation & QImageIOHandler::TransformationMirror,
+                                   transformation & QImageIOHandler::TransformationFlip);
+    if (turned)
+        picture = picture.transformed(QTransform().rotate(90));
     return picture;
 }
 

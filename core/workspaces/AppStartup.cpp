@@ -68,10 +68,11 @@ void prepareSettingsFolder(const QString &settingsFolder)
     if (!QFileInfo(settingsFolder).isDir())
         return;
     FilePermissions::makePrivate(settingsFolder);
-    for (const QFileInfo &item : QDir(settingsFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (item.suffix() == QLatin1String("conf"))
-            FilePermissions::makePrivate(item.filePath());
-    }
+    // Every file, whatever its name (the defaults and the window scenes are ".ini", the file
+    // panels' folders ".conf", a lock file has its own suffix). makePrivate leaves a link alone,
+    // so a file elsewhere that a link here names keeps its mode.
+    for (const QFileInfo &item : QDir(settingsFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        FilePermissions::makePrivate(item.filePath());
 }
 
 std::optional<QString> writabilityProblem(const QString &storePath)

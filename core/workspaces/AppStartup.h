@@ -57,8 +57,8 @@ AlertRequest restoreNotAppliedAlert(const BackupError &reason, const QString &pe
 // automatic-backups folder. The failure's sentence when the folder could not be created.
 std::optional<QString> prepareApplicationFolder(const QString &storePath);
 
-// Makes the settings folder and the settings files in it (every ".conf" file) private to the
-// user, as earlier versions may have left them readable by everyone: a settings file rewritten
+// Makes the settings folder and every file in it (whatever its name; links excepted) private to
+// the user, as earlier versions may have left them readable by everyone: a settings file rewritten
 // later keeps the mode it has. A missing folder is no failure; nothing is created or removed.
 void prepareSettingsFolder(const QString &settingsFolder);
 

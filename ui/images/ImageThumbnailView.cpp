@@ -22,25 +22,30 @@ QSize ImageThumbnailView::pixelSize() const
     return QSize(int(std::ceil(width() * devicePixelRatioF())), int(std::ceil(height() * devicePixelRatioF())));
 }
 
-void ImageThumbnailView::display(const QImage &picture, bool hadBytes)
+void ImageThumbnailView::display(const QImage &picture, bool hadBytes, const QString &problem)
 {
     m_picture = picture;
     m_content = !m_picture.isNull() ? Content::picture : hadBytes ? Content::damaged : Content::empty;
+    // The damaged-data placeholder tells why when the pointer rests on it.
+    setToolTip(m_content == Content::damaged ? problem : QString());
     update();
 }
 
 void ImageThumbnailView::setData(const std::optional<QByteArray> &data)
 {
     bool hadBytes = false;
-    const QImage picture = ThumbnailCache::shared().thumbnail(data, pixelSize(), m_contentMode, &hadBytes);
-    display(picture, hadBytes);
+    QString problem;
+    const QImage picture = ThumbnailCache::shared().thumbnail(data, pixelSize(), m_contentMode, &hadBytes, &problem);
+    display(picture, hadBytes, problem);
 }
 
 void ImageThumbnailView::setSource(const QString &key, const std::function<std::optional<QByteArray>()> &load)
 {
     bool hadBytes = false;
-    const QImage picture = ThumbnailCache::shared().thumbnail(key, pixelSize(), m_contentMode, load, &hadBytes);
-    display(picture, hadBytes);
+    QString problem;
+    const QImage picture =
+        ThumbnailCache::shared().thumbnail(key, pixelSize(), m_contentMode, load, &hadBytes, &problem);
+    display(picture, hadBytes, problem);
 }
 
 void ImageThumbnailView::paintEvent(QPaintEvent *)

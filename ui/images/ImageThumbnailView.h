@@ -3,7 +3,7 @@
 // A stored photograph drawn at a fixed size, fitted or filling the frame with its aspect ratio
 // kept, clipped to a rounded rectangle (radius 8). Without bytes it shows a placeholder with a
 // symbol (size 32) and an optional caption; bytes that do not decode show the damaged-data
-// placeholder, a warning triangle. The photograph is decoded (through the shared thumbnail cache,
+// placeholder, a warning triangle, whose tool tip says why they did not. The photograph is decoded (through the shared thumbnail cache,
 // at the drawn size) when the data is set, never while painting.
 
 #include <QImage>
@@ -36,7 +36,7 @@ protected:
 
 private:
     QSize pixelSize() const;
-    void display(const QImage &picture, bool hadBytes);
+    void display(const QImage &picture, bool hadBytes, const QString &problem);
 
     ThumbnailDecoder::Fit m_contentMode;
     QString m_emptySymbol;

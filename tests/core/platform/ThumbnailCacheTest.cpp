@@ -6,9 +6,11 @@
 
 #include "platform/ThumbnailCache.h"
 #include "platform/ThumbnailDecoder.h"
+#include "support/PictureTestSupport.h"
 
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
 using ThumbnailDecoder::Fit;
 
 // A picture whose left half is red and right half blue, encoded in the format, with an optional
@@ -17,23 +19,11 @@ QByteArray encoded(const QSize &size, const char *format,
                    QImageIOHandler::Transformations transformation = QImageIOHandler::TransformationNone,
                    bool progressive = false)
 {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QPainter(&picture).fillRect(QRect(0, 0, size.width() / 2, size.height()), Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setTransformation(transformation);
-    writer.setProgressiveScanWrite(progressive);
-    EXPECT_TRUE(writer.write(picture)) << writer.errorString().toStdString();
-    return bytes;
+    return PictureTestSupport::encoded(PictureTestSupport::halves(size),
+                                       {.format = format, .progressive = progressive, .transformation = transformation});
 }
 
-bool isRed(const QColor &colour)
-{
-    return colour.red() > 200 && colour.blue() < 60;
-}
+using PictureTestSupport::isRed;
 
 TEST(ThumbnailDecoderTest, LargeJpegIsDecodedNoLargerThanTheTargetAndCachedAfterwards)
 {
@@ -69,13 +59,34 @@ TEST(ThumbnailDecoderTest, LargeJpegIsDecodedNoLargerThanTheTargetAndCachedAfter
 
 TEST(ThumbnailDecoderTest, ExifOrientationTurnsThePictureUpright)
 {
-    // Stored landscape with "rotate 90° clockwise": upright it is portrait, the red half on top.
-    const QByteArray jpeg = encoded(QSize(400, 200), "jpeg", QImageIOHandler::TransformationRotate90);
-    const QImage upright = ThumbnailDecoder::decode(jpeg, QSize(100, 100));
-    ASSERT_FALSE(upright.isNull());
-    EXPECT_EQ(upright.size(), QSize(50, 100));
-    EXPECT_TRUE(isRed(upright.pixelColor(25, 10)));
-    EXPECT_FALSE(isRed(upright.pixelColor(25, 90)));
+    // Stored landscape, 400 × 200, the left half red; drawn into 100 × 60. A JPEG is decoded at a
+    // reduced scale by its plugin, a TIFF at full size and reduced here: both are turned upright
+    // after they are made small, and the target applies to the upright picture.
+    using T = QImageIOHandler::Transformation;
+    const struct {
+        T transformation;
+        QSize upright;
+        QPoint red;
+        QPoint notRed;
+    } cases[] = {
+        {T::TransformationNone, QSize(100, 50), QPoint(10, 25), QPoint(90, 25)},
+        {T::TransformationRotate90, QSize(30, 60), QPoint(15, 5), QPoint(15, 55)},
+        {T::TransformationRotate270, QSize(30, 60), QPoint(15, 55), QPoint(15, 5)},
+        {T::TransformationRotate180, QSize(100, 50), QPoint(90, 25), QPoint(10, 25)},
+        {T::TransformationMirror, QSize(100, 50), QPoint(90, 25), QPoint(10, 25)},
+        {T::TransformationFlip, QSize(100, 50), QPoint(10, 25), QPoint(90, 25)},
+    };
+    for (const char *format : {"jpeg", "tiff"}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(format) + " " + std::to_string(int(c.transformation)));
+            const QByteArray bytes = encoded(QSize(400, 200), format, c.transformation);
+            const QImage upright = ThumbnailDecoder::decode(bytes, QSize(100, 60));
+            ASSERT_FALSE(upright.isNull());
+            EXPECT_EQ(upright.size(), c.upright);
+            EXPECT_TRUE(isRed(upright.pixelColor(c.red)));
+            EXPECT_FALSE(isRed(upright.pixelColor(c.notRed)));
+        }
+    }
 }
 
 TEST(ThumbnailDecoderTest, FitFillAndSmallPictures)
@@ -105,15 +116,80 @@ TEST(ThumbnailDecoderTest, BytesThatAreNotAPictureGiveANullImage)
     EXPECT_EQ(cache.decodeCount(), decodes);
 }
 
-TEST(ThumbnailDecoderTest, PictureBeyondTheAllocationLimitIsRefused)
+TEST(ThumbnailDecoderTest, PictureWhoseDecodeWouldPassTheBudgetIsRefusedWithTheReason)
 {
-    const QByteArray png = encoded(QSize(1200, 1000), "png");
-    const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(2);
-    const QImage refused = ThumbnailDecoder::decode(png, QSize(100, 100));
-    QImageReader::setAllocationLimit(limit);
-    EXPECT_TRUE(refused.isNull());
-    EXPECT_FALSE(ThumbnailDecoder::decode(png, QSize(100, 100)).isNull());
+    // 1200 × 1000 pixels, 4.8 MB at full size in 32-bit colour. A PNG of 8-bit colour is read row
+    // by row into the small picture; a grey PNG, a WebP and a TIFF are decoded at full size first
+    // (a TIFF with its strip besides).
+    const QSize stored(1200, 1000);
+    const QImage colour = PictureTestSupport::halves(stored);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        qint64 budgetMegabytes;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"8-bit colour PNG, read row by row", PictureTestSupport::encoded(colour, {.format = "png"}), 1, true},
+        {"grey PNG past the budget", PictureTestSupport::encoded(colour.convertToFormat(QImage::Format_Grayscale8), {.format = "png"}), 1, false},
+        {"grey PNG within the budget", PictureTestSupport::encoded(colour.convertToFormat(QImage::Format_Grayscale8), {.format = "png"}), 2, true},
+        {"WebP past the budget", PictureTestSupport::encoded(colour, {.format = "webp"}), 4, false},
+        {"WebP within the budget", PictureTestSupport::encoded(colour, {.format = "webp"}), 5, true},
+        {"TIFF and its strip past the budget", PictureTestSupport::encoded(colour, {.format = "tiff"}), 6, false},
+        {"TIFF and its strip within the budget", PictureTestSupport::encoded(colour, {.format = "tiff"}), 9, true},
+    };
+    const int readerLimit = QImageReader::allocationLimit();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString problem = u"left from before"_s;
+        const QImage picture =
+            ThumbnailDecoder::decode(c.bytes, QSize(100, 100), Fit::fit, &problem, c.budgetMegabytes * 1024 * 1024);
+        EXPECT_EQ(!picture.isNull(), c.decoded);
+        if (c.decoded) {
+            EXPECT_EQ(picture.size(), ThumbnailDecoder::scaledSize(stored, QSize(100, 100), Fit::fit));
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        } else {
+            EXPECT_TRUE(problem.startsWith(u"The photograph is too large to draw"_s)) << problem.toStdString();
+            EXPECT_TRUE(problem.contains(u"the %1 MB allowed"_s.arg(c.budgetMegabytes))) << problem.toStdString();
+        }
+        // The reader's own limit is as it was.
+        EXPECT_EQ(QImageReader::allocationLimit(), readerLimit);
+    }
+}
+
+TEST(ThumbnailDecoderTest, EveryFailureSaysWhy)
+{
+    // A JPEG whose frame header claims 56000 × 36000 pixels.
+    QByteArray claimingMore = encoded(QSize(64, 64), "jpeg");
+    const qsizetype frame = claimingMore.indexOf("\xFF\xC0");
+    ASSERT_GE(frame, 0);
+    claimingMore.replace(frame + 5, 4, QByteArray("\x8C\xA0\xDA\xC0", 4));
+    const struct {
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {QByteArray(), u"The photograph’s file is empty."_s},
+        {QByteArray("not a photograph at all"), u"The photograph’s file is not a picture Velorine can read."_s},
+        {encoded(QSize(64, 64), "png").left(60), u"The photograph could not be decoded"_s},
+        {claimingMore, u"The photograph has 2016 million pixels, more than any camera writes"_s},
+    };
+    ThumbnailCache cache;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        QString problem;
+        EXPECT_TRUE(ThumbnailDecoder::decode(c.bytes, QSize(50, 50), Fit::fit, &problem).isNull());
+        EXPECT_TRUE(problem.startsWith(c.reason)) << problem.toStdString();
+        // The cache keeps the reason with the failed decode and gives it again without decoding.
+        for (int time = 0; time < 2; ++time) {
+            QString cached;
+            EXPECT_TRUE(cache.thumbnail(std::optional<QByteArray>(c.bytes), QSize(50, 50), Fit::fit, nullptr, &cached).isNull());
+            EXPECT_EQ(cached, problem);
+        }
+    }
+    QString problem = u"left from before"_s;
+    EXPECT_FALSE(cache.thumbnail(std::optional<QByteArray>(encoded(QSize(64, 64), "png")), QSize(50, 50), Fit::fit,
+                                 nullptr, &problem).isNull());
+    EXPECT_TRUE(problem.isEmpty());
 }
 
 TEST(ThumbnailDecoderTest, PhotographsOfHighResolutionCamerasDecodeAtTheDrawnSize)
@@ -146,7 +222,7 @@ TEST(ThumbnailDecoderTest, JpegIsRefusedOnlyWhenItsDecodeWouldPassTheLimitOrItHa
     const qsizetype frame = claimingMore.indexOf("\xFF\xC0");
     ASSERT_GE(frame, 0);
     claimingMore.replace(frame + 5, 4, QByteArray("\x8C\xA0\xDA\xC0", 4));
-    const int limit = QImageReader::allocationLimit();
+    const int limit = 128;
     struct Case {
         const char *name;
         QByteArray bytes;
@@ -163,9 +239,8 @@ TEST(ThumbnailDecoderTest, JpegIsRefusedOnlyWhenItsDecodeWouldPassTheLimitOrItHa
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QImageReader::setAllocationLimit(c.limitMegabytes);
-        const QImage picture = ThumbnailDecoder::decode(c.bytes, c.target);
-        QImageReader::setAllocationLimit(limit);
+        const QImage picture =
+            ThumbnailDecoder::decode(c.bytes, c.target, Fit::fit, nullptr, qint64(c.limitMegabytes) * 1024 * 1024);
         EXPECT_EQ(!picture.isNull(), c.decoded);
         if (c.decoded && !picture.isNull()) {
             EXPECT_EQ(picture.size(), ThumbnailDecoder::scaledSize(stored, c.target, Fit::fit));

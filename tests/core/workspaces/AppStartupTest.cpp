@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
 #include "core/backup/BackupManagerTestSupport.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
@@ -44,6 +48,47 @@ protected:
         writeFile(pendingPath(), fileBytes(*backup));
     }
 };
+
+// The permission bits of a file or folder, or 0 when it cannot be read.
+mode_t modeOf(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return 0;
+    return status.st_mode & 0777;
+}
+
+TEST_F(AppStartupTest, EveryFileInTheSettingsFolderBecomesPrivateWhateverItsName)
+{
+    // As an earlier run left them, readable by everyone: the defaults, the window scenes, the
+    // file panels' folders, a lock file of the settings, a hidden file; and a link to a file
+    // elsewhere, which is the user's own and keeps its mode.
+    const QString settings = folder.filePath(u"config/Velorine"_s);
+    ASSERT_TRUE(QDir().mkpath(settings));
+    const QStringList names = {u"Velorine.ini"_s, u"Scenes.ini"_s, u"File Panels.conf"_s, u"Velorine.ini.lock"_s,
+                               u".hidden"_s};
+    const QString elsewhere = folder.filePath(u"elsewhere.txt"_s);
+    for (const QString &path : QStringList{elsewhere} + [&] {
+             QStringList paths;
+             for (const QString &name : names)
+                 paths.append(settings + u'/' + name);
+             return paths;
+         }()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n");
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, settings + u"/link.ini"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(settings).constData(), 0755), 0);
+
+    AppStartup::prepareSettingsFolder(settings);
+    EXPECT_EQ(modeOf(settings), 0700u);
+    for (const QString &name : names)
+        EXPECT_EQ(modeOf(settings + u'/' + name), 0600u) << name.toStdString();
+    EXPECT_EQ(modeOf(elsewhere), 0644u);
+}
 
 TEST_F(AppStartupTest, FirstLaunchPrintsTheLocationAndCreatesAnEmptyStore)
 {

@@ -136,13 +136,14 @@ TEST(StartUpSafety, TheFolderAndTheFilesArePrivateAndInterruptedBackupsAreRemove
     ASSERT_TRUE(QDir().mkpath(QFileInfo(earlierBackup).absolutePath()));
     // The settings as an earlier run left them, readable by everyone.
     ASSERT_TRUE(QDir().mkpath(folders.settingsFolder()));
-    const QStringList settingsFiles = {folders.settingsFolder() + u"/Velorine.conf"_s,
-                                       folders.settingsFolder() + u"/Scenes.conf"_s,
-                                       folders.settingsFolder() + u"/File Panels.conf"_s};
+    const QStringList settingsFiles = {folders.settingsFolder() + u"/Velorine.ini"_s,
+                                       folders.settingsFolder() + u"/Scenes.ini"_s,
+                                       folders.settingsFolder() + u"/File Panels.conf"_s,
+                                       folders.settingsFolder() + u"/Velorine.conf"_s};
     for (const QString &path : QStringList{leftover, safetyLeftover, earlierBackup} + settingsFiles) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(path.endsWith(u".conf"_s) ? "[General]\n" : "{}");
+        file.write(path.startsWith(folders.settingsFolder()) ? "[General]\n" : "{}");
     }
     for (const QString &folder : {folders.applicationFolder(), folders.settingsFolder()})
         ::chmod(QFile::encodeName(folder).constData(), 0755);

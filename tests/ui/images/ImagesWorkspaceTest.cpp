@@ -500,14 +500,20 @@ TEST_F(ImagesWorkspaceTest, NarrowDetailStacksAndTheSalonColumnKeeps220)
 
 TEST_F(ImagesWorkspaceTest, GarbageBytesShowTheTriangleInTheViewAndPhotoInALibraryRow)
 {
+    // The triangle's tool tip says why the bytes did not decode; nothing else has one.
     ImageThumbnailView thumbnail(QByteArray("garbage"), 520, 340, ThumbnailDecoder::Fit::fit, u"photo"_s);
     EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::damaged);
+    EXPECT_EQ(thumbnail.toolTip(), u"The photograph’s file is not a picture Velorine can read."_s);
     thumbnail.setData(QByteArray());
     EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::damaged);
+    EXPECT_EQ(thumbnail.toolTip(), u"The photograph’s file is empty."_s);
     thumbnail.setData(std::nullopt);
     EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::empty);
+    EXPECT_TRUE(thumbnail.toolTip().isEmpty());
+    thumbnail.setData(QByteArray("garbage"));
     thumbnail.setData(pngBytes(QSize(100, 100)));
     EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::picture);
+    EXPECT_TRUE(thumbnail.toolTip().isEmpty());
 
     addImage(u"Broken"_s, QByteArray("garbage"));
     addImage(u"Fine"_s, pngBytes(QSize(400, 300)));
