@@ -1,7 +1,6 @@
 #include "backup/BackupDecoder.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,31 +14,70 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-std::optional<QDateTime> BackupDecoder::parseDate(QStringView text)
+namespace {
+
+// "yyyy-MM-ddTHH:mm:ss" and then "Z", or an offset "+HH:MM", "-HH:MM", "+HHMM" or "-HHMM", in ASCII
+// digits; read without a regular expression, since a backup holds tens of thousands of dates.
+template <typename Char>
+std::optional<QDateTime> parseDateText(const Char *text, qsizetype length)
 {
-    static const QRegularExpression pattern(
-        u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:(Z)|([+-])(\\d{2}):?(\\d{2}))$"_s);
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    if (length != 20 && length != 24 && length != 25)
         return std::nullopt;
-    const auto number = [&match](int group) { return match.capturedView(group).toInt(); };
-    const QDate day(number(1), number(2), number(3));
-    const QTime time(number(4), number(5), number(6));
+    const auto number = [text](qsizetype at, int digits) {
+        int value = 0;
+        for (int i = 0; i < digits; ++i) {
+            const auto c = text[at + i];
+            if (c < Char('0') || c > Char('9'))
+                return -1;
+            value = value * 10 + int(c - Char('0'));
+        }
+        return value;
+    };
+    const auto is = [text](qsizetype at, char c) { return text[at] == Char(c); };
+    const int year = number(0, 4), month = number(5, 2), dayOfMonth = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 0 || month < 0 || dayOfMonth < 0 || hour < 0 || minute < 0 || second < 0 || !is(4, '-')
+        || !is(7, '-') || !is(10, 'T') || !is(13, ':') || !is(16, ':'))
+        return std::nullopt;
+    qint64 offset = 0;
+    if (length == 20) {
+        if (!is(19, 'Z'))
+            return std::nullopt;
+    } else {
+        const bool plus = is(19, '+');
+        if (!plus && !is(19, '-'))
+            return std::nullopt;
+        const int hours = number(20, 2);
+        if (length == 25 && !is(22, ':'))
+            return std::nullopt;
+        const int minutes = number(length == 25 ? 23 : 22, 2);
+        if (hours < 0 || minutes < 0 || hours > 23 || minutes > 59)
+            return std::nullopt;
+        offset = (hours * 60 + minutes) * 60 * (plus ? -1 : 1);
+    }
+    const QDate day(year, month, dayOfMonth);
+    const QTime time(hour, minute, second);
     if (!day.isValid() || !time.isValid())
         return std::nullopt;
     QDateTime date(day, time, Qt::UTC);
-    if (!match.hasCaptured(7)) {
-        const int hours = number(9);
-        const int minutes = number(10);
-        if (hours > 23 || minutes > 59)
-            return std::nullopt;
-        const qint64 offset = (hours * 60 + minutes) * 60;
-        date = date.addSecs(match.capturedView(8) == u"+" ? -offset : offset);
-    }
+    if (offset != 0)
+        date = date.addSecs(offset);
     // Only dates that a backup can write again are read.
     if (date.date().year() < 1 || date.date().year() > 9999)
         return std::nullopt;
     return date;
+}
+
+} // namespace
+
+std::optional<QDateTime> BackupDecoder::parseDate(QStringView text)
+{
+    return parseDateText(text.utf16(), text.size());
+}
+
+std::optional<QDateTime> BackupDecoder::parseDate(QByteArrayView text)
+{
+    return parseDateText(text.data(), text.size());
 }
 
 std::optional<BackupDocument> BackupDecoder::decode(const QByteArray &json, BackupError *error) const

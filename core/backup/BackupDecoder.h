@@ -13,6 +13,7 @@
 // record it was met in.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -54,6 +55,7 @@ public:
 
     // A date as backups write it; none for any other text.
     static std::optional<QDateTime> parseDate(QStringView text);
+    static std::optional<QDateTime> parseDate(QByteArrayView text);
 
     // The largest document read (4 GiB less one byte).
     static constexpr qint64 maximumFileSize = (qint64(1) << 32) - 1;

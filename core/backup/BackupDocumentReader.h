@@ -31,7 +31,7 @@ public:
     // Reads `length` bytes at `offset` into `buffer`: the bytes read, or -1 with `error` set.
     using ReadAt = std::function<qint64(qint64 offset, char *buffer, qint64 length, QString &error)>;
 
-    static constexpr std::size_t windowSize = std::size_t(1) << 20;
+    static constexpr std::size_t windowSize = std::size_t(256) << 10;
     static constexpr std::size_t maximumValueSize = std::size_t(16) << 20;
 
     BackupDocumentReader(BackupDecoder::Thumbnails thumbnails, qint64 photographLimit);

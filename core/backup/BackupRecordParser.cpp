@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/BusyIndicator.h"
+#include "store/SharedTexts.h"
 
 namespace {
 
@@ -376,7 +377,11 @@ private:
     // ---- Values
 
     // A string value: its text, or a failure with `problem` when the value is of another type.
-    bool text(od::value &value, std::string_view key, const Place &place, const QString &problem, QString &out)
+    // With `shared`, a text met before is the same string again (for values that repeat across
+    // records: a class, a result, the identifier of an entry's image), which saves a copy of it
+    // per record.
+    bool text(od::value &value, std::string_view key, const Place &place, const QString &problem, QString &out,
+              bool shared = false)
     {
         const std::string_view token = value.raw_json_token();
         if (token.empty() || token.front() != '"')
@@ -389,7 +394,8 @@ private:
             od::raw_json_string raw;
             if (const auto error = value.get_raw_json_string().get(raw))
                 return jsonFailure(error);
-            out = QString::fromUtf8(token.data() + 1, qsizetype(scan.end - token.data() - 1));
+            const std::string_view bytes(token.data() + 1, std::size_t(scan.end - token.data() - 1));
+            out = shared ? m_sharedTexts.text(bytes) : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
             return true;
         }
         std::string_view unescaped;
@@ -404,10 +410,16 @@ private:
         return text(value, key, place, u"is not a text"_s, out);
     }
 
-    bool optionalString(od::value &value, std::string_view key, const Place &place, std::optional<QString> &out)
+    bool sharedString(od::value &value, std::string_view key, const Place &place, QString &out)
+    {
+        return text(value, key, place, u"is not a text"_s, out, true);
+    }
+
+    bool optionalString(od::value &value, std::string_view key, const Place &place, std::optional<QString> &out,
+                        bool shared = false)
     {
         QString text;
-        if (!string(value, key, place, text))
+        if (!this->text(value, key, place, u"is not a text"_s, text, shared))
             return false;
         out = std::move(text);
         return true;
@@ -416,10 +428,23 @@ private:
     bool date(od::value &value, std::string_view key, const Place &place, QDateTime &out)
     {
         const QString problem = u"is not an ISO 8601 date and time without fractional seconds"_s;
-        QString text;
-        if (!this->text(value, key, place, problem, text))
-            return false;
-        const auto date = BackupDecoder::parseDate(text);
+        std::optional<QDateTime> date;
+        const std::string_view token = value.raw_json_token();
+        const std::size_t close = token.size() > 1 ? token.find('"', 1) : std::string_view::npos;
+        if (!token.empty() && token.front() == '"' && close != std::string_view::npos
+            && token.substr(1, close - 1).find('\\') == std::string_view::npos) {
+            // A date without escapes, the only kind a backup writes, is read from its bytes.
+            od::raw_json_string raw;
+            if (const auto error = value.get_raw_json_string().get(raw))
+                return jsonFailure(error);
+            const std::string_view bytes = token.substr(1, close - 1);
+            date = BackupDecoder::parseDate(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        } else {
+            QString text;
+            if (!this->text(value, key, place, problem, text))
+                return false;
+            date = BackupDecoder::parseDate(text);
+        }
         if (!date)
             return valueFailure(key, place, problem);
         out = *date;
@@ -725,7 +750,7 @@ private:
             case salonName:
                 return string(value, key, place, salon.name);
             case salonCountryValue:
-                return string(value, key, place, salon.countryValue);
+                return sharedString(value, key, place, salon.countryValue);
             case salonClosingDate:
                 return optionalDate(value, key, place, salon.closingDate);
             case salonJudgingDate:
@@ -735,31 +760,31 @@ private:
             case salonHasFIAPPatronage:
                 return boolean(value, key, place, salon.hasFIAPPatronage);
             case salonFiapReference:
-                return string(value, key, place, salon.fiapReference);
+                return sharedString(value, key, place, salon.fiapReference);
             case salonHasPSAPatronage:
                 return boolean(value, key, place, salon.hasPSAPatronage);
             case salonPsaReference:
-                return string(value, key, place, salon.psaReference);
+                return sharedString(value, key, place, salon.psaReference);
             case salonHasIAAPPatronage:
                 return boolean(value, key, place, salon.hasIAAPPatronage);
             case salonIaapReference:
-                return string(value, key, place, salon.iaapReference);
+                return sharedString(value, key, place, salon.iaapReference);
             case salonIaapTypeValue:
-                return string(value, key, place, salon.iaapTypeValue);
+                return sharedString(value, key, place, salon.iaapTypeValue);
             case salonHasGPUPatronage:
                 return boolean(value, key, place, salon.hasGPUPatronage);
             case salonGpuReference:
-                return string(value, key, place, salon.gpuReference);
+                return sharedString(value, key, place, salon.gpuReference);
             case salonHasBPEPatronage:
                 return boolean(value, key, place, salon.hasBPEPatronage);
             case salonBpeReference:
-                return string(value, key, place, salon.bpeReference);
+                return sharedString(value, key, place, salon.bpeReference);
             case salonHasUKICPGPatronage:
                 return boolean(value, key, place, salon.hasUKICPGPatronage);
             case salonUkicpgReference:
-                return string(value, key, place, salon.ukicpgReference);
+                return sharedString(value, key, place, salon.ukicpgReference);
             case salonNotes:
-                return string(value, key, place, salon.notes);
+                return sharedString(value, key, place, salon.notes);
             }
             return true;
         });
@@ -773,29 +798,29 @@ private:
             case entryId:
                 return string(value, key, place, entry.id);
             case entrySubmittedTitle:
-                return string(value, key, place, entry.submittedTitle);
+                return sharedString(value, key, place, entry.submittedTitle);
             case entryEntryClassValue:
-                return string(value, key, place, entry.entryClassValue);
+                return sharedString(value, key, place, entry.entryClassValue);
             case entryCustomEntryClass:
-                return optionalString(value, key, place, entry.customEntryClass);
+                return optionalString(value, key, place, entry.customEntryClass, true);
             case entryPsaDivisionValue:
-                return string(value, key, place, entry.psaDivisionValue);
+                return sharedString(value, key, place, entry.psaDivisionValue);
             case entryPsaStarPathValue:
-                return string(value, key, place, entry.psaStarPathValue);
+                return sharedString(value, key, place, entry.psaStarPathValue);
             case entryScore:
                 return optionalInteger(value, key, place, entry.score);
             case entryStatusValue:
-                return string(value, key, place, entry.statusValue);
+                return sharedString(value, key, place, entry.statusValue);
             case entryImageTypeValue:
-                return string(value, key, place, entry.imageTypeValue);
+                return sharedString(value, key, place, entry.imageTypeValue);
             case entryEntryDate:
                 return date(value, key, place, entry.entryDate);
             case entryNotes:
-                return string(value, key, place, entry.notes);
+                return sharedString(value, key, place, entry.notes);
             case entryImageID:
-                return optionalString(value, key, place, entry.imageID);
+                return optionalString(value, key, place, entry.imageID, true);
             case entrySalonID:
-                return optionalString(value, key, place, entry.salonID);
+                return optionalString(value, key, place, entry.salonID, true);
             }
             return true;
         });
@@ -813,6 +838,7 @@ private:
     quint32 m_seen = 0;
     quint32 m_present = 0;
     std::unordered_set<std::string> m_unknownMembers;
+    SharedTexts m_sharedTexts;
     qsizetype m_recordsRead[3] = {0, 0, 0};
     qsizetype m_imageIndex = 0;
     QList<PhotographText> m_photographTexts;

@@ -211,6 +211,88 @@ std::size_t Base64Decoder::skipToEnd(const char *data, std::size_t size)
     return size;
 }
 
+const char *Base64Decoder::checkRun(const char *p, const char *stop, const char *end)
+{
+    // Blocks of 32 bytes each made only of letters and the backslashes of "\/", counted without a
+    // branch per byte, so that the compiler can take a block in a few vector steps. A block's
+    // last backslash looks at the byte after the block; its "/" is then the next block's first
+    // letter. Anything else is left to the caller, one character at a time.
+    constexpr int block = 32;
+    while (stop - p >= block && end - p > block) {
+        unsigned bad = 0;
+        unsigned escapes = 0;
+        for (int i = 0; i < block; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            const auto next = static_cast<unsigned char>(p[i + 1]);
+            const unsigned letter = unsigned(static_cast<unsigned char>(c - 'A') < 26)
+                                    | unsigned(static_cast<unsigned char>(c - 'a') < 26)
+                                    | unsigned(static_cast<unsigned char>(c - '0') < 10) | unsigned(c == '+')
+                                    | unsigned(c == '/');
+            const unsigned escape = unsigned(c == '\\') & unsigned(next == '/');
+            bad |= (letter | escape) ^ 1u;
+            escapes += escape;
+        }
+        if (bad)
+            break;
+        m_length += block - escapes;
+        p += block;
+    }
+    return p;
+}
+
+const char *Base64Decoder::decodeRun(const char *p, const char *stop, const char *end)
+{
+    // Whole groups of four letters at a time while a group begins; a "\/" or a group that an
+    // escape left half read goes one letter at a time, without leaving the loop.
+    const qsizetype room = m_written + qsizetype((stop - p) / 4 * 3) + 3;
+    if (room > m_bytes.size())
+        m_bytes.resize(std::max(room, m_bytes.size() * 2));
+    char *out = m_bytes.data() + m_written;
+    std::uint32_t quad = m_quad;
+    int inGroup = int(m_length & 3);
+    qint64 letters = 0;
+    for (;;) {
+        if (inGroup == 0) {
+            while (stop - p >= 4) {
+                const std::uint32_t a = valueOf(p[0]), b = valueOf(p[1]), c = valueOf(p[2]), d = valueOf(p[3]);
+                if ((a | b | c | d) & 0x80)
+                    break;
+                const std::uint32_t bits = a << 18 | b << 12 | c << 6 | d;
+                out[0] = char(bits >> 16);
+                out[1] = char(bits >> 8);
+                out[2] = char(bits);
+                out += 3;
+                p += 4;
+                letters += 4;
+            }
+        }
+        if (p >= stop)
+            break;
+        std::uint32_t value = valueOf(*p);
+        if (value & 0x80) {
+            if (*p != '\\' || end - p < 2 || p[1] != '/')
+                break;
+            value = 63;
+            ++p;
+        }
+        ++p;
+        ++letters;
+        quad = quad << 6 | value;
+        if (++inGroup == 4) {
+            out[0] = char(quad >> 16);
+            out[1] = char(quad >> 8);
+            out[2] = char(quad);
+            out += 3;
+            quad = 0;
+            inGroup = 0;
+        }
+    }
+    m_quad = quad;
+    m_length += letters;
+    m_written = out - m_bytes.data();
+    return p;
+}
+
 std::size_t Base64Decoder::feed(const char *data, std::size_t size)
 {
     if (m_finished)
@@ -260,36 +342,13 @@ std::size_t Base64Decoder::feed(const char *data, std::size_t size)
             const std::size_t before = done();
             return before + skipToEnd(data + before, size - before);
         }
-        // Whole groups of four letters, while no group is half read, no padding has come and
-        // nothing has failed.
-        if (m_base64Fault == Outcome::valid && m_padding == 0 && (m_length & 3) == 0 && end - p >= 4) {
-            // Letters enough to pass the limit by one group at most: the group that passes it
-            // is the last one read.
+        // Runs of letters and "\/" escapes, while no padding has come and nothing has failed.
+        if (m_base64Fault == Outcome::valid && m_padding == 0) {
+            // Bytes enough to pass the limit by one group at most, since every letter takes a
+            // byte at least.
             const qint64 budget = ((m_maximumLength - m_length) / 4 + 1) * 4;
             const char *stop = end - p > budget ? p + budget : end;
-            if (m_keepBytes) {
-                const qsizetype room = m_written + qsizetype((stop - p) / 4 * 3);
-                if (room > m_bytes.size())
-                    m_bytes.resize(std::max(room, m_bytes.size() * 2));
-            }
-            char *out = m_keepBytes ? m_bytes.data() + m_written : nullptr;
-            const char *start = p;
-            while (stop - p >= 4) {
-                const std::uint32_t a = valueOf(p[0]), b = valueOf(p[1]), c = valueOf(p[2]), d = valueOf(p[3]);
-                if ((a | b | c | d) & 0x80)
-                    break;
-                if (out) {
-                    const std::uint32_t bits = a << 18 | b << 12 | c << 6 | d;
-                    out[0] = char(bits >> 16);
-                    out[1] = char(bits >> 8);
-                    out[2] = char(bits);
-                    out += 3;
-                }
-                p += 4;
-            }
-            m_length += p - start;
-            if (out)
-                m_written = out - m_bytes.data();
+            p = m_keepBytes ? decodeRun(p, stop, end) : checkRun(p, stop, end);
             if (m_length > m_maximumLength) {
                 noteBase64Fault(Outcome::tooLarge);
                 continue;

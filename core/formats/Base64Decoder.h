@@ -72,6 +72,10 @@ private:
     };
     static Escape readEscape(const char *p, std::size_t available);
 
+    // Take letters from `p` on, up to `stop` at most, and return where they stopped: at the first
+    // byte that is neither a letter nor part of "\/" (which may reach to `end`).
+    const char *checkRun(const char *p, const char *stop, const char *end);
+    const char *decodeRun(const char *p, const char *stop, const char *end);
     void take(char c);
     void takeEscape(const Escape &escape);
     void groupDone();

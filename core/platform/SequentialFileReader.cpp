@@ -16,7 +16,9 @@ SequentialFileReader::SequentialFileReader(int descriptor, qint64 size, Sha256 *
 {
     for (Piece &piece : m_pieces)
         piece.bytes = std::make_unique<char[]>(m_pieceSize);
-    m_thread = std::thread([this] { readPieces(); });
+    m_reading = std::thread([this] { readPieces(); });
+    if (m_hash)
+        m_hashing = std::thread([this] { hashPieces(); });
 }
 
 SequentialFileReader::~SequentialFileReader()
@@ -26,7 +28,9 @@ SequentialFileReader::~SequentialFileReader()
         m_stopping = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    m_reading.join();
+    if (m_hashing.joinable())
+        m_hashing.join();
 }
 
 void SequentialFileReader::readPieces()
@@ -35,9 +39,12 @@ void SequentialFileReader::readPieces()
     for (std::size_t index = 0; offset < m_size; ++index) {
         Piece &piece = m_pieces[index % m_pieces.size()];
         {
-            // A piece is filled again once the caller has moved past it.
+            // A piece is filled again once the caller has moved past it and it has been hashed.
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_stopping || index < m_taken + m_pieces.size() - 1; });
+            m_changed.wait(lock, [&] {
+                const std::size_t done = m_hash ? std::min(m_hashed, m_taken) : m_taken;
+                return m_stopping || index + 1 < done + m_pieces.size();
+            });
             if (m_stopping)
                 return;
         }
@@ -58,8 +65,6 @@ void SequentialFileReader::readPieces()
             }
             got += std::size_t(read);
         }
-        if (failure.isEmpty() && m_hash)
-            m_hash->addData(piece.bytes.get(), qsizetype(got));
         std::lock_guard lock(m_mutex);
         if (!failure.isEmpty()) {
             m_failed = true;
@@ -68,8 +73,8 @@ void SequentialFileReader::readPieces()
             return;
         }
         piece.size = got;
-        piece.filled = true;
         offset += qint64(got);
+        ++m_filled;
         m_changed.notify_all();
     }
     std::lock_guard lock(m_mutex);
@@ -77,25 +82,43 @@ void SequentialFileReader::readPieces()
     m_changed.notify_all();
 }
 
+void SequentialFileReader::hashPieces()
+{
+    for (std::size_t index = 0;; ++index) {
+        const Piece *piece = nullptr;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stopping || m_failed || index < m_filled || m_finished; });
+            if (m_stopping || m_failed || index >= m_filled)
+                return;
+            piece = &m_pieces[index % m_pieces.size()];
+        }
+        m_hash->addData(piece->bytes.get(), qsizetype(piece->size));
+        std::lock_guard lock(m_mutex);
+        ++m_hashed;
+        m_changed.notify_all();
+    }
+}
+
 bool SequentialFileReader::next(const char *&data, std::size_t &size)
 {
     std::unique_lock lock(m_mutex);
-    // The piece handed out last is given back.
-    if (m_taken > 0)
-        m_pieces[(m_taken - 1) % m_pieces.size()].filled = false;
-    Piece &piece = m_pieces[m_taken % m_pieces.size()];
-    m_changed.notify_all();
-    m_changed.wait(lock, [&] { return piece.filled || m_failed || m_finished; });
-    if (!piece.filled) {
-        data = nullptr;
-        size = 0;
-        return !m_failed;
+    data = nullptr;
+    size = 0;
+    // Handing out a new piece gives back the one handed out before. At the end, every piece must
+    // be in the hash before the caller hears of the end.
+    m_changed.wait(lock, [&] {
+        return m_taken < m_filled || m_failed || (m_finished && (!m_hash || m_hashed == m_filled));
+    });
+    if (m_taken < m_filled) {
+        const Piece &piece = m_pieces[m_taken % m_pieces.size()];
+        data = piece.bytes.get();
+        size = piece.size;
     }
-    ++m_taken;
+    if (m_taken < m_filled || m_finished)
+        m_taken = std::min(m_taken + 1, m_filled);
     m_changed.notify_all();
-    data = piece.bytes.get();
-    size = piece.size;
-    return true;
+    return data || !m_failed;
 }
 
 QString SequentialFileReader::errorString() const
