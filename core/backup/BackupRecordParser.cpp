@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "formats/Base64Decoder.h"
 #include "platform/BusyIndicator.h"
 #include "store/SharedTexts.h"
 
@@ -28,27 +29,6 @@ struct StringScan {
     bool escaped = false;
     Problem problem = Problem::none;
 };
-
-// The value of four hexadecimal digits; -1 when they are not. Stops at the first other byte, so it
-// never reads past a closing quote.
-int hexValue(const char *p)
-{
-    int value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const char c = p[i];
-        int digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
-}
 
 // Scans the string whose opening quote is at `quote`: finds its closing quote, checks every escape
 // sequence, that every \u escape of a UTF-16 surrogate is one of a high-low pair, and that no
@@ -81,7 +61,7 @@ StringScan scanString(const char *quote)
         }
         if (kind != 'u')
             return stop(StringScan::Problem::invalidJson);
-        const int unit = hexValue(p + 2);
+        const int unit = Base64Decoder::hexValue(p + 2, 4);
         if (unit < 0)
             return stop(StringScan::Problem::invalidJson);
         if (unit >= 0xDC00 && unit <= 0xDFFF)
@@ -89,7 +69,7 @@ StringScan scanString(const char *quote)
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (p[6] != '\\' || p[7] != 'u')
                 return stop(StringScan::Problem::unpairedSurrogate);
-            const int low = hexValue(p + 8);
+            const int low = Base64Decoder::hexValue(p + 8, 4);
             if (low < 0)
                 return stop(StringScan::Problem::invalidJson);
             if (low < 0xDC00 || low > 0xDFFF)

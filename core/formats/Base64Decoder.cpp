@@ -31,27 +31,6 @@ inline std::uint32_t valueOf(char c)
     return letterValues[static_cast<unsigned char>(c)];
 }
 
-// The value of the hexadecimal digits among the first `count`; -1 when one of them is not a digit.
-// Fewer than four digits give the value so far, so that a cut-short escape is told from a bad one.
-int hexValue(const char *p, std::size_t count)
-{
-    int value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const char c = p[i];
-        int digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return -1;
-        value = value * 16 + digit;
-    }
-    return value;
-}
-
 } // namespace
 
 Base64Decoder::Base64Decoder(bool keepBytes, qint64 limit)
@@ -414,4 +393,23 @@ Base64Decoder::Outcome Base64Decoder::decodeJsonString(QByteArrayView raw, QByte
     const Outcome verdict = outcome();
     out = takeBytes();
     return verdict;
+}
+
+int Base64Decoder::hexValue(const char *p, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = p[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
 }

@@ -59,6 +59,12 @@ public:
     // closing quote. `out` receives the bytes when they are kept and valid.
     Outcome decodeJsonString(QByteArrayView raw, QByteArray &out);
 
+    // The value of the hexadecimal digits among the first `count` at `p` (the four of a JSON \u
+    // escape); -1 when one of them is not a digit. It stops at the first byte that is not, so it
+    // never reads past a closing quote; fewer than four digits give the value so far, so that a
+    // cut-short escape is told from a bad one.
+    static int hexValue(const char *p, std::size_t count);
+
 private:
     // What one escape sequence at the front of the text stands for.
     struct Escape {

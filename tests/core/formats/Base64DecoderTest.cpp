@@ -51,8 +51,9 @@ void expectDecodes(const QByteArray &raw, qint64 limit, Outcome expected, const 
             const Decoded decoded = decodeInPieces(raw, keep, limit, piece);
             EXPECT_STREQ(name(decoded.outcome), name(expected))
                 << raw.constData() << (keep ? " kept" : " checked") << " in pieces of " << piece;
-            if (decoded.outcome == Outcome::valid)
+            if (decoded.outcome == Outcome::valid) {
                 EXPECT_EQ(decoded.bytes, keep ? bytes : QByteArray()) << raw.constData();
+            }
         }
     }
 }
