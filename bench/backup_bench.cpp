@@ -12,9 +12,10 @@
 //                  backup of the store plus its restore of the records, and against one plain
 //                  read of each of the two backup files
 //   VerifyLargeBackup  reading and verifying (decode with the photographs checked, validate, count,
-//                  hash) a backup of about 1 GB: the same career with a photograph of about
-//                  300 KB for every one of its 2,500 images; its peak memory is printed beside the
-//                  file's size, the largest photograph and the records the reading keeps
+//                  hash) a backup of a little over 1 GB: the same career with a photograph of
+//                  about 340 KB for every one of its 2,500 images; its peak memory is printed beside the
+//                  file's size, the largest photograph and the bytes of the records the reading
+//                  keeps (the heap's bytes in use, as malloc counts them)
 // Memory is sampled from /proc/self/status every 2 ms while each operation runs: anon_MB is the
 // growth of RssAnon (the heap: decoded photographs, records, buffers), file_MB that of RssFile
 // (pages of mapped files, which the system can drop at will). The career is generated once per
@@ -58,6 +59,13 @@ double statusMB(const char *field)
     return 0;
 }
 
+// The bytes in use in the heap, in MB, as malloc counts them (without the pages it holds free).
+double liveHeapMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
 // Samples RssAnon and RssFile on a thread of its own while it lives; the peaks are the growth
 // over the values at its start.
 class MemorySampler
@@ -88,12 +96,6 @@ public:
         }
     }
     double anonGrowthMB() const { return m_anonPeak - m_anonStart; }
-    // The growth of RssAnon now, once freed memory has been given back.
-    double anonNowMB() const
-    {
-        malloc_trim(0);
-        return statusMB("RssAnon") - m_anonStart;
-    }
     double fileGrowthMB() const { return m_filePeak - m_fileStart; }
 
 private:
@@ -314,7 +316,7 @@ void ApplyRestoreOverRecords(benchmark::State &state)
     state.counters["file_MB"] = file;
 }
 
-// A backup of about 1 GB: the career's records, and a photograph for every image, each one of a
+// A backup of a little over 1 GB: the career's records, and a photograph for every image, each one of a
 // few drawn photographs with the image's number after it. The photographs are handed to the
 // encoder one at a time, so the file is written without holding them.
 struct LargeBackup {
@@ -329,7 +331,7 @@ struct LargeBackup {
         BackupDocument career = CareerGenerator::generate({.entries = 50000, .images = 2500, .seed = 2026});
         QList<QByteArray> drawn;
         for (quint32 seed = 0; seed < 8; ++seed)
-            drawn.append(CareerGenerator::photograph(seed, 300 * 1024));
+            drawn.append(CareerGenerator::photograph(seed, 340 * 1024));
         for (ImageRecord &image : career.images)
             image.thumbnailDeferred = true;
         qint64 largest = 0;
@@ -354,6 +356,7 @@ void VerifyLargeBackup(benchmark::State &state)
     const double fileMB = double(QFileInfo(large.path).size()) / 1e6;
     double total = 0, readTotal = 0, peak = 0, records = 0;
     for (auto _ : state) {
+        const double liveBefore = liveHeapMB();
         MemorySampler memory;
         std::optional<BackupDocument> document;
         const double seconds = secondsOf([&] {
@@ -363,8 +366,8 @@ void VerifyLargeBackup(benchmark::State &state)
                 state.SkipWithError(error.description().toStdString().c_str());
         });
         memory.stop();
-        // What the reading keeps once it is done: the records.
-        records = std::max(records, memory.anonNowMB());
+        // What the reading keeps once it is done: the records, as the bytes they hold in the heap.
+        records = std::max(records, liveHeapMB() - liveBefore);
         peak = std::max(peak, memory.anonGrowthMB());
         document.reset();
         state.SetIterationTime(seconds);
