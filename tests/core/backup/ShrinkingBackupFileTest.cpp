@@ -60,6 +60,14 @@ void reportAndExit(const QString &description, bool expected)
 class ShrinkingBackupFile : public BackupManagerTest
 {
 protected:
+    // The test program runs threads of its own by now; a child that is only forked could find a
+    // lock held by one of them, so each child starts the program afresh and runs this test alone.
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        BackupManagerTest::SetUp();
+    }
+
     QString writeBackup(const QString &path)
     {
         writeFile(path, largeBackup());
