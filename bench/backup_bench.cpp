@@ -11,6 +11,11 @@
 //                  a verified safety backup of those records is written first; against SQLite's
 //                  backup of the store plus its restore of the records, and against one plain
 //                  read of each of the two backup files
+//   VerifyLargeBackup  reading and verifying (decode with the photographs checked, validate, count,
+//                  hash) a backup of a little over 1 GB: the same career with a photograph of
+//                  about 340 KB for every one of its 2,500 images; its peak memory is printed beside the
+//                  file's size, the largest photograph and the bytes of the records the reading
+//                  keeps (the heap's bytes in use, as malloc counts them)
 // Memory is sampled from /proc/self/status every 2 ms while each operation runs: anon_MB is the
 // growth of RssAnon (the heap: decoded photographs, records, buffers), file_MB that of RssFile
 // (pages of mapped files, which the system can drop at will). The career is generated once per
@@ -36,6 +41,7 @@
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/HashingDevice.h"
 #include "store/ModelContainer.h"
 
 namespace {
@@ -51,6 +57,13 @@ double statusMB(const char *field)
             return std::stod(line.substr(prefix.size())) / 1024.0;
     }
     return 0;
+}
+
+// The bytes in use in the heap, in MB, as malloc counts them (without the pages it holds free).
+double liveHeapMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
 }
 
 // Samples RssAnon and RssFile on a thread of its own while it lives; the peaks are the growth
@@ -303,13 +316,87 @@ void ApplyRestoreOverRecords(benchmark::State &state)
     state.counters["file_MB"] = file;
 }
 
+// A backup of a little over 1 GB: the career's records, and a photograph for every image, each one of a
+// few drawn photographs with the image's number after it. The photographs are handed to the
+// encoder one at a time, so the file is written without holding them.
+struct LargeBackup {
+    QString path;
+    WrittenBackup written;
+    double largestPhotographMB = 0;
+
+    LargeBackup()
+    {
+        Fixture &f = fixture();
+        path = f.folder.filePath(QStringLiteral("large.velorinebackup"));
+        BackupDocument career = CareerGenerator::generate({.entries = 50000, .images = 2500, .seed = 2026});
+        QList<QByteArray> drawn;
+        for (quint32 seed = 0; seed < 8; ++seed)
+            drawn.append(CareerGenerator::photograph(seed, 340 * 1024));
+        for (ImageRecord &image : career.images)
+            image.thumbnailDeferred = true;
+        qint64 largest = 0;
+        career.deferredThumbnail = [&](qsizetype index, std::optional<BackupError> &) -> std::optional<QByteArray> {
+            QByteArray bytes = drawn.at(index % drawn.size()) + QByteArray::number(index);
+            largest = std::max<qint64>(largest, bytes.size());
+            return bytes;
+        };
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        HashingDevice hashing(file);
+        BackupEncoder().encode(career, hashing);
+        hashing.finish();
+        written = {hashing.result(), {career.images.size(), career.salons.size(), career.entries.size()}};
+        largestPhotographMB = double(largest) / 1e6;
+    }
+};
+
+void VerifyLargeBackup(benchmark::State &state)
+{
+    static LargeBackup large;
+    const double fileMB = double(QFileInfo(large.path).size()) / 1e6;
+    double total = 0, readTotal = 0, peak = 0, records = 0;
+    for (auto _ : state) {
+        const double liveBefore = liveHeapMB();
+        MemorySampler memory;
+        std::optional<BackupDocument> document;
+        const double seconds = secondsOf([&] {
+            BackupError error = BackupError::invalidBackup();
+            document = SalonDatabaseBackupManager::verifyBackupFile(large.path, large.written, &error);
+            if (!document)
+                state.SkipWithError(error.description().toStdString().c_str());
+        });
+        memory.stop();
+        // What the reading keeps once it is done: the records, as the bytes they hold in the heap.
+        records = std::max(records, liveHeapMB() - liveBefore);
+        peak = std::max(peak, memory.anonGrowthMB());
+        document.reset();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        readTotal += secondsOf([&] { plainRead(large.path); });
+    }
+    const double n = double(state.iterations());
+    const double target = 1.5 * large.largestPhotographMB + records;
+    state.counters["read_ms"] = readTotal / n * 1000.0;
+    state.counters["x_read"] = total / readTotal;
+    state.counters["file_MB"] = fileMB;
+    state.counters["photo_MB"] = large.largestPhotographMB;
+    state.counters["records_MB"] = records;
+    state.counters["peak_MB"] = peak;
+    std::printf("\nVerifyLargeBackup: file %.0f MB; largest photograph %.2f MB; records kept %.1f MB; peak %.1f MB "
+                "(aimed at no more than 1.5 x photograph + records = %.1f MB)\n",
+                fileMB, large.largestPhotographMB, records, peak, target);
+}
+
 BENCHMARK(SafetyBackup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(ApplyRestore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(ApplyRestoreOverRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(VerifyLargeBackup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runBenchmarks<QGuiApplication>(argc, argv);
+    return runBenchmarks<QGuiApplication>(argc, argv, {}, [](const BenchmarkFigures &) {
+        printLoadAverage("backup_bench (x_sqlite: the time over SQLite's own copy, taken in the same iteration)");
+    });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// Strict reading of a backup document, in one pass over its bytes without building a tree.
+// Strict reading of a backup document, in one pass over its bytes without building a tree, holding
+// a bounded window of its text at a time (BackupDocumentReader): what the reading needs beside
+// the document it builds grows with the largest photograph and record, never with the file.
 // Keys are matched exactly and unknown keys are ignored (their values must still be valid JSON);
 // a key given twice in one object is refused; every required key must be present with a value of
 // its type; an optional key may be missing or null. Integers must fit 64 bits. `backupID` must be
@@ -11,6 +13,7 @@
 // record it was met in.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -29,11 +32,10 @@ public:
         // The Base64 of every photograph is checked, but its bytes are not kept: for verifying a
         // written backup without holding its photographs a second time.
         checkOnly,
-        // The Base64 of every photograph is checked as with checkOnly (from a file, on threads
-        // beside the walk, with the same verdict and message); a document read from a file then
-        // keeps the file mapped, and each photograph is decoded from the file's bytes only
-        // when the document's deferredThumbnail asks for it, so that a restore holds one at a
-        // time. A document decoded from bytes in memory keeps its photographs.
+        // The Base64 of every photograph is checked as with checkOnly; a document read from a
+        // file then keeps the file open, and each photograph is read from the file again and
+        // decoded only when the document's deferredThumbnail asks for it, so that a restore holds
+        // a few at a time. A document decoded from bytes in memory keeps its photographs.
         deferred,
     };
 
@@ -45,15 +47,17 @@ public:
     // The document of the JSON bytes, or none with the error set.
     std::optional<BackupDocument> decode(const QByteArray &json, BackupError *error) const;
 
-    // The document of a regular file, read through a memory mapping. Files larger than
-    // maximumFileSize are refused. When `hash` is given, every byte of the file is added to it.
+    // The document of a regular file, read with ordinary reads (never mapped): a file that shrinks
+    // or a medium that fails while it is read gives an error. Files larger than maximumFileSize
+    // are refused. When `hash` is given, every byte of the file is added to it.
     std::optional<BackupDocument> decodeFile(const QString &path, BackupError *error,
                                              Sha256 *hash = nullptr) const;
 
     // A date as backups write it; none for any other text.
     static std::optional<QDateTime> parseDate(QStringView text);
+    static std::optional<QDateTime> parseDate(QByteArrayView text);
 
-    // The largest document the parser reads (4 GiB less one byte).
+    // The largest document read (4 GiB less one byte).
     static constexpr qint64 maximumFileSize = (qint64(1) << 32) - 1;
     // The largest photograph the store holds: SQLite's limit on the length of one value.
     static constexpr qint64 maximumPhotographSize = 1'000'000'000;

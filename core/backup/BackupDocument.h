@@ -70,6 +70,13 @@ struct EntryRecord {
     friend bool operator==(const EntryRecord &, const EntryRecord &) = default;
 };
 
+// The records hold only values that may be moved in memory as they stand (implicitly shared texts,
+// bytes and dates, and optionals of them): a list of fifty thousand of them grows by moving its
+// block, not by copying every record into a new one while the old block is still held.
+Q_DECLARE_TYPEINFO(ImageRecord, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(SalonRecord, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(EntryRecord, Q_RELOCATABLE_TYPE);
+
 struct BackupDocument {
     qint64 formatVersion = 1;
     QUuid backupID{};

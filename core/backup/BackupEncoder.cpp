@@ -128,8 +128,25 @@ std::optional<QString> BackupEncoder::dateText(const QDateTime &date)
     if (day.year() < 1 || day.year() > 9999)
         return std::nullopt;
     const QTime time = utc.time();
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", day.year(), day.month(), day.day(),
-                             time.hour(), time.minute(), time.second());
+    // Written digit by digit: a backup holds tens of thousands of dates.
+    char text[20];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, day.year(), 4);
+    text[4] = '-';
+    put(5, day.month(), 2);
+    text[7] = '-';
+    put(8, day.day(), 2);
+    text[10] = 'T';
+    put(11, time.hour(), 2);
+    text[13] = ':';
+    put(14, time.minute(), 2);
+    text[16] = ':';
+    put(17, time.second(), 2);
+    text[19] = 'Z';
+    return QString::fromLatin1(text, 20);
 }
 
 std::optional<BackupError> BackupEncoder::encode(const BackupDocument &document, QIODevice &device) const

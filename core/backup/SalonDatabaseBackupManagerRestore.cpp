@@ -203,7 +203,7 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
     if (const auto damaged = container.checkIntegrity())
         return BackupError::store(damaged->description()).withContext(context);
     // The staged backup is removed at once; the system frees its pages and blocks behind the
-    // start, once the document's mapping of it is gone too.
+    // start, once the document's own descriptor of it is closed too.
     const DeferredRelease release(pending);
     QFile file(pending);
     if (!file.remove())

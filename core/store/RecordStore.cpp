@@ -256,6 +256,13 @@ RecordStore::BulkWriteScope::BulkWriteScope(RecordStore &store) : m_store(store)
     // again. 16 MB holds them for a career of 50,000 entries.
     m_cacheSize = m_store.m_database->queryText("PRAGMA cache_size", writingOperation);
     m_store.m_database->execute("PRAGMA cache_size = -16384", writingOperation);
+    // A restore over a full store frees the pages of every photograph it replaces; zeroing each
+    // (SQLite's secure deletion, on by default here) would copy it into the journal and write it
+    // again before the new photographs take it. The records replaced are kept in the verified
+    // safety backup made before the restore, and the restore's own records take the freed pages
+    // first.
+    m_secureDelete = m_store.m_database->queryText("PRAGMA secure_delete", writingOperation);
+    m_store.m_database->execute("PRAGMA secure_delete = FAST", writingOperation);
     // The switch needs the file to itself; while another connection has it open the log stays,
     // at once rather than after waiting for that connection.
     try {
@@ -277,8 +284,10 @@ RecordStore::BulkWriteScope::~BulkWriteScope()
         StoreVfs::combineWrites(m_store.m_database->handle(), false);
     try {
         m_store.m_database->execute(("PRAGMA cache_size = " + m_cacheSize.toUtf8()).constData(), writingOperation);
+        m_store.m_database->execute(("PRAGMA secure_delete = " + m_secureDelete.toUtf8()).constData(), writingOperation);
     } catch (const StoreError &) {
-        // Only the memory the connection may keep is at stake.
+        // Only the memory the connection may keep, and the zeroing of later deletions, are at
+        // stake.
     }
     if (!m_switched)
         return;

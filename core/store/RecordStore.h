@@ -92,14 +92,16 @@ public:
     // another connection has the file open the log stays in use. An interrupted write leaves its
     // journal beside the file; the next opening rolls it back. Its page cache is larger than
     // usual, so that the indexes being filled stay in memory, and through the journal the pages
-    // it writes one after another are gathered into larger writes (StoreVfs). Create it outside
-    // any transaction.
+    // it writes one after another are gathered into larger writes (StoreVfs). The pages that the
+    // write frees (the photographs of the records it replaces) are not overwritten with zeros:
+    // each would first be copied into the journal and then written once more, although the write
+    // puts new records into them at once. Create it outside any transaction.
     class BulkWriteScope
     {
     public:
         explicit BulkWriteScope(RecordStore &store);
-        // Back to the write-ahead log and the usual cache. Should the switch fail, the next
-        // opening switches to the log.
+        // Back to the write-ahead log, the usual cache and the usual clearing of freed pages.
+        // Should the switch fail, the next opening switches to the log.
         ~BulkWriteScope();
         BulkWriteScope(const BulkWriteScope &) = delete;
         BulkWriteScope &operator=(const BulkWriteScope &) = delete;
@@ -108,6 +110,7 @@ public:
         RecordStore &m_store;
         bool m_switched = false;
         QString m_cacheSize;
+        QString m_secureDelete;
         bool m_combining = false;
     };
 

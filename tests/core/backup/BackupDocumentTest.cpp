@@ -16,8 +16,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "CareerGenerator.h"
 #include "backup/BackupDecoder.h"
 #include "backup/BackupDocument.h"
+#include "backup/BackupDocumentReader.h"
 #include "backup/BackupEncoder.h"
 #include "platform/Sha256.h"
 #include "support/TestSupport.h"
@@ -530,6 +532,113 @@ TEST(BackupDocument, FilesBeyondWhatCanBeReadOrFollowedByZerosAreRefusedAtOnce)
     EXPECT_EQ(hash.result(), QCryptographicHash::hash(golden, QCryptographicHash::Sha256));
 }
 
+// A career whose records fill several of the reader's windows: read from a file and from bytes,
+// it is the document written; a fault far into it names its record, and a fault in a text or a
+// photograph names its byte in the file, wherever the windows were cut.
+TEST(BackupDocument, RecordsAcrossWindowsReadAsWrittenAndFaultsNameTheirRecordAndByte)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const BackupDocument career = CareerGenerator::generate(
+        {.entries = 12000, .images = 900, .photographs = 40, .photographBytes = 3000, .seed = 8});
+    const QByteArray encoded = encode(career);
+    ASSERT_GT(encoded.size(), qsizetype(4 * BackupDocumentReader::windowSize));
+    const auto readFile = [&](const QByteArray &bytes, BackupDecoder::Thumbnails thumbnails, QString *message) {
+        QFile file(folder.filePath(u"career.velorinebackup"_s));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        BackupError error = BackupError::invalidBackup();
+        auto document = BackupDecoder(thumbnails).decodeFile(file.fileName(), &error);
+        if (message)
+            *message = error.description();
+        return document;
+    };
+    const auto fromFile = readFile(encoded, BackupDecoder::Thumbnails::keep, nullptr);
+    ASSERT_TRUE(fromFile);
+    EXPECT_TRUE(*fromFile == career);
+    const auto fromBytes = decode(encoded);
+    ASSERT_TRUE(fromBytes);
+    EXPECT_TRUE(*fromBytes == career);
+
+    // The status of entry 11,000 becomes a number: valid JSON, refused where it is reached.
+    QByteArray badStatus = encoded;
+    qsizetype at = -1;
+    for (int entry = 0; entry < 11000; ++entry)
+        at = badStatus.indexOf("\"statusValue\" : \"", at + 1);
+    const qsizetype close = badStatus.indexOf('"', at + 17);
+    badStatus.replace(at + 16, close - at - 15, "5");
+    // A bad escape in the notes of the last salon and a control character in the last photograph.
+    QByteArray badNotes = encoded;
+    const qsizetype notes = badNotes.lastIndexOf("\"notes\" : \"") + 11;
+    badNotes.insert(notes, "\\x");
+    QByteArray badPhotograph = encoded;
+    const qsizetype photograph = badPhotograph.lastIndexOf("\"thumbnailData\" : \"") + 19 + 1000;
+    badPhotograph[photograph] = '\x02';
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"a status far in", badStatus, u"“statusValue” in entry 11000 is not a text"_s},
+        {"a bad escape in a text", badNotes,
+         u"an invalid escape sequence or control character in a text at byte %1"_s.arg(notes)},
+        {"a control character in a photograph", badPhotograph,
+         u"an invalid escape sequence or control character in a text at byte %1"_s.arg(photograph)},
+    };
+    for (const auto &c : cases) {
+        for (const auto thumbnails : {BackupDecoder::Thumbnails::checkOnly, BackupDecoder::Thumbnails::deferred}) {
+            QString message;
+            EXPECT_FALSE(readFile(c.bytes, thumbnails, &message)) << c.what;
+            EXPECT_TRUE(message.contains(c.expected)) << c.what << ": " << message.toStdString();
+        }
+        QString message;
+        EXPECT_FALSE(decode(c.bytes, &message));
+        EXPECT_TRUE(message.contains(c.expected)) << c.what << ": " << message.toStdString();
+    }
+}
+
+// One record, or any other value, may take at most the reader's budget of text; a photograph
+// does not count towards it, whatever its size.
+TEST(BackupDocument, ARecordLargerThanTheBudgetIsRefusedButPhotographsDoNotCount)
+{
+    const qsizetype budget = qsizetype(BackupDocumentReader::maximumValueSize);
+    const QByteArray golden = encode(smallFixture());
+    // The notes of entry 2 made long enough for its object to take `size` bytes.
+    const auto entryOfSize = [&](qsizetype size) {
+        const qsizetype notes = golden.indexOf("\"notes\" : \"none\"");
+        const qsizetype open = golden.lastIndexOf('{', notes);
+        const qsizetype close = golden.indexOf('}', notes);
+        const qsizetype others = close + 1 - open - 4;
+        QByteArray bytes = golden;
+        return bytes.replace(notes + 11, 4, QByteArray(size - others, 'n'));
+    };
+    const QByteArray unknownMember = fixtureWith("\"formatVersion\"", "\"later\" : \"" + QByteArray(budget, 'x')
+                                                                         + "\",\n  \"formatVersion\"");
+    BackupDocument withPhotograph = smallFixture();
+    withPhotograph.images[0].thumbnailData = QByteArray(budget, '\x5a');
+    const QString tooLarge = u"is larger than the 16 MB of text, photographs apart, that a backup may give one "
+                             u"record or value."_s;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"an entry of the budget", entryOfSize(budget), {}},
+        {"an entry one byte larger", entryOfSize(budget + 1), u"entry 2 "_s + tooLarge},
+        {"a value of the document beyond it", unknownMember, u"a value of the document "_s + tooLarge},
+        {"a photograph beyond it", encode(withPhotograph), {}},
+    };
+    for (const auto &c : cases) {
+        BackupError error = BackupError::invalidBackup();
+        const auto decoded = BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decode(c.bytes, &error);
+        EXPECT_EQ(decoded.has_value(), c.expected.isEmpty()) << c.what;
+        if (!c.expected.isEmpty()) {
+            EXPECT_TRUE(error.description().endsWith(c.expected)) << c.what << ": " << error.description().toStdString();
+        }
+    }
+}
+
 // A device that takes only the first few bytes.
 class FullDevice : public QIODevice
 {
@@ -618,7 +727,7 @@ TEST(BackupDocument, DeferredPhotographsAreCheckedOnReadingAndDecodedFromTheFile
         EXPECT_EQ(failure, std::nullopt);
     }
 
-    // A photograph written with an escape other than "\/" cannot be decoded in place: it is kept.
+    // A photograph written with an escape other than "\/" is read from the file as well.
     QByteArray escaped = encoded;
     const qsizetype text = escaped.indexOf("\"thumbnailData\" : \"") + 19;
     const char first = escaped.at(text);
@@ -626,8 +735,9 @@ TEST(BackupDocument, DeferredPhotographsAreCheckedOnReadingAndDecodedFromTheFile
     const auto unescaped = BackupDecoder(BackupDecoder::Thumbnails::deferred)
                                .decodeFile(writeFile(u"escaped.velorinebackup"_s, escaped), &error);
     ASSERT_TRUE(unescaped) << error.description().toStdString();
-    EXPECT_FALSE(unescaped->images[0].thumbnailDeferred);
-    EXPECT_EQ(unescaped->images[0].thumbnailData, photograph);
+    EXPECT_TRUE(unescaped->images[0].thumbnailDeferred);
+    EXPECT_EQ(unescaped->deferredThumbnail(0, failure), photograph);
+    EXPECT_EQ(failure, std::nullopt);
 
     // Bad Base64 is refused when the document is read, as when it is only checked.
     QByteArray damaged = encoded;

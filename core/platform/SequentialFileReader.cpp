@@ -1,0 +1,128 @@
+#include "platform/SequentialFileReader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/Sha256.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+SequentialFileReader::SequentialFileReader(int descriptor, qint64 size, Sha256 *hash, std::size_t pieceSize,
+                                           int pieces)
+    : m_descriptor(descriptor), m_size(size), m_hash(hash),
+      m_pieceSize(std::size_t(std::clamp<qint64>(size, 1, qint64(pieceSize)))), m_pieces(std::size_t(pieces))
+{
+    for (Piece &piece : m_pieces)
+        piece.bytes = std::make_unique<char[]>(m_pieceSize);
+    m_reading = std::thread([this] { readPieces(); });
+    if (m_hash)
+        m_hashing = std::thread([this] { hashPieces(); });
+}
+
+SequentialFileReader::~SequentialFileReader()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_reading.join();
+    if (m_hashing.joinable())
+        m_hashing.join();
+}
+
+void SequentialFileReader::readPieces()
+{
+    qint64 offset = 0;
+    for (std::size_t index = 0; offset < m_size; ++index) {
+        Piece &piece = m_pieces[index % m_pieces.size()];
+        {
+            // A piece is filled again once the caller has moved past it and it has been hashed.
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] {
+                const std::size_t done = m_hash ? std::min(m_hashed, m_taken) : m_taken;
+                return m_stopping || index + 1 < done + m_pieces.size();
+            });
+            if (m_stopping)
+                return;
+        }
+        const std::size_t wanted = std::size_t(std::min<qint64>(qint64(m_pieceSize), m_size - offset));
+        std::size_t got = 0;
+        QString failure;
+        while (got < wanted) {
+            const ssize_t read = ::pread(m_descriptor, piece.bytes.get() + got, wanted - got, offset + qint64(got));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read < 0) {
+                failure = QString::fromLocal8Bit(std::strerror(errno));
+                break;
+            }
+            if (read == 0) {
+                failure = u"the file became shorter while it was read"_s;
+                break;
+            }
+            got += std::size_t(read);
+        }
+        std::lock_guard lock(m_mutex);
+        if (!failure.isEmpty()) {
+            m_failed = true;
+            m_error = failure;
+            m_changed.notify_all();
+            return;
+        }
+        piece.size = got;
+        offset += qint64(got);
+        ++m_filled;
+        m_changed.notify_all();
+    }
+    std::lock_guard lock(m_mutex);
+    m_finished = true;
+    m_changed.notify_all();
+}
+
+void SequentialFileReader::hashPieces()
+{
+    for (std::size_t index = 0;; ++index) {
+        const Piece *piece = nullptr;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stopping || m_failed || index < m_filled || m_finished; });
+            if (m_stopping || m_failed || index >= m_filled)
+                return;
+            piece = &m_pieces[index % m_pieces.size()];
+        }
+        m_hash->addData(piece->bytes.get(), qsizetype(piece->size));
+        std::lock_guard lock(m_mutex);
+        ++m_hashed;
+        m_changed.notify_all();
+    }
+}
+
+bool SequentialFileReader::next(const char *&data, std::size_t &size)
+{
+    std::unique_lock lock(m_mutex);
+    data = nullptr;
+    size = 0;
+    // Handing out a new piece gives back the one handed out before. At the end, every piece must
+    // be in the hash before the caller hears of the end.
+    m_changed.wait(lock, [&] {
+        return m_taken < m_filled || m_failed || (m_finished && (!m_hash || m_hashed == m_filled));
+    });
+    if (m_taken < m_filled) {
+        const Piece &piece = m_pieces[m_taken % m_pieces.size()];
+        data = piece.bytes.get();
+        size = piece.size;
+    }
+    if (m_taken < m_filled || m_finished)
+        m_taken = std::min(m_taken + 1, m_filled);
+    m_changed.notify_all();
+    return data || !m_failed;
+}
+
+QString SequentialFileReader::errorString() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_error;
+}
