@@ -210,6 +210,8 @@ std::optional<BackupDocument> SalonDatabaseBackupManager::verifyBackupFile(const
                                                                            BackupError *error)
 {
     Sha256 hash;
+    // The check of the bytes on disk begins: the busy indicator moves before a long read.
+    BusyIndicator::pulse();
     auto document = BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decodeFile(path, error, &hash);
     if (!document)
         return std::nullopt;
@@ -411,6 +413,7 @@ SalonDatabaseBackupManager::copyToPrivateFile(const QString &path, const QString
     QByteArray piece(1 << 20, Qt::Uninitialized);
     qint64 copied = 0;
     while (true) {
+        BusyIndicator::pulse();
         const qint64 read = source.read(piece.data(), piece.size());
         if (read < 0)
             return fail(unreadable(source.errorString()));
@@ -423,6 +426,10 @@ SalonDatabaseBackupManager::copyToPrivateFile(const QString &path, const QString
         if (copy->write(piece.constData(), read) != read)
             return fail(unwritable(copy->errorString()));
     }
+    // A file cut short while it was copied (a medium pulled, a share dropped, another program
+    // writing it) is reported as such, not left to fail the check as a broken backup.
+    if (copied < status.st_size)
+        return fail(unreadable(u"the file became shorter while it was read"_s));
     if (const auto reason = syncToDisk(*copy))
         return fail(unwritable(*reason));
     return copy;

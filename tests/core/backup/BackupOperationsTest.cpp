@@ -370,7 +370,7 @@ TEST_F(BackupOperations, APhotographDamagedOnDiskFailsTheBackupNamingItsImage)
 namespace {
 
 // A medium that changes what was written: once a backup being written in the folder is complete,
-// the next step of the work damages the Base64 of its last photograph. Meanwhile it notes whether
+// the next step of the work (the start of its read-back) damages the Base64 of its last photograph. Meanwhile it notes whether
 // a backup file was listed there (as "Restore Automatic Backup…" lists them).
 class DamagingBusyIndicator : public BusyIndicator
 {
