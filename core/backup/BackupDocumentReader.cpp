@@ -88,8 +88,9 @@ BackupDocumentReader::BackupDocumentReader(BackupDecoder::Thumbnails thumbnails,
 
 std::optional<BackupError> BackupDocumentReader::checkEnds(qint64 size, const ReadAt &readAt)
 {
-    constexpr qint64 block = 64 * 1024;
-    const std::unique_ptr<char[]> bytes(new char[block]);
+    // A small file needs no more than its own size.
+    const qint64 block = std::clamp<qint64>(size, 1, 64 * 1024);
+    const std::unique_ptr<char[]> bytes(new char[std::size_t(block)]);
     char *buffer = bytes.get();
     QString error;
     const auto unreadable = [&] { return BackupError::fileSystem(error); };
