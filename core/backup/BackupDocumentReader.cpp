@@ -4,6 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -86,10 +89,18 @@ BackupDocumentReader::BackupDocumentReader(BackupDecoder::Thumbnails thumbnails,
 {
 }
 
+void BackupDocumentReader::giveBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 std::optional<BackupError> BackupDocumentReader::checkEnds(qint64 size, const ReadAt &readAt)
 {
-    constexpr qint64 block = 64 * 1024;
-    const std::unique_ptr<char[]> bytes(new char[block]);
+    // A small file needs no more than its own size.
+    const qint64 block = std::clamp<qint64>(size, 1, 64 * 1024);
+    const std::unique_ptr<char[]> bytes(new char[std::size_t(block)]);
     char *buffer = bytes.get();
     QString error;
     const auto unreadable = [&] { return BackupError::fileSystem(error); };
@@ -232,6 +243,8 @@ bool BackupDocumentReader::readList(Cursor &cursor, int list)
             if (!m_parser.records(m_window, list))
                 return false;
             m_window.clear();
+            if (++m_windowsRead % windowsBetweenTrims == 0)
+                giveBackFreedMemory();
         } else {
             m_window.append(cursor.p, 1, cursor.offset());
         }

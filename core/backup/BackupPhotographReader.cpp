@@ -16,8 +16,12 @@ BackupPhotographReader::BackupPhotographReader(int descriptor, QList<BackupRecor
     : m_descriptor(descriptor), m_texts(std::move(texts)), m_limit(limit)
 {
     m_positions.reserve(m_texts.size());
-    for (qsizetype position = 0; position < m_texts.size(); ++position)
+    qint64 textSize = 0;
+    for (qsizetype position = 0; position < m_texts.size(); ++position) {
         m_positions.insert(m_texts.at(position).imageIndex, position);
+        textSize += m_texts.at(position).length;
+    }
+    m_threaded = textSize > threadedTextSize;
 }
 
 BackupPhotographReader::~BackupPhotographReader()
@@ -40,7 +44,7 @@ std::optional<QByteArray> BackupPhotographReader::read(qsizetype imageIndex, std
     const qsizetype position = *found;
     std::optional<QByteArray> bytes;
     QByteArray sha256;
-    {
+    if (m_threaded) {
         std::unique_lock lock(m_mutex);
         if (m_threads.empty()) {
             m_first = m_next = position;

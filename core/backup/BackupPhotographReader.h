@@ -5,7 +5,8 @@
 // their own: a restore writes one photograph while the next ones are decoded and hashed.
 // Decoding and hashing a photograph take longer than writing it, so two threads share the work.
 // A photograph asked for out of that order is decoded where it is asked for. The threads touch
-// bytes only, and are joined when the reader goes.
+// bytes only, and are joined when the reader goes. Photographs whose texts add up to little
+// (threadedTextSize) start no threads: each is decoded where it is asked for.
 
 #include <QByteArray>
 #include <QHash>
@@ -46,6 +47,8 @@ private:
     };
 
     static constexpr int threadCount = 2;
+    // Texts adding up to more than this are decoded ahead on threads.
+    static constexpr qint64 threadedTextSize = qint64(1) << 20;
     // How many photographs the threads hold at most, decoded or being decoded.
     static constexpr std::size_t ahead = 3;
 
@@ -56,6 +59,7 @@ private:
     QList<BackupRecordParser::PhotographText> m_texts;
     QHash<qsizetype, qsizetype> m_positions; // image index to position in m_texts
     qint64 m_limit;
+    bool m_threaded = false;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::map<qsizetype, Decoded> m_ready; // by position

@@ -193,8 +193,9 @@ public:
     Reader(BackupDecoder::Thumbnails thumbnails, qint64 photographLimit)
         : m_thumbnails(thumbnails), m_photographLimit(photographLimit)
     {
-        // One parser for every window: its buffers grow to the largest window and are kept.
-        m_parserError = m_parser.allocate(std::size_t(1) << 16, BackupDecoder::maximumDepth + 1);
+        // One parser for every window: its buffers grow to the largest window and are kept. They
+        // start small, so that a small document never has the buffers a large one needs.
+        m_parserError = m_parser.allocate(std::size_t(4) << 10, BackupDecoder::maximumDepth + 1);
     }
 
     bool memberName(BackupWindow &window, int &member)

@@ -12,10 +12,13 @@ using namespace Qt::Literals::StringLiterals;
 SequentialFileReader::SequentialFileReader(int descriptor, qint64 size, Sha256 *hash, std::size_t pieceSize,
                                            int pieces)
     : m_descriptor(descriptor), m_size(size), m_hash(hash),
-      m_pieceSize(std::size_t(std::clamp<qint64>(size, 1, qint64(pieceSize)))), m_pieces(std::size_t(pieces))
+      m_pieceSize(std::size_t(std::clamp<qint64>(size, 1, qint64(pieceSize)))),
+      m_pieces(size <= qint64(pieceSize) ? 1 : std::size_t(pieces)), m_here(size <= qint64(pieceSize))
 {
     for (Piece &piece : m_pieces)
         piece.bytes = std::make_unique<char[]>(m_pieceSize);
+    if (m_here)
+        return;
     m_reading = std::thread([this] { readPieces(); });
     if (m_hash)
         m_hashing = std::thread([this] { hashPieces(); });
@@ -28,7 +31,8 @@ SequentialFileReader::~SequentialFileReader()
         m_stopping = true;
     }
     m_changed.notify_all();
-    m_reading.join();
+    if (m_reading.joinable())
+        m_reading.join();
     if (m_hashing.joinable())
         m_hashing.join();
 }
@@ -48,23 +52,7 @@ void SequentialFileReader::readPieces()
             if (m_stopping)
                 return;
         }
-        const std::size_t wanted = std::size_t(std::min<qint64>(qint64(m_pieceSize), m_size - offset));
-        std::size_t got = 0;
-        QString failure;
-        while (got < wanted) {
-            const ssize_t read = ::pread(m_descriptor, piece.bytes.get() + got, wanted - got, offset + qint64(got));
-            if (read < 0 && errno == EINTR)
-                continue;
-            if (read < 0) {
-                failure = QString::fromLocal8Bit(std::strerror(errno));
-                break;
-            }
-            if (read == 0) {
-                failure = u"the file became shorter while it was read"_s;
-                break;
-            }
-            got += std::size_t(read);
-        }
+        const QString failure = readPiece(piece, offset);
         std::lock_guard lock(m_mutex);
         if (!failure.isEmpty()) {
             m_failed = true;
@@ -72,14 +60,31 @@ void SequentialFileReader::readPieces()
             m_changed.notify_all();
             return;
         }
-        piece.size = got;
-        offset += qint64(got);
+        offset += qint64(piece.size);
         ++m_filled;
         m_changed.notify_all();
     }
     std::lock_guard lock(m_mutex);
     m_finished = true;
     m_changed.notify_all();
+}
+
+QString SequentialFileReader::readPiece(Piece &piece, qint64 offset) const
+{
+    const std::size_t wanted = std::size_t(std::min<qint64>(qint64(m_pieceSize), m_size - offset));
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t read = ::pread(m_descriptor, piece.bytes.get() + got, wanted - got, offset + qint64(got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        if (read == 0)
+            return u"the file became shorter while it was read"_s;
+        got += std::size_t(read);
+    }
+    piece.size = got;
+    return {};
 }
 
 void SequentialFileReader::hashPieces()
@@ -102,6 +107,8 @@ void SequentialFileReader::hashPieces()
 
 bool SequentialFileReader::next(const char *&data, std::size_t &size)
 {
+    if (m_here)
+        return nextHere(data, size);
     std::unique_lock lock(m_mutex);
     data = nullptr;
     size = 0;
@@ -119,6 +126,28 @@ bool SequentialFileReader::next(const char *&data, std::size_t &size)
         m_taken = std::min(m_taken + 1, m_filled);
     m_changed.notify_all();
     return data || !m_failed;
+}
+
+bool SequentialFileReader::nextHere(const char *&data, std::size_t &size)
+{
+    data = nullptr;
+    size = 0;
+    if (m_failed)
+        return false;
+    // The one piece is handed out once; every call after it is the end.
+    if (m_taken++ > 0 || m_size == 0)
+        return true;
+    Piece &piece = m_pieces.front();
+    m_error = readPiece(piece, 0);
+    if (!m_error.isEmpty()) {
+        m_failed = true;
+        return false;
+    }
+    if (m_hash)
+        m_hash->addData(piece.bytes.get(), qsizetype(piece.size));
+    data = piece.bytes.get();
+    size = piece.size;
+    return true;
 }
 
 QString SequentialFileReader::errorString() const

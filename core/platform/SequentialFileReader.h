@@ -6,6 +6,10 @@
 // caller; when a SHA-256 hash is given, another thread adds each piece to it while the caller
 // works on the same piece. The caller takes the pieces one at a time, in order. At most `pieces`
 // pieces of `pieceSize` bytes are held at once.
+//
+// A file that fits in one piece starts no thread: it is read and hashed on the caller's thread
+// into one buffer of the file's size, when the caller first asks for it. Starting two threads
+// and filling `pieces` buffers would cost more than reading it.
 
 #include <QString>
 #include <condition_variable>
@@ -26,7 +30,7 @@ public:
     // reading starts at once.
     SequentialFileReader(int descriptor, qint64 size, Sha256 *hash = nullptr, std::size_t pieceSize = defaultPieceSize,
                          int pieces = 4);
-    // Stops the threads and waits for them.
+    // Stops the threads, if any, and waits for them.
     ~SequentialFileReader();
     SequentialFileReader(const SequentialFileReader &) = delete;
     SequentialFileReader &operator=(const SequentialFileReader &) = delete;
@@ -45,6 +49,10 @@ private:
 
     void readPieces();
     void hashPieces();
+    // Reads the piece at `offset` into `piece`: an empty text, or why it could not be read.
+    QString readPiece(Piece &piece, qint64 offset) const;
+    // next() for a file read on the caller's thread.
+    bool nextHere(const char *&data, std::size_t &size);
 
     int m_descriptor;
     qint64 m_size;
@@ -61,6 +69,8 @@ private:
     bool m_stopping = false;
     bool m_failed = false;
     bool m_finished = false;
+    // The file is read on the caller's thread (one piece, no threads).
+    bool m_here = false;
     QString m_error;
     std::thread m_reading;
     std::thread m_hashing;
