@@ -1,4 +1,5 @@
 #include "CutTextReport.h"
+#include "WidgetPath.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -47,15 +48,7 @@ QString placeOf(const QWidget *widget, const QWidget *root)
 
 QString pathOf(const QWidget *widget, const QWidget *root)
 {
-    QStringList parts;
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        QString part = QString::fromLatin1(w->metaObject()->className());
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            part += QLatin1Char('#') + w->objectName();
-        parts.prepend(part);
-        if (w == root)
-            break;
-    }
+    QStringList parts = WidgetPath::parts(widget, root);
     // The few innermost names say where the text is; the rest is the same for every finding.
     while (parts.size() > 4)
         parts.removeFirst();

@@ -1,4 +1,5 @@
 #include "KeyboardWalk.h"
+#include "WidgetPath.h"
 
 #include <QAbstractItemView>
 #include <QAbstractButton>
@@ -24,16 +25,7 @@ constexpr int pressesInOneWidget = 400;
 
 QString pathOf(const QWidget *widget, const QWidget *root)
 {
-    QStringList parts;
-    for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        QString part = QString::fromLatin1(w->metaObject()->className());
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            part += QLatin1Char('#') + w->objectName();
-        parts.prepend(part);
-        if (w == root)
-            break;
-    }
-    return parts.join(QLatin1String(" > "));
+    return WidgetPath::parts(widget, root).join(QLatin1String(" > "));
 }
 
 // The control a focused widget belongs to: the outermost spin box, picker or list around it, or
