@@ -113,6 +113,9 @@ ModelContext::ModelContext(RecordStore &store, QObject *parent)
     // the context was made, as if every record had been read at once: one read transaction lasts
     // until the last entry is read.
     m_store.database().execute("BEGIN", snapshotOperation);
+    // A window fits its entry columns to the values stored in every entry before the entries are
+    // read: those are read apart meanwhile, while the images and salons are read here.
+    m_store.beginReadingEntryFieldValues();
     try {
         m_store.loadImages([&](qint64 row, ImageModel::Fields &&fields) {
             auto image = ImageModel::create(std::move(fields));

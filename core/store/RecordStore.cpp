@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <sqlite3.h>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -249,8 +251,13 @@ void RecordStore::rollBackInterruptedWrite(const QString &path)
 
 RecordStore::BulkWriteScope::BulkWriteScope(RecordStore &store) : m_store(store)
 {
-    // Nothing is written before the file has passed the check begun when it was opened.
+    // Nothing is written before the file has passed the check begun when it was opened, and
+    // the switch of journal below needs the file to itself: a read begun apart ends first.
     m_store.finishOpeningCheck();
+    if (m_store.m_entryFieldValuesRead.valid()) {
+        m_store.m_entryFieldValuesRead.wait();
+        m_store.m_entryFieldValuesRead = {};
+    }
     // The indexes of the records are filled in the order of their ids, not of the file: with
     // SQLite's default cache of 2 MB their pages would be written out and read back again and
     // again. 16 MB holds them for a career of 50,000 entries.
@@ -361,9 +368,11 @@ void RecordStore::addPhotographChecksums()
 
 RecordStore::~RecordStore()
 {
-    // A check still running ends first. Statements go before the connection; once it is closed
-    // the store is at rest.
+    // A check or read still running ends first. Statements go before the connection; once it is
+    // closed the store is at rest.
     m_openingCheckRun.reset();
+    if (m_entryFieldValuesRead.valid())
+        m_entryFieldValuesRead.wait();
     m_statements.reset();
     m_database.reset();
     if (!m_openingCheckFailure || m_createdMarker)
@@ -584,10 +593,40 @@ void RecordStore::loadEntriesOf(EntryOwner owner, qint64 ownerRow, const EntryRe
 
 StoredEntryFieldValues RecordStore::loadEntryFieldValues()
 {
+    if (std::optional<StoredEntryFieldValues> values = takeEntryFieldValuesReadApart())
+        return std::move(*values);
+    return readEntryFieldValues(*m_database);
+}
+
+void RecordStore::beginReadingEntryFieldValues()
+{
+    if (m_entryFieldValuesRead.valid())
+        return;
+    // The connection is opened and closed on the thread that reads through it. Without a thread
+    // to spare, the values are read on this connection when they are asked for.
+    try {
+        m_entryFieldValuesRead = std::async(std::launch::async, [path = m_path] {
+            SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+            return readEntryFieldValues(reader);
+        });
+    } catch (const std::system_error &) {
+        m_entryFieldValuesRead = {};
+    }
+}
+
+std::optional<StoredEntryFieldValues> RecordStore::takeEntryFieldValuesReadApart()
+{
+    if (!m_entryFieldValuesRead.valid())
+        return std::nullopt;
+    return m_entryFieldValuesRead.get();
+}
+
+StoredEntryFieldValues RecordStore::readEntryFieldValues(SqliteDatabase &database)
+{
     // One pass over the entries gathers every column's values: a pass per column would read the
     // whole table once for each. The values repeat on nearly every row, so each is decoded once.
     StoredEntryFieldValues values;
-    SqliteStatement query(m_database->handle(),
+    SqliteStatement query(database.handle(),
                           "SELECT entryClassValue, CASE WHEN entryClassValue = 'Other' THEN customEntryClass "
                           "ELSE '' END, psaDivisionValue, statusValue, imageTypeValue, score FROM entry",
                           readingOperation);

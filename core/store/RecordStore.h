@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -125,8 +126,13 @@ public:
     enum class EntryOwner { image, salon };
     void loadEntriesOf(EntryOwner owner, qint64 ownerRow, const EntryReceiver &receive);
     // The distinct values of every stored entry in the fields that tables fit their columns to,
-    // read without making the entries.
+    // read without making the entries. When a read of them was begun apart, its values are
+    // taken (waiting for it to end) the first time they are asked for.
     StoredEntryFieldValues loadEntryFieldValues();
+    // Begins reading those values on a read-only connection and thread of their own, beside
+    // whatever this connection reads meanwhile. Nothing is written while it runs: a write that
+    // needs the file to itself waits for it first.
+    void beginReadingEntryFieldValues();
 
     // The thumbnail bytes of an image row; absent when the image has none. With `verify`, bytes
     // that no longer match the checksum stored with them fail as a corrupt store.
@@ -168,6 +174,9 @@ private:
     static QString verifyExistingStore(SqliteDatabase &database, IntegrityCheck &check);
     static bool hasOwnIndexes(SqliteDatabase &database);
     static void runIntegrityCheck(SqliteDatabase &database, IntegrityCheck check);
+    static StoredEntryFieldValues readEntryFieldValues(SqliteDatabase &database);
+    // Waits for the values read apart, if any, and returns them (rethrowing the read's failure).
+    std::optional<StoredEntryFieldValues> takeEntryFieldValuesReadApart();
     void addPhotographChecksums();
     // Whether closing the connection copies the write-ahead log into the file.
     void setCheckpointOnClose(bool checkpoint);
@@ -183,6 +192,7 @@ private:
     bool m_createdMarker = false;
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<Statements> m_statements;
-    // Declared last, so that it is destroyed (its thread joined) before the connection goes.
+    // Declared last, so that they are destroyed (their threads joined) before the connection goes.
+    std::future<StoredEntryFieldValues> m_entryFieldValuesRead;
     std::unique_ptr<OpeningCheck> m_openingCheckRun;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <sqlite3.h>
@@ -31,7 +32,9 @@ struct FileState {
     // and logs go straight through.
     bool isDatabase = false;
     bool readsAhead = false;
-    std::vector<char> blocks;
+    // Left uninitialised: every byte served is first read into it, and a small file touches only
+    // the pages it fills (zeroing all of it would fault in its 2 MB at every opening).
+    std::unique_ptr<char[]> blocks;
     // The file offset of each block held (-1 when none), its size and when it was last used.
     sqlite3_int64 blockStart[blockCount];
     int blockFilled[blockCount] = {};
@@ -120,10 +123,10 @@ bool fillBlock(sqlite3_file *file, FileState &state, int slot, sqlite3_int64 sta
     const int fill = int(std::min<sqlite3_int64>(blockSize, size - start));
     if (fill < needed)
         return false;
-    if (state.blocks.empty())
-        state.blocks.resize(std::size_t(blockSize) * blockCount);
+    if (!state.blocks)
+        state.blocks = std::make_unique_for_overwrite<char[]>(std::size_t(blockSize) * blockCount);
     state.blockStart[slot] = -1;
-    char *target = state.blocks.data() + std::size_t(slot) * blockSize;
+    char *target = state.blocks.get() + std::size_t(slot) * blockSize;
     // A short read means the file changed size under the read (another program).
     if (realMethods(file).xRead(real(file), target, fill, start) != SQLITE_OK)
         return false;
@@ -193,7 +196,7 @@ int readFile(sqlite3_file *file, void *out, int amount, sqlite3_int64 offset)
         return realMethods(file).xRead(real(file), out, amount, offset);
     state.blockUsed[slot] = ++state.clock;
     state.servedBytes += amount;
-    std::memcpy(out, state.blocks.data() + std::size_t(slot) * blockSize + (offset - start),
+    std::memcpy(out, state.blocks.get() + std::size_t(slot) * blockSize + (offset - start),
                 std::size_t(amount));
     return SQLITE_OK;
 }
@@ -366,7 +369,7 @@ int fetch(sqlite3_file *file, sqlite3_int64 offset, int amount, void **pages)
     ++state.blockPins[slot];
     state.blockUsed[slot] = ++state.clock;
     state.servedBytes += amount;
-    *pages = state.blocks.data() + std::size_t(slot) * blockSize + (offset - start);
+    *pages = state.blocks.get() + std::size_t(slot) * blockSize + (offset - start);
     return SQLITE_OK;
 }
 
@@ -381,7 +384,7 @@ int unfetch(sqlite3_file *file, sqlite3_int64 offset, void *pages)
         state.drop();
         return SQLITE_OK;
     }
-    const auto slot = (static_cast<const char *>(pages) - state.blocks.data()) / blockSize;
+    const auto slot = (static_cast<const char *>(pages) - state.blocks.get()) / blockSize;
     if (slot >= 0 && slot < blockCount && state.blockPins[slot] > 0)
         --state.blockPins[slot];
     return SQLITE_OK;

@@ -6,7 +6,6 @@
 #include <QTimer>
 
 #include "app/AppActions.h"
-#include "app/AppIcon.h"
 #include "app/VelorineCommands.h"
 #include "app/VelorineRootView.h"
 
@@ -17,7 +16,6 @@ MainWindow::MainWindow(const AppServices &services, bool forceWelcomeForTesting,
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Velorine"));
-    setWindowIcon(AppIcon::icon());
     setCentralWidget(m_root);
     setMinimumSize(1400, 760);
     resize(1400, 760);

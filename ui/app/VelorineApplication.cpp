@@ -1,14 +1,17 @@
 #include "app/VelorineApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLayout>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -20,11 +23,13 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstanceGuard.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "platform/ApplicationStyle.h"
 #include "platform/FilePermissions.h"
 #include "platform/NotificationCenter.h"
 #include "platform/QtAlertPresenter.h"
 #include "platform/QtBusyIndicator.h"
 #include "platform/QtFilePanelPresenter.h"
+#include "platform/StoredThumbnailImage.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowRegistry.h"
 #include "store/ModelContainer.h"
@@ -88,7 +93,15 @@ bool VelorineApplication::start()
     QApplication::setApplicationName(QStringLiteral("Velorine"));
     // No display name: the desktop would add it to every window title ("Settings — Velorine").
     QApplication::setApplicationVersion(QStringLiteral(VELORINE_VERSION));
-    QApplication::setWindowIcon(AppIcon::icon());
+    // The accessibility bridge connects to the desktop's session bus the first time anything asks
+    // whether it is active. Where no bus runs, the connection starts a helper process, and every
+    // page the process holds then is copied when it is next written: asked now, while the
+    // process is small, rather than by the first accessible name, after the records are read.
+    QAccessible::isActive();
+    QApplication::setStyle(new ApplicationStyle);
+    // The image format plugins are looked up the first time any picture is read (an arrow the
+    // style draws, a photograph): they are looked up beside the opening of the store.
+    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
 
     m_navigation = std::make_unique<AppNavigationState>();
     m_unsavedWork = std::make_unique<UnsavedWorkRegistry>();
@@ -111,8 +124,10 @@ bool VelorineApplication::start()
     const QString storePath = ModelContainer::defaultStorePath();
     const auto reportFatal = [this](const QString &message) {
         QTextStream(stderr) << message << Qt::endl;
-        if (hasDisplay())
+        if (hasDisplay()) {
+            QApplication::setWindowIcon(AppIcon::icon());
             QMessageBox::critical(nullptr, QStringLiteral("Velorine"), message);
+        }
         m_exitCode = 1;
         return false;
     };
@@ -125,8 +140,10 @@ bool VelorineApplication::start()
         return false;
     case SingleInstanceGuard::Outcome::runningCopyUnreachable:
         QTextStream(stderr) << SingleInstanceGuard::alreadyRunningMessage() << Qt::endl;
-        if (hasDisplay())
+        if (hasDisplay()) {
+            QApplication::setWindowIcon(AppIcon::icon());
             QMessageBox::information(nullptr, QStringLiteral("Velorine"), SingleInstanceGuard::alreadyRunningMessage());
+        }
         m_exitCode = 0;
         return false;
     case SingleInstanceGuard::Outcome::lockUnavailable:
@@ -179,8 +196,14 @@ bool VelorineApplication::start()
         return reportFatal(AppStartup::fatalMessage(storePath, failure->description()));
     }
     // The window needs the salons and the entries of the few it shows; the others are read once
-    // it is on screen.
+    // it is on screen. So is its icon: the desktop is handed every size of it, each drawn from
+    // the picture, which the first paint need not wait for. The photographs in it are decoded
+    // once it is painted, and drawn in a second paint.
+    StoredThumbnailImage::deferDecoding();
     new AfterFirstPaint(m_mainWindow.get(), [this, storePath, reportFatal] {
+        if (StoredThumbnailImage::allowDecoding())
+            m_mainWindow->repaint();
+        QApplication::setWindowIcon(AppIcon::icon());
         try {
             m_container->mainContext().loadAllEntries();
         } catch (const StoreError &error) {

@@ -5,12 +5,18 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "platform/ThumbnailCache.h"
 
 namespace {
+
+// Whether photographs read on demand wait (see deferDecoding), and whether one did. The windows
+// that draw them live on the main thread.
+bool decodingDeferred = false;
+bool decodingLeftPending = false;
 
 QSize pixelTarget(const QSizeF &frame, qreal devicePixelRatio)
 {
@@ -35,9 +41,30 @@ StoredThumbnailImage StoredThumbnailImage::fromSource(const QString &key,
                                                       const QSizeF &frame, qreal devicePixelRatio)
 {
     StoredThumbnailImage result;
-    result.m_picture = ThumbnailCache::shared().thumbnail(key, pixelTarget(frame, devicePixelRatio),
-                                                          ThumbnailDecoder::Fit::fit, load);
+    const QSize pixels = pixelTarget(frame, devicePixelRatio);
+    if (decodingDeferred) {
+        if (std::optional<QImage> cached = ThumbnailCache::shared().cached(key, pixels, ThumbnailDecoder::Fit::fit)) {
+            result.m_picture = *cached;
+        } else {
+            result.m_pending = true;
+            decodingLeftPending = true;
+        }
+        return result;
+    }
+    result.m_picture = ThumbnailCache::shared().thumbnail(key, pixels, ThumbnailDecoder::Fit::fit, load);
     return result;
+}
+
+void StoredThumbnailImage::deferDecoding()
+{
+    decodingDeferred = true;
+    decodingLeftPending = false;
+}
+
+bool StoredThumbnailImage::allowDecoding()
+{
+    decodingDeferred = false;
+    return std::exchange(decodingLeftPending, false);
 }
 
 void StoredThumbnailImage::paint(QPainter &painter, const QRectF &frame, const QPalette &palette) const
@@ -52,7 +79,9 @@ void StoredThumbnailImage::paint(QPainter &painter, const QRectF &frame, const Q
     painter.fillPath(background, fill);
 
     const QRectF inner = frame.adjusted(inset, inset, -inset, -inset);
-    if (!m_picture.isNull()) {
+    if (m_pending) {
+        // Drawn once decoding is allowed.
+    } else if (!m_picture.isNull()) {
         QSizeF drawn = QSizeF(m_picture.size()).scaled(inner.size(), Qt::KeepAspectRatio);
         const QRectF target(inner.center().x() - drawn.width() / 2, inner.center().y() - drawn.height() / 2,
                             drawn.width(), drawn.height());

@@ -36,7 +36,17 @@ public:
 
     // The decoded photograph; null when the placeholder is drawn.
     const QImage &picture() const { return m_picture; }
-    bool showsPlaceholder() const { return m_picture.isNull(); }
+    bool showsPlaceholder() const { return m_picture.isNull() && !m_pending; }
+    // A photograph left to be decoded after the first paint (see deferDecoding): only the fill
+    // is drawn until the window is painted again.
+    bool isPending() const { return m_pending; }
+
+    // While deferred, a photograph read on demand (fromSource) that the cache does not hold yet
+    // is neither read nor decoded but left pending: the application's first paint shows its
+    // window without waiting for the photographs, and paints it again once decoding is allowed.
+    static void deferDecoding();
+    // Allows decoding again; whether any photograph was left pending meanwhile.
+    static bool allowDecoding();
 
     // Draws the fill and the photograph or placeholder into the frame.
     void paint(QPainter &painter, const QRectF &frame, const QPalette &palette) const;
@@ -46,6 +56,7 @@ public:
 
 private:
     QImage m_picture;
+    bool m_pending = false;
 };
 
 // The thumbnail content of optional photograph bytes, decoded for a frame of the given size.

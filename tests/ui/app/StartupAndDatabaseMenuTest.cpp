@@ -3,12 +3,15 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 
 #include "app/ContentView.h"
 #include "app/MainWindow.h"
@@ -20,6 +23,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/ThumbnailCache.h"
 #include "platform/ScriptedPresenters.h"
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"
@@ -268,6 +272,54 @@ TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheOtherEntriesAreRead)
     EXPECT_EQ(allReadAtTheFirstPaint, std::optional<bool>(false));
     ASSERT_EQ(context.fetchEntries().size(), 2);
     EXPECT_EQ(context.fetchSalons().first()->entries(), QList<EntryModel *>{context.fetchEntries().first()});
+}
+
+// The first paint draws the window without its photographs and before the desktop is handed
+// the window's icon; both follow at once, the photographs in a second paint.
+TEST(ApplicationStartUp, ThePhotographsAndTheWindowIconFollowTheFirstPaint)
+{
+    IsolatedFolders folders;
+    // An identifier of its own, so that no earlier decode of this process is found in the cache.
+    const QString imageID = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        StoreError error;
+        auto current = ModelContainer::open(folders.applicationFolder() + u"/VelorineV2.store"_s, &error);
+        ASSERT_TRUE(current);
+        ModelContext &context = current->mainContext();
+        QImage picture(QSize(64, 48), QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        QByteArray photograph;
+        QBuffer buffer(&photograph);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const QDateTime when(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
+        auto image = ImageModel::create({.id = imageID, .title = u"Dawn"_s, .thumbnailData = photograph, .dateAdded = when});
+        auto salon = SalonModel::create({.id = u"SAL-1"_s, .name = u"Harbour Salon"_s});
+        auto entry = EntryModel::create({.id = u"ENT-1"_s,
+                                         .statusValue = u"Acceptance"_s,
+                                         .imageTypeValue = u"PI"_s,
+                                         .entryDate = when,
+                                         .image = image.get(),
+                                         .salon = salon.get()});
+        context.insert(image);
+        context.insert(salon);
+        context.insert(entry);
+        ASSERT_FALSE(context.save());
+    }
+    const qint64 decodesBefore = ThumbnailCache::shared().decodeCount();
+    VelorineApplication velorine;
+    ASSERT_TRUE(velorine.start());
+    ModelContext &context = velorine.services().container->mainContext();
+    std::optional<qint64> decodesAtTheFirstPaint;
+    EventCounter paints(velorine.mainWindow(), QEvent::Paint, [&] {
+        if (!decodesAtTheFirstPaint)
+            decodesAtTheFirstPaint = ThumbnailCache::shared().decodeCount();
+    });
+    ASSERT_TRUE(waitUntil([&] { return context.hasLoadedAllEntries(); }));
+    EXPECT_EQ(decodesAtTheFirstPaint, std::optional<qint64>(decodesBefore));
+    EXPECT_GT(ThumbnailCache::shared().decodeCount(), decodesBefore);
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_FALSE(velorine.mainWindow()->windowIcon().isNull());
 }
 
 TEST(ApplicationStartUp, ARestoreThatCannotBeBackedUpFirstLeavesTheRecordsAndIsExplainedOverTheMainWindow)

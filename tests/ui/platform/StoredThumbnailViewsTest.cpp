@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QUuid>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,45 @@ TEST(StoredThumbnailImageTest, DecodesToTheFrameOrShowsThePhotoPlaceholder)
     EXPECT_TRUE(storedThumbnailImage(std::nullopt, QSizeF(36, 32), 2.0).showsPlaceholder());
     EXPECT_TRUE(storedThumbnailImage(QByteArray("garbage"), QSizeF(36, 32), 2.0).showsPlaceholder());
     EXPECT_TRUE(storedThumbnailImage(QByteArray(), QSizeF(36, 32), 2.0).showsPlaceholder());
+}
+
+// While decoding is deferred, a photograph read on demand is neither read nor decoded unless
+// the cache already holds it; allowing decoding says whether one was left pending.
+TEST(StoredThumbnailImageTest, DeferredDecodingLeavesUncachedPhotographsPendingUntilAllowed)
+{
+    const QString key = QUuid::createUuid().toString();
+    const QString cachedKey = QUuid::createUuid().toString();
+    int reads = 0;
+    const auto load = [&reads]() -> std::optional<QByteArray> {
+        ++reads;
+        return png(QSize(60, 40));
+    };
+    const StoredThumbnailImage before = StoredThumbnailImage::fromSource(cachedKey, load, QSizeF(36, 32), 1.0);
+    ASSERT_FALSE(before.picture().isNull());
+    ASSERT_EQ(reads, 1);
+
+    StoredThumbnailImage::deferDecoding();
+    const StoredThumbnailImage pending = StoredThumbnailImage::fromSource(key, load, QSizeF(36, 32), 1.0);
+    const StoredThumbnailImage held = StoredThumbnailImage::fromSource(cachedKey, load, QSizeF(36, 32), 1.0);
+    EXPECT_TRUE(pending.isPending());
+    EXPECT_FALSE(pending.showsPlaceholder());
+    EXPECT_TRUE(pending.picture().isNull());
+    EXPECT_FALSE(held.isPending());
+    EXPECT_EQ(held.picture(), before.picture());
+    EXPECT_EQ(reads, 1);
+    // Photographs the caller holds are not read on demand and stay as they were.
+    EXPECT_FALSE(storedThumbnailImage(png(QSize(20, 20)), QSizeF(36, 32), 1.0).picture().isNull());
+    EXPECT_TRUE(StoredThumbnailImage::allowDecoding());
+
+    const StoredThumbnailImage decoded = StoredThumbnailImage::fromSource(key, load, QSizeF(36, 32), 1.0);
+    EXPECT_FALSE(decoded.isPending());
+    EXPECT_FALSE(decoded.picture().isNull());
+    EXPECT_EQ(reads, 2);
+    // Nothing was left pending since.
+    StoredThumbnailImage::deferDecoding();
+    StoredThumbnailImage::fromSource(key, load, QSizeF(36, 32), 1.0);
+    EXPECT_FALSE(StoredThumbnailImage::allowDecoding());
+    EXPECT_EQ(reads, 2);
 }
 
 TEST(AspectFitThumbnailViewTest, HasExactlyTheGivenSizeAndFollowsItsData)
