@@ -472,8 +472,13 @@ void RecordStore::runIntegrityCheck(SqliteDatabase &database, IntegrityCheck che
     // The quick check reads each page once: it uses the pages where the file layer holds them
     // (StoreVfs lends them; the file is not mapped), without copying each into SQLite's cache.
     // The full check reads the pages of the indexes again and again, and keeps its cache.
-    else
+    // A page it reads that the file layer cannot lend goes through SQLite's cache, and is not
+    // read again: a cache of a few pages is enough, where the default 2 MB would only be
+    // allocated (and its memory faulted in) page by page.
+    else {
         database.execute("PRAGMA mmap_size = 4611686018427387904", openingOperation);
+        database.execute("PRAGMA cache_size = 16", openingOperation);
+    }
     SqliteStatement run(database.handle(),
                         check == IntegrityCheck::full ? "PRAGMA integrity_check(5)" : "PRAGMA quick_check(5)",
                         openingOperation);
@@ -607,6 +612,8 @@ void RecordStore::beginReadingEntryFieldValues()
     try {
         m_entryFieldValuesRead = std::async(std::launch::async, [path = m_path] {
             SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+            // One pass reads each page once: a cache of a few pages is enough.
+            reader.execute("PRAGMA cache_size = 16", readingOperation);
             return readEntryFieldValues(reader);
         });
     } catch (const std::system_error &) {
