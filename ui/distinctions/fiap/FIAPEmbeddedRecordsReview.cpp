@@ -119,8 +119,8 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         m_eligibleList = new ImageRowListView(QStringLiteral("Records"), false, 6);
-        PreferredWidthPane *eligiblePane = listPane(m_eligibleList, eligiblePage);
-        row->addWidget(eligiblePane, 0);
+        m_eligiblePane = listPane(m_eligibleList, eligiblePage);
+        row->addWidget(m_eligiblePane, 0);
         row->addWidget(verticalDivider(eligiblePage));
         auto *detailHost = new PreferredWidthPane(std::nullopt, eligiblePage);
         m_eligibleDetail = new QStackedLayout(detailHost);
@@ -157,7 +157,6 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             rows.append(ImageRow{group.id, details[0], details[1], group.records.size(), imageOfFirst(group.records)});
         }
         m_eligibleList->setRows(rows, std::nullopt);
-        eligiblePane->setPreferredWidth(m_eligibleList->preferredPaneWidth());
         connect(m_eligibleList, &ImageRowListView::rowClicked, this, [this](const QString &id) {
             FIAPRecordsReviewModel::Selections selections = storedSelections();
             selections.eligibleImageID = id;
@@ -218,8 +217,8 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         m_excludedList = new ImageRowListView(QStringLiteral("Records"), false, 6);
-        PreferredWidthPane *excludedPane = listPane(m_excludedList, excludedPage);
-        row->addWidget(excludedPane, 0);
+        m_excludedPane = listPane(m_excludedList, excludedPage);
+        row->addWidget(m_excludedPane, 0);
         row->addWidget(verticalDivider(excludedPage));
         auto *detailHost = new PreferredWidthPane(std::nullopt, excludedPage);
         m_excludedDetail = new QStackedLayout(detailHost);
@@ -249,7 +248,6 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             rows.append(ImageRow{group.id, details[0], details[1], group.records.size(), imageOfFirst(group.records)});
         }
         m_excludedList->setRows(rows, std::nullopt);
-        excludedPane->setPreferredWidth(m_excludedList->preferredPaneWidth());
         connect(m_excludedList, &ImageRowListView::rowClicked, this, [this](const QString &id) {
             FIAPRecordsReviewModel::Selections selections = storedSelections();
             selections.excludedImageID = id;
@@ -345,8 +343,22 @@ void FIAPEmbeddedRecordsReview::store(const FIAPRecordsReviewModel::Selections &
     m_scenes.setOptionalString(DistinctionsSettings::fiapSelectedExcludedImageID.name(), selections.excludedImageID);
 }
 
+void FIAPEmbeddedRecordsReview::fitListPane(FIAPEmbeddedReviewTab tab)
+{
+    const bool eligible = tab == FIAPEmbeddedReviewTab::eligible;
+    ImageRowListView *list = eligible ? m_eligibleList : tab == FIAPEmbeddedReviewTab::excluded ? m_excludedList : nullptr;
+    bool &fitted = eligible ? m_eligiblePaneFitted : m_excludedPaneFitted;
+    if (!list || fitted)
+        return;
+    fitted = true;
+    (eligible ? m_eligiblePane : m_excludedPane)->setPreferredWidth(list->preferredPaneWidth());
+}
+
 void FIAPEmbeddedRecordsReview::refresh()
 {
+    // A list's pane is fitted to its titles when its tab first shows: measuring every title of a
+    // hidden list would only delay the card.
+    fitListPane(m_tab);
     m_pages->setCurrentIndex(int(m_tab));
     const FIAPRecordsReviewModel::Selections selections = storedSelections();
     if (m_eligibleList) {

@@ -20,11 +20,13 @@ QHash<QString, QList<FIAPExcludedRecord>> groupExcludedRecordsByImageKey(const Q
 
 QList<FIAPImageRecordGroup> makeFIAPImageRecordGroups(const QHash<QString, QList<FIAPResultRecord>> &recordsByImage)
 {
+    // Every salon is ranked once for all the groups.
+    const SalonNameRanks salonRanks(recordsByImage);
     QList<FIAPImageRecordGroup> groups;
     groups.reserve(recordsByImage.size());
     for (auto it = recordsByImage.cbegin(); it != recordsByImage.cend(); ++it) {
         FIAPImageRecordGroup group{it.key(), it->isEmpty() ? untitledImage : it->front().imageTitle, *it};
-        sortFIAPResultRecordsNewestSalonFirst(group.records);
+        salonRanks.sortNewestSalonFirst(group.records);
         groups.append(std::move(group));
     }
     return groups;
@@ -32,11 +34,13 @@ QList<FIAPImageRecordGroup> makeFIAPImageRecordGroups(const QHash<QString, QList
 
 QList<FIAPExcludedImageGroup> makeFIAPExcludedImageGroups(const QHash<QString, QList<FIAPExcludedRecord>> &recordsByKey)
 {
+    // Every salon name is ranked once for all the groups.
+    const ExcludedRecordNameRanks nameRanks(recordsByKey);
     QList<FIAPExcludedImageGroup> groups;
     groups.reserve(recordsByKey.size());
     for (auto it = recordsByKey.cbegin(); it != recordsByKey.cend(); ++it) {
         FIAPExcludedImageGroup group{it.key(), it->isEmpty() ? untitledImage : it->front().imageTitle, *it};
-        sortExcludedRecords(group.records);
+        nameRanks.sortNewestSalonFirst(group.records);
         groups.append(std::move(group));
     }
     return groups;
