@@ -109,7 +109,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
 
     // Eligible.
     auto *eligiblePage = new QWidget(pagesHost);
-    if (m_model.eligibleGroups().isEmpty()) {
+    if (m_model.listedEligibleGroups().isEmpty()) {
         auto *empty = new QVBoxLayout(eligiblePage);
         empty->addWidget(new ContentUnavailableView(QStringLiteral("No Eligible FIAP Records"), QStringLiteral("checkmark.circle"),
                                                     QStringLiteral("Accepted entries from FIAP-patronised salons will appear here."),
@@ -152,7 +152,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         m_eligibleDetail->addWidget(history);
         row->addWidget(detailHost, 1);
         QList<ImageRow> rows;
-        for (const FIAPImageRecordGroup &group : m_model.eligibleGroups()) {
+        for (const FIAPImageRecordGroup &group : m_model.listedEligibleGroups()) {
             const QStringList details = FIAPRecordsReview::eligibleRowDetails(group);
             rows.append(ImageRow{group.id, details[0], details[1], group.records.size(), imageOfFirst(group.records)});
         }
@@ -207,7 +207,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
 
     // Excluded.
     auto *excludedPage = new QWidget(pagesHost);
-    if (m_model.excludedGroups().isEmpty()) {
+    if (m_model.listedExcludedGroups().isEmpty()) {
         auto *empty = new QVBoxLayout(excludedPage);
         empty->addWidget(new ContentUnavailableView(QStringLiteral("No Excluded Records"), QStringLiteral("checkmark.circle"),
                                                     QStringLiteral("Every record currently satisfies the FIAP eligibility checks."),
@@ -243,7 +243,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         m_excludedDetail->addWidget(history);
         row->addWidget(detailHost, 1);
         QList<ImageRow> rows;
-        for (const FIAPExcludedImageGroup &group : m_model.excludedGroups()) {
+        for (const FIAPExcludedImageGroup &group : m_model.listedExcludedGroups()) {
             const QStringList details = FIAPRecordsReview::excludedRowDetails(group);
             rows.append(ImageRow{group.id, details[0], details[1], group.records.size(), imageOfFirst(group.records)});
         }
@@ -255,12 +255,12 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             refresh();
         });
         connect(m_excludedList, &ImageRowListView::rowDoubleClicked, this, [this](const QString &id) {
-            for (const FIAPExcludedImageGroup &group : m_model.excludedGroups()) {
-                if (group.id != id)
-                    continue;
-                if (const std::optional<QString> imageID = FIAPRecordsReview::firstLinkedImageID(group.records))
-                    openImage(*imageID);
-            }
+            // The group's records in their order, as its history shows them.
+            const FIAPExcludedImageGroup *group = m_model.shownExcludedGroup(id);
+            if (!group)
+                return;
+            if (const std::optional<QString> imageID = FIAPRecordsReview::firstLinkedImageID(group->records))
+                openImage(*imageID);
         });
         // Only the Salon cell opens the salon, and only it says so.
         m_excludedHistory->setHelpColumn(0);
