@@ -187,9 +187,23 @@ QList<EntryModel *> entriesNeedingReview(const QList<EntryModel *> &entries)
 
 PSAPathStatusSummary pathStatuses(const QList<EntryModel *> &entries)
 {
+    // One pass hands each path the entries that store its code, in entry order, so that each
+    // path's status reads its own entries rather than all of them again.
+    const QList<PSAStarPath> &paths = applicablePaths();
+    QStringList codes;
+    for (PSAStarPath path : paths)
+        codes.append(rawValue(path));
+    QList<QList<EntryModel *>> entriesOfPath(paths.size());
+    for (EntryModel *entry : entries) {
+        if (entry == nullptr)
+            continue;
+        const qsizetype path = codes.indexOf(entry->psaStarPathValue());
+        if (path >= 0)
+            entriesOfPath[path].append(entry);
+    }
     PSAPathStatusSummary summary;
-    for (PSAStarPath path : applicablePaths())
-        summary.statuses.append(status(entries, path));
+    for (qsizetype path = 0; path < paths.size(); ++path)
+        summary.statuses.append(status(entriesOfPath.at(path), paths.at(path)));
     summary.entriesNeedingReviewCount = entriesNeedingReview(entries).size();
     return summary;
 }

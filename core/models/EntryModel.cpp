@@ -1,5 +1,6 @@
 #include "models/EntryModel.h"
 
+#include "models/EntryStatusLookup.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/TextServices.h"
@@ -67,7 +68,7 @@ void EntryModel::setSalon(SalonModel *salon)
 
 EntryStatus EntryModel::status() const
 {
-    return fromRawValue<EntryStatus>(m_fields.statusValue).value_or(EntryStatus::pending);
+    return entryStatusFromRawValue(m_fields.statusValue).value_or(EntryStatus::pending);
 }
 
 EntryClass EntryModel::entryClass() const

@@ -1,37 +1,18 @@
 #include "workspaces/salons/SalonListStatus.h"
 
 #include "models/EntryModel.h"
+#include "models/EntryStatusLookup.h"
 #include "models/SalonModel.h"
 #include "models/Vocabulary.h"
 
-#include <QHash>
 
 namespace {
 
-// Whether an entry's stored result leaves it waiting: pending, or a text that is no result. The
-// stored texts are nearly always a result's exact raw value, found in one look-up; any other text
-// goes through fromRawValue, which also takes canonically equivalent spellings.
+// Whether an entry's stored result leaves it waiting: pending, or a text that is no result.
 bool awaitsResult(const QString &statusValue)
 {
-    // Entries loaded from the file share one string per stored text: the text looked up last is
-    // recognised by its data without being hashed again. It is held here, so its data cannot be
-    // freed and reused for another text while it is remembered.
-    thread_local QString lastText;
-    thread_local bool lastAwaits = false;
-    if (!lastText.isNull() && statusValue.constData() == lastText.constData() && statusValue.size() == lastText.size())
-        return lastAwaits;
-    static const QHash<QString, EntryStatus> exact = [] {
-        QHash<QString, EntryStatus> table;
-        for (const EntryStatus status : allCases<EntryStatus>())
-            table.insert(rawValue(status), status);
-        return table;
-    }();
-    const auto found = exact.constFind(statusValue);
-    const std::optional<EntryStatus> status =
-        found != exact.cend() ? std::optional(*found) : fromRawValue<EntryStatus>(statusValue);
-    lastText = statusValue;
-    lastAwaits = !status || *status == EntryStatus::pending;
-    return lastAwaits;
+    const std::optional<EntryStatus> status = entryStatusFromRawValue(statusValue);
+    return !status || *status == EntryStatus::pending;
 }
 
 void prefetchForReading(const void *address)

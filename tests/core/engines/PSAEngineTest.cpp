@@ -183,6 +183,46 @@ TEST(PSAEngine, EachPathCountsOnlyItsOwnEntries)
     }
 }
 
+// The summary hands each path only the entries that store its code; each path's figures must be
+// those of the path's status over all entries, whatever else the entries hold.
+TEST(PSAEngine, PathStatusesAreEachPathsStatusOverAllEntries)
+{
+    TestRecords records;
+    SalonModel *psa = records.salon({.hasPSAPatronage = true});
+    SalonModel *other = records.salon({});
+    const QList<std::pair<QString, QString>> pathsAndDivisions = {
+        {u"PIDC"_s, u"PID"_s},  {u"pidc"_s, u"PID"_s}, {u"PIDM"_s, u"PID"_s}, {u"ND"_s, u"ND"_s},
+        {u"PIDC"_s, u"ND"_s},   {u"N/A"_s, QString()}, {QString(), u"PID"_s}, {u"PTDW"_s, u"PTD"_s},
+        {u"PTDD "_s, u"PTD"_s}, {u"3DD"_s, u"3DD"_s},
+    };
+    const QStringList results{u"Acceptance"_s, u"Rejected"_s, u"FIAP Gold Medal"_s, u"Pending"_s};
+    for (int n = 0; n < 240; ++n) {
+        const auto &[path, division] = pathsAndDivisions[n % pathsAndDivisions.size()];
+        records.entry({.submittedTitle = u"T%1"_s.arg(n % 7),
+                       .psaDivisionValue = division,
+                       .psaStarPathValue = path,
+                       .statusValue = results[(n / 3) % results.size()],
+                       .salon = n % 11 == 0 ? other : psa});
+    }
+    QList<EntryModel *> entries = records.entries();
+    entries.insert(5, nullptr);
+
+    const PSAPathStatusSummary summary = PSAEngine::pathStatuses(entries);
+    ASSERT_EQ(summary.statuses.size(), applicablePaths().size());
+    for (qsizetype i = 0; i < summary.statuses.size(); ++i) {
+        const PSAStarPath path = applicablePaths().at(i);
+        const PSAStarPathStatus alone = PSAEngine::status(entries, path);
+        const PSAStarPathStatus &shown = summary.statuses.at(i);
+        SCOPED_TRACE(rawValue(path).toStdString());
+        EXPECT_EQ(shown.path, path);
+        EXPECT_EQ(shown.acceptances, alone.acceptances);
+        EXPECT_EQ(shown.uniqueTitles, alone.uniqueTitles);
+        EXPECT_EQ(shown.currentStar, alone.currentStar);
+        EXPECT_EQ(shown.progressText(), alone.progressText());
+    }
+    EXPECT_GT(summary.statuses.at(0).acceptances, 0);
+}
+
 TEST(PSAEngine, LevelsAndTitles)
 {
     const QStringList titles = {u"No Star"_s, u"1 Star"_s,  u"2 Stars"_s,

@@ -1,6 +1,7 @@
 #include "distinctions/browsers/ImageRowDelegate.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <algorithm>
 #include <QPainter>
 
@@ -111,16 +112,31 @@ int ImageRowDelegate::textWidth(int rowWidth, qint64 count) const
     return qMax(0, content - RecordThumbnails::listThumbnailSize.width() - spacing - 8 - badgeColumnSize(count).width());
 }
 
-int ImageRowDelegate::neededRowWidth(const QModelIndex &index) const
+int ImageRowDelegate::widestRowWidth(const QList<ImageRow> &rows, int enough) const
 {
-    const qint64 count = index.data(ImageRowListModel::CountRole).toLongLong();
-    const QFont titleFont = TextStyles::font(TextStyle::subheadline, m_semiboldTitle ? QFont::DemiBold : QFont::Medium);
-    const int text = std::max(QFontMetrics(titleFont).horizontalAdvance(index.data(ImageRowListModel::TitleRole).toString()),
-                              QFontMetrics(TextStyles::font(TextStyle::caption))
-                                  .horizontalAdvance(index.data(ImageRowListModel::CaptionRole).toString()));
-    // What textWidth takes off a row.
-    return text + 1 + 2 * horizontalPadding + RecordThumbnails::listThumbnailSize.width() + spacing + 8
-           + badgeColumnSize(count).width();
+    const QFontMetrics titleMetrics(
+        TextStyles::font(TextStyle::subheadline, m_semiboldTitle ? QFont::DemiBold : QFont::Medium));
+    const QFontMetrics captionMetrics(TextStyles::font(TextStyle::caption));
+    // What textWidth takes off a row besides the badge.
+    const int around = 1 + 2 * horizontalPadding + RecordThumbnails::listThumbnailSize.width() + spacing + 8;
+    // Captions and counts repeat from row to row: each is measured once.
+    QHash<QString, int> captionWidths;
+    QHash<qint64, int> badgeWidths;
+    int widest = 0;
+    for (const ImageRow &row : rows) {
+        auto caption = captionWidths.constFind(row.caption);
+        if (caption == captionWidths.constEnd())
+            caption = captionWidths.insert(row.caption, captionMetrics.horizontalAdvance(row.caption));
+        auto badge = badgeWidths.constFind(row.count);
+        if (badge == badgeWidths.constEnd())
+            badge = badgeWidths.insert(row.count, badgeColumnSize(row.count).width());
+        const int text = std::max(titleMetrics.horizontalAdvance(row.title), *caption);
+        const int width = text + around + *badge;
+        if (width >= enough)
+            return width;
+        widest = std::max(widest, width);
+    }
+    return widest;
 }
 
 QSize ImageRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const

@@ -4,6 +4,9 @@
 // accent fill in white when highlighted.
 
 #include <QStyledItemDelegate>
+#include <limits>
+
+#include "distinctions/browsers/ImageRowListModel.h"
 
 class ImageRowDelegate : public QStyledItemDelegate
 {
@@ -20,8 +23,9 @@ public:
 
     // The width the title and the caption get in a row of the given width whose badge shows count.
     int textWidth(int rowWidth, qint64 count) const;
-    // The width of a row that shows its title and caption whole.
-    int neededRowWidth(const QModelIndex &index) const;
+    // The width of the widest of the rows when each shows its title and caption whole. It stops at
+    // the first row at least `enough` wide and gives that row's width.
+    int widestRowWidth(const QList<ImageRow> &rows, int enough = std::numeric_limits<int>::max()) const;
 
 private:
     // The size of the badge with its heading, when there is one.

@@ -55,18 +55,15 @@ void ImageRowListView::followHighlight()
     }
 }
 
-int ImageRowListView::neededWidth() const
-{
-    const auto *delegate = static_cast<const ImageRowDelegate *>(itemDelegate());
-    int widest = 0;
-    for (int row = 0; row < m_model.rowCount(); ++row)
-        widest = std::max(widest, delegate->neededRowWidth(m_model.index(row, 0)));
-    return widest + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-}
-
 int ImageRowListView::preferredPaneWidth() const
 {
-    return std::clamp(neededWidth() + 8, 270, 320);
+    constexpr int ideal = 270;
+    constexpr int widest = 320;
+    // The frame on both sides, a vertical scroll bar and the surface's margins.
+    const int around = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 8;
+    // A row that already needs the widest pane ends the measuring.
+    const int rows = static_cast<const ImageRowDelegate *>(itemDelegate())->widestRowWidth(m_model.rows(), widest - around);
+    return std::clamp(rows + around, ideal, widest);
 }
 
 void ImageRowListView::setRows(QList<ImageRow> rows, const std::optional<QString> &highlightedID,

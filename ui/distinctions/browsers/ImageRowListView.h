@@ -19,11 +19,9 @@ public:
                      const QString &badgeHeading = {});
 
     ImageRowListModel &rowModel() { return m_model; }
-    // The width at which every row shows its title and caption whole, room for a scroll bar
-    // included.
-    int neededWidth() const;
     // The preferred width of the panel an image list stands in (its surface's margins of 4 on each
-    // side around it): the ideal 270, wider up to 320 for titles that need it.
+    // side around it): the ideal 270, wider up to 320 for titles that need it, so that every row
+    // shows its title and caption whole beside room for a scroll bar.
     int preferredPaneWidth() const;
     void setRows(QList<ImageRow> rows, const std::optional<QString> &highlightedID, bool highlightFirstWithoutSelection = false);
 

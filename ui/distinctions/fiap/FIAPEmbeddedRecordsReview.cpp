@@ -109,7 +109,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
 
     // Eligible.
     auto *eligiblePage = new QWidget(pagesHost);
-    if (m_model.eligibleGroups().isEmpty()) {
+    if (m_model.listedEligibleGroups().isEmpty()) {
         auto *empty = new QVBoxLayout(eligiblePage);
         empty->addWidget(new ContentUnavailableView(QStringLiteral("No Eligible FIAP Records"), QStringLiteral("checkmark.circle"),
                                                     QStringLiteral("Accepted entries from FIAP-patronised salons will appear here."),
@@ -119,8 +119,8 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         m_eligibleList = new ImageRowListView(QStringLiteral("Records"), false, 6);
-        PreferredWidthPane *eligiblePane = listPane(m_eligibleList, eligiblePage);
-        row->addWidget(eligiblePane, 0);
+        m_eligiblePane = listPane(m_eligibleList, eligiblePage);
+        row->addWidget(m_eligiblePane, 0);
         row->addWidget(verticalDivider(eligiblePage));
         auto *detailHost = new PreferredWidthPane(std::nullopt, eligiblePage);
         m_eligibleDetail = new QStackedLayout(detailHost);
@@ -152,12 +152,11 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         m_eligibleDetail->addWidget(history);
         row->addWidget(detailHost, 1);
         QList<ImageRow> rows;
-        for (const FIAPImageRecordGroup &group : m_model.eligibleGroups()) {
+        for (const FIAPImageRecordGroup &group : m_model.listedEligibleGroups()) {
             const QStringList details = FIAPRecordsReview::eligibleRowDetails(group);
             rows.append(ImageRow{group.id, details[0], details[1], group.records.size(), imageOfFirst(group.records)});
         }
         m_eligibleList->setRows(rows, std::nullopt);
-        eligiblePane->setPreferredWidth(m_eligibleList->preferredPaneWidth());
         connect(m_eligibleList, &ImageRowListView::rowClicked, this, [this](const QString &id) {
             FIAPRecordsReviewModel::Selections selections = storedSelections();
             selections.eligibleImageID = id;
@@ -208,7 +207,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
 
     // Excluded.
     auto *excludedPage = new QWidget(pagesHost);
-    if (m_model.excludedGroups().isEmpty()) {
+    if (m_model.listedExcludedGroups().isEmpty()) {
         auto *empty = new QVBoxLayout(excludedPage);
         empty->addWidget(new ContentUnavailableView(QStringLiteral("No Excluded Records"), QStringLiteral("checkmark.circle"),
                                                     QStringLiteral("Every record currently satisfies the FIAP eligibility checks."),
@@ -218,8 +217,8 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         m_excludedList = new ImageRowListView(QStringLiteral("Records"), false, 6);
-        PreferredWidthPane *excludedPane = listPane(m_excludedList, excludedPage);
-        row->addWidget(excludedPane, 0);
+        m_excludedPane = listPane(m_excludedList, excludedPage);
+        row->addWidget(m_excludedPane, 0);
         row->addWidget(verticalDivider(excludedPage));
         auto *detailHost = new PreferredWidthPane(std::nullopt, excludedPage);
         m_excludedDetail = new QStackedLayout(detailHost);
@@ -244,12 +243,11 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         m_excludedDetail->addWidget(history);
         row->addWidget(detailHost, 1);
         QList<ImageRow> rows;
-        for (const FIAPExcludedImageGroup &group : m_model.excludedGroups()) {
+        for (const FIAPExcludedImageGroup &group : m_model.listedExcludedGroups()) {
             const QStringList details = FIAPRecordsReview::excludedRowDetails(group);
             rows.append(ImageRow{group.id, details[0], details[1], group.records.size(), imageOfFirst(group.records)});
         }
         m_excludedList->setRows(rows, std::nullopt);
-        excludedPane->setPreferredWidth(m_excludedList->preferredPaneWidth());
         connect(m_excludedList, &ImageRowListView::rowClicked, this, [this](const QString &id) {
             FIAPRecordsReviewModel::Selections selections = storedSelections();
             selections.excludedImageID = id;
@@ -257,12 +255,12 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
             refresh();
         });
         connect(m_excludedList, &ImageRowListView::rowDoubleClicked, this, [this](const QString &id) {
-            for (const FIAPExcludedImageGroup &group : m_model.excludedGroups()) {
-                if (group.id != id)
-                    continue;
-                if (const std::optional<QString> imageID = FIAPRecordsReview::firstLinkedImageID(group.records))
-                    openImage(*imageID);
-            }
+            // The group's records in their order, as its history shows them.
+            const FIAPExcludedImageGroup *group = m_model.shownExcludedGroup(id);
+            if (!group)
+                return;
+            if (const std::optional<QString> imageID = FIAPRecordsReview::firstLinkedImageID(group->records))
+                openImage(*imageID);
         });
         // Only the Salon cell opens the salon, and only it says so.
         m_excludedHistory->setHelpColumn(0);
@@ -345,8 +343,22 @@ void FIAPEmbeddedRecordsReview::store(const FIAPRecordsReviewModel::Selections &
     m_scenes.setOptionalString(DistinctionsSettings::fiapSelectedExcludedImageID.name(), selections.excludedImageID);
 }
 
+void FIAPEmbeddedRecordsReview::fitListPane(FIAPEmbeddedReviewTab tab)
+{
+    const bool eligible = tab == FIAPEmbeddedReviewTab::eligible;
+    ImageRowListView *list = eligible ? m_eligibleList : tab == FIAPEmbeddedReviewTab::excluded ? m_excludedList : nullptr;
+    bool &fitted = eligible ? m_eligiblePaneFitted : m_excludedPaneFitted;
+    if (!list || fitted)
+        return;
+    fitted = true;
+    (eligible ? m_eligiblePane : m_excludedPane)->setPreferredWidth(list->preferredPaneWidth());
+}
+
 void FIAPEmbeddedRecordsReview::refresh()
 {
+    // A list's pane is fitted to its titles when its tab first shows: measuring every title of a
+    // hidden list would only delay the card.
+    fitListPane(m_tab);
     m_pages->setCurrentIndex(int(m_tab));
     const FIAPRecordsReviewModel::Selections selections = storedSelections();
     if (m_eligibleList) {

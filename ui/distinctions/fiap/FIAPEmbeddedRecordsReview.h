@@ -13,6 +13,7 @@
 class AppNavigationState;
 class HistoryTable;
 class ImageRowListView;
+class PreferredWidthPane;
 class QButtonGroup;
 class QLabel;
 class QStackedLayout;
@@ -56,6 +57,8 @@ private:
     FIAPRecordsReviewModel::Selections storedSelections() const;
     void store(const FIAPRecordsReviewModel::Selections &selections);
     void refresh();
+    // Sets the preferred width of the tab's image list pane, once.
+    void fitListPane(FIAPEmbeddedReviewTab tab);
     void openImage(const QString &imageID);
     void openSalonOf(const EntryModel *entry);
 
@@ -71,6 +74,10 @@ private:
     QStackedLayout *m_excludedDetail = nullptr;
     ImageRowListView *m_eligibleList = nullptr;
     ImageRowListView *m_excludedList = nullptr;
+    PreferredWidthPane *m_eligiblePane = nullptr;
+    PreferredWidthPane *m_excludedPane = nullptr;
+    bool m_eligiblePaneFitted = false;
+    bool m_excludedPaneFitted = false;
     QLabel *m_eligibleTitle = nullptr;
     QLabel *m_eligibleCount = nullptr;
     QLabel *m_excludedTitle = nullptr;

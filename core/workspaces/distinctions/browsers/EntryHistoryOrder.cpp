@@ -44,6 +44,24 @@ bool keyedPrecedes(const Keyed<T> &a, const Keyed<T> &b)
     return a.nameRank < b.nameRank;
 }
 
+// Sorts items newest first, ties by the rank that rankOf gives each item.
+template <typename T, typename EntryOf, typename RankOf>
+void sortNewestFirstByRank(QList<T> &items, EntryOf entryOf, RankOf rankOf)
+{
+    if (items.size() < 2)
+        return;
+    std::vector<Keyed<T>> keyed;
+    keyed.reserve(static_cast<std::size_t>(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const qint64 time = closingTime(entryOf(items.at(i)));
+        const int rank = rankOf(items.at(i), i);
+        keyed.push_back(Keyed<T>{std::move(items[i]), time, rank});
+    }
+    stableSortInPlace(keyed, keyedPrecedes<T>);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i] = std::move(keyed[static_cast<std::size_t>(i)].item);
+}
+
 // Sorts items newest first, ties by the name that nameOf gives, ranking each name once.
 template <typename T, typename EntryOf, typename NameOf>
 void sortNewestFirst(QList<T> &items, EntryOf entryOf, NameOf nameOf)
@@ -56,14 +74,9 @@ void sortNewestFirst(QList<T> &items, EntryOf entryOf, NameOf nameOf)
     for (const T &item : items)
         nameSlots.push_back(ranks.add(nameOf(item)));
     ranks.rank();
-    std::vector<Keyed<T>> keyed;
-    keyed.reserve(static_cast<std::size_t>(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i)
-        keyed.push_back(Keyed<T>{items.at(i), closingTime(entryOf(items.at(i))),
-                                 ranks.rankOf(nameSlots[static_cast<std::size_t>(i)])});
-    stableSortInPlace(keyed, keyedPrecedes<T>);
-    for (qsizetype i = 0; i < items.size(); ++i)
-        items[i] = std::move(keyed[static_cast<std::size_t>(i)].item);
+    sortNewestFirstByRank(items, entryOf, [&ranks, &nameSlots](const T &, qsizetype i) {
+        return ranks.rankOf(nameSlots[static_cast<std::size_t>(i)]);
+    });
 }
 
 } // namespace
@@ -123,11 +136,29 @@ void sortExcludedRecords(QList<FIAPExcludedRecord> &records)
 
 SalonNameRanks::SalonNameRanks(const QList<EntryModel *> &entries)
 {
+    QList<const SalonModel *> salons;
+    salons.reserve(entries.size());
+    for (const EntryModel *entry : entries)
+        salons.append(entry->salon());
+    rankSalons(salons);
+}
+
+SalonNameRanks::SalonNameRanks(const QHash<QString, QList<FIAPResultRecord>> &recordsByKey)
+{
+    QList<const SalonModel *> salons;
+    for (const QList<FIAPResultRecord> &records : recordsByKey) {
+        for (const FIAPResultRecord &record : records)
+            salons.append(record.entry ? record.entry->salon() : nullptr);
+    }
+    rankSalons(salons);
+}
+
+void SalonNameRanks::rankSalons(const QList<const SalonModel *> &salons)
+{
     CollationRanks ranks;
     QHash<const SalonModel *, qsizetype> nameSlots;
     nameSlots.insert(nullptr, ranks.add(QString()));
-    for (const EntryModel *entry : entries) {
-        const SalonModel *salon = entry->salon();
+    for (const SalonModel *salon : salons) {
         if (!nameSlots.contains(salon))
             nameSlots.insert(salon, ranks.add(salon->name()));
     }
@@ -138,13 +169,35 @@ SalonNameRanks::SalonNameRanks(const QList<EntryModel *> &entries)
 
 void SalonNameRanks::sortNewestSalonFirst(QList<EntryModel *> &entries) const
 {
-    if (entries.size() < 2)
-        return;
-    std::vector<Keyed<EntryModel *>> keyed;
-    keyed.reserve(static_cast<std::size_t>(entries.size()));
-    for (EntryModel *entry : entries)
-        keyed.push_back(Keyed<EntryModel *>{entry, closingTime(entry), m_rankOfSalon.value(entry->salon(), 0)});
-    stableSortInPlace(keyed, keyedPrecedes<EntryModel *>);
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        entries[i] = keyed[static_cast<std::size_t>(i)].item;
+    sortNewestFirstByRank(entries, [](EntryModel *entry) { return entry; },
+                          [this](EntryModel *entry, qsizetype) { return m_rankOfSalon.value(entry->salon(), 0); });
+}
+
+void SalonNameRanks::sortNewestSalonFirst(QList<FIAPResultRecord> &records) const
+{
+    sortNewestFirstByRank(records, [](const FIAPResultRecord &record) { return record.entry; },
+                          [this](const FIAPResultRecord &record, qsizetype) {
+                              return m_rankOfSalon.value(record.entry ? record.entry->salon() : nullptr, 0);
+                          });
+}
+
+ExcludedRecordNameRanks::ExcludedRecordNameRanks(const QHash<QString, QList<FIAPExcludedRecord>> &recordsByKey)
+{
+    CollationRanks ranks;
+    for (const QList<FIAPExcludedRecord> &records : recordsByKey) {
+        for (const FIAPExcludedRecord &record : records)
+            ranks.add(record.salonName);
+    }
+    ranks.rank();
+    m_rankOfName.reserve(ranks.size());
+    for (qsizetype slot = 0; slot < ranks.size(); ++slot)
+        m_rankOfName.insert(ranks.textOf(slot), ranks.rankOf(slot));
+}
+
+void ExcludedRecordNameRanks::sortNewestSalonFirst(QList<FIAPExcludedRecord> &records) const
+{
+    sortNewestFirstByRank(records, [](const FIAPExcludedRecord &record) { return record.entry; },
+                          [this](const FIAPExcludedRecord &record, qsizetype) {
+                              return m_rankOfName.value(record.salonName, 0);
+                          });
 }

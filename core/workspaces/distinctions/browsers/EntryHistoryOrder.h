@@ -35,14 +35,34 @@ void sortEntriesByClosingDate(QList<EntryModel *> &entries);
 void sortFIAPResultRecordsNewestSalonFirst(QList<FIAPResultRecord> &records);
 void sortExcludedRecords(QList<FIAPExcludedRecord> &records);
 
-// The sort of the entry salon-date order over salon name ranks made once for many sorts (the
-// group builders rank every salon of their input before sorting each group).
+// The sorts of the entry salon-date order over salon name ranks made once for many sorts (the
+// group builders rank every salon of their input before sorting each group). They order exactly
+// as the sorts above.
 class SalonNameRanks
 {
 public:
     explicit SalonNameRanks(const QList<EntryModel *> &entries);
+    // Every salon of the records' entries, in every list.
+    explicit SalonNameRanks(const QHash<QString, QList<FIAPResultRecord>> &recordsByKey);
     void sortNewestSalonFirst(QList<EntryModel *> &entries) const;
+    // As sortFIAPResultRecordsNewestSalonFirst, for records whose salons were ranked.
+    void sortNewestSalonFirst(QList<FIAPResultRecord> &records) const;
 
 private:
+    void rankSalons(const QList<const SalonModel *> &salons);
+
     QHash<const SalonModel *, int> m_rankOfSalon;
+};
+
+// The excluded records' order (excludedRecordPrecedes) over the ranks of every record's salonName
+// in every list, made once for many sorts.
+class ExcludedRecordNameRanks
+{
+public:
+    explicit ExcludedRecordNameRanks(const QHash<QString, QList<FIAPExcludedRecord>> &recordsByKey);
+    // As sortExcludedRecords, for records whose names were ranked.
+    void sortNewestSalonFirst(QList<FIAPExcludedRecord> &records) const;
+
+private:
+    QHash<QString, int> m_rankOfName;
 };

@@ -34,3 +34,12 @@ QHash<QString, QList<FIAPExcludedRecord>> groupExcludedRecordsByImageKey(const Q
 // records sorted stably.
 QList<FIAPImageRecordGroup> makeFIAPImageRecordGroups(const QHash<QString, QList<FIAPResultRecord>> &recordsByImage);
 QList<FIAPExcludedImageGroup> makeFIAPExcludedImageGroups(const QHash<QString, QList<FIAPExcludedRecord>> &recordsByKey);
+
+// The same groups with each group's records still in the map's order, for a caller that puts a
+// group's records in order only when it shows them (sortFIAPGroupRecords).
+QList<FIAPImageRecordGroup> makeUnsortedFIAPImageRecordGroups(const QHash<QString, QList<FIAPResultRecord>> &recordsByImage);
+QList<FIAPExcludedImageGroup> makeUnsortedFIAPExcludedImageGroups(const QHash<QString, QList<FIAPExcludedRecord>> &recordsByKey);
+
+// Sorts one group's records stably as the builders above do.
+void sortFIAPGroupRecords(FIAPImageRecordGroup &group);
+void sortFIAPGroupRecords(FIAPExcludedImageGroup &group);

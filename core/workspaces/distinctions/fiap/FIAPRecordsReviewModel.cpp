@@ -24,14 +24,33 @@ std::optional<QString> reconciled(const QList<Group> &groups, const std::optiona
     return groups.front().id;
 }
 
+// Puts the records of the group at `index` in order, once.
 template <typename Group>
-const Group *findGroup(const QList<Group> &groups, const std::optional<QString> &selected)
+const Group &sortedGroup(QList<Group> &groups, std::vector<bool> &sorted, qsizetype index)
+{
+    if (!sorted[std::size_t(index)]) {
+        sortFIAPGroupRecords(groups[index]);
+        sorted[std::size_t(index)] = true;
+    }
+    return groups.at(index);
+}
+
+template <typename Group>
+const QList<Group> &sortedGroups(QList<Group> &groups, std::vector<bool> &sorted)
+{
+    for (qsizetype index = 0; index < groups.size(); ++index)
+        sortedGroup(groups, sorted, index);
+    return groups;
+}
+
+template <typename Group>
+const Group *findGroup(QList<Group> &groups, std::vector<bool> &sorted, const std::optional<QString> &selected)
 {
     if (!selected)
         return nullptr;
-    for (const Group &group : groups) {
-        if (group.id == *selected)
-            return &group;
+    for (qsizetype index = 0; index < groups.size(); ++index) {
+        if (groups.at(index).id == *selected)
+            return &sortedGroup(groups, sorted, index);
     }
     return nullptr;
 }
@@ -60,12 +79,24 @@ std::optional<QByteArray> thumbnailOfFirst(const QList<Record> &records)
 FIAPRecordsReviewModel::FIAPRecordsReviewModel(const QList<FIAPResultRecord> &statusRecords, const FIAPAudit &audit)
     : m_validationMessages(audit.validationMessages), m_eligibleCount(statusRecords.size())
 {
-    m_eligibleGroups = makeFIAPImageRecordGroups(groupFIAPResultRecordsByImageID(statusRecords));
+    m_eligibleGroups = makeUnsortedFIAPImageRecordGroups(groupFIAPResultRecordsByImageID(statusRecords));
     sortGroupsByImageTitle(m_eligibleGroups);
+    m_eligibleSorted.assign(std::size_t(m_eligibleGroups.size()), false);
     const QList<FIAPExcludedRecord> excluded = patronisedExcludedRecords(audit);
     m_excludedCount = excluded.size();
-    m_excludedGroups = makeFIAPExcludedImageGroups(groupExcludedRecordsByImageKey(excluded));
+    m_excludedGroups = makeUnsortedFIAPExcludedImageGroups(groupExcludedRecordsByImageKey(excluded));
     sortGroupsByImageTitle(m_excludedGroups);
+    m_excludedSorted.assign(std::size_t(m_excludedGroups.size()), false);
+}
+
+const QList<FIAPImageRecordGroup> &FIAPRecordsReviewModel::eligibleGroups() const
+{
+    return sortedGroups(m_eligibleGroups, m_eligibleSorted);
+}
+
+const QList<FIAPExcludedImageGroup> &FIAPRecordsReviewModel::excludedGroups() const
+{
+    return sortedGroups(m_excludedGroups, m_excludedSorted);
 }
 
 QList<FIAPExcludedRecord> FIAPRecordsReviewModel::patronisedExcludedRecords(const FIAPAudit &audit)
@@ -105,12 +136,12 @@ FIAPRecordsReviewModel::Selections FIAPRecordsReviewModel::reconcileSelections(c
 
 const FIAPImageRecordGroup *FIAPRecordsReviewModel::shownEligibleGroup(const std::optional<QString> &selectedImageID) const
 {
-    return findGroup(m_eligibleGroups, selectedImageID);
+    return findGroup(m_eligibleGroups, m_eligibleSorted, selectedImageID);
 }
 
 const FIAPExcludedImageGroup *FIAPRecordsReviewModel::shownExcludedGroup(const std::optional<QString> &selectedImageID) const
 {
-    return findGroup(m_excludedGroups, selectedImageID);
+    return findGroup(m_excludedGroups, m_excludedSorted, selectedImageID);
 }
 
 namespace FIAPRecordsReview {

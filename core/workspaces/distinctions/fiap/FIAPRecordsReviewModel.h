@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "engines/FIAPAudit.h"
 #include "engines/FIAPResultRecord.h"
@@ -32,8 +33,14 @@ public:
     // The audit's excluded records whose entry has a salon with FIAP patronage, in order.
     static QList<FIAPExcludedRecord> patronisedExcludedRecords(const FIAPAudit &audit);
 
-    const QList<FIAPImageRecordGroup> &eligibleGroups() const { return m_eligibleGroups; }
-    const QList<FIAPExcludedImageGroup> &excludedGroups() const { return m_excludedGroups; }
+    // The groups in the image-title order, each with its records in order.
+    const QList<FIAPImageRecordGroup> &eligibleGroups() const;
+    const QList<FIAPExcludedImageGroup> &excludedGroups() const;
+    // The same groups in the same order for what an image list shows of each (id, title, number
+    // of records, image): a group's records are put in order only when the group is shown, so
+    // here they may not be yet.
+    const QList<FIAPImageRecordGroup> &listedEligibleGroups() const { return m_eligibleGroups; }
+    const QList<FIAPExcludedImageGroup> &listedExcludedGroups() const { return m_excludedGroups; }
     const QList<FIAPValidationMessage> &validationMessages() const { return m_validationMessages; }
 
     // Results, not images.
@@ -56,8 +63,12 @@ public:
     const FIAPExcludedImageGroup *shownExcludedGroup(const std::optional<QString> &selectedImageID) const;
 
 private:
-    QList<FIAPImageRecordGroup> m_eligibleGroups;
-    QList<FIAPExcludedImageGroup> m_excludedGroups;
+    // The groups, whose records are sorted on first reading (the flags say which are): a review
+    // shows one group's records at a time.
+    mutable QList<FIAPImageRecordGroup> m_eligibleGroups;
+    mutable QList<FIAPExcludedImageGroup> m_excludedGroups;
+    mutable std::vector<bool> m_eligibleSorted;
+    mutable std::vector<bool> m_excludedSorted;
     QList<FIAPValidationMessage> m_validationMessages;
     qint64 m_eligibleCount = 0;
     qint64 m_excludedCount = 0;

@@ -6,11 +6,12 @@
 #include <optional>
 
 #include "models/EntryModel.h"
+#include "models/EntryStatusLookup.h"
 #include "models/SalonModel.h"
 
 std::optional<EntryStatus> knownStatus(const EntryModel &entry)
 {
-    return fromRawValue<EntryStatus>(entry.statusValue());
+    return entryStatusFromRawValue(entry.statusValue());
 }
 
 bool isJudged(const EntryModel &entry)

@@ -547,6 +547,57 @@ TEST_F(DistinctionsViewTest, TheLeagueTableOpensAnImageFromTheKeyboard)
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::images);
 }
 
+// Each image list of the FIAP review is fitted to its titles when its tab shows: the ideal 270
+// for short titles, the widest 320 when a title needs more, wherever that title stands in the list.
+TEST_F(DistinctionsViewTest, TheFIAPReviewsImageListsAreAsWideAsTheirTitlesNeedWhenTheirTabShows)
+{
+    const auto salon = SalonModel::create({.id = QStringLiteral("S1"), .name = QStringLiteral("Bristol Salon"),
+                                           .closingDate = day(2025, 3, 3), .hasFIAPPatronage = true});
+    const QString longTitle = QStringLiteral("An Unusually Long Title For A Photograph Of Herons At Dawn Over The Levels");
+    struct Case {
+        const char *name;
+        QStringList titles;
+        int width;
+    };
+    const Case cases[] = {
+        {"short titles", {QStringLiteral("Heron"), QStringLiteral("Egret"), QStringLiteral("Ibis")}, 270},
+        {"a long title first", {longTitle, QStringLiteral("Egret"), QStringLiteral("Ibis")}, 320},
+        {"a long title last", {QStringLiteral("Heron"), QStringLiteral("Egret"), longTitle}, 320},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::shared_ptr<ImageModel>> images;
+        std::vector<std::shared_ptr<EntryModel>> entries;
+        QList<FIAPResultRecord> eligible;
+        FIAPAudit audit;
+        for (qsizetype i = 0; i < c.titles.size(); ++i) {
+            const QString id = QStringLiteral("I%1").arg(i);
+            images.push_back(ImageModel::create({.id = id, .title = c.titles[i]}));
+            for (const QString &status : {QStringLiteral("Acceptance"), QStringLiteral("Rejected")}) {
+                entries.push_back(EntryModel::create({.id = id + status, .statusValue = status,
+                                                      .image = images.back().get(), .salon = salon.get()}));
+            }
+            FIAPResultRecord record;
+            record.entry = entries.at(entries.size() - 2).get();
+            record.imageID = id;
+            record.imageTitle = c.titles[i];
+            eligible.append(record);
+            audit.excludedRecords.append({entries.back().get(), c.titles[i], salon->name(),
+                                          FIAPExclusionReason::notAccepted});
+        }
+        SceneStorage scenes(QStringLiteral("main"), app.folder.filePath(QStringLiteral("lists.ini")));
+        FIAPEmbeddedRecordsReview review(eligible, audit, scenes, app.navigation);
+        review.resize(1100, 500);
+        review.show();
+        QCoreApplication::processEvents();
+        const auto paneOf = [](ImageRowListView *list) { return list->parentWidget()->parentWidget(); };
+        EXPECT_EQ(paneOf(review.eligibleList())->width(), c.width);
+        review.selectTab(FIAPEmbeddedReviewTab::excluded);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(paneOf(review.excludedList())->width(), c.width);
+    }
+}
+
 TEST_F(DistinctionsViewTest, TheFIAPReviewTablesSayWhatADoubleClickOpensOnlyOverTheCellThatOpensIt)
 {
     const auto salon = SalonModel::create({.id = QStringLiteral("S1"), .name = QStringLiteral("Bristol Salon"),

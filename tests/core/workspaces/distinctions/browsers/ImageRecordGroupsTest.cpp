@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/engines/FederationTestRecords.h"
 #include "support/TestSupport.h"
 #include "workspaces/distinctions/fiap/FIAPRecordGroups.h"
@@ -115,4 +117,70 @@ TEST(ImageRecordGroups, ExcludedRecordsWithoutImageFormAGroupEach)
     EXPECT_EQ(groups[0].id, QStringLiteral("missing-image-l1"));
     EXPECT_EQ(groups[1].id, QStringLiteral("missing-image-l2"));
     EXPECT_EQ(groups[2].id, QStringLiteral("img"));
+}
+
+// The builders rank the salon names of all their groups at once; each group must still come out
+// exactly as sorting it alone orders it: newest salon first, equal instants by name ignoring case,
+// names alike apart from case and records without a salon or a closing date in their given order.
+TEST(ImageRecordGroups, FIAPGroupsSortedTogetherKeepTheOrderOfEachGroupSortedAlone)
+{
+    TestRecords records;
+    const QDateTime spring = utc(2025, 4, 4);
+    QList<SalonModel *> salons{
+        records.salon({.name = QStringLiteral("Beta"), .closingDate = spring}),
+        records.salon({.name = QStringLiteral("alpha"), .closingDate = spring}),
+        records.salon({.name = QStringLiteral("beta"), .closingDate = spring}),
+        records.salon({.name = QStringLiteral("\u00C9rable"), .closingDate = spring}),
+        records.salon({.name = QStringLiteral("Zeta"), .closingDate = utc(2025, 9, 1)}),
+        records.salon({.name = QStringLiteral("Erable"), .closingDate = utc(2024, 1, 2)}),
+        records.salon({.name = QStringLiteral("Gamma")}),
+        nullptr,
+    };
+    // Three groups, each visiting the salons in its own order; names that only other groups use
+    // sit between theirs in the shared ranking.
+    const QList<QList<int>> visits{{2, 0, 7, 3, 1, 6, 4, 5, 0}, {6, 3, 2}, {5, 1, 7, 0}};
+    QHash<QString, QList<FIAPResultRecord>> byImage;
+    QHash<QString, QList<FIAPExcludedRecord>> excludedByKey;
+    int serial = 0;
+    for (qsizetype group = 0; group < visits.size(); ++group) {
+        const QString key = QStringLiteral("img-%1").arg(group);
+        for (int salon : visits[group]) {
+            EntryModel *entry =
+                records.entry({.id = QStringLiteral("e%1").arg(serial++), .salon = salons[salon]});
+            FIAPResultRecord result;
+            result.entry = entry;
+            result.imageID = key;
+            byImage[key].append(result);
+            const QString shownName = salons[salon] ? salons[salon]->name() : QStringLiteral("No salon");
+            excludedByKey[key].append({entry, key, shownName, FIAPExclusionReason::notAccepted});
+        }
+    }
+    const auto entriesOf = [](const auto &list) {
+        QStringList ids;
+        for (const auto &record : list)
+            ids << record.entry->id();
+        return ids;
+    };
+
+    const QList<FIAPImageRecordGroup> groups = makeFIAPImageRecordGroups(byImage);
+    ASSERT_EQ(groups.size(), visits.size());
+    for (const FIAPImageRecordGroup &group : groups) {
+        QList<FIAPResultRecord> alone = byImage.value(group.id);
+        sortFIAPResultRecordsNewestSalonFirst(alone);
+        EXPECT_EQ(entriesOf(group.records), entriesOf(alone)) << group.id.toStdString();
+    }
+    const QList<FIAPExcludedImageGroup> excluded = makeFIAPExcludedImageGroups(excludedByKey);
+    ASSERT_EQ(excluded.size(), visits.size());
+    for (const FIAPExcludedImageGroup &group : excluded) {
+        QList<FIAPExcludedRecord> alone = excludedByKey.value(group.id);
+        sortExcludedRecords(alone);
+        EXPECT_EQ(entriesOf(group.records), entriesOf(alone)) << group.id.toStdString();
+    }
+    // The first group in full: Zeta; the spring salons alpha, then beta, Beta and Beta again as
+    // given, then Érable; Erable of 2024; last, with no date, the record without a salon (no name)
+    // before Gamma.
+    const auto first = std::find_if(groups.cbegin(), groups.cend(),
+                                    [](const FIAPImageRecordGroup &group) { return group.id == u"img-0"; });
+    ASSERT_NE(first, groups.cend());
+    EXPECT_EQ(entriesOf(first->records), (QStringList{"e6", "e4", "e0", "e1", "e8", "e3", "e7", "e2", "e5"}));
 }

@@ -106,3 +106,57 @@ TEST(FIAPRecordsReview, ThumbnailAndImageToOpenComeFromTheRecords)
                                   QStringLiteral("apple"), QStringLiteral("Check"), {QStringLiteral("first"), QStringLiteral("second")}};
     EXPECT_EQ(FIAPRecordsReview::validationCells(message), (QStringList{"apple", "Warning", "Check", "first"}));
 }
+
+// A group's records are put in order when the group is first read, whichever way it is read
+// first: as the group a history shows, or with all groups; the lists of groups show the same
+// groups in the same order either way.
+TEST(FIAPRecordsReview, AGroupShownFirstHasItsRecordsInOrderAsAmongAllGroups)
+{
+    ReviewFixture f;
+    SalonModel *older = f.records.salon({.name = QStringLiteral("older"), .closingDate = utc(2024, 2, 2),
+                                         .hasFIAPPatronage = true});
+    SalonModel *newer = f.records.salon({.name = QStringLiteral("Newer"), .closingDate = utc(2026, 2, 2),
+                                         .hasFIAPPatronage = true});
+    SalonModel *sameDay = f.records.salon({.name = QStringLiteral("a salon"), .closingDate = utc(2025, 2, 2),
+                                           .hasFIAPPatronage = true});
+    QList<FIAPResultRecord> status;
+    FIAPAudit audit;
+    for (ImageModel *image : {f.zebra, f.apple}) {
+        for (SalonModel *salon : {older, f.fiapSalon, newer, sameDay}) {
+            FIAPResultRecord record = f.eligible(image);
+            record.entry->setSalon(salon);
+            status.append(record);
+            audit.excludedRecords.append(f.excluded(image, salon, FIAPExclusionReason::notAccepted));
+        }
+    }
+    const auto salonsOf = [](const auto &records) {
+        QStringList names;
+        for (const auto &record : records)
+            names << record.entry->salon()->name();
+        return names;
+    };
+    const QStringList newestFirst{"Newer", "a salon", "FIAP salon", "older"};
+    using Selections = FIAPRecordsReviewModel::Selections;
+    const Selections chosen{QStringLiteral("zebra"), QStringLiteral("apple")};
+
+    const FIAPRecordsReviewModel shownFirst(status, audit);
+    EXPECT_EQ(shownFirst.reconcileSelections(chosen), chosen);
+    EXPECT_EQ(salonsOf(shownFirst.shownEligibleGroup(QStringLiteral("zebra"))->records), newestFirst);
+    EXPECT_EQ(salonsOf(shownFirst.shownExcludedGroup(QStringLiteral("apple"))->records), newestFirst);
+
+    const FIAPRecordsReviewModel readWhole(status, audit);
+    for (const FIAPImageRecordGroup &group : readWhole.eligibleGroups())
+        EXPECT_EQ(salonsOf(group.records), newestFirst) << group.id.toStdString();
+    for (const FIAPExcludedImageGroup &group : readWhole.excludedGroups())
+        EXPECT_EQ(salonsOf(group.records), newestFirst) << group.id.toStdString();
+    EXPECT_EQ(salonsOf(readWhole.shownEligibleGroup(QStringLiteral("apple"))->records), newestFirst);
+
+    const auto idsOf = [](const auto &groups) {
+        QStringList ids;
+        for (const auto &group : groups)
+            ids << group.id + u':' + group.imageTitle + u':' + QString::number(group.records.size());
+        return ids;
+    };
+    EXPECT_EQ(idsOf(shownFirst.listedEligibleGroups()), idsOf(readWhole.eligibleGroups()));
+    EXPECT_EQ(idsOf(shownFirst.listedExcludedGroups()), idsOf(readWhole.excludedGroups()));
+}
