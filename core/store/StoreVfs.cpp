@@ -51,6 +51,12 @@ struct FileState {
     int fills = 0;
     int bypassing = 0;
 
+    // A database file's rollback journal that gathers its writes, and that journal's database:
+    // what the journal gathered reaches it before any write reaches the database file, so that
+    // the file never holds a page whose earlier bytes the journal on disk lacks.
+    sqlite3_file *journal = nullptr;
+    FileState *database = nullptr;
+
     // Writes gathered while combining: `gathered` bytes that belong at `gatheredStart`.
     bool combinesWrites = false;
     std::vector<char> writes;
@@ -67,9 +73,34 @@ struct StoreFile {
     sqlite3_file base;
     sqlite3_file *real;
     FileState *state;
+    // The name SQLite opened a database file with; null for other files.
+    const char *databaseName;
 };
 
 sqlite3_vfs *realVfs = nullptr;
+
+// The database files that combine their writes now, by the name SQLite opened them with: the
+// rollback journal a transaction of theirs opens combines its writes too.
+std::mutex combiningMutex;
+std::vector<std::pair<const char *, sqlite3_file *>> combiningDatabases;
+
+void setCombining(const char *databaseName, sqlite3_file *database)
+{
+    const std::lock_guard lock(combiningMutex);
+    std::erase_if(combiningDatabases, [databaseName](const auto &entry) { return entry.first == databaseName; });
+    if (database)
+        combiningDatabases.emplace_back(databaseName, database);
+}
+
+sqlite3_file *combiningDatabase(const char *databaseName)
+{
+    const std::lock_guard lock(combiningMutex);
+    for (const auto &[name, database] : combiningDatabases) {
+        if (name == databaseName)
+            return database;
+    }
+    return nullptr;
+}
 
 StoreFile *ours(sqlite3_file *file)
 {
@@ -89,13 +120,24 @@ const sqlite3_io_methods &realMethods(sqlite3_file *file)
 // Sends what was gathered on to the file. Bytes that could not be written stay gathered: some
 // calls that send them ignore the outcome (SQLite's file control hints), and the next call that
 // needs them written tries again and reports the failure.
+int sendGathered(sqlite3_file *file);
+
+// Writes bytes to the file itself, after what its journal gathered.
+int writeThrough(sqlite3_file *file, const void *bytes, int amount, sqlite3_int64 offset)
+{
+    if (sqlite3_file *journal = ours(file)->state->journal) {
+        if (const int sent = sendGathered(journal); sent != SQLITE_OK)
+            return sent;
+    }
+    return realMethods(file).xWrite(real(file), bytes, amount, offset);
+}
+
 int sendGathered(sqlite3_file *file)
 {
     FileState &state = *ours(file)->state;
     if (state.gathered == 0)
         return SQLITE_OK;
-    const int written =
-        realMethods(file).xWrite(real(file), state.writes.data(), state.gathered, state.gatheredStart);
+    const int written = writeThrough(file, state.writes.data(), state.gathered, state.gatheredStart);
     if (written == SQLITE_OK)
         state.gathered = 0;
     return written;
@@ -105,6 +147,14 @@ int closeFile(sqlite3_file *file)
 {
     StoreFile *handle = ours(file);
     const int sent = handle->state ? sendGathered(file) : SQLITE_OK;
+    if (handle->databaseName)
+        setCombining(handle->databaseName, nullptr);
+    if (FileState *state = handle->state) {
+        if (state->database)
+            state->database->journal = nullptr;
+        if (state->journal)
+            ours(state->journal)->state->database = nullptr;
+    }
     int result = handle->real->pMethods ? handle->real->pMethods->xClose(handle->real) : SQLITE_OK;
     if (result == SQLITE_OK)
         result = sent;
@@ -206,7 +256,7 @@ int writeFile(sqlite3_file *file, const void *bytes, int amount, sqlite3_int64 o
     FileState &state = *ours(file)->state;
     state.drop();
     if (!state.combinesWrites)
-        return realMethods(file).xWrite(real(file), bytes, amount, offset);
+        return writeThrough(file, bytes, amount, offset);
     // A write that carries on from the gathered ones joins them while there is room; any other
     // first sends them on, so that the file receives every byte in the order it was written.
     if (state.gathered > 0 && offset == state.gatheredStart + state.gathered &&
@@ -218,7 +268,7 @@ int writeFile(sqlite3_file *file, const void *bytes, int amount, sqlite3_int64 o
     if (const int sent = sendGathered(file); sent != SQLITE_OK)
         return sent;
     if (amount >= combinedWriteSize)
-        return realMethods(file).xWrite(real(file), bytes, amount, offset);
+        return writeThrough(file, bytes, amount, offset);
     std::memcpy(state.writes.data(), bytes, std::size_t(amount));
     state.gatheredStart = offset;
     state.gathered = amount;
@@ -227,7 +277,12 @@ int writeFile(sqlite3_file *file, const void *bytes, int amount, sqlite3_int64 o
 
 int truncateFile(sqlite3_file *file, sqlite3_int64 size)
 {
-    ours(file)->state->drop();
+    FileState &state = *ours(file)->state;
+    state.drop();
+    if (state.journal) {
+        if (const int sent = sendGathered(state.journal); sent != SQLITE_OK)
+            return sent;
+    }
     if (const int sent = sendGathered(file); sent != SQLITE_OK)
         return sent;
     return realMethods(file).xTruncate(real(file), size);
@@ -268,23 +323,33 @@ int checkReservedLock(sqlite3_file *file, int *reserved)
     return realMethods(file).xCheckReservedLock(real(file), reserved);
 }
 
+int startCombining(FileState &state)
+{
+    try {
+        state.writes.resize(std::size_t(combinedWriteSize));
+    } catch (const std::bad_alloc &) {
+        return SQLITE_NOMEM;
+    }
+    state.combinesWrites = true;
+    return SQLITE_OK;
+}
+
 int fileControl(sqlite3_file *file, int operation, void *argument)
 {
     FileState &state = *ours(file)->state;
     if (operation == combineWritesControl) {
-        // Only the database file gathers writes; the buffer is kept only while it does, and
+        // It is turned on for a database file, and through it for the rollback journals its
+        // transactions open from then on; the buffer is kept only while the file gathers, and
         // until what it holds is written.
         if (*static_cast<int *>(argument) != 0) {
             if (!state.isDatabase)
                 return SQLITE_NOTFOUND;
-            try {
-                state.writes.resize(std::size_t(combinedWriteSize));
-            } catch (const std::bad_alloc &) {
-                return SQLITE_NOMEM;
-            }
-            state.combinesWrites = true;
+            if (const int started = startCombining(state); started != SQLITE_OK)
+                return started;
+            setCombining(ours(file)->databaseName, file);
             return SQLITE_OK;
         }
+        setCombining(ours(file)->databaseName, nullptr);
         if (const int sent = sendGathered(file); sent != SQLITE_OK)
             return sent;
         state.combinesWrites = false;
@@ -417,6 +482,7 @@ int openFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int
     StoreFile *handle = ours(file);
     handle->real = reinterpret_cast<sqlite3_file *>(handle + 1);
     handle->state = nullptr;
+    handle->databaseName = nullptr;
     const int opened = realVfs->xOpen(realVfs, name, handle->real, flags, outFlags);
     // SQLite closes a file whose methods are set, even when opening it failed.
     if (!handle->real->pMethods) {
@@ -431,6 +497,18 @@ int openFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int
     }
     handle->state->isDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     handle->state->readsAhead = handle->state->isDatabase && (flags & SQLITE_OPEN_READONLY) != 0;
+    if (handle->state->isDatabase)
+        handle->databaseName = name;
+    // A rollback journal is written from start to end, three writes for each page it keeps (its
+    // number, its bytes, their checksum): those of a database that combines its writes are
+    // gathered the same way. Without its buffer it writes page by page, which is only slower.
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && name) {
+        sqlite3_file *database = combiningDatabase(sqlite3_filename_database(name));
+        if (database && startCombining(*handle->state) == SQLITE_OK) {
+            handle->state->database = ours(database)->state;
+            ours(database)->state->journal = file;
+        }
+    }
     file->pMethods = &storeMethods;
     return opened;
 }

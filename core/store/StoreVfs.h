@@ -18,7 +18,9 @@
 // SQLite writes one page per system call, and the system keeps pages written one by one as small
 // pieces, slow both to take and to put on the disk. Pages written one after another into the file
 // are gathered into one write of up to 64 KB (SQLite's own layer takes less than 128 KB in one
-// write). What is gathered reaches the file, in the order
+// write). The rollback journal of each transaction it begins while combining is gathered the same
+// way: a restore over a full store keeps every page it reuses there, in three writes a page. What
+// is gathered reaches the file, in the order
 // SQLite wrote it, before anything that could see the difference: a read of those bytes, a
 // question about the file's size, a truncation, a sync, any file control (SQLite sends one before
 // it commits), an unlock and the file's closing. The file's bytes are therefore always those
@@ -39,8 +41,9 @@ constexpr int blockCount = 8;
 constexpr int combinedWriteSize = 64 * 1024;
 
 // Turns the combining of writes to the main database file of a connection opened through the
-// layer on or off (turning it off sends on what is gathered). False when the connection's file is
-// not the layer's, or what was gathered could not be written.
+// layer on or off (turning it off sends on what is gathered), and with it that of the rollback
+// journals its transactions open from then on. False when the connection's file is not the
+// layer's, or what was gathered could not be written.
 bool combineWrites(sqlite3 *connection, bool on);
 
 } // namespace StoreVfs

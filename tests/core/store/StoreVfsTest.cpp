@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -284,4 +285,75 @@ TEST(StoreVfs, EachCommitReachesTheFileWhileWritesStayCombined)
     ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     EXPECT_FALSE(StoreVfs::combineWrites(plain, true));
     sqlite3_close(plain);
+}
+
+namespace {
+
+// The database file and its rollback journal as they are on disk at the moment a transaction
+// would commit, copied under other names.
+struct FilesBeforeCommit {
+    QString path;
+    QString copy;
+    bool copied = false;
+};
+
+const char *const everyRow = "SELECT group_concat(id || ':' || hex(bytes), ' ') FROM blob";
+
+// A short stand-in for megabytes of text, so that a failure prints a line.
+QString digest(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+int copyBeforeCommit(void *context)
+{
+    auto *files = static_cast<FilesBeforeCommit *>(context);
+    files->copied = QFile::exists(files->path + u"-journal"_s)
+                    && QFile::copy(files->path + u"-journal"_s, files->copy + u"-journal"_s)
+                    && QFile::copy(files->path, files->copy);
+    return 0;
+}
+
+} // namespace
+
+// A transaction that replaces a file's contents with a cache far too small for them writes pages
+// into the file long before it commits, each time after the journal that keeps their earlier
+// bytes. With that journal's writes gathered too, the file on disk at any of those moments, left
+// by a program that stopped there, still goes back to its last commit, with and without syncs.
+TEST(StoreVfs, AFileStoppedBeforeItsCommitGoesBackToTheLastOneWhileItsJournalIsCombined)
+{
+    for (const char *synchronous : {"PRAGMA synchronous = OFF", "PRAGMA synchronous = FULL"}) {
+        SCOPED_TRACE(synchronous);
+        QTemporaryDir folder;
+        FilesBeforeCommit files{folder.filePath(u"store.db"_s), folder.filePath(u"stopped.db"_s)};
+        QFile(files.path).open(QIODevice::WriteOnly);
+        QString committed;
+        {
+            SqliteDatabase writer(files.path, SqliteDatabase::Mode::readWrite);
+            writer.execute("PRAGMA journal_mode = DELETE", operation);
+            writer.execute(synchronous, operation);
+            writer.execute("PRAGMA cache_size = 8", operation);
+            writer.execute("CREATE TABLE blob (id INTEGER PRIMARY KEY, bytes BLOB NOT NULL)", operation);
+            writer.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                           "INSERT INTO blob SELECT i, randomblob(20000 + i * 997) FROM n",
+                           operation);
+            committed = digest(writer.queryText(everyRow, operation));
+            ASSERT_TRUE(StoreVfs::combineWrites(writer.handle(), true));
+            sqlite3_commit_hook(writer.handle(), copyBeforeCommit, &files);
+            // Every page is kept in the journal and written anew; the photographs' pages of a
+            // restore are freed and taken again within its transaction in the same way.
+            writer.execute("BEGIN", operation);
+            writer.execute("DELETE FROM blob", operation);
+            writer.execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                           "INSERT INTO blob SELECT i, randomblob(20000 + i * 991) FROM n",
+                           operation);
+            writer.execute("COMMIT", operation);
+            sqlite3_commit_hook(writer.handle(), nullptr, nullptr);
+            EXPECT_TRUE(StoreVfs::combineWrites(writer.handle(), false));
+        }
+        ASSERT_TRUE(files.copied);
+        SqlProbe stopped(files.copy);
+        EXPECT_EQ(digest(stopped.text(everyRow)), committed);
+        EXPECT_EQ(stopped.text("PRAGMA integrity_check"), u"ok"_s);
+    }
 }
