@@ -28,9 +28,10 @@ constexpr int combineWritesControl = 4150601;
 // The state of one open file: its read-ahead blocks and, while they are combined, its gathered
 // writes.
 struct FileState {
-    // Only the database file itself is read ahead, and only by read-only connections; journals
-    // and logs go straight through.
+    // Only the database file itself is read ahead, by read-only connections and while a
+    // connection combines its writes; journals and logs go straight through.
     bool isDatabase = false;
+    bool readOnly = false;
     bool readsAhead = false;
     // Left uninitialised: every byte served is first read into it, and a small file touches only
     // the pages it fills (zeroing all of it would fault in its 2 MB at every opening).
@@ -66,6 +67,14 @@ struct FileState {
     FileState() { drop(); }
 
     void drop() { std::fill(std::begin(blockStart), std::end(blockStart), -1); }
+    // Drops the blocks that hold any of `amount` bytes at `offset`.
+    void dropBlocksOf(sqlite3_int64 offset, int amount)
+    {
+        for (sqlite3_int64 &start : blockStart) {
+            if (start >= 0 && start < offset + amount && offset < start + blockSize)
+                start = -1;
+        }
+    }
 };
 
 // Our file object, followed in the same allocation by the file object of SQLite's own layer.
@@ -173,6 +182,10 @@ bool fillBlock(sqlite3_file *file, FileState &state, int slot, sqlite3_int64 sta
     const int fill = int(std::min<sqlite3_int64>(blockSize, size - start));
     if (fill < needed)
         return false;
+    // Bytes still gathered for the block's stretch are written before it is read.
+    if (state.gathered > 0 && state.gatheredStart < start + fill && start < state.gatheredStart + state.gathered
+        && sendGathered(file) != SQLITE_OK)
+        return false;
     if (!state.blocks)
         state.blocks = std::make_unique_for_overwrite<char[]>(std::size_t(blockSize) * blockCount);
     state.blockStart[slot] = -1;
@@ -254,7 +267,7 @@ int readFile(sqlite3_file *file, void *out, int amount, sqlite3_int64 offset)
 int writeFile(sqlite3_file *file, const void *bytes, int amount, sqlite3_int64 offset)
 {
     FileState &state = *ours(file)->state;
-    state.drop();
+    state.dropBlocksOf(offset, amount);
     if (!state.combinesWrites)
         return writeThrough(file, bytes, amount, offset);
     // A write that carries on from the gathered ones joins them while there is room; any other
@@ -347,11 +360,16 @@ int fileControl(sqlite3_file *file, int operation, void *argument)
             if (const int started = startCombining(state); started != SQLITE_OK)
                 return started;
             setCombining(ours(file)->databaseName, file);
+            // While it writes the file anew, the connection reads the pages it replaces (into
+            // the journal) and the chains of those it frees, one after another: in blocks.
+            state.readsAhead = true;
             return SQLITE_OK;
         }
         setCombining(ours(file)->databaseName, nullptr);
         if (const int sent = sendGathered(file); sent != SQLITE_OK)
             return sent;
+        state.readsAhead = state.readOnly;
+        state.drop();
         state.combinesWrites = false;
         std::vector<char>().swap(state.writes);
         return SQLITE_OK;
@@ -496,7 +514,8 @@ int openFile(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int
         return SQLITE_NOMEM;
     }
     handle->state->isDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    handle->state->readsAhead = handle->state->isDatabase && (flags & SQLITE_OPEN_READONLY) != 0;
+    handle->state->readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    handle->state->readsAhead = handle->state->isDatabase && handle->state->readOnly;
     if (handle->state->isDatabase)
         handle->databaseName = name;
     // A rollback journal is written from start to end, three writes for each page it keeps (its

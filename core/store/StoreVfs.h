@@ -19,7 +19,9 @@
 // pieces, slow both to take and to put on the disk. Pages written one after another into the file
 // are gathered into one write of up to 64 KB (SQLite's own layer takes less than 128 KB in one
 // write). The rollback journal of each transaction it begins while combining is gathered the same
-// way: a restore over a full store keeps every page it reuses there, in three writes a page. What
+// way: a restore over a full store keeps every page it reuses there, in three writes a page. The
+// pages such a connection reads (those it keeps in the journal, the chains of those it frees) are
+// read in blocks as a read-only connection's are; a write drops the blocks it touches. What
 // is gathered reaches the file, in the order
 // SQLite wrote it, before anything that could see the difference: a read of those bytes, a
 // question about the file's size, a truncation, a sync, any file control (SQLite sends one before
