@@ -91,10 +91,12 @@ private:
     std::function<void()> m_seen;
 };
 
-void addRecords(ModelContext &context)
+void addRecords(ModelContext &context, const QString &imageID = u"IMG-1"_s,
+                const std::optional<QByteArray> &photograph = std::nullopt)
 {
     const QDateTime when(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
-    auto image = ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .dateAdded = when});
+    auto image =
+        ImageModel::create({.id = imageID, .title = u"Dawn"_s, .thumbnailData = photograph, .dateAdded = when});
     auto salon =
         SalonModel::create({.id = u"SAL-1"_s, .name = u"Harbour Salon"_s, .countryValue = u"Wales"_s});
     auto entry = EntryModel::create({.id = u"ENT-1"_s,
@@ -285,26 +287,13 @@ TEST(ApplicationStartUp, ThePhotographsAndTheWindowIconFollowTheFirstPaint)
         StoreError error;
         auto current = ModelContainer::open(folders.applicationFolder() + u"/VelorineV2.store"_s, &error);
         ASSERT_TRUE(current);
-        ModelContext &context = current->mainContext();
         QImage picture(QSize(64, 48), QImage::Format_RGB32);
         picture.fill(Qt::darkBlue);
         QByteArray photograph;
         QBuffer buffer(&photograph);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        const QDateTime when(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
-        auto image = ImageModel::create({.id = imageID, .title = u"Dawn"_s, .thumbnailData = photograph, .dateAdded = when});
-        auto salon = SalonModel::create({.id = u"SAL-1"_s, .name = u"Harbour Salon"_s});
-        auto entry = EntryModel::create({.id = u"ENT-1"_s,
-                                         .statusValue = u"Acceptance"_s,
-                                         .imageTypeValue = u"PI"_s,
-                                         .entryDate = when,
-                                         .image = image.get(),
-                                         .salon = salon.get()});
-        context.insert(image);
-        context.insert(salon);
-        context.insert(entry);
-        ASSERT_FALSE(context.save());
+        addRecords(current->mainContext(), imageID, photograph);
     }
     const qint64 decodesBefore = ThumbnailCache::shared().decodeCount();
     VelorineApplication velorine;
