@@ -117,24 +117,26 @@ ModelContext::ModelContext(RecordStore &store, QObject *parent)
     // read: those are read apart meanwhile, while the images and salons are read here.
     m_store.beginReadingEntryFieldValues();
     try {
-        m_store.loadImages([&](qint64 row, ImageModel::Fields &&fields) {
-            auto image = ImageModel::create(std::move(fields));
-            image->m_thumbnailLoaded = false;
-            image->m_storeRow = row;
-            image->m_tracker = this;
-            image->m_entriesPending = true;
-            m_imagePositions->add(row);
-            m_images.push_back(std::move(image));
-        });
+        // The rows are read on a thread of the store's while their records are made here.
+        m_store.loadImagesAndSalons(
+            [&](qint64 row, ImageModel::Fields &&fields) {
+                auto image = ImageModel::create(std::move(fields));
+                image->m_thumbnailLoaded = false;
+                image->m_storeRow = row;
+                image->m_tracker = this;
+                image->m_entriesPending = true;
+                m_imagePositions->add(row);
+                m_images.push_back(std::move(image));
+            },
+            [&](qint64 row, SalonModel::Fields &&fields) {
+                auto salon = SalonModel::create(std::move(fields));
+                salon->m_storeRow = row;
+                salon->m_tracker = this;
+                salon->m_entriesPending = true;
+                m_salonPositions->add(row);
+                m_salons.push_back(std::move(salon));
+            });
         m_imagePositions->finish();
-        m_store.loadSalons([&](qint64 row, SalonModel::Fields &&fields) {
-            auto salon = SalonModel::create(std::move(fields));
-            salon->m_storeRow = row;
-            salon->m_tracker = this;
-            salon->m_entriesPending = true;
-            m_salonPositions->add(row);
-            m_salons.push_back(std::move(salon));
-        });
         m_salonPositions->finish();
     } catch (const StoreError &) {
         endSnapshot(m_store);

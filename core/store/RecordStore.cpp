@@ -2,11 +2,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <sqlite3.h>
 #include <system_error>
 #include <thread>
@@ -546,6 +551,106 @@ void RecordStore::loadSalons(const std::function<void(qint64, SalonModel::Fields
                                                      .ukicpgReference = query.text(19),
                                                      .notes = query.text(20)});
     }
+}
+
+namespace {
+
+// Image and salon rows read on one thread, handed to another in batches of this many rows: small
+// enough that the records of the first are made while the next is read, large enough that the
+// two threads rarely wait for the lock.
+constexpr std::size_t rowsPerBatch = 256;
+
+struct RecordRowsBatch {
+    std::vector<std::pair<qint64, ImageModel::Fields>> images;
+    std::vector<std::pair<qint64, SalonModel::Fields>> salons;
+};
+
+// Thrown into the reading thread's loop when the receiving thread has given up.
+struct RecordRowsReadStopped {};
+
+} // namespace
+
+void RecordStore::loadImagesAndSalons(const std::function<void(qint64, ImageModel::Fields &&)> &receiveImage,
+                                      const std::function<void(qint64, SalonModel::Fields &&)> &receiveSalon)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<RecordRowsBatch> ready;
+    bool finished = false;
+    std::exception_ptr failure;
+    std::atomic<bool> stop = false;
+
+    const auto read = [&] {
+        RecordRowsBatch batch;
+        const auto send = [&] {
+            if (stop)
+                throw RecordRowsReadStopped();
+            if (batch.images.empty() && batch.salons.empty())
+                return;
+            {
+                const std::lock_guard lock(mutex);
+                ready.push_back(std::move(batch));
+            }
+            changed.notify_one();
+            batch = {};
+        };
+        try {
+            loadImages([&](qint64 row, ImageModel::Fields &&fields) {
+                batch.images.emplace_back(row, std::move(fields));
+                if (batch.images.size() == rowsPerBatch)
+                    send();
+            });
+            send();
+            loadSalons([&](qint64 row, SalonModel::Fields &&fields) {
+                batch.salons.emplace_back(row, std::move(fields));
+                if (batch.salons.size() == rowsPerBatch)
+                    send();
+            });
+            send();
+        } catch (const RecordRowsReadStopped &) {
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            failure = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(mutex);
+            finished = true;
+        }
+        changed.notify_one();
+    };
+
+    std::thread reader;
+    try {
+        reader = std::thread(read);
+    } catch (const std::system_error &) {
+        loadImages(receiveImage);
+        loadSalons(receiveSalon);
+        return;
+    }
+    // However this ends (a receiver may throw), the reading thread is stopped and joined before
+    // the connection is used again.
+    const auto stopReader = qScopeGuard([&] {
+        stop = true;
+        reader.join();
+    });
+    for (;;) {
+        RecordRowsBatch batch;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !ready.empty() || finished; });
+            if (ready.empty())
+                break;
+            batch = std::move(ready.front());
+            ready.pop_front();
+        }
+        for (auto &[row, fields] : batch.images)
+            receiveImage(row, std::move(fields));
+        for (auto &[row, fields] : batch.salons)
+            receiveSalon(row, std::move(fields));
+    }
+    const std::lock_guard lock(mutex);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 namespace {

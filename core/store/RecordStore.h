@@ -118,6 +118,14 @@ public:
     // Reads every row of a class in store order (ascending row); thumbnails are not read.
     void loadImages(const std::function<void(qint64 row, ImageModel::Fields &&fields)> &receive);
     void loadSalons(const std::function<void(qint64 row, SalonModel::Fields &&fields)> &receive);
+    // Reads every image row and then every salon row, as loadImages and loadSalons do, through
+    // this connection but on a thread of its own, and hands them to the receivers on the calling
+    // thread in batches as they are read: the caller makes its records from one batch while the
+    // next is read. Nothing else may use the connection until it returns. A failure of the read
+    // or of a receiver stops both and is thrown here, the thread ended. Without a thread to
+    // spare, the rows are read on the calling thread.
+    void loadImagesAndSalons(const std::function<void(qint64 row, ImageModel::Fields &&fields)> &receiveImage,
+                             const std::function<void(qint64 row, SalonModel::Fields &&fields)> &receiveSalon);
     // imageRow and salonRow are 0 when the entry has no image or no salon.
     using EntryReceiver =
         std::function<void(qint64 row, EntryModel::Fields &&fields, qint64 imageRow, qint64 salonRow)>;

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <stdexcept>
+
+#include "core/store/StoreTestSupport.h"
+#include "store/RecordStore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// More rows of each class than one batch of the read apart holds, with gaps in the row numbers.
+constexpr int imageCount = 300;
+constexpr int salonCount = 700;
+
+QString describe(qint64 row, const ImageModel::Fields &image)
+{
+    return u"%1 %2 %3 %4 %5 %6"_s.arg(row)
+        .arg(image.id, image.title, image.originalFilename, image.notes, image.dateAdded.toString(Qt::ISODateWithMs));
+}
+
+QString describe(const std::optional<QDateTime> &date)
+{
+    return date ? date->toString(Qt::ISODateWithMs) : u"none"_s;
+}
+
+QString describe(qint64 row, const SalonModel::Fields &salon)
+{
+    return QStringList{QString::number(row),
+                       salon.id,
+                       salon.name,
+                       salon.countryValue,
+                       describe(salon.closingDate),
+                       describe(salon.judgingDate),
+                       describe(salon.resultsDate),
+                       QString::number(salon.hasFIAPPatronage),
+                       salon.fiapReference,
+                       QString::number(salon.hasPSAPatronage),
+                       salon.psaReference,
+                       QString::number(salon.hasIAAPPatronage),
+                       salon.iaapReference,
+                       salon.iaapTypeValue,
+                       QString::number(salon.hasGPUPatronage),
+                       salon.gpuReference,
+                       QString::number(salon.hasBPEPatronage),
+                       salon.bpeReference,
+                       QString::number(salon.hasUKICPGPatronage),
+                       salon.ukicpgReference,
+                       salon.notes}
+        .join(u'|');
+}
+
+class RecordStoreLoadingTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        auto container = openStore();
+        ModelContext &context = container->mainContext();
+        const QDateTime start(QDate(2019, 3, 1), QTime(12, 0), Qt::UTC);
+        for (int i = 0; i < imageCount; ++i)
+            context.insert(ImageModel::create({.id = u"I%1"_s.arg(i),
+                                               .title = u"Image %1 ☀"_s.arg(i),
+                                               .originalFilename = u"IMG_%1.jpg"_s.arg(i),
+                                               .notes = i % 3 ? QString() : u"noted"_s,
+                                               .dateAdded = start.addSecs(i * 3600)}));
+        for (int i = 0; i < salonCount; ++i) {
+            const std::optional<QDateTime> closing =
+                i % 5 ? std::optional(start.addDays(i)) : std::optional<QDateTime>();
+            context.insert(SalonModel::create({.id = u"S%1"_s.arg(i),
+                                               .name = u"Salon %1"_s.arg(i),
+                                               .countryValue = i % 2 ? u"Serbia"_s : u"India"_s,
+                                               .closingDate = closing,
+                                               .judgingDate = i % 7 ? closing : std::nullopt,
+                                               .resultsDate = i % 4 ? std::nullopt : closing,
+                                               .hasFIAPPatronage = i % 2 == 0,
+                                               .fiapReference = i % 2 ? QString() : u"%1/2019"_s.arg(i),
+                                               .hasPSAPatronage = i % 3 == 0,
+                                               .psaReference = u"P%1"_s.arg(i),
+                                               .hasIAAPPatronage = i % 4 == 0,
+                                               .iaapReference = u"A%1"_s.arg(i),
+                                               .iaapTypeValue = i % 4 ? QString() : u"Circuit"_s,
+                                               .hasGPUPatronage = i % 5 == 0,
+                                               .gpuReference = u"G%1"_s.arg(i),
+                                               .hasBPEPatronage = i % 6 == 0,
+                                               .bpeReference = u"B%1"_s.arg(i),
+                                               .hasUKICPGPatronage = i % 8 == 0,
+                                               .ukicpgReference = u"U%1"_s.arg(i),
+                                               .notes = u"Notes %1"_s.arg(i)}));
+        }
+        ASSERT_EQ(context.save(), std::nullopt);
+        // Gaps in the row numbers, in both classes.
+        for (const qsizetype position : {10, 257, 511}) {
+            context.remove(context.fetchSalons().at(position));
+            context.remove(context.fetchImages().at(position / 2));
+        }
+        ASSERT_EQ(context.save(), std::nullopt);
+    }
+};
+
+} // namespace
+
+// Read apart, every image row and then every salon row reaches its receiver in store order with
+// every field, exactly as reading each class on the calling thread gives them.
+TEST_F(RecordStoreLoadingTest, RowsReadApartArriveAsReadingEachClassHereGivesThem)
+{
+    RecordStore store(storePath());
+    QStringList expected;
+    store.loadImages([&](qint64 row, ImageModel::Fields &&fields) { expected << describe(row, fields); });
+    store.loadSalons([&](qint64 row, SalonModel::Fields &&fields) { expected << describe(row, fields); });
+    ASSERT_EQ(expected.size(), imageCount - 3 + salonCount - 3);
+
+    QStringList received;
+    bool salonSeen = false;
+    bool imageAfterSalon = false;
+    store.loadImagesAndSalons(
+        [&](qint64 row, ImageModel::Fields &&fields) {
+            imageAfterSalon = imageAfterSalon || salonSeen;
+            received << describe(row, fields);
+        },
+        [&](qint64 row, SalonModel::Fields &&fields) {
+            salonSeen = true;
+            received << describe(row, fields);
+        });
+    EXPECT_FALSE(imageAfterSalon);
+    EXPECT_EQ(received, expected);
+}
+
+// A receiver that fails stops the read: its exception reaches the caller, and the connection
+// then reads as before (no statement of the stopped read is left running on it).
+TEST_F(RecordStoreLoadingTest, AReceiverThatFailsStopsTheReadAndTheConnectionReadsAgain)
+{
+    RecordStore store(storePath());
+    for (const int failingSalon : {0, 300, salonCount - 4}) {
+        SCOPED_TRACE(failingSalon);
+        int salons = 0;
+        EXPECT_THROW(store.loadImagesAndSalons([](qint64, ImageModel::Fields &&) {},
+                                               [&](qint64, SalonModel::Fields &&) {
+                                                   if (salons++ == failingSalon)
+                                                       throw std::runtime_error("refused");
+                                               }),
+                     std::runtime_error);
+        EXPECT_EQ(salons, failingSalon + 1);
+        int read = 0;
+        store.loadSalons([&](qint64, SalonModel::Fields &&) { ++read; });
+        EXPECT_EQ(read, salonCount - 3);
+    }
+}
+
+// A read that fails on its own thread fails the call as a store error, after the rows read
+// before the failure.
+TEST_F(RecordStoreLoadingTest, AReadThatFailsApartIsThrownHereAsAStoreError)
+{
+    RecordStore store(storePath());
+    {
+        SqlProbe probe(storePath());
+        probe.execute("DROP TABLE salon");
+    }
+    int images = 0;
+    int salons = 0;
+    EXPECT_THROW(store.loadImagesAndSalons([&](qint64, ImageModel::Fields &&) { ++images; },
+                                           [&](qint64, SalonModel::Fields &&) { ++salons; }),
+                 StoreError);
+    EXPECT_EQ(images, imageCount - 3);
+    EXPECT_EQ(salons, 0);
+}
