@@ -1,6 +1,7 @@
 // Time of the record store at a large career: opening a store of 2,000 salons, 5,000 images
-// (1,000 of them with a 300 KB photograph) and 50,000 entries and fetching every record; and one
-// save of a single changed entry in that store.
+// (1,000 of them with a 300 KB photograph) and 50,000 entries and fetching every record; opening
+// it as the application does before its first window (images and salons read, the check still
+// running); and one save of a single changed entry in that store.
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +112,24 @@ void OpenAndFetchEverything(benchmark::State &state)
     }
 }
 BENCHMARK(OpenAndFetchEverything)->Unit(benchmark::kMillisecond);
+
+// What the application waits for before it makes its main window: the store opened, its images
+// and salons read into records, while the integrity check still runs (its verdict is awaited
+// outside the timing).
+void OpenWhileTheCheckRuns(benchmark::State &state)
+{
+    const QString path = largeStore().path();
+    for (auto _ : state) {
+        StoreError error;
+        auto container = ModelContainer::openBeforeItsCheckEnds(path, &error);
+        benchmark::DoNotOptimize(container->mainContext().fetchSalons().size());
+        state.PauseTiming();
+        benchmark::DoNotOptimize(container->finishOpeningCheck().has_value());
+        container.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenWhileTheCheckRuns)->Unit(benchmark::kMillisecond);
 
 void SaveOneChangedEntry(benchmark::State &state)
 {
