@@ -12,6 +12,7 @@
 #include "engines/FIAPRecordKeys.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
+#include "models/SalonCountryReader.h"
 #include "models/SalonModel.h"
 #include "platform/CollationRanks.h"
 #include "platform/StableSort.h"
@@ -123,7 +124,9 @@ private:
     QHash<const SalonModel *, SalonFacts *> m_salons;
     const SalonModel *m_lastSalon = nullptr;
     SalonFacts *m_lastSalonFacts = nullptr;
+    SalonCountryReader m_countries;
     QHash<QString, int> m_countryIdentities;
+    QHash<QString, int> m_countryIdentityOfText;
     std::deque<ImageFacts> m_imageFacts;
     QHash<const ImageModel *, ImageFacts *> m_images;
     QHash<QString, int> m_workIdentities;
@@ -136,14 +139,19 @@ SalonFacts &Evaluation::salonFacts(const SalonModel *salon)
     SalonFacts *&facts = m_salons[salon];
     if (!facts) {
         facts = &m_salonFacts.emplace_back();
-        // Reading a salon's country matches it against the country list: once per salon.
-        facts->country = salon->country();
+        // Reading a salon's country matches it against the country list, and its identity folds
+        // the name: once per distinct text, not once per salon.
+        facts->country = m_countries.country(*salon);
         if (facts->country) {
-            const QString key = TextServices::canonicalKey(facts->country->rawValue());
-            auto identity = m_countryIdentities.constFind(key);
-            if (identity == m_countryIdentities.constEnd())
-                identity = m_countryIdentities.insert(key, int(m_countryIdentities.size()));
-            facts->countryIdentity = *identity;
+            auto ofText = m_countryIdentityOfText.constFind(facts->country->rawValue());
+            if (ofText == m_countryIdentityOfText.cend()) {
+                const QString key = TextServices::canonicalKey(facts->country->rawValue());
+                auto identity = m_countryIdentities.constFind(key);
+                if (identity == m_countryIdentities.constEnd())
+                    identity = m_countryIdentities.insert(key, int(m_countryIdentities.size()));
+                ofText = m_countryIdentityOfText.insert(facts->country->rawValue(), *identity);
+            }
+            facts->countryIdentity = *ofText;
         }
     }
     m_lastSalon = salon;

@@ -19,8 +19,9 @@ bool isAtPSASalon(const EntryModel &entry)
     return salon != nullptr && salon->hasPSAPatronage();
 }
 
-// The cheap comparison of the stored path code comes first: most entries belong to another path.
-bool qualifiesFor(const EntryModel &entry, PSAStarPath path, const QString &pathCode)
+// Everything but the title. The cheap comparison of the stored path code comes first: most
+// entries belong to another path.
+bool qualifiesApartFromTitle(const EntryModel &entry, PSAStarPath path, const QString &pathCode)
 {
     if (entry.psaStarPathValue() != pathCode)
         return false;
@@ -30,9 +31,12 @@ bool qualifiesFor(const EntryModel &entry, PSAStarPath path, const QString &path
     if (result == EntryStatus::pending || result == EntryStatus::rejected)
         return false;
     const std::optional<PSADivision> entryDivision = entry.psaDivision();
-    if (!entryDivision || entryDivision != division(path))
-        return false;
-    return !PSAEngine::titleKey(entry).isEmpty();
+    return entryDivision && entryDivision == division(path);
+}
+
+bool qualifiesFor(const EntryModel &entry, PSAStarPath path, const QString &pathCode)
+{
+    return qualifiesApartFromTitle(entry, path, pathCode) && !PSAEngine::titleKey(entry).isEmpty();
 }
 
 // "16 acceptances", "1 unique title".
@@ -152,11 +156,22 @@ PSAStarPathStatus status(const QList<EntryModel *> &entries, PSAStarPath path)
 {
     PSAStarPathStatus result;
     result.path = path;
-    const QList<EntryModel *> qualifying = qualifyingEntries(entries, path);
-    result.acceptances = qualifying.size();
+    // The qualifying entries, each title read once and each distinct text folded once.
+    const QString pathCode = rawValue(path);
+    QSet<QString> titles;
     QSet<QString> foldedTitles;
-    for (const EntryModel *entry : qualifying)
-        foldedTitles.insert(TextServices::foldingKey(titleKey(*entry)));
+    for (const EntryModel *entry : entries) {
+        if (entry == nullptr || !qualifiesApartFromTitle(*entry, path, pathCode))
+            continue;
+        const QString title = titleKey(*entry);
+        if (title.isEmpty())
+            continue;
+        ++result.acceptances;
+        const qsizetype known = titles.size();
+        titles.insert(title);
+        if (titles.size() != known)
+            foldedTitles.insert(TextServices::foldingKey(title));
+    }
     result.uniqueTitles = foldedTitles.size();
     for (const PSAStarRequirement &row : starRequirements()) {
         const bool met =

@@ -28,8 +28,7 @@ QString SceneStorage::string(const QString &key, const QString &fallback) const
 
 void SceneStorage::setString(const QString &key, const QString &value)
 {
-    m_settings->setValue(qualified(key), value);
-    m_settings->sync();
+    setOptionalString(key, value);
 }
 
 std::optional<QString> SceneStorage::optionalString(const QString &key) const
@@ -42,6 +41,10 @@ std::optional<QString> SceneStorage::optionalString(const QString &key) const
 
 void SceneStorage::setOptionalString(const QString &key, const std::optional<QString> &value)
 {
+    // A window stores its choices each time it shows them: the file is rewritten only when a
+    // value actually changes.
+    if (optionalString(key) == value)
+        return;
     if (value)
         m_settings->setValue(qualified(key), *value);
     else

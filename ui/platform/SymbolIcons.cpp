@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace SymbolIcons {
@@ -14,6 +15,8 @@ QString resourcePath(const QString &name)
     return QStringLiteral(":/symbols/") + name + QStringLiteral(".svg");
 }
 
+QPixmap drawnPixmap(const QString &name, const QSize &size, const QColor &color, qreal devicePixelRatio);
+
 } // namespace
 
 bool exists(const QString &name)
@@ -22,6 +25,30 @@ bool exists(const QString &name)
 }
 
 QPixmap pixmap(const QString &name, const QSize &size, const QColor &color, qreal devicePixelRatio)
+{
+    // Windows draw the same few symbols again and again: each drawing is made once and kept in
+    // the pixmap cache under everything that shapes it.
+    const QRgba64 rgba = color.rgba64();
+    const QString key = QStringLiteral("velorine.symbol:%1:%2x%3:%4:%5:%6:%7:%8")
+                            .arg(name)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(rgba.red())
+                            .arg(rgba.green())
+                            .arg(rgba.blue())
+                            .arg(rgba.alpha())
+                            .arg(devicePixelRatio, 0, 'g', 17);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    QPixmap drawn = drawnPixmap(name, size, color, devicePixelRatio);
+    QPixmapCache::insert(key, drawn);
+    return drawn;
+}
+
+namespace {
+
+QPixmap drawnPixmap(const QString &name, const QSize &size, const QColor &color, qreal devicePixelRatio)
 {
     QPixmap result(size * devicePixelRatio);
     result.setDevicePixelRatio(devicePixelRatio);
@@ -55,6 +82,8 @@ QPixmap pixmap(const QString &name, const QSize &size, const QColor &color, qrea
     painter.drawImage(QPointF(0, 0), opaque);
     return result;
 }
+
+} // namespace
 
 QIcon icon(const QString &name, const QColor &color)
 {

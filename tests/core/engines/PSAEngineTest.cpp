@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "core/engines/FederationTestRecords.h"
 #include "engines/PSAEngine.h"
+#include "platform/TextServices.h"
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
 
@@ -303,3 +305,44 @@ TEST_F(PSAFormalRatingTest, NotApplicableReadsAndWritesNothing)
 }
 
 } // namespace
+
+// A path's status reads each entry's title once and folds each distinct text once: its figures
+// must stay those of the qualifying entries with their titles folded one by one, titles that
+// repeat exactly, differ in case, accents or spaces, or come from the image among them.
+TEST(PSAEngine, StatusCountsTheTitlesOfTheQualifyingEntriesFoldedAlike)
+{
+    TestRecords records;
+    SalonModel *psa = records.salon({.hasPSAPatronage = true});
+    ImageModel *dawnImage = records.image(u"Dawn"_s);
+    ImageModel *untitledImage = records.image(QString());
+    struct Row {
+        QString submitted;
+        ImageModel *image;
+        QString status;
+    };
+    const QList<Row> rows{
+        {u"Dawn"_s, nullptr, u"Acceptance"_s},        {u"Dawn"_s, nullptr, u"Acceptance"_s},
+        {u"dawn"_s, nullptr, u"FIAP Gold Medal"_s},   {u" Dawn "_s, nullptr, u"Acceptance"_s},
+        {u"D\u00E1wn"_s, nullptr, u"Acceptance"_s},   {QString(), dawnImage, u"Acceptance"_s},
+        {u"Dusk"_s, nullptr, u"Acceptance"_s},        {u"Noon"_s, nullptr, u"Rejected"_s},
+        {QString(), untitledImage, u"Acceptance"_s},  {u"  "_s, nullptr, u"Acceptance"_s},
+        {u"DUSK"_s, dawnImage, u"Acceptance"_s},
+    };
+    for (const Row &row : rows) {
+        records.entry({.submittedTitle = row.submitted,
+                       .psaDivisionValue = u"PID"_s,
+                       .psaStarPathValue = u"PIDC"_s,
+                       .statusValue = row.status,
+                       .image = row.image,
+                       .salon = psa});
+    }
+    const PSAStarPathStatus status = PSAEngine::status(records.entries(), PSAStarPath::pidColour);
+    const QList<EntryModel *> qualifying = PSAEngine::qualifyingEntries(records.entries(), PSAStarPath::pidColour);
+    QSet<QString> folded;
+    for (const EntryModel *entry : qualifying)
+        folded.insert(TextServices::foldingKey(PSAEngine::titleKey(*entry)));
+    EXPECT_EQ(status.acceptances, qualifying.size());
+    EXPECT_EQ(status.uniqueTitles, folded.size());
+    EXPECT_EQ(status.acceptances, 8);
+    EXPECT_EQ(status.uniqueTitles, 2);
+}

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QFile>
 #include <QTest>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
 
 #include "platform/SceneStorage.h"
 #include "platform/SymbolIcons.h"
@@ -88,6 +92,56 @@ TEST(SceneStorage, KeepsValuesPerSceneAndRemovesAbsentOptionals)
     EXPECT_EQ(other.string(u"distinctions.workspace"_s, u"Progress"_s), u"Progress"_s);
 }
 
+// A value stored again unchanged leaves the file as it is (a comment written into it by hand
+// survives); a changed value, or an optional removed, rewrites it.
+TEST(SceneStorage, RewritesTheFileOnlyWhenAValueChanges)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(u"scenes.ini"_s);
+    const QString workspace = u"distinctions.workspace"_s;
+    const QString selected = u"distinctions.league.selectedImageID"_s;
+    const auto markFile = [&file] {
+        QFile settings(file);
+        ASSERT_TRUE(settings.open(QIODevice::Append | QIODevice::Text));
+        settings.write("; written by hand\n");
+    };
+    const auto fileIsMarked = [&file] {
+        QFile settings(file);
+        return settings.open(QIODevice::ReadOnly) && settings.readAll().contains("; written by hand");
+    };
+    struct Case {
+        const char *name;
+        std::function<void(SceneStorage &)> store;
+        bool rewrites;
+    };
+    const std::vector<Case> cases{
+        {"the same text", [&](SceneStorage &s) { s.setString(workspace, u"League Tables"_s); }, false},
+        {"the same optional text", [&](SceneStorage &s) { s.setOptionalString(selected, u"I1"_s); }, false},
+        {"an absent key left absent", [&](SceneStorage &s) { s.setOptionalString(u"absent"_s, std::nullopt); }, false},
+        {"another text", [&](SceneStorage &s) { s.setString(workspace, u"Progress"_s); }, true},
+        {"another optional text", [&](SceneStorage &s) { s.setOptionalString(selected, u"I2"_s); }, true},
+        {"an optional removed", [&](SceneStorage &s) { s.setOptionalString(selected, std::nullopt); }, true},
+        {"an empty text where none was", [&](SceneStorage &s) { s.setOptionalString(u"absent"_s, QString()); }, true},
+    };
+    for (const Case &change : cases) {
+        SCOPED_TRACE(change.name);
+        QFile::remove(file);
+        {
+            SceneStorage main(u"main"_s, file);
+            main.setString(workspace, u"League Tables"_s);
+            main.setOptionalString(selected, u"I1"_s);
+        }
+        markFile();
+        SceneStorage main(u"main"_s, file);
+        change.store(main);
+        EXPECT_EQ(fileIsMarked(), !change.rewrites);
+        // What was stored is what a new reader finds, written or not.
+        SceneStorage fresh(u"main"_s, file);
+        for (const QString &key : {workspace, selected, u"absent"_s})
+            EXPECT_EQ(fresh.optionalString(key), main.optionalString(key)) << key.toStdString();
+    }
+}
+
 TEST(SymbolIcons, EveryNamedSymbolIsBundledAndDraws)
 {
     for (const QString &name :
@@ -104,6 +158,37 @@ TEST(SymbolIcons, EveryNamedSymbolIsBundledAndDraws)
         EXPECT_TRUE(painted);
     }
     EXPECT_FALSE(SymbolIcons::exists(u"no.such.symbol"_s));
+}
+
+// A symbol is drawn once and then taken from the cache; the cache must tell apart every value that
+// changes the drawing, so each variation below draws differently from the first symbol.
+TEST(SymbolIcons, ASymbolAskedAgainIsTheSameDrawingAndEveryVariationIsDrawnAnew)
+{
+    const QString name = u"checkmark"_s;
+    const QPixmap first = SymbolIcons::pixmap(name, QSize(24, 24), Qt::red, 2.0);
+    const QPixmap again = SymbolIcons::pixmap(name, QSize(24, 24), QColor(Qt::red), 2.0);
+    EXPECT_EQ(again.cacheKey(), first.cacheKey());
+    EXPECT_EQ(again.toImage(), first.toImage());
+    QColor halfRed(Qt::red);
+    halfRed.setAlphaF(0.5);
+    struct Variation {
+        const char *what;
+        QPixmap pixmap;
+    };
+    const Variation variations[] = {
+        {"another symbol", SymbolIcons::pixmap(u"photo"_s, QSize(24, 24), Qt::red, 2.0)},
+        {"another colour", SymbolIcons::pixmap(name, QSize(24, 24), Qt::blue, 2.0)},
+        {"another opacity", SymbolIcons::pixmap(name, QSize(24, 24), halfRed, 2.0)},
+        {"another width", SymbolIcons::pixmap(name, QSize(20, 24), Qt::red, 2.0)},
+        {"another height", SymbolIcons::pixmap(name, QSize(24, 20), Qt::red, 2.0)},
+        {"another pixel ratio", SymbolIcons::pixmap(name, QSize(24, 24), Qt::red, 1.0)},
+    };
+    for (const Variation &variation : variations) {
+        SCOPED_TRACE(variation.what);
+        EXPECT_NE(variation.pixmap.toImage(), first.toImage());
+    }
+    EXPECT_EQ(variations[5].pixmap.devicePixelRatio(), 1.0);
+    EXPECT_EQ(variations[5].pixmap.size(), QSize(24, 24));
 }
 
 TEST(SymbolIcons, ATranslucentSymbolHasOneOpacityWhereItsShapesOverlap)

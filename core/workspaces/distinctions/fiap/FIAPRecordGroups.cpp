@@ -1,6 +1,8 @@
 #include "workspaces/distinctions/fiap/FIAPRecordGroups.h"
 
 #include "models/EntryModel.h"
+#include "models/ImageModel.h"
+#include "models/SalonModel.h"
 #include "workspaces/distinctions/browsers/EntryHistoryOrder.h"
 #include "workspaces/distinctions/browsers/ImageRecordGroup.h"
 
@@ -56,6 +58,54 @@ QList<FIAPImageRecordGroup> makeUnsortedFIAPImageRecordGroups(const QHash<QStrin
 QList<FIAPExcludedImageGroup> makeUnsortedFIAPExcludedImageGroups(const QHash<QString, QList<FIAPExcludedRecord>> &recordsByKey)
 {
     return groupsInMapOrder<FIAPExcludedImageGroup>(recordsByKey);
+}
+
+QList<FIAPImageRecordGroup> unsortedFIAPImageRecordGroups(const QList<FIAPResultRecord> &records)
+{
+    QList<FIAPImageRecordGroup> groups;
+    QHash<QString, qsizetype> groupOfImage;
+    for (const FIAPResultRecord &record : records) {
+        auto found = groupOfImage.constFind(record.imageID);
+        if (found == groupOfImage.cend()) {
+            found = groupOfImage.insert(record.imageID, groups.size());
+            groups.append(FIAPImageRecordGroup{record.imageID, record.imageTitle, {}});
+        }
+        groups[*found].records.append(record);
+    }
+    return groups;
+}
+
+QList<FIAPExcludedImageGroup> unsortedPatronisedFIAPExcludedImageGroups(const QList<FIAPExcludedRecord> &records)
+{
+    QList<FIAPExcludedImageGroup> groups;
+    // The key of an image is made once, when its first record comes; records of one image reach
+    // their group through the image itself.
+    QHash<QString, qsizetype> groupOfKey;
+    QHash<const ImageModel *, qsizetype> groupOfImage;
+    const auto groupOf = [&](const QString &key, const QString &title) {
+        auto found = groupOfKey.constFind(key);
+        if (found == groupOfKey.cend()) {
+            found = groupOfKey.insert(key, groups.size());
+            groups.append(FIAPExcludedImageGroup{key, title, {}});
+        }
+        return *found;
+    };
+    for (const FIAPExcludedRecord &record : records) {
+        const SalonModel *salon = record.entry ? record.entry->salon() : nullptr;
+        if (!salon || !salon->hasFIAPPatronage())
+            continue;
+        qsizetype group = 0;
+        if (const ImageModel *image = record.entry->image()) {
+            auto found = groupOfImage.constFind(image);
+            if (found == groupOfImage.cend())
+                found = groupOfImage.insert(image, groupOf(imageGroupKey(*record.entry), record.imageTitle));
+            group = *found;
+        } else {
+            group = groupOf(imageGroupKey(*record.entry), record.imageTitle);
+        }
+        groups[group].records.append(record);
+    }
+    return groups;
 }
 
 void sortFIAPGroupRecords(FIAPImageRecordGroup &group)

@@ -40,6 +40,12 @@ QList<FIAPExcludedImageGroup> makeFIAPExcludedImageGroups(const QHash<QString, Q
 QList<FIAPImageRecordGroup> makeUnsortedFIAPImageRecordGroups(const QHash<QString, QList<FIAPResultRecord>> &recordsByImage);
 QList<FIAPExcludedImageGroup> makeUnsortedFIAPExcludedImageGroups(const QHash<QString, QList<FIAPExcludedRecord>> &recordsByKey);
 
+// The groups the two above make of the grouped records, made straight from the records in one
+// pass: eligible records by image id; of the excluded records, only those from a salon with FIAP
+// patronage, by imageGroupKey. Each group's records keep the input order.
+QList<FIAPImageRecordGroup> unsortedFIAPImageRecordGroups(const QList<FIAPResultRecord> &records);
+QList<FIAPExcludedImageGroup> unsortedPatronisedFIAPExcludedImageGroups(const QList<FIAPExcludedRecord> &records);
+
 // Sorts one group's records stably as the builders above do.
 void sortFIAPGroupRecords(FIAPImageRecordGroup &group);
 void sortFIAPGroupRecords(FIAPExcludedImageGroup &group);

@@ -79,12 +79,13 @@ std::optional<QByteArray> thumbnailOfFirst(const QList<Record> &records)
 FIAPRecordsReviewModel::FIAPRecordsReviewModel(const QList<FIAPResultRecord> &statusRecords, const FIAPAudit &audit)
     : m_validationMessages(audit.validationMessages), m_eligibleCount(statusRecords.size())
 {
-    m_eligibleGroups = makeUnsortedFIAPImageRecordGroups(groupFIAPResultRecordsByImageID(statusRecords));
+    m_eligibleGroups = unsortedFIAPImageRecordGroups(statusRecords);
     sortGroupsByImageTitle(m_eligibleGroups);
     m_eligibleSorted.assign(std::size_t(m_eligibleGroups.size()), false);
-    const QList<FIAPExcludedRecord> excluded = patronisedExcludedRecords(audit);
-    m_excludedCount = excluded.size();
-    m_excludedGroups = makeUnsortedFIAPExcludedImageGroups(groupExcludedRecordsByImageKey(excluded));
+    // The patronised excluded records are grouped as they are picked out, without a list of them.
+    m_excludedGroups = unsortedPatronisedFIAPExcludedImageGroups(audit.excludedRecords);
+    for (const FIAPExcludedImageGroup &group : std::as_const(m_excludedGroups))
+        m_excludedCount += group.records.size();
     sortGroupsByImageTitle(m_excludedGroups);
     m_excludedSorted.assign(std::size_t(m_excludedGroups.size()), false);
 }

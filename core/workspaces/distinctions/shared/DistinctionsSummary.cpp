@@ -10,6 +10,7 @@
 #include "engines/PSAEngine.h"
 #include "engines/UKICPGEngine.h"
 #include "models/EntryModel.h"
+#include "models/SalonCountryReader.h"
 #include "models/SalonModel.h"
 #include "workspaces/distinctions/shared/EntryFigures.h"
 
@@ -126,8 +127,9 @@ DistinctionsSummary DistinctionsSummary::make(const DistinctionsSummaryInput &in
             acceptingSalons.insert(salon);
     }
     QSet<QString> countries;
+    SalonCountryReader salonCountries;
     for (const SalonModel *salon : std::as_const(acceptingSalons)) {
-        if (const std::optional<Country> country = salon->country())
+        if (const std::optional<Country> &country = salonCountries.country(*salon))
             countries.insert(country->rawValue().normalized(QString::NormalizationForm_C));
     }
     summary.countries = countries.size();

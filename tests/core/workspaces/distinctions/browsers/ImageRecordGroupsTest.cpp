@@ -184,3 +184,75 @@ TEST(ImageRecordGroups, FIAPGroupsSortedTogetherKeepTheOrderOfEachGroupSortedAlo
     ASSERT_NE(first, groups.cend());
     EXPECT_EQ(entriesOf(first->records), (QStringList{"e6", "e4", "e0", "e1", "e8", "e3", "e7", "e2", "e5"}));
 }
+
+// The review groups its records in one pass; it must give exactly the groups that picking out the
+// patronised excluded records, grouping them by key and making groups of the map give: the same
+// ids, first titles and records in input order, records of two image objects with one id together,
+// an entry without image alone, salons without FIAP patronage (or no salon) left out.
+TEST(ImageRecordGroups, GroupsMadeInOnePassAreTheGroupsOfTheGroupedRecords)
+{
+    TestRecords records;
+    SalonModel *patronised = records.salon({.name = QStringLiteral("Patronised"), .hasFIAPPatronage = true});
+    SalonModel *other = records.salon({.name = QStringLiteral("Other")});
+    ImageModel *apple = records.image(QStringLiteral("Apple"), QStringLiteral("img-a"));
+    ImageModel *twin = records.image(QStringLiteral("Twin"), QStringLiteral("img-t"));
+    ImageModel *twinCopy = records.image(QStringLiteral("Twin copy"), QStringLiteral("img-t"));
+    struct Row {
+        const char *id;
+        ImageModel *image;
+        SalonModel *salon;
+        const char *title;
+    };
+    const std::vector<Row> rows{
+        {"e1", twin, patronised, "Twin as entered"}, {"e2", apple, other, "Apple"},
+        {"e3", nullptr, patronised, "No image"},     {"e4", apple, patronised, "Apple first"},
+        {"e5", twinCopy, patronised, "Twin copy"},   {"e6", apple, patronised, ""},
+        {"e7", nullptr, nullptr, "No image"},        {"e8", nullptr, patronised, "No image"},
+        {"e9", twin, patronised, "Twin again"},
+    };
+    QList<FIAPExcludedRecord> excluded;
+    QList<FIAPResultRecord> eligible;
+    for (const Row &row : rows) {
+        EntryModel *entry = records.entry({.id = QString::fromLatin1(row.id), .image = row.image, .salon = row.salon});
+        excluded.append({entry, QString::fromUtf8(row.title), QStringLiteral("Salon"), FIAPExclusionReason::notAccepted});
+        if (row.image)
+            eligible.append({entry, row.image->id(), QString::fromUtf8(row.title), Country(QStringLiteral("England")), {}, {}});
+    }
+    const auto recordEntries = [](const auto &groupRecords) {
+        QStringList ids;
+        for (const auto &record : groupRecords)
+            ids << record.entry->id();
+        return ids;
+    };
+    const auto described = [&](const auto &groups) {
+        QStringList lines;
+        for (const auto &group : groups)
+            lines << group.id + u'|' + group.imageTitle + u'|' + recordEntries(group.records).join(u',');
+        return lines;
+    };
+
+    QList<FIAPExcludedRecord> patronisedRecords;
+    for (const FIAPExcludedRecord &record : excluded) {
+        if (record.entry->salon() && record.entry->salon()->hasFIAPPatronage())
+            patronisedRecords.append(record);
+    }
+    QList<FIAPExcludedImageGroup> expectedExcluded =
+        makeUnsortedFIAPExcludedImageGroups(groupExcludedRecordsByImageKey(patronisedRecords));
+    QList<FIAPExcludedImageGroup> excludedGroups = unsortedPatronisedFIAPExcludedImageGroups(excluded);
+    sortGroupsByImageTitle(expectedExcluded);
+    sortGroupsByImageTitle(excludedGroups);
+    EXPECT_EQ(described(excludedGroups), described(expectedExcluded));
+    EXPECT_EQ(described(excludedGroups),
+              (QStringList{"img-a|Apple first|e4,e6", "missing-image-e3|No image|e3", "missing-image-e8|No image|e8",
+                           "img-t|Twin as entered|e1,e5,e9"}));
+
+    QList<FIAPImageRecordGroup> expectedEligible =
+        makeUnsortedFIAPImageRecordGroups(groupFIAPResultRecordsByImageID(eligible));
+    QList<FIAPImageRecordGroup> eligibleGroups = unsortedFIAPImageRecordGroups(eligible);
+    sortGroupsByImageTitle(expectedEligible);
+    sortGroupsByImageTitle(eligibleGroups);
+    EXPECT_EQ(described(eligibleGroups), described(expectedEligible));
+    EXPECT_EQ(described(eligibleGroups), (QStringList{"img-a|Apple|e2,e4,e6", "img-t|Twin as entered|e1,e5,e9"}));
+    EXPECT_TRUE(unsortedFIAPImageRecordGroups({}).isEmpty());
+    EXPECT_TRUE(unsortedPatronisedFIAPExcludedImageGroups({}).isEmpty());
+}
