@@ -34,6 +34,19 @@ bool qualifiesApartFromTitle(const EntryModel &entry, PSAStarPath path, const QS
     return entryDivision && entryDivision == division(path);
 }
 
+// An entry at a PSA salon whose stored path is unknown, or whose division does not belong to its
+// path; an entry marked not applicable never needs review.
+bool needsReview(const EntryModel &entry)
+{
+    if (!isAtPSASalon(entry))
+        return false;
+    const std::optional<PSAStarPath> path = fromRawValue<PSAStarPath>(entry.psaStarPathValue());
+    if (path == PSAStarPath::notApplicable)
+        return false;
+    const std::optional<PSADivision> entryDivision = entry.psaDivision();
+    return !path || !entryDivision || entryDivision != division(*path);
+}
+
 bool qualifiesFor(const EntryModel &entry, PSAStarPath path, const QString &pathCode)
 {
     return qualifiesApartFromTitle(entry, path, pathCode) && !PSAEngine::titleKey(entry).isEmpty();
@@ -188,13 +201,7 @@ QList<EntryModel *> entriesNeedingReview(const QList<EntryModel *> &entries)
 {
     QList<EntryModel *> result;
     for (EntryModel *entry : entries) {
-        if (entry == nullptr || !isAtPSASalon(*entry))
-            continue;
-        const std::optional<PSAStarPath> path = fromRawValue<PSAStarPath>(entry->psaStarPathValue());
-        if (path == PSAStarPath::notApplicable)
-            continue;
-        const std::optional<PSADivision> entryDivision = entry->psaDivision();
-        if (!path || !entryDivision || entryDivision != division(*path))
+        if (entry != nullptr && needsReview(*entry))
             result.append(entry);
     }
     return result;
@@ -208,18 +215,20 @@ PSAPathStatusSummary pathStatuses(const QList<EntryModel *> &entries)
     QStringList codes;
     for (PSAStarPath path : paths)
         codes.append(rawValue(path));
+    // The same pass counts the entries needing review.
     QList<QList<EntryModel *>> entriesOfPath(paths.size());
+    PSAPathStatusSummary summary;
     for (EntryModel *entry : entries) {
         if (entry == nullptr)
             continue;
         const qsizetype path = codes.indexOf(entry->psaStarPathValue());
         if (path >= 0)
             entriesOfPath[path].append(entry);
+        if (needsReview(*entry))
+            ++summary.entriesNeedingReviewCount;
     }
-    PSAPathStatusSummary summary;
     for (qsizetype path = 0; path < paths.size(); ++path)
         summary.statuses.append(status(entriesOfPath.at(path), paths.at(path)));
-    summary.entriesNeedingReviewCount = entriesNeedingReview(entries).size();
     return summary;
 }
 

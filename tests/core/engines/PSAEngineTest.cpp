@@ -223,6 +223,9 @@ TEST(PSAEngine, PathStatusesAreEachPathsStatusOverAllEntries)
         EXPECT_EQ(shown.progressText(), alone.progressText());
     }
     EXPECT_GT(summary.statuses.at(0).acceptances, 0);
+    // The same pass counts the entries needing review, as the list of them does.
+    EXPECT_EQ(summary.entriesNeedingReviewCount, PSAEngine::entriesNeedingReview(entries).size());
+    EXPECT_GT(summary.entriesNeedingReviewCount, 0);
 }
 
 TEST(PSAEngine, LevelsAndTitles)

@@ -6,7 +6,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 // The look-up must answer as fromRawValue does for every text, also for texts read one after
-// another, whose last one it remembers by its characters' address.
+// another, the recent ones of which it remembers by their characters' address.
 TEST(EntryStatusLookup, AnswersAsFromRawValueForEveryText)
 {
     QStringList texts{u"pending"_s, u"Pending "_s, u"HM"_s, u"Acceptance"_s, QString(), u""_s, u"Accepted"_s};
