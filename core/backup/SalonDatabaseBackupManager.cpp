@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +58,12 @@ std::optional<BackupError> makeFolder(const QString &path)
     if (!QFileInfo(path).isDir())
         return BackupError::fileSystem(u"Velorine could not create the folder “%1”."_s.arg(QDir::toNativeSeparators(path)));
     return std::nullopt;
+}
+
+// A backup whose bytes could not be written or flushed to the disk.
+BackupError writeFailure(const QString &reason)
+{
+    return BackupError::fileSystem(u"Velorine could not write the backup: %1"_s.arg(reason));
 }
 
 // Writes what is buffered to disk before the file is renamed into place.
@@ -176,6 +183,22 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::writeBackupFile(Mode
                                                                             WrittenBackup *written,
                                                                             BackupError *error)
 {
+    auto file = encodeBackupFile(context, folder, written, error);
+    if (!file)
+        return nullptr;
+    if (const auto reason = syncToDisk(*file)) {
+        if (error)
+            *error = writeFailure(*reason);
+        return nullptr;
+    }
+    return file;
+}
+
+std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::encodeBackupFile(ModelContext &context,
+                                                                             const QString &folder,
+                                                                             WrittenBackup *written,
+                                                                             BackupError *error)
+{
     const auto fail = [error](const BackupError &failure) {
         if (error)
             *error = failure;
@@ -198,8 +221,8 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::writeBackupFile(Mode
         return fail(*failure);
     if (!stored)
         return fail(BackupError::fileSystem(u"The backup could not be written: %1"_s.arg(hashing.errorString())));
-    if (const auto reason = syncToDisk(*file))
-        return fail(BackupError::fileSystem(u"Velorine could not write the backup: %1"_s.arg(*reason)));
+    if (!file->flush())
+        return fail(writeFailure(file->errorString()));
     if (written)
         *written = {hashing.result(), {document.images.size(), document.salons.size(), document.entries.size()}};
     return file;
@@ -237,11 +260,27 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFi
                                                                                    WrittenBackup *written)
 {
     WrittenBackup description;
-    auto file = writeBackupFile(context, folder, &description, error);
+    auto file = encodeBackupFile(context, folder, &description, error);
     if (!file)
         return nullptr;
-    // The bytes on disk are decoded back and validated before anyone relies on them.
-    if (!verifyBackupFile(file->fileName(), description, error))
+    // The bytes on disk are decoded back and validated before anyone relies on them. The file's
+    // bytes reach the disk on a thread of their own meanwhile, through its descriptor alone: the
+    // read-back opens the file anew, and the file is relied on only once both have ended.
+    std::optional<QString> syncFailure;
+    bool verified = false;
+    {
+        std::jthread syncing([&syncFailure, descriptor = file->handle()] {
+            if (::fsync(descriptor) != 0)
+                syncFailure = QString::fromLocal8Bit(std::strerror(errno));
+        });
+        verified = verifyBackupFile(file->fileName(), description, error).has_value();
+    }
+    if (syncFailure) {
+        if (error)
+            *error = writeFailure(*syncFailure);
+        return nullptr;
+    }
+    if (!verified)
         return nullptr;
     if (written)
         *written = description;
@@ -251,11 +290,6 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFi
 std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelContext &context, const QString &prefix,
                                                                       BackupError *error)
 {
-    const auto fail = [error](const BackupError &failure) -> std::optional<QString> {
-        if (error)
-            *error = failure;
-        return std::nullopt;
-    };
     const auto folder = automaticBackupsFolder(error);
     if (!folder)
         return std::nullopt;
@@ -264,7 +298,12 @@ std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelConte
     const auto file = makeVerifiedBackupFile(context, *folder, error);
     if (!file)
         return std::nullopt;
+    return nameSafetyBackup(*file, *folder, prefix, error);
+}
 
+std::optional<QString> SalonDatabaseBackupManager::nameSafetyBackup(QTemporaryFile &file, const QString &folder,
+                                                                    const QString &prefix, BackupError *error)
+{
     QString name = safetyBackupFileName(prefix);
     if (!hasBackupExtension(name))
         name += u"."_s + backupExtension;
@@ -272,16 +311,18 @@ std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelConte
     // The written file is moved under the first free name; a rename never replaces a file.
     for (int number = 1;; ++number) {
         const QString candidate =
-            QDir(*folder).filePath(number == 1 ? name : u"%1 %2.%3"_s.arg(base).arg(number).arg(backupExtension));
+            QDir(folder).filePath(number == 1 ? name : u"%1 %2.%3"_s.arg(base).arg(number).arg(backupExtension));
         if (QFileInfo::exists(candidate))
             continue;
-        if (!file->rename(candidate)) {
+        if (!file.rename(candidate)) {
             if (QFileInfo::exists(candidate))
                 continue;
-            return fail(BackupError::fileSystem(u"Velorine could not write “%1”: %2"_s.arg(
-                QDir::toNativeSeparators(candidate), file->errorString())));
+            if (error)
+                *error = BackupError::fileSystem(u"Velorine could not write “%1”: %2"_s.arg(
+                    QDir::toNativeSeparators(candidate), file.errorString()));
+            return std::nullopt;
         }
-        file->setAutoRemove(false);
+        file.setAutoRemove(false);
         return candidate;
     }
 }

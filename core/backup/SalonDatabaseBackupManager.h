@@ -188,6 +188,13 @@ private:
     // After a staged restore could not end the application: removes the pending-restore file and
     // tells the user.
     void withdrawStagedRestore(const QString &pendingPath);
+    // writeBackupFile without its flush to disk: the file's bytes are handed to the system.
+    static std::unique_ptr<QTemporaryFile> encodeBackupFile(ModelContext &context, const QString &folder,
+                                                            WrittenBackup *written, BackupError *error);
+    // Names a verified backup file in `folder` as createSafetyBackup does; its path, or none with
+    // the error set (the file then stays temporary).
+    static std::optional<QString> nameSafetyBackup(QTemporaryFile &file, const QString &folder, const QString &prefix,
+                                                   BackupError *error);
 
     AlertPresenter &m_alerts;
     FilePanelPresenter &m_panels;

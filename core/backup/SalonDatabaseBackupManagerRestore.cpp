@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include "backup/DatabaseResetNavigation.h"
 #include "backup/SalonDatabaseBackupManager.h"
@@ -180,20 +182,46 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
         return std::nullopt;
 
     const QString context = u"The pending restore “%1” could not be applied."_s.arg(QDir::toNativeSeparators(pending));
-    // The photographs go from the file to the store one at a time. The staged file is read and
-    // checked before anything else, so a damaged one leaves no safety backup behind at each start.
-    auto document = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
-    if (!document)
-        return error.withContext(context);
-    // The records the restore replaces are kept in a verified safety backup first, as before every
-    // other operation that replaces or removes records; an empty store has nothing to keep.
+    // The photographs go from the file to the store one at a time; the staged file is read and
+    // checked first. The records the restore replaces are kept in a verified safety backup, as
+    // before every other operation that replaces or removes records; an empty store has nothing
+    // to keep.
     ModelContext &records = container.mainContext();
     const RecordCounts current = recordCounts(records);
-    if (current.images + current.salons + current.entries > 0) {
+    std::optional<BackupDocument> document;
+    if (current.images + current.salons + current.entries == 0) {
+        document = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
+        if (!document)
+            return error.withContext(context);
+    } else {
         BusyIndicator::step(u"Making a safety backup of the current records…"_s);
+        // The staged file is read and checked on a thread of its own while the safety backup is
+        // written and read back: the two work on different files, and the reading makes only the
+        // document's plain values, no record object. The safety backup takes its name only once
+        // the staged file has passed, so a damaged one leaves no safety backup behind at each
+        // start, and a staged file that fails is reported before a safety backup that fails.
+        std::optional<BackupDocument> staged;
+        std::exception_ptr readingFailure;
+        std::jthread reading([&] {
+            try {
+                staged = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
+            } catch (...) {
+                readingFailure = std::current_exception();
+            }
+        });
         BackupError backupError = BackupError::invalidBackup();
-        if (!createSafetyBackup(records, u"Velorine Before Restore"_s, &backupError))
+        const auto backups = automaticBackupsFolder(&backupError);
+        std::unique_ptr<QTemporaryFile> safety;
+        if (backups)
+            safety = makeVerifiedBackupFile(records, *backups, &backupError);
+        reading.join();
+        if (readingFailure)
+            std::rethrow_exception(readingFailure);
+        if (!staged)
+            return error.withContext(context);
+        if (!safety || !nameSafetyBackup(*safety, *backups, u"Velorine Before Restore"_s, &backupError))
             return BackupError::safetyBackupFailed(backupError);
+        document = std::move(staged);
     }
     BusyIndicator::step(u"Restoring the backup…"_s);
     if (const auto failure = restore(*document, records))

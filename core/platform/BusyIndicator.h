@@ -4,7 +4,9 @@
 // new database): the windows show a wait cursor and, when the work lasts, a progress window. The
 // work marks its span with a Scope and calls pulse() now and then from its loops, which lets the
 // indicator keep its window painted; pulse() costs next to nothing when no indicator is active.
-// Work of several steps names each with step().
+// Work of several steps names each with step(). A scope marks the work of its own thread: work
+// running beside it on another thread (reading a file ahead) pulses nothing, since an indicator
+// paints windows.
 
 #include <QString>
 
@@ -52,6 +54,6 @@ protected:
     virtual void stepped(const QString &label) { (void)label; }
 
 private:
-    static inline BusyIndicator *s_active = nullptr;
+    static inline thread_local BusyIndicator *s_active = nullptr;
     int m_depth = 0;
 };

@@ -399,6 +399,39 @@ TEST_F(RestoreAndNewDatabase, ADamagedPendingFileStopsTheStartAndStays)
     EXPECT_EQ(counts().entries, 30);
 }
 
+// Over records, the staged file is read while the safety backup is written. A damaged staged
+// file still leaves no safety backup behind (not even a hidden temporary one), and it is the
+// failure reported when the safety backup fails too.
+TEST_F(RestoreAndNewDatabase, ADamagedPendingFileOverRecordsLeavesNoSafetyBackupAndIsTheFailureReported)
+{
+    fill(CareerGenerator::generate({.entries = 40, .photographs = 2, .photographBytes = 3000, .seed = 4}));
+    const QStringList before = entryIDs();
+    QByteArray damaged = BackupEncoder().encoded(CareerGenerator::generate({.entries = 30, .seed = 6}));
+    damaged.truncate(damaged.size() / 2);
+    const struct {
+        const char *name;
+        bool safetyBackupFails;
+    } cases[] = {{"the safety backup cannot be made", true}, {"the safety backup can be made", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(pendingPath(), damaged);
+        if (c.safetyBackupFails)
+            writeFile(automaticBackups(), "a file where the folder belongs");
+        const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->kind(), BackupError::Kind::safetyBackupFailed);
+        EXPECT_TRUE(error->description().contains(pendingPath())) << error->description().toStdString();
+        EXPECT_TRUE(error->description().contains(u"not valid JSON"_s)) << error->description().toStdString();
+        EXPECT_EQ(fileBytes(pendingPath()), damaged);
+        EXPECT_EQ(entryIDs(), before);
+        if (c.safetyBackupFails) {
+            ASSERT_TRUE(QFile::remove(automaticBackups()));
+        } else {
+            EXPECT_EQ(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+}
+
 TEST_F(RestoreAndNewDatabase, AnEmptyBackupRestoresToAnEmptyStore)
 {
     fill(CareerGenerator::generate({.entries = 30, .seed = 4}));
