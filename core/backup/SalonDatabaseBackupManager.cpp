@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -269,10 +270,17 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFi
     std::optional<QString> syncFailure;
     bool verified = false;
     {
-        std::jthread syncing([&syncFailure, descriptor = file->handle()] {
+        const auto sync = [&syncFailure, descriptor = file->handle()] {
             if (::fsync(descriptor) != 0)
                 syncFailure = QString::fromLocal8Bit(std::strerror(errno));
-        });
+        };
+        // Without a thread to spare, the bytes reach the disk here first.
+        std::jthread syncing;
+        try {
+            syncing = std::jthread(sync);
+        } catch (const std::system_error &) {
+            sync();
+        }
         verified = verifyBackupFile(file->fileName(), description, error).has_value();
     }
     if (syncFailure) {

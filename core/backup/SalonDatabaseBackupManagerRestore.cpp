@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "backup/DatabaseResetNavigation.h"
@@ -202,19 +203,27 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
         // start, and a staged file that fails is reported before a safety backup that fails.
         std::optional<BackupDocument> staged;
         std::exception_ptr readingFailure;
-        std::jthread reading([&] {
+        const auto read = [&] {
             try {
                 staged = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
             } catch (...) {
                 readingFailure = std::current_exception();
             }
-        });
+        };
+        // Without a thread to spare, the staged file is read here first.
+        std::jthread reading;
+        try {
+            reading = std::jthread(read);
+        } catch (const std::system_error &) {
+            read();
+        }
         BackupError backupError = BackupError::invalidBackup();
         const auto backups = automaticBackupsFolder(&backupError);
         std::unique_ptr<QTemporaryFile> safety;
         if (backups)
             safety = makeVerifiedBackupFile(records, *backups, &backupError);
-        reading.join();
+        if (reading.joinable())
+            reading.join();
         if (readingFailure)
             std::rethrow_exception(readingFailure);
         if (!staged)
