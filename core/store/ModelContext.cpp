@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -579,6 +580,24 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
     // survives may still point, in the file, at an image or salon deleted now (it was moved to
     // another before that one was deleted): its links are cleared before those rows go, so the
     // cascade cannot take it along, and written again below.
+    // A restore deletes every image and inserts those of its backup, most often the same images
+    // with the same photographs. An image inserted with the identifier of an image deleted in the
+    // same save of a restore keeps that image's row: the row takes the new values, and a
+    // photograph stored there that is the new one byte for byte stays where it is. Its pages are
+    // then neither freed, nor copied into the journal, nor written again. No entry can follow the
+    // kept row along: the deleted image's entries were deleted with it, or moved away, above.
+    QHash<QString, qint64> keptImageRows;
+    if (photographs && !m_insertedImages.empty()) {
+        QSet<QString> insertedIDs;
+        for (const auto &image : m_insertedImages) {
+            if (!image->m_deleted)
+                insertedIDs.insert(image->id());
+        }
+        for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
+            if (it.key()->m_deleted && it->image && insertedIDs.contains(it->image->id))
+                keptImageRows.insert(it->image->id, it.key()->m_storeRow);
+        }
+    }
     bool deletesImageOrSalon = false;
     for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
         if (!it.key()->m_deleted)
@@ -596,7 +615,7 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
         for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
             if (!it.key()->m_deleted)
                 continue;
-            if (it->image)
+            if (it->image && !keptImageRows.contains(it->image->id))
                 m_store.deleteImage(it.key()->m_storeRow, it->image->id);
             else if (it->salon)
                 m_store.deleteSalon(it.key()->m_storeRow, it->salon->id);
@@ -611,8 +630,18 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
             std::optional<SourcedPhotograph> sourced;
             if (photographs && !image->thumbnailData())
                 sourced = photographs(*image);
-            m_newRows.insert(image.get(), sourced ? m_store.insertImage(*image, sourced->bytes, sourced->sha256)
-                                                  : m_store.insertImage(*image, image->thumbnailData()));
+            const std::optional<QByteArray> photograph = sourced ? std::optional(sourced->bytes) : image->thumbnailData();
+            const QByteArray sha256 = sourced ? sourced->sha256 : QByteArray();
+            // A kept row serves one image: another inserted with the same identifier is a
+            // duplicate, refused as any other.
+            if (const qint64 keptRow = keptImageRows.take(image->id())) {
+                m_store.updateImage(keptRow, *image);
+                if (!m_store.holdsThumbnail(keptRow, photograph, sha256))
+                    m_store.writeThumbnail(keptRow, photograph, sha256);
+                m_newRows.insert(image.get(), keptRow);
+            } else {
+                m_newRows.insert(image.get(), m_store.insertImage(*image, photograph, sha256));
+            }
             if (sourced)
                 sourcedPhotographs.append(image.get());
         });

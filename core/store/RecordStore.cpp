@@ -133,7 +133,7 @@ struct RecordStore::Statements {
     std::unique_ptr<SqliteStatement> insertImage, updateImage, deleteImage;
     std::unique_ptr<SqliteStatement> insertSalon, updateSalon, deleteSalon;
     std::unique_ptr<SqliteStatement> insertEntry, updateEntry, detachEntry, deleteEntry;
-    std::unique_ptr<SqliteStatement> readThumbnail, writeThumbnail, deleteThumbnail;
+    std::unique_ptr<SqliteStatement> readThumbnail, writeThumbnail, deleteThumbnail, compareThumbnail;
     // Photographs read while the main connection is held on the file as it was by a read
     // transaction (a context reading its records): a connection that sees the file as it is now.
     std::unique_ptr<SqliteDatabase> currentReader;
@@ -848,6 +848,27 @@ void RecordStore::writeThumbnail(qint64 imageRow, const std::optional<QByteArray
     write.bindBlobInPlace(2, *bytes);
     write.bindBlobInPlace(3, checksum);
     write.run();
+}
+
+bool RecordStore::holdsThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes, const QByteArray &sha256)
+{
+    SqliteStatement &read = statement(m_statements->compareThumbnail,
+                                      "SELECT data, sha256 FROM image_thumbnail WHERE image_pk = ?1", writingOperation);
+    read.bind(1, imageRow);
+    bool same = false;
+    if (!read.step()) {
+        same = !bytes;
+    } else if (bytes && !read.isNull(0) && !read.isNull(1)) {
+        // The stored bytes are compared where SQLite holds them; the checksum beside them must be
+        // the one a write would store.
+        same = read.blobBytes(0) == std::string_view(bytes->constData(), size_t(bytes->size()));
+        if (same) {
+            const QByteArray checksum = sha256.isEmpty() ? Sha256::hash(*bytes) : sha256;
+            same = read.blobBytes(1) == std::string_view(checksum.constData(), size_t(checksum.size()));
+        }
+    }
+    read.reset();
+    return same;
 }
 
 namespace {

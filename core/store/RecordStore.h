@@ -159,6 +159,9 @@ public:
                        const QByteArray &sha256 = {});
     void updateImage(qint64 row, const ImageModel &image);
     void writeThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes, const QByteArray &sha256 = {});
+    // Whether writeThumbnail(imageRow, bytes, sha256) would leave the row's photograph as it is:
+    // the row holds these bytes, byte for byte, with their checksum beside them (none for none).
+    bool holdsThumbnail(qint64 imageRow, const std::optional<QByteArray> &bytes, const QByteArray &sha256 = {});
     qint64 insertSalon(const SalonModel &salon);
     void updateSalon(qint64 row, const SalonModel &salon);
     qint64 insertEntry(const EntryModel &entry, qint64 imageRow, qint64 salonRow);

@@ -173,6 +173,14 @@ std::optional<QDateTime> SqliteStatement::optionalDate(int column) const
     return date(column);
 }
 
+std::string_view SqliteStatement::blobBytes(int column) const
+{
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+    if (!bytes)
+        return {};
+    return {bytes, size_t(sqlite3_column_bytes(m_statement, column))};
+}
+
 QByteArray SqliteStatement::blob(int column) const
 {
     const void *bytes = sqlite3_column_blob(m_statement, column);

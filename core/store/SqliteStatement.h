@@ -53,6 +53,8 @@ public:
     QDateTime date(int column) const;
     std::optional<QDateTime> optionalDate(int column) const;
     QByteArray blob(int column) const;
+    // The bytes of a blob column in place, valid until the next step or reset.
+    std::string_view blobBytes(int column) const;
 
 private:
     void check(int result) const;

@@ -87,6 +87,8 @@ protected:
     {
         return a.images == b.images && a.salons == b.salons && a.entries == b.entries;
     }
+
+    void restoreOverTheSameImages(bool staged);
 };
 
 TEST_F(RestoreAndNewDatabase, RestoredValuesAreNormalisedAsTheyAreWritten)
@@ -353,6 +355,118 @@ TEST_F(RestoreAndNewDatabase, ARestoreOverRecordsLeavesAVerifiedSafetyBackupThat
     container = openStore();
     EXPECT_TRUE(sameRecords(storedRecords(), first));
     EXPECT_EQ(automaticBackupNames().size(), 2);
+}
+
+TEST_F(RestoreAndNewDatabase, ARestoreOverTheSameImagesKeepsTheirRowsAndWritesOnlyThePhotographsThatChanged)
+{
+    // Staged, the photographs are read from the file with their checksums; restored from a
+    // document in memory, they come with their images. A staged restore first makes a safety
+    // backup, which refuses a photograph whose stored checksum is wrong: that case is restored
+    // from memory only.
+    for (const bool staged : {true, false}) {
+        SCOPED_TRACE(staged ? "staged" : "from memory");
+        container.reset();
+        for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(storePath() + suffix);
+        QDir(automaticBackups()).removeRecursively();
+        container = openStore();
+        restoreOverTheSameImages(staged);
+    }
+}
+
+void RestoreAndNewDatabase::restoreOverTheSameImages(bool staged)
+{
+    BackupDocument first = CareerGenerator::generate({.entries = 60, .images = 6, .photographs = 6,
+                                                      .photographBytes = 3000, .seed = 21});
+    ASSERT_EQ(first.images.size(), 6);
+    stage(first);
+    ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    first = storedRecords();
+
+    // Every photograph written or removed from now on is noted in the file.
+    executeOnStore("CREATE TABLE photograph_log (image_pk INTEGER, what TEXT);"
+                   "CREATE TRIGGER photograph_written AFTER INSERT ON image_thumbnail "
+                   "BEGIN INSERT INTO photograph_log VALUES (NEW.image_pk, 'written'); END;"
+                   "CREATE TRIGGER photograph_removed AFTER DELETE ON image_thumbnail "
+                   "BEGIN INSERT INTO photograph_log VALUES (OLD.image_pk, 'removed'); END;");
+    // Restored from memory, the third image's photograph is stored with a checksum that is not
+    // its own.
+    if (!staged)
+        executeOnStore("UPDATE image_thumbnail SET sha256 = zeroblob(32) WHERE image_pk = "
+                       "(SELECT pk FROM image ORDER BY pk LIMIT 1 OFFSET 2)");
+    const auto imageRows = [this] {
+        QHash<QString, qint64> rows;
+        sqlite3 *handle = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(storePath().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt *read = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT id, pk FROM image", -1, &read, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW)
+            rows.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(read, 0))),
+                        sqlite3_column_int64(read, 1));
+        sqlite3_finalize(read);
+        sqlite3_close(handle);
+        return rows;
+    };
+    const QHash<QString, qint64> before = imageRows();
+
+    // The backup: image 0 with another photograph, image 1 without one, image 2 with its own
+    // photograph, image 3 retitled, image 4 as it was, image 5
+    // left out, and a new image with a photograph.
+    BackupDocument second = first;
+    second.backupID = QUuid::createUuid();
+    second.images[0].thumbnailData = QByteArray(2500, 'x');
+    second.images[1].thumbnailData.reset();
+    second.images[3].title = u"Retitled"_s;
+    const QString leftOut = second.images.takeAt(5).id;
+    second.entries.removeIf([&](const EntryRecord &entry) { return entry.imageID == leftOut; });
+    second.images.append({.id = u"NEW-IMAGE"_s, .title = u"New"_s, .thumbnailData = QByteArray(1800, 'n'),
+                          .dateAdded = utc(2026, 2, 2)});
+    if (staged) {
+        stage(second);
+        ASSERT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    } else {
+        ASSERT_EQ(SalonDatabaseBackupManager::restore(second, context()), std::nullopt);
+    }
+
+    const QHash<QString, qint64> after = imageRows();
+    for (qsizetype index = 0; index < 5; ++index)
+        EXPECT_EQ(after.value(second.images[index].id), before.value(second.images[index].id)) << index;
+    QStringList log;
+    {
+        sqlite3 *handle = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(storePath().toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt *read = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT image_pk, what FROM photograph_log ORDER BY rowid", -1, &read, nullptr);
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            // A removed photograph's row is named as it was before, a written one's as it is now
+            // (the new image may take the row number of the one left out).
+            const qint64 row = sqlite3_column_int64(read, 0);
+            const QString what = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(read, 1)));
+            log << (what == u"removed"_s ? before.key(row) : after.key(row)) + u" "_s + what;
+        }
+        sqlite3_finalize(read);
+        sqlite3_close(handle);
+    }
+    log.sort();
+    QStringList expected{second.images[0].id + u" written"_s, second.images[1].id + u" removed"_s,
+                         leftOut + u" removed"_s, u"NEW-IMAGE written"_s};
+    if (!staged)
+        expected << second.images[2].id + u" written"_s;
+    expected.sort();
+    // A photograph replaced in its row is removed and written again by SQLite's REPLACE; its
+    // removal is not noted, as REPLACE fires no delete trigger.
+    EXPECT_EQ(log, expected);
+
+    // The records, photographs included, are the backup's, also read afresh and checked.
+    EXPECT_TRUE(sameRecords(storedRecords(), second));
+    container.reset();
+    container = openStore();
+    EXPECT_TRUE(sameRecords(storedRecords(), second));
+    std::optional<StoreError> damaged;
+    for (const ImageModel *image : context().fetchImages()) {
+        context().readVerifiedThumbnail(image, damaged);
+        EXPECT_FALSE(damaged) << image->id().toStdString();
+    }
 }
 
 TEST_F(RestoreAndNewDatabase, AFailedSafetyBackupLeavesTheRecordsAndThePendingFileAndSaysWhy)
