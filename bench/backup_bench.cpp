@@ -11,6 +11,8 @@
 //                  a verified safety backup of those records is written first; against SQLite's
 //                  backup of the store plus its restore of the records, and against one plain
 //                  read of each of the two backup files
+//   ApplyRestoreOverOtherRecords  the same over a store that holds another career of the same size
+//                  (other images, other photographs), so that every photograph is written anew
 //   VerifyLargeBackup  reading and verifying (decode with the photographs checked, validate, count,
 //                  hash) a backup of a little over 1 GB: the same career with a photograph of
 //                  about 340 KB for every one of its 2,500 images; its peak memory is printed beside the
@@ -181,6 +183,26 @@ struct Fixture {
     {
         return folder.filePath(QStringLiteral("data/Velorine/Pending Restore.velorinebackup"));
     }
+
+    // A store of another career of the same size, made when first asked for.
+    const QString &otherStore()
+    {
+        if (m_otherStore.isEmpty()) {
+            m_otherStore = folder.filePath(QStringLiteral("other/VelorineV2.store"));
+            StoreError error(StoreError::Kind::other, {});
+            auto container = ModelContainer::open(m_otherStore, &error);
+            const BackupDocument other = CareerGenerator::generate(
+                {.entries = 50000, .images = 2500, .photographs = 1000, .photographBytes = 300 * 1024, .seed = 2027});
+            if (!container || SalonDatabaseBackupManager::restore(other, container->mainContext())) {
+                std::fprintf(stderr, "The other career could not be stored.\n");
+                std::abort();
+            }
+        }
+        return m_otherStore;
+    }
+
+private:
+    QString m_otherStore;
 };
 
 Fixture &fixture()
@@ -270,7 +292,8 @@ void ApplyRestore(benchmark::State &state)
     state.counters["file_MB"] = file;
 }
 
-void ApplyRestoreOverRecords(benchmark::State &state)
+// Applies the staged career over a copy of `populated`.
+void applyRestoreOver(benchmark::State &state, const QString &populated)
 {
     Fixture &f = fixture();
     const QString automatic = f.folder.filePath(QStringLiteral("data/Velorine/Automatic Backups"));
@@ -282,7 +305,7 @@ void ApplyRestoreOverRecords(benchmark::State &state)
         const QString folder = f.folder.filePath(QStringLiteral("over%1").arg(++round));
         const QString store = folder + QStringLiteral("/VelorineV2.store");
         QDir().mkpath(folder);
-        sqliteCopy(f.populatedStore, store);
+        sqliteCopy(populated, store);
         auto container = ModelContainer::open(store, nullptr);
         {
             MemorySampler memory;
@@ -299,8 +322,8 @@ void ApplyRestoreOverRecords(benchmark::State &state)
         container.reset();
         const QStringList written = QDir(automatic).entryList(QDir::Files);
         sqliteTotal += secondsOf([&] {
-            sqliteCopy(f.populatedStore, folder + QStringLiteral("/sqlite-backup.store"));
-            sqliteCopy(f.populatedStore, folder + QStringLiteral("/sqlite-restore.store"));
+            sqliteCopy(populated, folder + QStringLiteral("/sqlite-backup.store"));
+            sqliteCopy(populated, folder + QStringLiteral("/sqlite-restore.store"));
         });
         readTotal += secondsOf([&] {
             for (const QString &name : written)
@@ -314,6 +337,16 @@ void ApplyRestoreOverRecords(benchmark::State &state)
     state.counters["backup_MB"] = double(QFileInfo(f.careerPath).size()) / 1e6;
     state.counters["anon_MB"] = anon;
     state.counters["file_MB"] = file;
+}
+
+void ApplyRestoreOverRecords(benchmark::State &state)
+{
+    applyRestoreOver(state, fixture().populatedStore);
+}
+
+void ApplyRestoreOverOtherRecords(benchmark::State &state)
+{
+    applyRestoreOver(state, fixture().otherStore());
 }
 
 // A backup of a little over 1 GB: the career's records, and a photograph for every image, each one of a
@@ -390,6 +423,7 @@ void VerifyLargeBackup(benchmark::State &state)
 BENCHMARK(SafetyBackup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(ApplyRestore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(ApplyRestoreOverRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(ApplyRestoreOverOtherRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(VerifyLargeBackup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace
