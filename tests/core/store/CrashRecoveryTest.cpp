@@ -7,12 +7,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUuid>
 
 #include "CareerGenerator.h"
 #include "backup/BackupDecoder.h"
 #include "backup/BackupEncoder.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "models/EntryModel.h"
+#include "models/ImageModel.h"
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"
 #include "workspaces/AppStartup.h"
@@ -92,6 +94,37 @@ protected:
         return ids;
     }
 
+    // Opens the store as the next start would; its images' photographs, each checked against the
+    // checksum stored with it.
+    QHash<QString, std::optional<QByteArray>> photographsAfterCrash()
+    {
+        StoreError error;
+        auto container = ModelContainer::open(storePath(), &error);
+        EXPECT_TRUE(container) << error.description().toStdString();
+        QHash<QString, std::optional<QByteArray>> photographs;
+        if (!container)
+            return photographs;
+        for (ImageModel *image : container->mainContext().fetchImages()) {
+            std::optional<StoreError> damaged;
+            photographs.insert(image->id(), container->mainContext().readVerifiedThumbnail(image, damaged));
+            EXPECT_FALSE(damaged) << image->id().toStdString();
+        }
+        return photographs;
+    }
+
+    static QHash<QString, std::optional<QByteArray>> photographs(const BackupDocument &document)
+    {
+        QHash<QString, std::optional<QByteArray>> photographs;
+        for (const ImageRecord &image : document.images)
+            photographs.insert(image.id, image.thumbnailData);
+        return photographs;
+    }
+
+    // Stages `restored` over a store of `old`, kills the restore at moments spread over its run,
+    // and expects each time the old records or the new ones, photographs included, and the new
+    // ones after the next start when the old ones were left.
+    void restoreKilledAnywhere(const BackupDocument &old, const BackupDocument &restored);
+
     static QStringList entryIds(const BackupDocument &document)
     {
         QStringList ids;
@@ -126,8 +159,25 @@ TEST_F(CrashRecovery, AFirstStartKilledAnywhereLeavesAStoreThatOpens)
 
 TEST_F(CrashRecovery, ARestoreKilledAnywhereLeavesTheOldRecordsOrTheNewOnes)
 {
-    const BackupDocument old = CareerGenerator::generate({.entries = 400, .photographs = 4, .seed = 3});
+    restoreKilledAnywhere(CareerGenerator::generate({.entries = 400, .photographs = 4, .seed = 3}),
+                          CareerGenerator::generate({.entries = 600, .photographs = 6, .seed = 5}));
+}
+
+TEST_F(CrashRecovery, ARestoreOverTheSameImagesKilledAnywhereLeavesTheOldRecordsOrTheNewOnes)
+{
+    // The restored images are the stored ones: their rows are kept, the photographs that did not
+    // change stay where they are, and the three that did are written anew.
     const BackupDocument restored = CareerGenerator::generate({.entries = 600, .photographs = 6, .seed = 5});
+    BackupDocument old = restored;
+    for (EntryRecord &entry : old.entries)
+        entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    for (qsizetype index = 0; index < 3; ++index)
+        old.images[index].thumbnailData = CareerGenerator::photograph(100 + quint32(index), 16 * 1024);
+    restoreKilledAnywhere(old, restored);
+}
+
+void CrashRecovery::restoreKilledAnywhere(const BackupDocument &old, const BackupDocument &restored)
+{
     const QByteArray staged = BackupEncoder().encoded(restored);
     const auto stage = [&] {
         QDir().mkpath(applicationFolder());
@@ -141,6 +191,7 @@ TEST_F(CrashRecovery, ARestoreKilledAnywhereLeavesTheOldRecordsOrTheNewOnes)
     const qint64 duration = runChild(u"restore"_s);
     ASSERT_GE(duration, 0);
     ASSERT_EQ(entryIdsAfterCrash(), entryIds(restored));
+    EXPECT_EQ(photographsAfterCrash(), photographs(restored));
 
     for (qint64 moment : killMoments(duration)) {
         resetStore(old);
@@ -148,6 +199,7 @@ TEST_F(CrashRecovery, ARestoreKilledAnywhereLeavesTheOldRecordsOrTheNewOnes)
         runChild(u"restore"_s, moment);
         const QStringList ids = entryIdsAfterCrash();
         if (ids == entryIds(old)) {
+            EXPECT_EQ(photographsAfterCrash(), photographs(old)) << "killed after " << moment << " ms";
             // Not applied yet: the pending file is still there, so the next start applies it.
             EXPECT_TRUE(QFileInfo::exists(pendingPath())) << "killed after " << moment << " ms";
             ASSERT_GE(runChild(u"restore"_s), 0);
@@ -155,6 +207,7 @@ TEST_F(CrashRecovery, ARestoreKilledAnywhereLeavesTheOldRecordsOrTheNewOnes)
         } else {
             EXPECT_EQ(ids, entryIds(restored)) << "killed after " << moment << " ms";
         }
+        EXPECT_EQ(photographsAfterCrash(), photographs(restored)) << "killed after " << moment << " ms";
     }
 }
 
