@@ -275,6 +275,12 @@ RecordStore::BulkWriteScope::BulkWriteScope(RecordStore &store) : m_store(store)
     // first.
     m_secureDelete = m_store.m_database->queryText("PRAGMA secure_delete", writingOperation);
     m_store.m_database->execute("PRAGMA secure_delete = FAST", writingOperation);
+    // Pages this connection read before another one (another copy of the application) wrote may
+    // still be in its cache. Through the log, the next read would notice the other's writes and
+    // drop them; a switch to the journal copies those writes into the file without a read, after
+    // which the journal would take the old pages for current ones, and a write would put them back
+    // over the other's rows. A read first brings the cache up to date.
+    m_store.m_database->queryText("SELECT count(*) FROM store_metadata", writingOperation);
     // The switch needs the file to itself; while another connection has it open the log stays,
     // at once rather than after waiting for that connection.
     try {
@@ -1009,6 +1015,21 @@ void RecordStore::deleteSalon(qint64 row, const QString &id)
 void RecordStore::deleteEntry(qint64 row, const QString &id)
 {
     runOnAddressedRow(m_statements->deleteEntry, "DELETE FROM entry WHERE pk = ?1 AND id = ?2", row, id);
+}
+
+void RecordStore::deleteAllImages()
+{
+    m_database->execute("DELETE FROM image", writingOperation);
+}
+
+void RecordStore::deleteAllSalons()
+{
+    m_database->execute("DELETE FROM salon", writingOperation);
+}
+
+void RecordStore::deleteAllEntries()
+{
+    m_database->execute("DELETE FROM entry", writingOperation);
 }
 
 StoreCounts RecordStore::counts()

@@ -171,6 +171,11 @@ public:
     void deleteImage(qint64 row, const QString &id);
     void deleteSalon(qint64 row, const QString &id);
     void deleteEntry(qint64 row, const QString &id);
+    // Empty a table in one statement (a restore that deletes every record). Emptying the images
+    // or the salons deletes their entries too.
+    void deleteAllImages();
+    void deleteAllSalons();
+    void deleteAllEntries();
 
     StoreCounts counts();
 

@@ -631,6 +631,35 @@ TEST_F(ModelContextTest, AReplacementWithSourcedPhotographsWritesThroughAJournal
     EXPECT_EQ(probe.text("SELECT id FROM image"), u"LOG-1"_s);
 }
 
+TEST_F(ModelContextTest, AWriteThroughAJournalSeesWhatAnotherConnectionWroteSinceTheRecordsWereRead)
+{
+    {
+        auto container = openStore();
+        Career career(container->mainContext());
+        ASSERT_EQ(container->mainContext().save(), std::nullopt);
+    }
+    // The records are read, with every page they were read from; then another connection (another
+    // copy of the application) adds an entry, whose rows sit in pages read before.
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    ASSERT_EQ(context.fetchEntries().size(), 4);
+    SqlProbe(storePath())
+        .execute("INSERT INTO entry (id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, "
+                 "psaStarPathValue, statusValue, imageTypeValue, notes) "
+                 "VALUES ('LATE', 'Late', 'Nature', '', '', '', 'Pending', 'PI', '')");
+
+    // A write through the journal (sourced photographs) adds an entry beside it.
+    context.insert(EntryModel::create({.id = u"NEW"_s, .entryClassValue = u"Nature"_s, .statusValue = u"Pending"_s,
+                                       .imageTypeValue = u"PI"_s, .entryDate = moment}));
+    ASSERT_EQ(context.save(nullptr, [](const ImageModel &) { return std::optional<ModelContext::SourcedPhotograph>(); }),
+              std::nullopt);
+
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.text("PRAGMA integrity_check"), u"ok"_s);
+    EXPECT_EQ(probe.text("SELECT group_concat(id, ',') FROM (SELECT id FROM entry NOT INDEXED ORDER BY id)"),
+              u"ENT-1,ENT-2,ENT-3,ENT-4,LATE,NEW"_s);
+}
+
 TEST_F(ModelContextTest, AWriteInterruptedInItsJournalIsRolledBackByTheNextOpening)
 {
     QString saved;
