@@ -585,7 +585,8 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
     // same save of a restore keeps that image's row: the row takes the new values, and a
     // photograph stored there that is the new one byte for byte stays where it is. Its pages are
     // then neither freed, nor copied into the journal, nor written again. No entry can follow the
-    // kept row along: the deleted image's entries were deleted with it, or moved away, above.
+    // kept row along: the deleted image's entries are deleted with it, or moved away and
+    // detached, before any image row is written.
     QHash<QString, qint64> keptImageRows;
     if (photographs && !m_insertedImages.empty()) {
         QSet<QString> insertedIDs;
@@ -598,26 +599,44 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
                 keptImageRows.insert(it->image->id, it.key()->m_storeRow);
         }
     }
+    // A restore deletes every saved record. A table whose every saved row goes is then emptied by
+    // one statement, which walks it once instead of finding each row by its number (every entry
+    // is in memory here). Rows another copy of the application may have added since are emptied
+    // with it, which is what a restore means; the counts checked before committing are the
+    // backup's either way.
+    const auto everyOneDeleted = [](const auto &saved) {
+        return !saved.empty()
+               && std::all_of(saved.cbegin(), saved.cend(), [](const auto &record) { return record->m_deleted; });
+    };
+    const bool emptiesEntries = photographs && m_allEntriesLoaded && everyOneDeleted(m_entries);
+    const bool emptiesSalons = photographs && everyOneDeleted(m_salons);
+    const bool emptiesImages = photographs && keptImageRows.isEmpty() && everyOneDeleted(m_images);
+    if (emptiesEntries)
+        m_store.deleteAllEntries();
     bool deletesImageOrSalon = false;
     for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
         if (!it.key()->m_deleted)
             continue;
-        if (it->entry)
-            m_store.deleteEntry(it.key()->m_storeRow, it->entry->id);
-        else
+        if (!it->entry)
             deletesImageOrSalon = true;
+        else if (!emptiesEntries)
+            m_store.deleteEntry(it.key()->m_storeRow, it->entry->id);
     }
     if (deletesImageOrSalon) {
         for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
             if (it->entry && !it.key()->m_deleted)
                 m_store.detachEntry(it.key()->m_storeRow, it->entry->id);
         }
+        if (emptiesImages)
+            m_store.deleteAllImages();
+        if (emptiesSalons)
+            m_store.deleteAllSalons();
         for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
             if (!it.key()->m_deleted)
                 continue;
-            if (it->image && !keptImageRows.contains(it->image->id))
+            if (it->image && !emptiesImages && !keptImageRows.contains(it->image->id))
                 m_store.deleteImage(it.key()->m_storeRow, it->image->id);
-            else if (it->salon)
+            else if (it->salon && !emptiesSalons)
                 m_store.deleteSalon(it.key()->m_storeRow, it->salon->id);
         }
     }

@@ -469,6 +469,28 @@ void RestoreAndNewDatabase::restoreOverTheSameImages(bool staged)
     }
 }
 
+TEST_F(RestoreAndNewDatabase, ARestoreReplacesEveryRecordOfTheFileAlsoOnesWrittenAfterTheRecordsWereRead)
+{
+    fill(CareerGenerator::generate({.entries = 50, .seed = 31}));
+    container.reset();
+    container = openStore();
+    // Another connection adds a salon and an entry once these records have been read.
+    executeOnStore("INSERT INTO salon (id, name, countryValue, hasFIAPPatronage, fiapReference, hasPSAPatronage, "
+                   "psaReference, hasIAAPPatronage, iaapReference, iaapTypeValue, hasGPUPatronage, gpuReference, "
+                   "hasBPEPatronage, bpeReference, hasUKICPGPatronage, ukicpgReference, notes) "
+                   "VALUES ('LATE-SALON', 'Late', '', 0, '', 0, '', 0, '', 'International', 0, '', 0, '', 0, '', '');"
+                   "INSERT INTO entry (id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, "
+                   "psaStarPathValue, statusValue, imageTypeValue, notes) "
+                   "VALUES ('LATE-ENTRY', 'Late', 'Open Colour', '', '', '', 'Pending', 'PI', '');");
+
+    const BackupDocument backup = CareerGenerator::generate({.entries = 30, .seed = 32});
+    const auto failure = SalonDatabaseBackupManager::restore(backup, context());
+    ASSERT_FALSE(failure) << failure->description().toStdString();
+    container.reset();
+    container = openStore();
+    EXPECT_TRUE(sameRecords(storedRecords(), backup));
+}
+
 TEST_F(RestoreAndNewDatabase, AFailedSafetyBackupLeavesTheRecordsAndThePendingFileAndSaysWhy)
 {
     fill(CareerGenerator::generate({.entries = 60, .seed = 4}));
