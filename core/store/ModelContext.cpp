@@ -601,9 +601,8 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
     }
     // A restore deletes every saved record. A table whose every saved row goes is then emptied by
     // one statement, which walks it once instead of finding each row by its number (every entry
-    // is in memory here). Rows another copy of the application may have added since are emptied
-    // with it, which is what a restore means; the counts checked before committing are the
-    // backup's either way.
+    // is in memory here). A table that holds rows another copy of the application added since
+    // the records were read fails the save instead: they are in no safety backup.
     const auto everyOneDeleted = [](const auto &saved) {
         return !saved.empty()
                && std::all_of(saved.cbegin(), saved.cend(), [](const auto &record) { return record->m_deleted; });
@@ -612,7 +611,7 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
     const bool emptiesSalons = photographs && everyOneDeleted(m_salons);
     const bool emptiesImages = photographs && keptImageRows.isEmpty() && everyOneDeleted(m_images);
     if (emptiesEntries)
-        m_store.deleteAllEntries();
+        m_store.deleteAllEntries(qint64(m_entries.size()));
     bool deletesImageOrSalon = false;
     for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
         if (!it.key()->m_deleted)
@@ -628,9 +627,9 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
                 m_store.detachEntry(it.key()->m_storeRow, it->entry->id);
         }
         if (emptiesImages)
-            m_store.deleteAllImages();
+            m_store.deleteAllImages(qint64(m_images.size()));
         if (emptiesSalons)
-            m_store.deleteAllSalons();
+            m_store.deleteAllSalons(qint64(m_salons.size()));
         for (auto it = m_snapshots.cbegin(); it != m_snapshots.cend(); ++it) {
             if (!it.key()->m_deleted)
                 continue;

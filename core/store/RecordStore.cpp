@@ -1017,19 +1017,27 @@ void RecordStore::deleteEntry(qint64 row, const QString &id)
     runOnAddressedRow(m_statements->deleteEntry, "DELETE FROM entry WHERE pk = ?1 AND id = ?2", row, id);
 }
 
-void RecordStore::deleteAllImages()
+void RecordStore::deleteAllRows(const char *sql, qint64 expectedRows)
 {
-    m_database->execute("DELETE FROM image", writingOperation);
+    m_database->execute(sql, writingOperation);
+    if (sqlite3_changes64(m_database->handle()) != expectedRows)
+        throw StoreError(StoreError::Kind::other, writingOperation,
+                         QStringLiteral("the database file no longer holds exactly the records that were read"));
 }
 
-void RecordStore::deleteAllSalons()
+void RecordStore::deleteAllImages(qint64 expectedRows)
 {
-    m_database->execute("DELETE FROM salon", writingOperation);
+    deleteAllRows("DELETE FROM image", expectedRows);
 }
 
-void RecordStore::deleteAllEntries()
+void RecordStore::deleteAllSalons(qint64 expectedRows)
 {
-    m_database->execute("DELETE FROM entry", writingOperation);
+    deleteAllRows("DELETE FROM salon", expectedRows);
+}
+
+void RecordStore::deleteAllEntries(qint64 expectedRows)
+{
+    deleteAllRows("DELETE FROM entry", expectedRows);
 }
 
 StoreCounts RecordStore::counts()

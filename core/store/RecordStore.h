@@ -171,11 +171,13 @@ public:
     void deleteImage(qint64 row, const QString &id);
     void deleteSalon(qint64 row, const QString &id);
     void deleteEntry(qint64 row, const QString &id);
-    // Empty a table in one statement (a restore that deletes every record). Emptying the images
-    // or the salons deletes their entries too.
-    void deleteAllImages();
-    void deleteAllSalons();
-    void deleteAllEntries();
+    // Empty a table in one statement (a restore that deletes every record), which must hold
+    // exactly `expectedRows` rows: the records that were read. A table holding others (written
+    // by another copy of the application since) fails the operation, and nothing of it is lost.
+    // Emptying the images or the salons deletes their entries too.
+    void deleteAllImages(qint64 expectedRows);
+    void deleteAllSalons(qint64 expectedRows);
+    void deleteAllEntries(qint64 expectedRows);
 
     StoreCounts counts();
 
@@ -189,6 +191,7 @@ private:
     // integrity check it needs; that check is run apart.
     static QString verifyExistingStore(SqliteDatabase &database, IntegrityCheck &check);
     static bool hasOwnIndexes(SqliteDatabase &database);
+    void deleteAllRows(const char *sql, qint64 expectedRows);
     static void runIntegrityCheck(SqliteDatabase &database, IntegrityCheck check);
     static StoredEntryFieldValues readEntryFieldValues(SqliteDatabase &database);
     // Waits for the values read apart, if any, and returns them (rethrowing the read's failure).

@@ -469,26 +469,44 @@ void RestoreAndNewDatabase::restoreOverTheSameImages(bool staged)
     }
 }
 
-TEST_F(RestoreAndNewDatabase, ARestoreReplacesEveryRecordOfTheFileAlsoOnesWrittenAfterTheRecordsWereRead)
+TEST_F(RestoreAndNewDatabase, ARestoreOverRowsWrittenAfterTheRecordsWereReadKeepsThemAndFails)
 {
-    fill(CareerGenerator::generate({.entries = 50, .seed = 31}));
-    container.reset();
-    container = openStore();
-    // Another connection adds a salon and an entry once these records have been read.
-    executeOnStore("INSERT INTO salon (id, name, countryValue, hasFIAPPatronage, fiapReference, hasPSAPatronage, "
-                   "psaReference, hasIAAPPatronage, iaapReference, iaapTypeValue, hasGPUPatronage, gpuReference, "
-                   "hasBPEPatronage, bpeReference, hasUKICPGPatronage, ukicpgReference, notes) "
-                   "VALUES ('LATE-SALON', 'Late', '', 0, '', 0, '', 0, '', 'International', 0, '', 0, '', 0, '', '');"
-                   "INSERT INTO entry (id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, "
-                   "psaStarPathValue, statusValue, imageTypeValue, notes) "
-                   "VALUES ('LATE-ENTRY', 'Late', 'Open Colour', '', '', '', 'Pending', 'PI', '');");
+    // Another connection (another copy of the application) adds a row once these records have
+    // been read: a safety backup of the records would not hold it, so a restore must not delete
+    // it. A table of each kind in turn.
+    const char *const lateRows[] = {
+        "INSERT INTO salon (id, name, countryValue, hasFIAPPatronage, fiapReference, hasPSAPatronage, psaReference, "
+        "hasIAAPPatronage, iaapReference, iaapTypeValue, hasGPUPatronage, gpuReference, hasBPEPatronage, bpeReference, "
+        "hasUKICPGPatronage, ukicpgReference, notes) "
+        "VALUES ('LATE', 'Late', '', 0, '', 0, '', 0, '', 'International', 0, '', 0, '', 0, '', '')",
+        "INSERT INTO entry (id, submittedTitle, entryClassValue, customEntryClass, psaDivisionValue, psaStarPathValue, "
+        "statusValue, imageTypeValue, entryDate, notes) "
+        "VALUES ('LATE', 'Late', 'Open Colour', '', '', '', 'Pending', 'PI', 1767225600000, '')",
+        "INSERT INTO image (id, title, originalFilename, notes, dateAdded) VALUES ('LATE', 'Late', '', '', 1767225600000)",
+    };
+    for (const char *late : lateRows) {
+        SCOPED_TRACE(late);
+        container.reset();
+        for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(storePath() + suffix);
+        container = openStore();
+        fill(CareerGenerator::generate({.entries = 50, .seed = 31}));
+        const BackupDocument before = storedRecords();
+        container.reset();
+        container = openStore();
+        executeOnStore(late);
 
-    const BackupDocument backup = CareerGenerator::generate({.entries = 30, .seed = 32});
-    const auto failure = SalonDatabaseBackupManager::restore(backup, context());
-    ASSERT_FALSE(failure) << failure->description().toStdString();
-    container.reset();
-    container = openStore();
-    EXPECT_TRUE(sameRecords(storedRecords(), backup));
+        const auto failure = SalonDatabaseBackupManager::restore(CareerGenerator::generate({.entries = 30, .seed = 32}),
+                                                                 context());
+        ASSERT_TRUE(failure);
+        container.reset();
+        container = openStore();
+        // What was read, and the late row besides.
+        BackupDocument after = storedRecords();
+        const auto isLate = [](const auto &record) { return record.id == u"LATE"_s; };
+        EXPECT_EQ(after.salons.removeIf(isLate) + after.entries.removeIf(isLate) + after.images.removeIf(isLate), 1);
+        EXPECT_TRUE(sameRecords(after, before));
+    }
 }
 
 TEST_F(RestoreAndNewDatabase, AFailedSafetyBackupLeavesTheRecordsAndThePendingFileAndSaysWhy)
