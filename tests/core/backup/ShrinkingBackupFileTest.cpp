@@ -142,7 +142,11 @@ TEST_F(ShrinkingBackupFile, APendingRestoreCutShortAtTheStartKeepsTheRecords)
         reportAndExit(error ? error->description() : QString(),
                       error && counts().entries == 30 && QFile::exists(pendingPath()));
     };
-    EXPECT_EXIT(startWhileShrinking(), testing::ExitedWithCode(0), "became shorter while it was read");
+    // The staged file is read on a thread of its own beside the safety backup, whose first progress
+    // cuts the file: the cut lands while the file is read, or before the reading has opened it, when
+    // the file is simply one cut short. Either way the start reports it and keeps the records.
+    EXPECT_EXIT(startWhileShrinking(), testing::ExitedWithCode(0),
+                "became shorter while it was read|the document is cut short");
 }
 
 } // namespace
