@@ -540,6 +540,14 @@ const char *StoreVfs::name()
 {
     static std::once_flag registered;
     std::call_once(registered, [] {
+        // SQLite keeps statistics of its memory by default, and takes one lock shared by every
+        // connection around each allocation and release to keep them. The store's connections
+        // work on several threads at once (the opening check, the records and the entries' values
+        // are read side by side), which then wait for each other at that lock; nothing here reads
+        // those statistics. This can only be set before SQLite starts, which finding the system's
+        // file layer below does; where something else has started it already, the setting fails
+        // and the statistics stay on.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         realVfs = sqlite3_vfs_find(nullptr);
         storeVfs = *realVfs;
         storeVfs.pNext = nullptr;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <sqlite3.h>
 
 #include "core/store/StoreTestSupport.h"
 #include "support/TestSupport.h"
@@ -193,6 +196,26 @@ TEST_F(ModelContainerTest, AChangeToARowThatVanishedFromTheFileFailsTheSave)
     const auto error = context.save();
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(context.hasChanges());
+}
+
+// The store's connections read on several threads at once when a store opens (the check, the
+// records and the entries' values): SQLite must keep no statistics of its memory, whose one lock
+// around every allocation made those threads wait for each other. Run in a process of its own, so
+// that SQLite starts there with the store's first connection, as it does in the application.
+TEST_F(ModelContainerTest, OpeningAStoreLeavesSQLiteCountingNoMemory)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto openTwiceAndCount = [this] {
+        makeStore();
+        StoreError error;
+        auto container = ModelContainer::open(storePath(), &error);
+        const bool opened = container && container->mainContext().fetchEntries().size() == 2;
+        const sqlite3_int64 counted = sqlite3_memory_highwater(0);
+        std::fprintf(stderr, "opened: %d; bytes counted: %lld\n", int(opened), static_cast<long long>(counted));
+        std::fflush(stderr);
+        std::_Exit(opened && counted == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(openTwiceAndCount(), testing::ExitedWithCode(0), "opened: 1; bytes counted: 0");
 }
 
 } // namespace
