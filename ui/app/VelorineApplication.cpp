@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QLayout>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
@@ -161,8 +160,8 @@ bool VelorineApplication::start()
     {
         // Opening may apply a staged restore, which takes a while on a large backup.
         BusyIndicator::Scope busy(m_busy.get(), QStringLiteral("Opening the Velorine database…"));
-        // The file's integrity check goes on while the main window is built; its verdict comes
-        // before the window is shown.
+        // The file's integrity check goes on while the main window is built and first painted;
+        // its verdict comes before the window takes any input.
         opened = AppStartup::openStore(storePath, output, AppStartup::IntegrityVerdict::left);
     }
     if (!opened.container)
@@ -183,24 +182,22 @@ bool VelorineApplication::start()
 
     AppWindows::registerAll(*m_windows, m_services);
     m_mainWindow = std::make_unique<MainWindow>(m_services, m_options.forceWelcomeForTesting);
-    // While the check may still run, the window is polished, laid out and given its system window,
-    // none of it shown: showing it after the verdict is then quick.
-    m_mainWindow->ensurePolished();
-    m_mainWindow->winId();
-    if (QLayout *layout = m_mainWindow->layout())
-        layout->activate();
-    if (const auto failure = m_container->finishOpeningCheck()) {
-        // A store that failed its check is never shown: the start ends as if it could not be
-        // opened at all.
-        m_mainWindow.reset();
-        return reportFatal(AppStartup::fatalMessage(storePath, failure->description()));
-    }
     // The window needs the salons and the entries of the few it shows; the others are read once
     // it is on screen. So is its icon: the desktop is handed every size of it, each drawn from
     // the picture, which the first paint need not wait for. The photographs in it are decoded
     // once it is painted, and drawn in a second paint.
     StoredThumbnailImage::deferDecoding();
     new AfterFirstPaint(m_mainWindow.get(), [this, storePath, reportFatal] {
+        // The check's verdict is awaited here, after the first paint and before the window handles
+        // any input: nothing the user does reaches records from a file that failed it (and no
+        // save writes before it, whenever it comes). A failed check ends the run as a store that
+        // cannot be opened does, with the window taken away and the file left as it was.
+        if (const auto failure = m_container->finishOpeningCheck()) {
+            m_mainWindow->hide();
+            reportFatal(AppStartup::fatalMessage(storePath, failure->description()));
+            QCoreApplication::exit(m_exitCode);
+            return;
+        }
         if (StoredThumbnailImage::allowDecoding())
             m_mainWindow->repaint();
         QApplication::setWindowIcon(AppIcon::icon());

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include "app/ContentView.h"
@@ -170,29 +171,33 @@ TEST(ApplicationProcess, UnreadableStoreStopsWithTheFullMessageAndTheFileUnchang
     EXPECT_EQ(QDir(folders.applicationFolder()).entryList(QDir::Files), QStringList{u"VelorineV2.store"_s});
 }
 
-TEST(ApplicationProcess, AStoreThatFailsItsCheckStopsTheStartBeforeAnyWindowAndIsLeftUnchanged)
+// A store with records whose file fails the opening's quick check: an index whose definition no
+// longer matches what it holds.
+void makeStoreThatFailsItsCheck(const QString &store)
 {
-    // The check runs while the main window is built; its verdict still ends the start with the
-    // same report, and no window is shown.
-    IsolatedFolders folders;
-    const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
     {
         StoreError error;
         auto container = ModelContainer::open(store, &error);
         ASSERT_TRUE(container);
         addRecords(container->mainContext());
     }
-    {
-        // An index whose definition no longer matches what it holds.
-        sqlite3 *handle = nullptr;
-        ASSERT_EQ(sqlite3_open(store.toUtf8().constData(), &handle), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(handle,
-                               "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
-                               "'CREATE INDEX entry_image ON entry(id)' WHERE name = 'entry_image';",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(handle);
-    }
+    sqlite3 *handle = nullptr;
+    ASSERT_EQ(sqlite3_open(store.toUtf8().constData(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle,
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                           "'CREATE INDEX entry_image ON entry(id)' WHERE name = 'entry_image';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+}
+
+TEST(ApplicationProcess, AStoreThatFailsItsCheckEndsTheRunWithItsReportAndIsLeftUnchanged)
+{
+    // The check runs while the main window is built and first painted; its verdict ends the run
+    // with the report of a store that cannot be opened.
+    IsolatedFolders folders;
+    const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
+    ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(store));
     QFile before(store);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray bytes = before.readAll();
@@ -211,6 +216,39 @@ TEST(ApplicationProcess, AStoreThatFailsItsCheckStopsTheStartBeforeAnyWindowAndI
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
     EXPECT_FALSE(QFile::exists(store + u"-open"_s));
+}
+
+// The window paints while the check still runs; the verdict is awaited after that paint, before
+// the window handles any input, and a failed check takes the window away and ends the run.
+TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheChecksVerdictWhichStillEndsTheRun)
+{
+    IsolatedFolders folders;
+    const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
+    ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(store));
+    QFile before(store);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    VelorineApplication velorine;
+    ASSERT_TRUE(velorine.start());
+    ASSERT_TRUE(velorine.mainWindow());
+    EXPECT_TRUE(velorine.mainWindow()->isVisible());
+    int paints = 0;
+    EventCounter painted(velorine.mainWindow(), QEvent::Paint, [&] { ++paints; });
+    // The run ends by itself; the timer only keeps a fault from hanging the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    guard.start(20000);
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(velorine.exitCode(), 1);
+    EXPECT_GE(paints, 1);
+    EXPECT_FALSE(velorine.mainWindow()->isVisible());
+    EXPECT_FALSE(velorine.services().container->mainContext().hasLoadedAllEntries());
+    QFile after(store);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
 }
 
 TEST(ApplicationStartUp, StagedRestoreIsAppliedBeforeTheMainWindowIsBuilt)
