@@ -12,9 +12,13 @@
 #include <exception>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/Sha256.h"
@@ -739,21 +743,81 @@ std::optional<StoredEntryFieldValues> RecordStore::takeEntryFieldValuesReadApart
     return m_entryFieldValuesRead.get();
 }
 
+namespace {
+
+// The distinct values of one column, told apart by their bytes. A column holds a handful of
+// values repeated on nearly every row: a row's value is most often one of the last few met,
+// found by comparing bytes, and only a value never met before is decoded and added to a set.
+class DistinctColumnBytes
+{
+public:
+    // True the first time these bytes are met.
+    bool isNew(std::string_view bytes)
+    {
+        const std::size_t slot =
+            (bytes.size() * 31 + (bytes.empty() ? 0 : static_cast<unsigned char>(bytes.front()) * 7 +
+                                                          static_cast<unsigned char>(bytes.back()))) %
+            recentSlots;
+        std::optional<std::string> &recent = m_recent[slot];
+        if (recent && *recent == bytes)
+            return false;
+        bool added = false;
+        if (m_met.find(bytes) == m_met.end()) {
+            m_met.emplace(bytes);
+            added = true;
+        }
+        // The slot's string keeps its room: assigning to it rarely allocates.
+        if (recent)
+            recent->assign(bytes);
+        else
+            recent.emplace(bytes);
+        return added;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+    };
+    static constexpr std::size_t recentSlots = 16;
+    std::optional<std::string> m_recent[recentSlots];
+    std::unordered_set<std::string, Hash, std::equal_to<>> m_met;
+};
+
+} // namespace
+
 StoredEntryFieldValues RecordStore::readEntryFieldValues(SqliteDatabase &database)
 {
     // One pass over the entries gathers every column's values: a pass per column would read the
-    // whole table once for each. The values repeat on nearly every row, so each is decoded once.
+    // whole table once for each. The values repeat on nearly every row, so each distinct value is
+    // decoded and added once.
     StoredEntryFieldValues values;
     SqliteStatement query(database.handle(),
                           "SELECT entryClassValue, CASE WHEN entryClassValue = 'Other' THEN customEntryClass "
                           "ELSE '' END, psaDivisionValue, statusValue, imageTypeValue, score FROM entry",
                           readingOperation);
     SharedTexts shared;
+    DistinctColumnBytes classes;
+    DistinctColumnBytes divisions;
+    DistinctColumnBytes statuses;
+    DistinctColumnBytes imageTypes;
+    // A class and its custom name as one key: the class's length, then both texts.
+    std::string classKey;
     while (query.step()) {
-        values.classes.insert({shared.text(query.textBytes(0)), shared.text(query.textBytes(1))});
-        values.psaDivisions.insert(shared.text(query.textBytes(2)));
-        values.statuses.insert(shared.text(query.textBytes(3)));
-        values.imageTypes.insert(shared.text(query.textBytes(4)));
+        const std::string_view entryClass = query.textBytes(0);
+        const std::string_view customClass = query.textBytes(1);
+        const std::size_t classLength = entryClass.size();
+        classKey.assign(reinterpret_cast<const char *>(&classLength), sizeof classLength);
+        classKey.append(entryClass);
+        classKey.append(customClass);
+        if (classes.isNew(classKey))
+            values.classes.insert({shared.text(entryClass), shared.text(customClass)});
+        if (const std::string_view division = query.textBytes(2); divisions.isNew(division))
+            values.psaDivisions.insert(shared.text(division));
+        if (const std::string_view status = query.textBytes(3); statuses.isNew(status))
+            values.statuses.insert(shared.text(status));
+        if (const std::string_view type = query.textBytes(4); imageTypes.isNew(type))
+            values.imageTypes.insert(shared.text(type));
         if (const std::optional<qint64> score = query.optionalInteger(5))
             values.scores.insert(*score);
         else

@@ -251,6 +251,59 @@ TEST_F(SalonEntryColumnWidthsTest, WidthsReadFromTheFileMeasureWhatTheEntriesInM
     EXPECT_TRUE(changed.contains(u"Certificate"_s));
 }
 
+// The file's distinct values are found by comparing bytes with the values met last: values that
+// come back after many others, and a class whose text runs into its custom name, are all found.
+TEST_F(SalonEntryColumnWidthsTest, TheFileGivesEveryDistinctValueWhateverItsOrder)
+{
+    ImageModel *image = addImage(QStringLiteral("Dawn"));
+    SalonModel *salon = addSalon({.name = QStringLiteral("Here")});
+    QStringList statuses;
+    for (EntryStatus status : allCases<EntryStatus>())
+        statuses.append(rawValue(status));
+    QStringList divisions;
+    for (PSADivision division : allCases<PSADivision>())
+        divisions.append(rawValue(division));
+    // Three rounds over forty custom classes, each round in another order, then two classes whose
+    // texts run together differently.
+    for (int round = 0; round < 3; ++round) {
+        for (int index = 0; index < 40; ++index) {
+            EntryModel *entry = addEntry(salon, image, statuses.at((index * 7 + round) % statuses.size()), index);
+            entry->setEntryClassValue(u"Other"_s);
+            entry->setCustomEntryClass(u"Custom %1"_s.arg((index * (round + 1)) % 40, 2, 10, QChar(u'0')));
+            entry->setPsaDivisionValue(divisions.at((index + round) % divisions.size()));
+            entry->setImageTypeValue(index % 2 ? u"PI"_s : u"Pr"_s);
+        }
+    }
+    addEntry(salon, image, u"Pending"_s, std::nullopt)->setEntryClassValue(u"Other Macro"_s);
+    EntryModel *custom = addEntry(salon, image, u"Pending"_s, std::nullopt);
+    custom->setEntryClassValue(u"Other"_s);
+    custom->setCustomEntryClass(u"Macro"_s);
+    saveOrFail();
+
+    const auto measuredBy = [](const auto &fit) {
+        QStringList measured;
+        fit([&measured](const QString &text, bool semibold) {
+            measured.append(text);
+            return measure(text, semibold);
+        });
+        measured.sort();
+        return measured;
+    };
+    auto reopened = openStore();
+    ModelContext &unread = reopened->mainContext();
+    const QStringList fileTexts =
+        measuredBy([&](const auto &recording) { SalonEntryColumnWidths::fitted(unread, recording); });
+    ASSERT_FALSE(unread.hasLoadedAllEntries());
+    const QStringList memoryTexts =
+        measuredBy([&](const auto &recording) { SalonEntryColumnWidths::fitted(unread.fetchEntries(), recording); });
+    EXPECT_EQ(fileTexts, memoryTexts);
+    QStringList expected{u"Macro"_s, u"Other Macro"_s};
+    for (int index = 0; index < 40; ++index)
+        expected.append(u"Custom %1"_s.arg(index, 2, 10, QChar(u'0')));
+    for (const QString &text : std::as_const(expected))
+        EXPECT_TRUE(fileTexts.contains(text)) << text.toStdString();
+}
+
 TEST_F(SalonEntryColumnWidthsTest, RowsShowResetsAsPendingWithoutScore)
 {
     ImageModel *image = addImage(QStringLiteral("Dawn"));
