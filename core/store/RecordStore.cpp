@@ -138,6 +138,8 @@ struct RecordStore::Statements {
     std::unique_ptr<SqliteStatement> insertSalon, updateSalon, deleteSalon;
     std::unique_ptr<SqliteStatement> insertEntry, updateEntry, detachEntry, deleteEntry;
     std::unique_ptr<SqliteStatement> readThumbnail, writeThumbnail, deleteThumbnail, compareThumbnail;
+    // The entries of one image or salon: read for each list a window shows before every entry is.
+    std::unique_ptr<SqliteStatement> entriesOfImage, entriesOfSalon;
     // Photographs read while the main connection is held on the file as it was by a read
     // transaction (a context reading its records): a connection that sees the file as it is now.
     std::unique_ptr<SqliteDatabase> currentReader;
@@ -701,10 +703,15 @@ void RecordStore::loadEntries(const EntryReceiver &receive)
 
 void RecordStore::loadEntriesOf(EntryOwner owner, qint64 ownerRow, const EntryReceiver &receive)
 {
-    SqliteStatement query(m_database->handle(),
-                          owner == EntryOwner::image ? VELORINE_ENTRY_COLUMNS "WHERE image_pk = ?1 ORDER BY pk"
-                                                     : VELORINE_ENTRY_COLUMNS "WHERE salon_pk = ?1 ORDER BY pk",
-                          readingOperation);
+    // Prepared once: a list drawn for each salon row shown would otherwise compile the query each
+    // time. It is reset however the reading ends, so that it never keeps the file between reads.
+    SqliteStatement &query =
+        owner == EntryOwner::image
+            ? statement(m_statements->entriesOfImage, VELORINE_ENTRY_COLUMNS "WHERE image_pk = ?1 ORDER BY pk",
+                        readingOperation)
+            : statement(m_statements->entriesOfSalon, VELORINE_ENTRY_COLUMNS "WHERE salon_pk = ?1 ORDER BY pk",
+                        readingOperation);
+    const auto done = qScopeGuard([&query] { query.reset(); });
     query.bind(1, ownerRow);
     readEntries(query, receive);
 }
