@@ -171,6 +171,13 @@ TEST(ApplicationProcess, UnreadableStoreStopsWithTheFullMessageAndTheFileUnchang
     EXPECT_EQ(QDir(folders.applicationFolder()).entryList(QDir::Files), QStringList{u"VelorineV2.store"_s});
 }
 
+// The bytes of a file; none when it cannot be read.
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A store with records whose file fails the opening's quick check: an index whose definition no
 // longer matches what it holds.
 void makeStoreThatFailsItsCheck(const QString &store)
@@ -198,10 +205,8 @@ TEST(ApplicationProcess, AStoreThatFailsItsCheckEndsTheRunWithItsReportAndIsLeft
     IsolatedFolders folders;
     const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
     ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(store));
-    QFile before(store);
-    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    const QByteArray bytes = before.readAll();
-    before.close();
+    const QByteArray bytes = fileBytes(store);
+    ASSERT_FALSE(bytes.isEmpty());
 
     QProcess velorine;
     velorine.setProcessEnvironment(applicationEnvironment(folders));
@@ -212,9 +217,7 @@ TEST(ApplicationProcess, AStoreThatFailsItsCheckEndsTheRunWithItsReportAndIsLeft
     EXPECT_TRUE(errors.contains(u"Velorine could not open or restore its database.\n\nStore location:\n"_s + store +
                                 u"\n\nError:\nThe database failed its integrity check: "_s))
         << errors.toStdString();
-    QFile after(store);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_EQ(fileBytes(store), bytes);
     EXPECT_FALSE(QFile::exists(store + u"-open"_s));
 }
 
@@ -225,10 +228,8 @@ TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheChecksVerdictWhichStillEnds
     IsolatedFolders folders;
     const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
     ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(store));
-    QFile before(store);
-    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    const QByteArray bytes = before.readAll();
-    before.close();
+    const QByteArray bytes = fileBytes(store);
+    ASSERT_FALSE(bytes.isEmpty());
 
     VelorineApplication velorine;
     ASSERT_TRUE(velorine.start());
@@ -246,9 +247,7 @@ TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheChecksVerdictWhichStillEnds
     EXPECT_GE(paints, 1);
     EXPECT_FALSE(velorine.mainWindow()->isVisible());
     EXPECT_FALSE(velorine.services().container->mainContext().hasLoadedAllEntries());
-    QFile after(store);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_EQ(fileBytes(store), bytes);
 }
 
 TEST(ApplicationStartUp, StagedRestoreIsAppliedBeforeTheMainWindowIsBuilt)

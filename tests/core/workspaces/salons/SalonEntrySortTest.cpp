@@ -117,6 +117,19 @@ double measure(const QString &text, bool)
     return 6.0 * static_cast<double>(text.size());
 }
 
+// The texts a fitting measures, in order: `fit` is called with the measuring function to use.
+template <typename Fit>
+QStringList measuredBy(const Fit &fit)
+{
+    QStringList measured;
+    fit([&measured](const QString &text, bool semibold) {
+        measured.append(text);
+        return measure(text, semibold);
+    });
+    measured.sort();
+    return measured;
+}
+
 TEST_F(SalonEntryColumnWidthsTest, WidthsComeFromEveryEntryOfTheStoreWithinTheirCaps)
 {
     ImageModel *image = addImage(QStringLiteral("Dawn"));
@@ -218,15 +231,6 @@ TEST_F(SalonEntryColumnWidthsTest, WidthsReadFromTheFileMeasureWhatTheEntriesInM
     }
     saveOrFail();
 
-    const auto measuredBy = [](const auto &fit) {
-        QStringList measured;
-        fit([&measured](const QString &text, bool semibold) {
-            measured.append(text);
-            return measure(text, semibold);
-        });
-        measured.sort();
-        return measured;
-    };
     auto reopened = openStore();
     ModelContext &unread = reopened->mainContext();
     SalonEntryColumnWidths fromFile;
@@ -280,15 +284,6 @@ TEST_F(SalonEntryColumnWidthsTest, TheFileGivesEveryDistinctValueWhateverItsOrde
     custom->setCustomEntryClass(u"Macro"_s);
     saveOrFail();
 
-    const auto measuredBy = [](const auto &fit) {
-        QStringList measured;
-        fit([&measured](const QString &text, bool semibold) {
-            measured.append(text);
-            return measure(text, semibold);
-        });
-        measured.sort();
-        return measured;
-    };
     auto reopened = openStore();
     ModelContext &unread = reopened->mainContext();
     const QStringList fileTexts =
