@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -62,27 +63,41 @@ bool hasDisplay()
 }
 
 // Runs `then` once, back in the event loop after the window's first paint (which draws and
-// sends the window's pixels to the display as one piece of work).
+// sends the window's pixels to the display as one piece of work), or after `latest` when the
+// window has not painted by then (shown where nothing of it can be seen, such as another
+// workspace of the desktop).
 class AfterFirstPaint : public QObject
 {
 public:
-    AfterFirstPaint(QWidget *window, std::function<void()> then) : QObject(window), m_then(std::move(then))
+    AfterFirstPaint(QWidget *window, std::chrono::milliseconds latest, std::function<void()> then)
+        : QObject(window), m_then(std::move(then))
     {
         window->installEventFilter(this);
+        m_latest.setSingleShot(true);
+        connect(&m_latest, &QTimer::timeout, this, [this] { runOnce(); });
+        m_latest.start(latest);
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && m_then) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, parent(), std::exchange(m_then, {}));
-            deleteLater();
-        }
+        if (event->type() == QEvent::Paint && m_then)
+            QTimer::singleShot(0, this, [this] { runOnce(); });
         return false;
     }
 
 private:
+    void runOnce()
+    {
+        if (!m_then)
+            return;
+        parent()->removeEventFilter(this);
+        m_latest.stop();
+        deleteLater();
+        std::exchange(m_then, {})();
+    }
+
     std::function<void()> m_then;
+    QTimer m_latest;
 };
 
 } // namespace
@@ -187,7 +202,7 @@ bool VelorineApplication::start()
     // the picture, which the first paint need not wait for. The photographs in it are decoded
     // once it is painted, and drawn in a second paint.
     StoredThumbnailImage::deferDecoding();
-    new AfterFirstPaint(m_mainWindow.get(), [this, storePath, reportFatal] {
+    new AfterFirstPaint(m_mainWindow.get(), std::chrono::seconds(5), [this, storePath, reportFatal] {
         // The check's verdict is awaited here, after the first paint and before the window handles
         // any input: nothing the user does reaches records from a file that failed it (and no
         // save writes before it, whenever it comes). A failed check ends the run as a store that

@@ -40,8 +40,9 @@ public:
     // cannot be opened or restored it writes the report to standard error (and shows it in an
     // alert when there is a display) and returns false. After false the caller exits with
     // exitCode(). The main window is painted with the records it shows while the store's
-    // integrity check may still run; the check's verdict is awaited once the window has painted,
-    // before it handles any input, and the rest of the entries are read then (a failed check, or a
+    // integrity check may still run; the check's verdict is awaited once the window has painted
+    // (or five seconds after it was shown, when it has not painted by then), before it handles any
+    // input, and the rest of the entries are read then (a failed check, or a
     // failure to read them, is reported as one of opening the store, takes the window away and
     // ends the application with status 1).
     bool start();

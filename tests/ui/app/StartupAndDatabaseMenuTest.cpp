@@ -250,6 +250,27 @@ TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheChecksVerdictWhichStillEnds
     EXPECT_EQ(fileBytes(store), bytes);
 }
 
+// A window that never paints (shown where nothing of it can be seen) still hears the verdict, a
+// few seconds after it was shown.
+TEST(ApplicationStartUp, AWindowThatNeverPaintsStillHearsTheChecksVerdict)
+{
+    IsolatedFolders folders;
+    const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
+    ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(store));
+
+    VelorineApplication velorine;
+    ASSERT_TRUE(velorine.start());
+    velorine.mainWindow()->hide();
+    int paints = 0;
+    EventCounter painted(velorine.mainWindow(), QEvent::Paint, [&] { ++paints; });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    guard.start(30000);
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(paints, 0);
+}
+
 TEST(ApplicationStartUp, StagedRestoreIsAppliedBeforeTheMainWindowIsBuilt)
 {
     IsolatedFolders folders;
