@@ -207,10 +207,13 @@ bool VelorineApplication::start()
         // any input: nothing the user does reaches records from a file that failed it (and no
         // save writes before it, whenever it comes). A failed check ends the run as a store that
         // cannot be opened does, with the window taken away and the file left as it was.
-        if (const auto failure = m_container->finishOpeningCheck()) {
+        const auto endRun = [&](const StoreError &failure) {
             m_mainWindow->hide();
-            reportFatal(AppStartup::fatalMessage(storePath, failure->description()));
+            reportFatal(AppStartup::fatalMessage(storePath, failure.description()));
             QCoreApplication::exit(m_exitCode);
+        };
+        if (const auto failure = m_container->finishOpeningCheck()) {
+            endRun(*failure);
             return;
         }
         if (StoredThumbnailImage::allowDecoding())
@@ -219,8 +222,7 @@ bool VelorineApplication::start()
         try {
             m_container->mainContext().loadAllEntries();
         } catch (const StoreError &error) {
-            reportFatal(AppStartup::fatalMessage(storePath, error.description()));
-            QCoreApplication::exit(m_exitCode);
+            endRun(error);
         }
     });
     m_mainWindow->show();
