@@ -178,6 +178,17 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Runs the event loop until the application ends the run, and returns its status; -1 when it has
+// not ended within 30 seconds (the timer only keeps a fault from hanging the test).
+int runUntilTheApplicationExits()
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    guard.start(30000);
+    return QApplication::exec();
+}
+
 // A store with records whose file fails the opening's quick check: an index whose definition no
 // longer matches what it holds.
 void makeStoreThatFailsItsCheck(const QString &store)
@@ -237,12 +248,7 @@ TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheChecksVerdictWhichStillEnds
     EXPECT_TRUE(velorine.mainWindow()->isVisible());
     int paints = 0;
     EventCounter painted(velorine.mainWindow(), QEvent::Paint, [&] { ++paints; });
-    // The run ends by itself; the timer only keeps a fault from hanging the test.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    guard.start(20000);
-    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(runUntilTheApplicationExits(), 1);
     EXPECT_EQ(velorine.exitCode(), 1);
     EXPECT_GE(paints, 1);
     EXPECT_FALSE(velorine.mainWindow()->isVisible());
@@ -263,11 +269,7 @@ TEST(ApplicationStartUp, AWindowThatNeverPaintsStillHearsTheChecksVerdict)
     velorine.mainWindow()->hide();
     int paints = 0;
     EventCounter painted(velorine.mainWindow(), QEvent::Paint, [&] { ++paints; });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    guard.start(30000);
-    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_EQ(runUntilTheApplicationExits(), 1);
     EXPECT_EQ(paints, 0);
 }
 
