@@ -1,6 +1,7 @@
 // Time of the Salons section's logic at a large career (2,000 salons, 5,000 images and 50,000
 // entries, held in memory): the list status of every salon, the fitted widths of the entries
-// table over every entry, and sorting the entries of a 1,000-entry salon by each column.
+// table over every entry, sorting the entries of a 1,000-entry salon by each column, and the
+// order of a salon list of 8,000 salons.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "workspaces/salons/SalonEntryRow.h"
 #include "workspaces/salons/SalonEntrySortColumn.h"
 #include "workspaces/salons/SalonListStatus.h"
+#include "workspaces/salons/SalonsSection.h"
 
 namespace {
 
@@ -115,6 +117,29 @@ void BM_BuildAndSortThousandRows(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BuildAndSortThousandRows)->Unit(benchmark::kMillisecond);
+
+// The list's order of 8,000 salons read in no particular order, closing on 1,500 days (so that
+// names decide between the salons of one day) or undated.
+void BM_SalonListOrder(benchmark::State &state)
+{
+    QRandomGenerator random(20261214);
+    const QDateTime start(QDate(2015, 1, 1), QTime(12, 0), Qt::UTC);
+    std::vector<std::shared_ptr<SalonModel>> salons;
+    QList<SalonModel *> listed;
+    for (int i = 0; i < 8000; ++i) {
+        const int day = int(random.bounded(1600));
+        salons.push_back(SalonModel::create(
+            {.id = QStringLiteral("SAL-%1").arg(i),
+             .name = QStringLiteral("Salon of %1 %2").arg(random.bounded(3) ? QStringLiteral("Photography")
+                                                                             : QStringLiteral("photography"))
+                         .arg(random.bounded(100000)),
+             .closingDate = day < 1500 ? std::optional(start.addDays(day)) : std::nullopt}));
+        listed.append(salons.back().get());
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(salonListOrder(listed).data());
+}
+BENCHMARK(BM_SalonListOrder)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

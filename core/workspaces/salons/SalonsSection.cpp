@@ -8,21 +8,37 @@
 #include "store/ModelContext.h"
 #include "workspaces/AppNavigationState.h"
 
+#include <vector>
+
 QList<SalonModel *> salonListOrder(const QList<SalonModel *> &salons)
 {
-    // Names decide only between salons that close at the same moment (or are both undated): only
-    // those are collated, with the comparison the collation keys stand for, rather than a key
-    // made for every salon.
-    QList<SalonModel *> ordered = salons;
-    stableSortInPlace(ordered, [](const SalonModel *a, const SalonModel *b) {
-        const auto &dateA = a->closingDate();
-        const auto &dateB = b->closingDate();
-        if (dateA.has_value() != dateB.has_value())
-            return !dateA.has_value();
-        if (dateA && *dateA != *dateB)
-            return *dateA < *dateB;
-        return TextServices::localizedCaseInsensitiveCompare(a->name(), b->name()) < 0;
+    // Undated salons first, then by closing moment (a date that is no valid moment before every
+    // valid one, as QDateTime orders them). Each salon's moment is read once, not at each of the
+    // thousands of comparisons; names decide only between salons that close at the same moment
+    // (or are both undated): only those are collated, with the comparison the collation keys
+    // stand for, rather than a key made for every salon.
+    struct Listed {
+        SalonModel *salon;
+        int dated; // 0 undated, 1 a date that is not valid, 2 a valid date
+        qint64 moment;
+    };
+    std::vector<Listed> listed;
+    listed.reserve(std::size_t(salons.size()));
+    for (SalonModel *salon : salons) {
+        const auto &date = salon->closingDate();
+        listed.push_back({salon, !date ? 0 : date->isValid() ? 2 : 1, date && date->isValid() ? date->toMSecsSinceEpoch() : 0});
+    }
+    stableSortInPlace(listed, [](const Listed &a, const Listed &b) {
+        if (a.dated != b.dated)
+            return a.dated < b.dated;
+        if (a.moment != b.moment)
+            return a.moment < b.moment;
+        return TextServices::localizedCaseInsensitiveCompare(a.salon->name(), b.salon->name()) < 0;
     });
+    QList<SalonModel *> ordered;
+    ordered.reserve(salons.size());
+    for (const Listed &item : listed)
+        ordered.append(item.salon);
     return ordered;
 }
 

@@ -56,6 +56,8 @@ TEST_F(SalonsSectionTest, ListRunsUndatedThenByClosingDateThenByName)
     addSalon({.name = QStringLiteral("Undated")});
     addSalon({.name = QStringLiteral("march b"), .closingDate = firstMarch});
     addSalon({.name = QStringLiteral("March A"), .closingDate = firstMarch});
+    // The same moment written at another offset from UTC closes with the others of that moment.
+    addSalon({.name = QStringLiteral("March à Paris"), .closingDate = firstMarch.toOffsetFromUtc(7200)});
     // Names collate ignoring case (not by code point); names that collate the same keep their
     // order.
     addSalon({.name = QStringLiteral("beta")});
@@ -64,7 +66,7 @@ TEST_F(SalonsSectionTest, ListRunsUndatedThenByClosingDateThenByName)
     saveOrFail();
     auto section = makeSection();
     EXPECT_EQ(names(section->displayedSalons()),
-              (QStringList{"Alpha", "alpha", "beta", "Undated", "March A", "march b", "May"}));
+              (QStringList{"Alpha", "alpha", "beta", "Undated", "March A", u"March à Paris"_s, "march b", "May"}));
 }
 
 TEST_F(SalonsSectionTest, AppearingRestoresTheLastSalonOrFallsBackToTheFirst)
