@@ -2,7 +2,9 @@
 // program starts its own Xvfb, watches it through the X DAMAGE extension, and times each process
 // from the moment it is spawned until the pixels of its main window have all been drawn at least
 // once. Three processes are timed, interleaved, nine times each:
-//   - the reference: this program itself showing an empty QMainWindow of the same size;
+//   - the reference: an empty QMainWindow of the same size, shown by a program that links Qt's
+//     widgets alone (first_paint_reference), so that the libraries Velorine loads count in its
+//     time and not in the reference's;
 //   - Velorine over an empty store;
 //   - Velorine over a generated career of 50,000 entries, 2,500 images and 1,000 photographs of
 //     about 300 KB (seed 2026).
@@ -16,10 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QDir>
-#include <QMainWindow>
 #include <QRegion>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -54,7 +54,6 @@ namespace {
 constexpr int windowWidth = 1400;
 constexpr int windowHeight = 760;
 constexpr int rounds = 9;
-const char *const referenceArgument = "--show-empty-main-window";
 
 using Clock = std::chrono::steady_clock;
 
@@ -310,15 +309,6 @@ private:
     QSize m_lastWindowSize;
 };
 
-std::string selfPath()
-{
-    std::array<char, 4096> path{};
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (length <= 0)
-        fail("cannot find this program");
-    return std::string(path.data(), size_t(length));
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -396,7 +386,8 @@ void FirstPaintUnderX(benchmark::State &state)
     static Folders folders;
     VirtualScreen screen;
     ScreenWatcher watcher(screen.display());
-    const std::vector<std::string> reference{selfPath(), referenceArgument};
+    const std::vector<std::string> reference{VELORINE_REFERENCE_EXECUTABLE, std::to_string(windowWidth),
+                                             std::to_string(windowHeight)};
     const std::vector<std::string> velorine{VELORINE_EXECUTABLE};
     const auto emptyEnvironment = folders.environment(screen.display(), folders.emptyData);
     const auto largeEnvironment = folders.environment(screen.display(), folders.largeData);
@@ -443,21 +434,9 @@ void FirstPaintUnderX(benchmark::State &state)
 
 BENCHMARK(FirstPaintUnderX)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(rounds);
 
-// The reference: an empty main window of the same size, shown as the application shows its own.
-int showEmptyMainWindow(int argc, char **argv)
-{
-    QApplication application(argc, argv);
-    QMainWindow window;
-    window.resize(windowWidth, windowHeight);
-    window.show();
-    return QApplication::exec();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], referenceArgument) == 0)
-        return showEmptyMainWindow(argc, argv);
     return runBenchmarks<QGuiApplication>(argc, argv);
 }
