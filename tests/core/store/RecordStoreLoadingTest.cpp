@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QStringList>
 #include <stdexcept>
 
@@ -164,4 +165,78 @@ TEST_F(RecordStoreLoadingTest, AReadThatFailsApartIsThrownHereAsAStoreError)
                  StoreError);
     EXPECT_EQ(images, imageCount - 3);
     EXPECT_EQ(salons, 0);
+}
+
+namespace {
+
+class RecordStoreEntriesOfOneTest : public StoreTest
+{
+protected:
+    qint64 imageRow = 0;
+    qint64 salonRow = 0;
+
+    void SetUp() override
+    {
+        {
+            auto container = openStore();
+            ModelContext &context = container->mainContext();
+            const QDateTime moment(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
+            auto image = ImageModel::create({.id = u"I1"_s, .title = u"Dunes"_s, .dateAdded = moment});
+            auto salon = SalonModel::create({.id = u"S1"_s, .name = u"Salon of the Dunes"_s, .closingDate = moment});
+            context.insert(image);
+            context.insert(salon);
+            for (int i = 0; i < 3; ++i)
+                context.insert(EntryModel::create({.id = u"E%1"_s.arg(i),
+                                                   .entryClassValue = u"Nature"_s,
+                                                   .statusValue = u"Acceptance"_s,
+                                                   .imageTypeValue = u"PI"_s,
+                                                   .entryDate = moment,
+                                                   .image = image.get(),
+                                                   .salon = salon.get()}));
+            ASSERT_EQ(context.save(), std::nullopt);
+        }
+        RecordStore store(storePath());
+        store.loadImages([&](qint64 row, ImageModel::Fields &&) { imageRow = row; });
+        store.loadSalons([&](qint64 row, SalonModel::Fields &&) { salonRow = row; });
+    }
+};
+
+} // namespace
+
+// The entries of one image or salon are read through statements the store keeps between reads.
+// Whether a read ends with its last row or with a receiver that fails, the statement lets go of
+// the file: a write of the whole file then still gets it to itself and goes through the journal
+// (the write-ahead log removed meanwhile), and returns to the log after.
+TEST_F(RecordStoreEntriesOfOneTest, ReadsOfOneRecordsEntriesLeaveTheFileToAWriteOfTheWhole)
+{
+    RecordStore store(storePath());
+    store.finishOpeningCheck();
+    int read = 0;
+    store.loadEntriesOf(RecordStore::EntryOwner::image, imageRow,
+                        [&](qint64, EntryModel::Fields &&, qint64, qint64) { ++read; });
+    EXPECT_EQ(read, 3);
+    read = 0;
+    EXPECT_THROW(store.loadEntriesOf(RecordStore::EntryOwner::salon, salonRow,
+                                     [&](qint64, EntryModel::Fields &&, qint64, qint64) {
+                                         ++read;
+                                         throw std::runtime_error("refused");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(read, 1);
+    EXPECT_THROW(store.loadEntriesOf(RecordStore::EntryOwner::image, imageRow,
+                                     [&](qint64, EntryModel::Fields &&, qint64, qint64) {
+                                         throw std::runtime_error("refused");
+                                     }),
+                 std::runtime_error);
+    {
+        RecordStore::BulkWriteScope wholeFile(store);
+        EXPECT_FALSE(QFileInfo::exists(storePath() + u"-wal"_s));
+    }
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
+    // The kept statements read as before.
+    read = 0;
+    store.loadEntriesOf(RecordStore::EntryOwner::salon, salonRow,
+                        [&](qint64, EntryModel::Fields &&, qint64, qint64) { ++read; });
+    EXPECT_EQ(read, 3);
 }
