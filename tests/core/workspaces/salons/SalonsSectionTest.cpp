@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "core/workspaces/salons/SalonsTestStore.h"
+#include "models/SalonModel.h"
 #include "platform/UserDefaults.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/salons/SalonsSection.h"
@@ -67,6 +68,28 @@ TEST_F(SalonsSectionTest, ListRunsUndatedThenByClosingDateThenByName)
     auto section = makeSection();
     EXPECT_EQ(names(section->displayedSalons()),
               (QStringList{"Alpha", "alpha", "beta", "Undated", "March A", u"March à Paris"_s, "march b", "May"}));
+}
+
+// A closing date that is no valid moment sorts as QDateTime orders it: after the undated salons
+// and before every valid moment, its salons in the order of their names.
+TEST(SalonListOrder, ADateThatIsNoValidMomentComesBeforeEveryValidOne)
+{
+    std::vector<std::shared_ptr<SalonModel>> salons;
+    QList<SalonModel *> listed;
+    const auto add = [&](const QString &name, std::optional<QDateTime> closing) {
+        salons.push_back(SalonModel::create({.name = name, .closingDate = closing}));
+        listed.append(salons.back().get());
+    };
+    add(u"May"_s, firstMay);
+    add(u"zeta"_s, QDateTime());
+    add(u"Undated"_s, std::nullopt);
+    add(u"March"_s, firstMarch);
+    add(u"Alpha"_s, QDateTime());
+    add(u"Sixties"_s, QDateTime(QDate(1960, 1, 1), QTime(12, 0), Qt::UTC));
+    QStringList names;
+    for (const SalonModel *salon : salonListOrder(listed))
+        names.append(salon->name());
+    EXPECT_EQ(names, (QStringList{"Undated", "Alpha", "zeta", "Sixties", "March", "May"}));
 }
 
 TEST_F(SalonsSectionTest, AppearingRestoresTheLastSalonOrFallsBackToTheFirst)
