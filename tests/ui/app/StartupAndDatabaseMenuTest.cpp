@@ -189,10 +189,17 @@ int runUntilTheApplicationExits()
     return QApplication::exec();
 }
 
-// A store with records whose file fails the opening's quick check: an index whose definition no
-// longer matches what it holds.
-void makeStoreThatFailsItsCheck(const QString &store)
+// The application folder's store, made with records and a file that fails the opening's quick
+// check (an index whose definition no longer matches what it holds), and the file's bytes.
+struct StoreThatFailsItsCheck {
+    QString path;
+    QByteArray bytes;
+};
+
+void makeStoreThatFailsItsCheck(const IsolatedFolders &folders, StoreThatFailsItsCheck &made)
 {
+    made.path = folders.applicationFolder() + u"/VelorineV2.store"_s;
+    const QString &store = made.path;
     {
         StoreError error;
         auto container = ModelContainer::open(store, &error);
@@ -207,6 +214,8 @@ void makeStoreThatFailsItsCheck(const QString &store)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(handle);
+    made.bytes = fileBytes(store);
+    ASSERT_FALSE(made.bytes.isEmpty());
 }
 
 TEST(ApplicationProcess, AStoreThatFailsItsCheckEndsTheRunWithItsReportAndIsLeftUnchanged)
@@ -214,10 +223,8 @@ TEST(ApplicationProcess, AStoreThatFailsItsCheckEndsTheRunWithItsReportAndIsLeft
     // The check runs while the main window is built and first painted; its verdict ends the run
     // with the report of a store that cannot be opened.
     IsolatedFolders folders;
-    const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
-    ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(store));
-    const QByteArray bytes = fileBytes(store);
-    ASSERT_FALSE(bytes.isEmpty());
+    StoreThatFailsItsCheck store;
+    ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(folders, store));
 
     QProcess velorine;
     velorine.setProcessEnvironment(applicationEnvironment(folders));
@@ -225,11 +232,11 @@ TEST(ApplicationProcess, AStoreThatFailsItsCheckEndsTheRunWithItsReportAndIsLeft
     ASSERT_TRUE(velorine.waitForFinished(20000));
     EXPECT_NE(velorine.exitCode(), 0);
     const QString errors = QString::fromUtf8(velorine.readAllStandardError());
-    EXPECT_TRUE(errors.contains(u"Velorine could not open or restore its database.\n\nStore location:\n"_s + store +
-                                u"\n\nError:\nThe database failed its integrity check: "_s))
+    EXPECT_TRUE(errors.contains(u"Velorine could not open or restore its database.\n\nStore location:\n"_s +
+                                store.path + u"\n\nError:\nThe database failed its integrity check: "_s))
         << errors.toStdString();
-    EXPECT_EQ(fileBytes(store), bytes);
-    EXPECT_FALSE(QFile::exists(store + u"-open"_s));
+    EXPECT_EQ(fileBytes(store.path), store.bytes);
+    EXPECT_FALSE(QFile::exists(store.path + u"-open"_s));
 }
 
 // The window paints while the check still runs; the verdict is awaited after that paint, before
@@ -237,10 +244,8 @@ TEST(ApplicationProcess, AStoreThatFailsItsCheckEndsTheRunWithItsReportAndIsLeft
 TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheChecksVerdictWhichStillEndsTheRun)
 {
     IsolatedFolders folders;
-    const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
-    ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(store));
-    const QByteArray bytes = fileBytes(store);
-    ASSERT_FALSE(bytes.isEmpty());
+    StoreThatFailsItsCheck store;
+    ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(folders, store));
 
     VelorineApplication velorine;
     ASSERT_TRUE(velorine.start());
@@ -253,7 +258,7 @@ TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheChecksVerdictWhichStillEnds
     EXPECT_GE(paints, 1);
     EXPECT_FALSE(velorine.mainWindow()->isVisible());
     EXPECT_FALSE(velorine.services().container->mainContext().hasLoadedAllEntries());
-    EXPECT_EQ(fileBytes(store), bytes);
+    EXPECT_EQ(fileBytes(store.path), store.bytes);
 }
 
 // A window that never paints (shown where nothing of it can be seen) still hears the verdict, a
@@ -261,8 +266,8 @@ TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheChecksVerdictWhichStillEnds
 TEST(ApplicationStartUp, AWindowThatNeverPaintsStillHearsTheChecksVerdict)
 {
     IsolatedFolders folders;
-    const QString store = folders.applicationFolder() + u"/VelorineV2.store"_s;
-    ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(store));
+    StoreThatFailsItsCheck store;
+    ASSERT_NO_FATAL_FAILURE(makeStoreThatFailsItsCheck(folders, store));
 
     VelorineApplication velorine;
     ASSERT_TRUE(velorine.start());
