@@ -5,6 +5,10 @@
 //   FirstSalons                  the window's content made, shown and drawn on the Salons section
 //   FirstImages, FirstDistinctions
 //                                the first switch from Salons to that section, drawn
+//   FirstDistinctionsMadeAhead   the same switch to Distinctions once the window has made the
+//                                section's summary ahead, as the application does when the start
+//                                has read every record and the window waits for input
+//   MakingDistinctionsSummary    making that summary ahead, which the window waits for then
 //   SalonsAgain                  back to Salons after Images was shown
 //   ImagesAgain, DistinctionsAgain
 //                                back to that section after Salons was shown
@@ -125,11 +129,13 @@ void FirstSalons(benchmark::State &state)
 }
 BENCHMARK(FirstSalons)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void firstAppearance(benchmark::State &state, AppSection section)
+void firstAppearance(benchmark::State &state, AppSection section, bool summaryMadeAhead = false)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto view = showContent();
+        if (summaryMadeAhead)
+            view->prepareDistinctionsSummary();
         state.ResumeTiming();
         switchTo(*view, section);
         state.PauseTiming();
@@ -149,6 +155,21 @@ void FirstDistinctions(benchmark::State &state)
     firstAppearance(state, AppSection::distinctions);
 }
 BENCHMARK(FirstDistinctions)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void FirstDistinctionsMadeAhead(benchmark::State &state)
+{
+    firstAppearance(state, AppSection::distinctions, true);
+}
+BENCHMARK(FirstDistinctionsMadeAhead)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void MakingDistinctionsSummary(benchmark::State &state)
+{
+    auto view = showContent();
+    for (auto _ : state)
+        view->prepareDistinctionsSummary();
+    closeContent(view);
+}
+BENCHMARK(MakingDistinctionsSummary)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Each iteration leaves for the other section untimed and comes back timed; the section has
 // appeared before the first iteration.
@@ -207,11 +228,11 @@ int main(int argc, char **argv)
     const auto empty = reporter.milliseconds.find("EmptyWindowOfTheSameSize");
     if (empty == reporter.milliseconds.end())
         return 0;
-    for (const char *name : {"FirstSalons", "FirstImages", "FirstDistinctions", "SalonsAgain", "ImagesAgain",
-                             "DistinctionsAgain"}) {
+    for (const char *name : {"FirstSalons", "FirstImages", "FirstDistinctions", "FirstDistinctionsMadeAhead",
+                             "MakingDistinctionsSummary", "SalonsAgain", "ImagesAgain", "DistinctionsAgain"}) {
         const auto figure = reporter.milliseconds.find(name);
         if (figure != reporter.milliseconds.end()) {
-            std::printf("%-18s %8.1f ms; empty window of the same size %.1f ms; %.1f x\n", name,
+            std::printf("%-26s %8.1f ms; empty window of the same size %.1f ms; %.1f x\n", name,
                         figure->second, empty->second, figure->second / empty->second);
         }
     }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/Workspaces.h"
+#include "distinctions/shell/DistinctionsSummaryAhead.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/KeptSection.h"
 #include "workspaces/AppNavigationState.h"
@@ -30,7 +31,7 @@ bool isWithin(const QObject *object, const QWidget *section)
 
 ContentView::ContentView(const AppServices &services, QWidget *parent)
     : QWidget(parent), m_services(services), m_picker(new QWidget), m_segments(new QButtonGroup(this)),
-      m_layout(new QVBoxLayout(this))
+      m_layout(new QVBoxLayout(this)), m_distinctionsAhead(new DistinctionsSummaryAhead(services, this))
 {
     setMinimumSize(900, 600);
     m_layout->setContentsMargins(0, 8, 0, 0);
@@ -133,10 +134,17 @@ QWidget *ContentView::build(Shown shown)
         return Workspaces::makeSalons(m_services, DraftFlagBinding::salonDraft(navigation), this);
     case Shown::images:
         return Workspaces::makeImages(m_services, DraftFlagBinding::imageDraft(navigation), this);
-    case Shown::distinctions: return Workspaces::makeDistinctions(m_services, this);
+    case Shown::distinctions: return Workspaces::makeDistinctions(m_services, m_distinctionsAhead, this);
     case Shown::none: break;
     }
     return new QWidget(this);
+}
+
+void ContentView::prepareDistinctionsSummary()
+{
+    if (m_shown == Shown::distinctions || m_kept.value(Shown::distinctions) || m_shown == Shown::resetting)
+        return;
+    m_distinctionsAhead->prepare();
 }
 
 QList<QWidget *> ContentView::keptSections() const
@@ -237,8 +245,10 @@ void ContentView::refresh()
         m_content = nullptr;
     }
     // A new database replaces every record: nothing made over the old ones comes back.
-    if (shown == Shown::resetting)
+    if (shown == Shown::resetting) {
         dropKeptSections();
+        m_distinctionsAhead->discard();
+    }
 
     if (QWidget *kept = m_kept.take(shown)) {
         m_content = kept;

@@ -6,8 +6,9 @@
 //
 // A section is made when it is first shown and then kept, hidden, while another one shows; shown
 // again it starts afresh as a new section would (KeptSection), without making its lists and
-// figures again unless the records changed. A database reset drops every section made over the old
-// records.
+// figures again unless the records changed. The Distinctions section's figures may be made before
+// it is first shown (prepareDistinctionsSummary). A database reset drops every section made over
+// the old records, and those figures.
 //
 // The view is the navigation state's section ending guard: before a section is left, or every
 // section ends for a new database, the edit sessions inside them (the section's own form or
@@ -20,6 +21,7 @@
 #include "app/AppServices.h"
 #include "workspaces/AppNavigationState.h"
 
+class DistinctionsSummaryAhead;
 class QAbstractButton;
 class QButtonGroup;
 class QVBoxLayout;
@@ -41,6 +43,13 @@ public:
     QWidget *currentContent() const { return m_content; }
     // The sections made and kept hidden now (for tests).
     QList<QWidget *> keptSections() const;
+
+    // Makes the Distinctions section's summary now, when the section was not made yet: its first
+    // showing takes it, while it is still the summary of the records as they are then, instead of
+    // running every federation's engine. The application asks for it once the start has read every
+    // record, when the window waits for input.
+    void prepareDistinctionsSummary();
+    const DistinctionsSummaryAhead &distinctionsSummaryAhead() const { return *m_distinctionsAhead; }
 
 private:
     enum class Shown { none, salons, images, distinctions, resetting };
@@ -64,4 +73,5 @@ private:
     QWidget *m_content = nullptr;
     Shown m_shown = Shown::none;
     QMap<Shown, QPointer<QWidget>> m_kept;
+    DistinctionsSummaryAhead *m_distinctionsAhead;
 };

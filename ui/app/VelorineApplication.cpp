@@ -20,8 +20,10 @@
 #include "app/AppActions.h"
 #include "app/AppIcon.h"
 #include "app/AppWindows.h"
+#include "app/ContentView.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstanceGuard.h"
+#include "app/VelorineRootView.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/ApplicationStyle.h"
 #include "platform/FilePermissions.h"
@@ -223,7 +225,14 @@ bool VelorineApplication::start()
             m_container->mainContext().loadAllEntries();
         } catch (const StoreError &error) {
             endRun(error);
+            return;
         }
+        // With every record read, the Distinctions section's figures are made while the window
+        // waits for input, so that its first showing does not run every engine.
+        QTimer::singleShot(0, m_mainWindow.get(), [this] {
+            if (ContentView *content = m_mainWindow->rootView()->contentView())
+                content->prepareDistinctionsSummary();
+        });
     });
     m_mainWindow->show();
     if (opened.restoreNotAppliedAlert) {

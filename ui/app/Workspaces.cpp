@@ -27,9 +27,9 @@ QWidget *makeImages(const AppServices &services, DraftFlagBinding draftFlag, QWi
     return new ImageLibraryView(services, std::move(draftFlag), parent);
 }
 
-QWidget *makeDistinctions(const AppServices &services, QWidget *parent)
+QWidget *makeDistinctions(const AppServices &services, DistinctionsSummaryAhead *ahead, QWidget *parent)
 {
-    return new DistinctionsView(services, std::make_unique<SceneStorage>(QStringLiteral("main")), parent);
+    return new DistinctionsView(services, std::make_unique<SceneStorage>(QStringLiteral("main")), parent, ahead);
 }
 
 } // namespace Workspaces

@@ -5,6 +5,7 @@
 
 #include "workspaces/DraftFlagBinding.h"
 
+class DistinctionsSummaryAhead;
 class QWidget;
 struct AppServices;
 
@@ -14,7 +15,7 @@ namespace Workspaces {
 QWidget *makeSalons(const AppServices &services, DraftFlagBinding draftFlag, QWidget *parent);
 // The Images section; the binding is its image-draft flag.
 QWidget *makeImages(const AppServices &services, DraftFlagBinding draftFlag, QWidget *parent);
-// The Distinctions section.
-QWidget *makeDistinctions(const AppServices &services, QWidget *parent);
+// The Distinctions section; `ahead` holds the summary made before it was first shown, if any.
+QWidget *makeDistinctions(const AppServices &services, DistinctionsSummaryAhead *ahead, QWidget *parent);
 
 } // namespace Workspaces

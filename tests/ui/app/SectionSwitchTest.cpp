@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
@@ -12,6 +14,7 @@
 #include "app/ContentView.h"
 #include "distinctions/fiap/FIAPEmbeddedRecordsReview.h"
 #include "distinctions/fiap/FIAPProgressCardView.h"
+#include "distinctions/shell/DistinctionsSummaryAhead.h"
 #include "distinctions/shell/DistinctionsView.h"
 #include "distinctions/shell/ProgressColumn.h"
 #include "images/ImageLibraryListModel.h"
@@ -25,6 +28,7 @@
 #include "salons/SalonEntriesSection.h"
 #include "salons/SalonNameHeader.h"
 #include "salons/SalonsView.h"
+#include "settings/PhotographerSettings.h"
 #include "settings/SalonsSettings.h"
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"
@@ -292,6 +296,107 @@ TEST_F(SectionSwitchTest, ASectionLeftWithItsEditOpenGoesWithTheEdit)
     EXPECT_EQ(march->name(), u"March"_s);
     switchTo(AppSection::salons);
     EXPECT_EQ(shown<SalonsView>().salonList()->count(), 2);
+}
+
+TEST_F(SectionSwitchTest, DistinctionsFirstShownTakeTheSummaryMadeAheadOfThemWhenNothingChanged)
+{
+    view->prepareDistinctionsSummary();
+    const DistinctionsSummary *ahead = view->distinctionsSummaryAhead().prepared();
+    ASSERT_TRUE(ahead);
+    const std::shared_ptr<const FIAPTargetEvaluation> evaluation = ahead->fiapEvaluation;
+    ASSERT_TRUE(evaluation);
+
+    switchTo(AppSection::distinctions);
+    const auto &distinctions = shown<DistinctionsView>();
+    EXPECT_EQ(distinctions.summary().fiapEvaluation, evaluation);
+    EXPECT_FALSE(view->distinctionsSummaryAhead().prepared());
+    EXPECT_EQ(distinctions.summary().entries, 1);
+    EXPECT_EQ(distinctions.summary().salons, 2);
+    EXPECT_EQ(distinctions.summary().masterImages, 2);
+
+    // Once the section is made, shown or kept, it keeps its own figures.
+    view->prepareDistinctionsSummary();
+    EXPECT_FALSE(view->distinctionsSummaryAhead().prepared());
+    switchTo(AppSection::salons);
+    view->prepareDistinctionsSummary();
+    EXPECT_FALSE(view->distinctionsSummaryAhead().prepared());
+}
+
+TEST_F(SectionSwitchTest, DistinctionsFirstShownMakeTheirOwnSummaryAfterAnyChangeSinceOneWasMadeAhead)
+{
+    const struct {
+        const char *change;
+        std::function<void()> apply;
+        // The figures the section shows then.
+        qint64 salons;
+        qint64 acceptances;
+        QString fiapStatus;
+    } cases[] = {
+        {"a salon added and saved",
+         [&] {
+             addSalon(u"June"_s, QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
+             save();
+         },
+         3, 0, u"None yet"_s},
+        {"a salon added and not saved yet",
+         [&] { addSalon(u"July"_s, QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC)); }, 4, 0, u"None yet"_s},
+        {"an entry's result changed in place and not saved yet",
+         [&] { entry->setStatusValue(u"Acceptance"_s); }, 3, 1, u"None yet"_s},
+        {"a change rolled back",
+         [&] {
+             march->setName(u"Early March"_s);
+             context().rollback();
+         },
+         3, 0, u"None yet"_s},
+        {"an entry's result changed in place and saved",
+         [&] {
+             entry->setStatusValue(u"Acceptance"_s);
+             save();
+         },
+         3, 1, u"None yet"_s},
+        {"the awarded FIAP distinction stored",
+         [&] { PhotographerSettings::awardedFIAPDistinction.write(app.defaults, rawValue(FIAPDistinction::afiap)); },
+         3, 1, u"AFIAP"_s},
+        {"a database reset begun and ended",
+         [&] {
+             app.navigation.beginDatabaseReset();
+             app.navigation.endDatabaseReset();
+             QCoreApplication::processEvents();
+         },
+         3, 1, u"AFIAP"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        view = std::make_unique<ContentView>(app.services());
+        view->prepareDistinctionsSummary();
+        ASSERT_TRUE(view->distinctionsSummaryAhead().prepared());
+        const std::shared_ptr<const FIAPTargetEvaluation> evaluation =
+            view->distinctionsSummaryAhead().prepared()->fiapEvaluation;
+
+        c.apply();
+        switchTo(AppSection::distinctions);
+        const auto &distinctions = shown<DistinctionsView>();
+        EXPECT_NE(distinctions.summary().fiapEvaluation, evaluation);
+        EXPECT_EQ(distinctions.summary().salons, c.salons);
+        EXPECT_EQ(distinctions.summary().acceptances, c.acceptances);
+        EXPECT_EQ(distinctions.summary().statusText(DistinctionsSection::fiap), c.fiapStatus);
+        switchTo(AppSection::salons);
+        // A change left pending goes, so that the next case starts from stored records.
+        if (context().hasChanges())
+            context().rollback();
+        view.reset();
+        settle();
+    }
+}
+
+TEST_F(SectionSwitchTest, NothingIsMadeAheadOfDistinctionsWhileAChangeIsPending)
+{
+    march->setName(u"Early March"_s);
+    view->prepareDistinctionsSummary();
+    EXPECT_FALSE(view->distinctionsSummaryAhead().prepared());
+    context().rollback();
+    view->prepareDistinctionsSummary();
+    EXPECT_TRUE(view->distinctionsSummaryAhead().prepared());
 }
 
 TEST_F(SectionSwitchTest, ADatabaseResetDropsEverySectionMadeOverTheOldRecords)

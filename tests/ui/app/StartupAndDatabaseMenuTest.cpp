@@ -20,6 +20,7 @@
 #include "app/VelorineCommands.h"
 #include "app/VelorineRootView.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "distinctions/shell/DistinctionsSummaryAhead.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
@@ -302,7 +303,8 @@ TEST(ApplicationStartUp, StagedRestoreIsAppliedBeforeTheMainWindowIsBuilt)
 }
 
 // The window paints the salons it lists and the entries of the salon it shows; every other entry
-// is read once it has painted, and nothing the window shows changes then.
+// is read once it has painted, and nothing the window shows changes then. The Distinctions
+// section's figures are made after that, before the section is first shown.
 TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheOtherEntriesAreRead)
 {
     IsolatedFolders folders;
@@ -339,6 +341,11 @@ TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheOtherEntriesAreRead)
     EXPECT_EQ(allReadAtTheFirstPaint, std::optional<bool>(false));
     ASSERT_EQ(context.fetchEntries().size(), 2);
     EXPECT_EQ(context.fetchSalons().first()->entries(), QList<EntryModel *>{context.fetchEntries().first()});
+
+    const ContentView *content = velorine.mainWindow()->rootView()->contentView();
+    ASSERT_TRUE(waitUntil([&] { return content->distinctionsSummaryAhead().prepared() != nullptr; }));
+    EXPECT_EQ(content->distinctionsSummaryAhead().prepared()->entries, 2);
+    EXPECT_EQ(content->distinctionsSummaryAhead().prepared()->salons, 2);
 }
 
 // The first paint draws the window without its photographs and before the desktop is handed

@@ -11,6 +11,7 @@
 #include "distinctions/bpe/BPECrownApplicationReviewSheet.h"
 #include "distinctions/shell/DistinctionsInspector.h"
 #include "distinctions/shell/DistinctionsSidebar.h"
+#include "distinctions/shell/DistinctionsSummaryAhead.h"
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/fiap/FIAPApplicationWorkflow.h"
 #include "distinctions/gpu/GPUCrownApplicationReviewSheet.h"
@@ -30,8 +31,9 @@
 #include "store/ModelContext.h"
 #include "workspaces/AppNavigationState.h"
 
-DistinctionsView::DistinctionsView(const AppServices &services, std::unique_ptr<SceneStorage> scenes, QWidget *parent)
-    : QWidget(parent), m_services(services), m_scenes(std::move(scenes))
+DistinctionsView::DistinctionsView(const AppServices &services, std::unique_ptr<SceneStorage> scenes, QWidget *parent,
+                                   DistinctionsSummaryAhead *ahead)
+    : QWidget(parent), m_services(services), m_ahead(ahead), m_scenes(std::move(scenes))
 {
     setObjectName(QStringLiteral("distinctionsWorkspace"));
     setMinimumSize(1020, 650);
@@ -202,22 +204,14 @@ void DistinctionsView::storeChoices()
 
 void DistinctionsView::reloadRecords()
 {
-    QList<SalonModel *> salons;
-    if (m_services.container) {
-        ModelContext &context = m_services.container->mainContext();
-        m_images = context.fetchImages();
-        salons = context.fetchSalons();
-        m_entries = context.fetchEntries();
-    }
-    const UserDefaults *defaults = m_services.defaults;
-    m_summary = DistinctionsSummary::make(
-        {.imageCount = m_images.size(),
-         .salons = salons,
-         .entries = m_entries,
-         .awardedFIAPDistinctionRawValue = defaults ? PhotographerSettings::awardedFIAPDistinction.read(*defaults)
-                                                    : PhotographerSettings::awardedFIAPDistinction.fallback(),
-         .firstFIAPApplicationTargetRawValue = defaults ? PhotographerSettings::firstFIAPApplicationTarget.read(*defaults)
-                                                        : PhotographerSettings::firstFIAPApplicationTarget.fallback()});
+    const DistinctionsSummaryAhead::Records records = DistinctionsSummaryAhead::currentRecords(m_services);
+    m_images = records.images;
+    m_entries = records.input.entries;
+    std::optional<DistinctionsSummary> madeAhead;
+    if (m_ahead)
+        madeAhead = m_ahead->take(records);
+    m_ahead = nullptr;
+    m_summary = madeAhead ? std::move(*madeAhead) : DistinctionsSummary::make(records.input);
     m_sidebar->setSummary(m_summary);
     m_inspector->setSummary(m_summary);
     // The league table ranks the images only when it is the workspace shown, now or when it is

@@ -19,6 +19,7 @@
 
 class QDialog;
 class DistinctionsInspector;
+class DistinctionsSummaryAhead;
 class DistinctionsSidebar;
 class ImageLeagueTableView;
 class ProgressColumn;
@@ -30,7 +31,10 @@ class DistinctionsView : public QWidget, public KeptSection
     Q_OBJECT
 
 public:
-    DistinctionsView(const AppServices &services, std::unique_ptr<SceneStorage> scenes, QWidget *parent = nullptr);
+    // `ahead`: the summary made before the section was first shown, which the section takes when it
+    // is still the one it would make.
+    DistinctionsView(const AppServices &services, std::unique_ptr<SceneStorage> scenes, QWidget *parent = nullptr,
+                     DistinctionsSummaryAhead *ahead = nullptr);
     ~DistinctionsView() override;
 
     void selectSection(DistinctionsSection section);
@@ -86,6 +90,8 @@ private:
                       std::function<void()> clearItem);
 
     AppServices m_services;
+    // Until the first summary is made.
+    QPointer<DistinctionsSummaryAhead> m_ahead;
     std::unique_ptr<SceneStorage> m_scenes;
     DistinctionsChoices m_choices;
     DistinctionsSummary m_summary;

@@ -3,7 +3,8 @@
 // The figures of the Distinctions section that come from every record: the sidebar's two lines
 // per federation and the Career Overview inspector's counts, success rate and honours. Each
 // engine runs once over all entries; the window computes the summary once per change of the
-// records or of the FIAP settings and shares it between the sidebar and the inspector.
+// records or of the FIAP settings (the first one may be made before the section is first shown)
+// and shares it between the sidebar and the inspector.
 
 #include <QHash>
 #include <QList>
