@@ -63,14 +63,30 @@ QList<FIAPExcludedImageGroup> makeUnsortedFIAPExcludedImageGroups(const QHash<QS
 QList<FIAPImageRecordGroup> unsortedFIAPImageRecordGroups(const QList<FIAPResultRecord> &records)
 {
     QList<FIAPImageRecordGroup> groups;
-    QHash<QString, qsizetype> groupOfImage;
-    for (const FIAPResultRecord &record : records) {
-        auto found = groupOfImage.constFind(record.imageID);
-        if (found == groupOfImage.cend()) {
-            found = groupOfImage.insert(record.imageID, groups.size());
+    // Groups are told apart by the image's id. The id of an image is looked up once, when its
+    // first record comes; its other records reach their group through the image itself.
+    QHash<QString, qsizetype> groupOfID;
+    QHash<const ImageModel *, qsizetype> groupOfImage;
+    const auto groupOf = [&](const FIAPResultRecord &record) {
+        auto found = groupOfID.constFind(record.imageID);
+        if (found == groupOfID.cend()) {
+            found = groupOfID.insert(record.imageID, groups.size());
             groups.append(FIAPImageRecordGroup{record.imageID, record.imageTitle, {}});
         }
-        groups[*found].records.append(record);
+        return *found;
+    };
+    for (const FIAPResultRecord &record : records) {
+        const ImageModel *image = record.entry ? record.entry->image() : nullptr;
+        qsizetype group = 0;
+        if (image) {
+            auto found = groupOfImage.constFind(image);
+            if (found == groupOfImage.cend())
+                found = groupOfImage.insert(image, groupOf(record));
+            group = *found;
+        } else {
+            group = groupOf(record);
+        }
+        groups[group].records.append(record);
     }
     return groups;
 }
