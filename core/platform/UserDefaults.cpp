@@ -216,7 +216,15 @@ double UserDefaults::referenceSecondsFromDate(const QDateTime &date)
 
 void UserDefaults::write(const QString &key, const QVariant &value)
 {
-    m_settings->setValue(storageKey(key), value);
+    // A value the file already holds is not written again: each write locks the file, writes it
+    // anew and waits for the disk, and restoring a window's state writes back what was just read.
+    // The file is read first, so that a change made to it meanwhile (by hand, or by another copy
+    // of the program) is still overwritten.
+    const QString stored = storageKey(key);
     m_settings->sync();
+    if (m_settings->status() != QSettings::NoError || m_settings->value(stored) != value) {
+        m_settings->setValue(stored, value);
+        m_settings->sync();
+    }
     Q_EMIT changed(key);
 }

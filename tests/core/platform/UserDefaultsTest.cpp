@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <sys/stat.h>
 
 #include "platform/UserDefaults.h"
 #include "support/TestSupport.h"
@@ -117,3 +118,43 @@ TEST_F(UserDefaultsTest, UnreadableListsFallBack)
 }
 
 } // namespace
+
+// A value the file already holds is not written again (each write replaces the file and waits for
+// the disk), while a value changed in the file since it was read is still written over.
+TEST_F(UserDefaultsTest, AValueTheFileAlreadyHoldsIsNotWrittenAgain)
+{
+    const QString key = u"salons.lastSelectedSalonID"_s;
+    UserDefaults defaults(path());
+    QSignalSpy spy(&defaults, &UserDefaults::changed);
+    defaults.setString(key, u"SALON-1"_s);
+    // Each write replaces the file with a new one: its inode tells one write from another.
+    const auto fileID = [this] {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path()).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t first = fileID();
+    ASSERT_NE(first, ino_t(0));
+
+    defaults.setString(key, u"SALON-1"_s);
+    EXPECT_EQ(fileID(), first);
+    UserDefaults(path()).setString(key, u"SALON-1"_s);
+    EXPECT_EQ(fileID(), first);
+
+    defaults.setString(key, u"SALON-2"_s);
+    EXPECT_NE(fileID(), first);
+    EXPECT_EQ(UserDefaults(path()).string(key), u"SALON-2"_s);
+
+    // Changed on disk meanwhile: the value asked for is written again.
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[General]\nsalons.lastSelectedSalonID=SALON-9\n");
+    }
+    defaults.setString(key, u"SALON-2"_s);
+    EXPECT_EQ(UserDefaults(path()).string(key), u"SALON-2"_s);
+    QFile written(path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("SALON-2"));
+    // Every write is still announced.
+    EXPECT_EQ(spy.count(), 4);
+}
