@@ -172,6 +172,29 @@ void addFormFields(PdfFormEditor &document, const BPECrownApplicationPDFSnapshot
     }
 }
 
+QStringList fieldsWithUndrawnLetters(const BPECrownApplicationPDFSnapshot &snapshot)
+{
+    const QFont font = PdfPageWriter::font(formFieldFontSize);
+    QStringList fields;
+    const auto check = [&](const QString &label, const QString &text) {
+        if (!PdfPageWriter::drawsWhole(text, font))
+            fields.append(label);
+    };
+    check(QStringLiteral("Name"), snapshot.applicantName);
+    check(QStringLiteral("Photographic Qualifications"), snapshot.photographicQualifications);
+    check(QStringLiteral("Address"), snapshot.addressLines.join(QStringLiteral(", ")));
+    check(QStringLiteral("Postcode"), snapshot.postcode);
+    check(QStringLiteral("Email"), snapshot.email);
+    for (qsizetype i = 0; i < snapshot.evidenceRows.size(); ++i) {
+        const BPECrownApplicationEvidenceRow &row = snapshot.evidenceRows[i];
+        const QString where = QStringLiteral(" (evidence row %1)").arg(i + 1);
+        check(QStringLiteral("Exhibition") + where, row.exhibition);
+        check(QStringLiteral("Year") + where, row.year);
+        check(QStringLiteral("Section") + where, row.section);
+    }
+    return fields;
+}
+
 std::optional<BPECrownApplicationPDFGenerationResult> generate(const BPECrownApplicationPDFSnapshot &snapshot,
                                                                const QString &outputPath,
                                                                BPECrownApplicationPDFError *error,
@@ -243,6 +266,7 @@ std::optional<BPECrownApplicationPDFGenerationResult> generate(const BPECrownApp
     result.evidenceRowCount = snapshot.evidenceRows.size();
     for (const BPECrownApplicationEvidenceRow &row : snapshot.evidenceRows)
         result.totalPoints += row.acceptances;
+    result.fieldsWithUndrawnLetters = fieldsWithUndrawnLetters(snapshot);
     return result;
 }
 

@@ -46,6 +46,9 @@ struct BPECrownApplicationPDFGenerationResult {
     qint64 evidenceRowCount = 0;
     // The sum of the acceptances of every evidence row.
     qint64 totalPoints = 0;
+    // The fields that hold letters no installed typeface draws, printed as a replacement mark
+    // (BPECrownApplicationPDFGenerator::fieldsWithUndrawnLetters).
+    QStringList fieldsWithUndrawnLetters;
 };
 
 // A failure of the generator; description() is the sentence shown to the user.
@@ -120,6 +123,11 @@ QList<EvidencePageLayout> evidencePageLayouts(const QList<BPECrownApplicationEvi
 // ellipsis beyond. The media box's lower left corner is the origin of the field rectangles.
 void addFormFields(PdfFormEditor &document, const BPECrownApplicationPDFSnapshot &snapshot,
                    const QRectF &mediaBox);
+
+// The fields of the snapshot whose text holds a letter that no installed typeface draws, in the
+// order the document shows them: "Name", "Photographic Qualifications", "Address", "Postcode",
+// "Email", then "Exhibition", "Year" or "Section" followed by "(evidence row N)", N from 1.
+QStringList fieldsWithUndrawnLetters(const BPECrownApplicationPDFSnapshot &snapshot);
 
 // Builds the application and writes it to `outputPath`, replacing any file there. Nothing, with
 // the failure in `error`, when the template cannot be read, the document cannot be made or the

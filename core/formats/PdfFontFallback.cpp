@@ -57,11 +57,22 @@ bool PdfFontFallback::drawsInk(char32_t c)
              (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF));
 }
 
-bool PdfFontFallback::draws(const QRawFont &face, const QString &cluster)
+bool PdfFontFallback::isTypeface(const QRawFont &font)
 {
-    if (!face.isValid())
+    // Every typeface maps characters to glyphs with a 'cmap' table; the stand-in has no tables.
+    return font.isValid() && !font.fontTable("cmap").isEmpty();
+}
+
+QString PdfFontFallback::familyName(const QRawFont &font)
+{
+    return isTypeface(font) ? font.familyName() : QString();
+}
+
+bool PdfFontFallback::draws(const QRawFont &face, const QString &text)
+{
+    if (!isTypeface(face))
         return false;
-    for (const char32_t c : cluster.toUcs4()) {
+    for (const char32_t c : text.toUcs4()) {
         if (!PdfFontFallback::drawsInk(c))
             continue;
         const QList<quint32> glyphs = face.glyphIndexesForString(QString::fromUcs4(&c, 1));
@@ -104,8 +115,8 @@ std::optional<QString> PdfFontFallback::fallbackFamily(const QString &cluster, c
     layout.createLine();
     layout.endLayout();
     for (const QGlyphRun &run : layout.glyphRuns()) {
-        const QString family = run.rawFont().familyName();
-        if (family != pageFont.family() && draws(face(family, pageFont.bold()), cluster)) {
+        const QString family = familyName(run.rawFont());
+        if (!family.isEmpty() && family != pageFont.family() && draws(face(family, pageFont.bold()), cluster)) {
             chosen = family;
             break;
         }
@@ -148,11 +159,11 @@ QList<PdfTextCluster> PdfFontFallback::clusters(const QString &text, const QFont
         if (pageDraws == m_pageFontDraws.constEnd())
             pageDraws = m_pageFontDraws.insert(key, draws(page, cluster));
         if (*pageDraws) {
-            result.append({cluster, QString(), !drawnWithoutShaping(cluster)});
+            result.append({.text = cluster, .shaped = !drawnWithoutShaping(cluster)});
         } else if (const std::optional<QString> family = fallbackFamily(cluster, pageFont)) {
-            result.append({cluster, *family, !drawnWithoutShaping(cluster)});
+            result.append({.text = cluster, .family = *family, .shaped = !drawnWithoutShaping(cluster)});
         } else {
-            result.append({replacementMark(pageFont), QString(), false});
+            result.append({.text = replacementMark(pageFont), .replaced = true});
         }
     }
 

@@ -7,6 +7,10 @@
 // bitmap typeface embeds in a PDF as empty boxes. A space, digit or stop inside text of a script
 // that needs a typeface's own tables (Devanagari, Bengali, Tamil, …) takes that text's typeface
 // where it has the glyph, since Qt would not lay it out there in a typeface without those tables.
+//
+// Where no typeface matches, Qt lays text out in a stand-in that draws every character as a box:
+// it has no tables and no family, and asking it for its family ends the process. Every question
+// put to a typeface here goes through isTypeface() first.
 
 #include <QFont>
 #include <QHash>
@@ -20,6 +24,8 @@ struct PdfTextCluster {
     QString text;
     // The typeface family to draw it with; empty for the page font.
     QString family;
+    // No installed typeface draws the cluster: `text` is the replacement mark.
+    bool replaced = false;
     // Drawn through the shaping engine: scripts that join or reorder, combining sequences and
     // invisible format characters. Single Latin, Greek, Cyrillic and common characters are drawn
     // without shaping, so that no ligature replaces letters a reader searches for.
@@ -43,9 +49,15 @@ public:
     // and variation selectors are not.
     static bool drawsInk(char32_t c);
 
+    // Whether the font is a typeface of its own: not the stand-in that Qt draws boxes with when
+    // no typeface matched.
+    static bool isTypeface(const QRawFont &font);
+    // The typeface's family; empty for the stand-in.
+    static QString familyName(const QRawFont &font);
+    // Whether the typeface draws every character of the text that shows ink, with outlines.
+    static bool draws(const QRawFont &face, const QString &text);
+
 private:
-    // Whether the typeface draws every character of the cluster that shows ink.
-    static bool draws(const QRawFont &face, const QString &cluster);
     QRawFont face(const QString &family, bool bold);
     std::optional<QString> fallbackFamily(const QString &cluster, const QFont &pageFont);
 

@@ -224,7 +224,7 @@ void PdfFormEditor::Private::installFonts(const std::vector<double> &fontSizes)
     std::map<QString, std::string> familyFontNames;
     for (const auto &[family, drawn] : drawnByFamily) {
         const QRawFont face = QRawFont::fromFont(
-            PdfFontFallback::clusterFont({QString(), family, true}, PdfPageWriter::font(12)));
+            PdfFontFallback::clusterFont({.family = family, .shaped = true}, PdfPageWriter::font(12)));
         QPDFObjectHandle font = PdfUnicodeFont::make(pdf, face, PdfUnicodeFont::codePointsFor(face, drawn));
         if (!font.isNull())
             familyFontNames[family] = addFormFont(font, resourceName(face));

@@ -161,6 +161,9 @@ QString PdfGlyphTextMap::postScriptName(const QRawFont &font)
 
 PdfGlyphTextMap::Face *PdfGlyphTextMap::face(const QRawFont &font)
 {
+    // Boxes drawn where no typeface matched stand for no text a map could tell.
+    if (!PdfFontFallback::isTypeface(font))
+        return nullptr;
     const QString key = font.familyName() + u'|' + font.styleName() + u'|' + QString::number(font.weight()) +
                         u'|' + QString::number(int(font.style()));
     auto name = m_postScriptNames.constFind(key);

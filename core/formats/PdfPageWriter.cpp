@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
+#include <algorithm>
 #include <utility>
 
 #include "formats/PdfFontFallback.h"
@@ -105,7 +106,7 @@ QList<PdfTextCluster> PdfPageWriter::Private::fitted(const QList<PdfTextCluster>
     const double tolerance = 1e-3;
     if (layOut(clusters, font).width <= width + tolerance)
         return clusters;
-    const PdfTextCluster ellipsis{QString(QChar(0x2026)), QString(), false};
+    const PdfTextCluster ellipsis{.text = QString(QChar(0x2026))};
     const auto cut = [&](qsizetype count) {
         QList<PdfTextCluster> shown = clusters.first(count);
         shown.append(ellipsis);
@@ -235,6 +236,13 @@ QString PdfPageWriter::drawableText(const QString &text, const QFont &font)
     for (const PdfTextCluster &cluster : fallback.clusters(text, font))
         drawable += cluster.text;
     return drawable;
+}
+
+bool PdfPageWriter::drawsWhole(const QString &text, const QFont &font)
+{
+    PdfFontFallback fallback;
+    const QList<PdfTextCluster> clusters = fallback.clusters(text, font);
+    return std::none_of(clusters.cbegin(), clusters.cend(), [](const PdfTextCluster &c) { return c.replaced; });
 }
 
 void PdfPageWriter::drawText(const QString &text, const QRectF &rect, const QFont &font, const QColor &color,

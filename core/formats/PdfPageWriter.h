@@ -61,6 +61,9 @@ public:
     // replaced by one replacement mark (U+FFFD, or "?" where the font has none), so that nothing
     // vanishes silently or prints as an empty box.
     static QString drawableText(const QString &text, const QFont &font);
+    // Whether an installed typeface with outlines draws every character cluster of the text, so
+    // that no replacement mark stands for any of it.
+    static bool drawsWhole(const QString &text, const QFont &font);
 
     // Ends painting and gives the document's bytes; empty when painting failed.
     QByteArray finish();

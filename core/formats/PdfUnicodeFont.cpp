@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "formats/PdfFontFallback.h"
 #include "formats/PdfGlyphText.h"
 
 namespace {
@@ -371,8 +372,8 @@ QList<char32_t> codePointsFor(const QRawFont &typeface, const QString &text)
 QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface, const QList<char32_t> &codePoints)
 {
     TrueType source;
-    if (!typeface.isValid() || !source.load(typeface))
-        return QPDFObjectHandle();
+    if (!PdfFontFallback::isTypeface(typeface) || !source.load(typeface))
+        return QPDFObjectHandle::newNull();
     const QString postScriptName = PdfGlyphTextMap::postScriptName(typeface).isEmpty()
                                        ? typeface.familyName().remove(u' ')
                                        : PdfGlyphTextMap::postScriptName(typeface);
@@ -402,7 +403,7 @@ QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface, const QList<char32_t>
         mapped.append({nextPrivate++, c, glyph});
     }
     if (mapped.isEmpty())
-        return QPDFObjectHandle();
+        return QPDFObjectHandle::newNull();
     std::sort(mapped.begin(), mapped.end(), [](const Mapped &a, const Mapped &b) { return a.code < b.code; });
 
     QSet<int> kept{0};

@@ -35,7 +35,7 @@ QList<char32_t> coveredCodePoints(const QRawFont &typeface);
 QList<char32_t> codePointsFor(const QRawFont &typeface, const QString &text);
 
 // Makes the font's objects in `pdf` for the code points of `codePoints` (ascending) that the
-// typeface draws and gives its Type0 font dictionary (indirect); a null handle when the typeface
+// typeface draws and gives its Type0 font dictionary (indirect); a null object when the typeface
 // has no TrueType outlines to embed or draws none of them.
 QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface, const QList<char32_t> &codePoints);
 

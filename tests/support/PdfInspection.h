@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -177,6 +178,60 @@ inline bool installedTypefaceDraws(const QString &text)
     }
     return true;
 }
+
+// Every character that an installed typeface with outlines has a glyph for, as fontconfig tells.
+inline QSet<char32_t> installedCharacters()
+{
+    QSet<char32_t> characters;
+    const ToolRun run = runTool(QStringLiteral("fc-list"), {QStringLiteral(":outline=true"), QStringLiteral("charset")});
+    static const QRegularExpression range(QStringLiteral(R"(([0-9a-f]+)(?:-([0-9a-f]+))?)"));
+    for (const QString &line : QString::fromUtf8(run.output).split(u'\n')) {
+        const qsizetype start = line.indexOf(QStringLiteral("charset="));
+        if (start < 0)
+            continue;
+        for (const QString &part : line.mid(start + 8).split(u' ', Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch match = range.match(part);
+            if (!match.hasMatch())
+                continue;
+            const uint first = match.captured(1).toUInt(nullptr, 16);
+            const uint last = match.captured(2).isEmpty() ? first : match.captured(2).toUInt(nullptr, 16);
+            for (uint c = first; c <= last; ++c)
+                characters.insert(char32_t(c));
+        }
+    }
+    return characters;
+}
+
+// Whether every character of the text that shows ink is among `characters`
+// (installedCharacters()): installedTypefaceDraws() for many texts at once.
+inline bool allDrawnFrom(const QSet<char32_t> &characters, const QString &text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (QChar::isSpace(c) || category == QChar::Other_Format || (c >= 0xFE00 && c <= 0xFE0F))
+            continue;
+        if (!characters.contains(c))
+            return false;
+    }
+    return true;
+}
+
+// Whether the typefaces that the test command installs must be there: the CI run sets
+// VELORINE_REQUIRE_TEST_FONTS=1, and a test that needs one of them then fails rather than skips.
+inline bool testFontsRequired()
+{
+    return qEnvironmentVariableIntValue("VELORINE_REQUIRE_TEST_FONTS") == 1;
+}
+
+// Ends the test when no installed typeface draws `text`: skipped, or failed where the test fonts
+// must be installed.
+#define VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(text)                                                          \
+    if (const QString velorineNeeded = (text); !PdfInspection::installedTypefaceDraws(velorineNeeded)) {     \
+        if (PdfInspection::testFontsRequired())                                                            \
+            GTEST_FAIL() << "no installed typeface draws " << velorineNeeded.toStdString()                 \
+                         << ", and VELORINE_REQUIRE_TEST_FONTS says the test fonts are installed";         \
+        GTEST_SKIP() << "no installed typeface draws " << velorineNeeded.toStdString();                   \
+    }
 
 // One page drawn by pdftoppm at `dpi`.
 inline QImage renderPage(const QString &path, int pageNumber, int dpi)

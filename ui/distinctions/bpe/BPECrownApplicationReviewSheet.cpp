@@ -130,6 +130,12 @@ BPECrownApplicationReviewSheet::BPECrownApplicationReviewSheet(const BPECrownApp
     m_path->setTextFormat(Qt::PlainText);
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     generatedColumn->addWidget(m_path);
+    m_undrawn = TextStyles::label(QString(), TextStyle::subheadline, TextColor::secondary);
+    m_undrawn->setObjectName(QStringLiteral("undrawnLettersNote"));
+    m_undrawn->setTextFormat(Qt::PlainText);
+    m_undrawn->setWordWrap(true);
+    m_undrawn->hide();
+    generatedColumn->addWidget(m_undrawn);
     m_generated->hide();
     sectionColumn->addWidget(m_generated);
     sectionColumn->addStretch(1);
@@ -179,6 +185,8 @@ void BPECrownApplicationReviewSheet::generatePDF()
     case BPEApplicationGenerationOutcome::Kind::generated:
         m_result = outcome.result;
         m_path->setText(m_result->outputURL);
+        m_undrawn->setText(BPEApplicationReview::undrawnLettersNote(m_result->fieldsWithUndrawnLetters));
+        m_undrawn->setVisible(!m_undrawn->text().isEmpty());
         m_generated->show();
         // The result shows at once, below the evidence.
         m_generated->adjustSize();

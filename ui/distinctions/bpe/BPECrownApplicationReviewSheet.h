@@ -40,6 +40,7 @@ public:
     // The "Generated PDF" section, hidden until a generation succeeded, and its path line.
     QWidget *generatedSection() const { return m_generated; }
     QLabel *generatedPath() const { return m_path; }
+    QLabel *undrawnLettersNote() const { return m_undrawn; }
 
 private:
     QWidget *section(const QString &title, QWidget *content);
@@ -57,4 +58,5 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_generated = nullptr;
     QLabel *m_path = nullptr;
+    QLabel *m_undrawn = nullptr;
 };

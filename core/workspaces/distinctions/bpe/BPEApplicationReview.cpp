@@ -73,6 +73,14 @@ QString generatedNote(bool isPreview)
                                       "review the personal and administrative details before submission.");
 }
 
+QString undrawnLettersNote(const QStringList &fields)
+{
+    if (fields.isEmpty())
+        return {};
+    return QStringLiteral("No typeface on this computer draws some letters of ") + fields.join(QStringLiteral(", ")) +
+           QStringLiteral(": the PDF shows the mark \uFFFD in their place.");
+}
+
 QString alertTitle()
 {
     return QStringLiteral("BPE application could not be prepared");

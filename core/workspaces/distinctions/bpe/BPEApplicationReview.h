@@ -38,6 +38,9 @@ QString noEvidenceText();
 // The heading and note of the "Generated PDF" section.
 QString generatedHeading(bool isPreview);
 QString generatedNote(bool isPreview);
+// Under the generated note, when some fields hold letters no typeface on this computer draws:
+// which fields, and that a replacement mark stands for those letters. Empty when there are none.
+QString undrawnLettersNote(const QStringList &fields);
 QString alertTitle();
 
 // The crown code, "Preview" for a preview, the given names and the surname, made safe for a file
