@@ -159,11 +159,11 @@ QList<PdfTextCluster> PdfFontFallback::clusters(const QString &text, const QFont
         if (pageDraws == m_pageFontDraws.constEnd())
             pageDraws = m_pageFontDraws.insert(key, draws(page, cluster));
         if (*pageDraws) {
-            result.append({.text = cluster, .shaped = !drawnWithoutShaping(cluster)});
+            result.append({cluster, QString(), false, !drawnWithoutShaping(cluster)});
         } else if (const std::optional<QString> family = fallbackFamily(cluster, pageFont)) {
-            result.append({.text = cluster, .family = *family, .shaped = !drawnWithoutShaping(cluster)});
+            result.append({cluster, *family, false, !drawnWithoutShaping(cluster)});
         } else {
-            result.append({.text = replacementMark(pageFont), .replaced = true});
+            result.append({replacementMark(pageFont), QString(), true, false});
         }
     }
 

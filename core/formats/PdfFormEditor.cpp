@@ -9,8 +9,10 @@
 #include <qpdf/QUtil.hh>
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QRawFont>
 #include <QSizeF>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -192,54 +194,80 @@ void PdfFormEditor::Private::installAppearances()
 
 void PdfFormEditor::Private::installFonts(const std::vector<double> &fontSizes)
 {
-    // The font a viewer types a correction with: every Latin, Greek and Cyrillic character of the
-    // page font, or the standard Helvetica where the page font cannot be embedded.
-    std::string pageFontName;
-    const QRawFont typeface = QRawFont::fromFont(PdfPageWriter::font(12));
-    QPDFObjectHandle typingFont =
-        PdfUnicodeFont::make(pdf, typeface, PdfUnicodeFont::coveredCodePoints(typeface));
-    if (!typingFont.isNull()) {
-        pageFontName = addFormFont(typingFont, resourceName(typeface));
-    } else {
-        pageFontName = formFonts().hasKey(standardFontName)
-                           ? std::string(standardFontName)
-                           : addFormFont(standardFont(pdf), standardFontName);
-    }
-
-    // Each typeface beyond the page font that draws part of a value gets a font of its own, with
-    // the characters of the scripts it draws there, so that a viewer that draws the fields itself
-    // finds every character; a field's /DA names the font that draws the most of its value.
+    // The typefaces the values are drawn in: the page font (an empty family) and each installed
+    // typeface beyond it that draws part of a value.
     PdfFontFallback fallback;
+    std::map<QString, QRawFont> faces{{QString(), QRawFont::fromFont(PdfPageWriter::font(12))}};
     std::vector<std::map<QString, qsizetype>> inkByFamily(addedFields.size());
-    std::map<QString, QString> drawnByFamily;
+    std::map<QString, QString> textByFamily;
     for (size_t i = 0; i < addedFields.size(); ++i) {
+        inkByFamily[i][QString()] += 0;
         for (const PdfTextCluster &cluster :
              fallback.clusters(addedFields[i].field.value, PdfPageWriter::font(fontSizes[i]))) {
             for (const char32_t c : cluster.text.toUcs4())
                 inkByFamily[i][cluster.family] += PdfFontFallback::drawsInk(c) ? 1 : 0;
-            if (!cluster.family.isEmpty())
-                drawnByFamily[cluster.family] += cluster.text;
+            textByFamily[cluster.family] += cluster.text;
+            if (!faces.contains(cluster.family))
+                faces[cluster.family] = QRawFont::fromFont(
+                    PdfFontFallback::clusterFont({QString(), cluster.family, false, true}, PdfPageWriter::font(12)));
         }
     }
+
+    // A field's /DA names the font a viewer draws the field with, or what a user types into it:
+    // the typeface that draws the whole value where one does (of those that draw it here, the one
+    // that draws the most of it first; then any other installed one); otherwise the one that draws
+    // the most of it. Each typeface's font holds every
+    // character of the values its name stands in (PdfUnicodeFont::codePointsFor), whichever
+    // typeface drew them here.
+    const QStringList installed = QFontDatabase::families();
+    std::vector<QString> fieldFamilies(addedFields.size());
+    for (size_t i = 0; i < addedFields.size(); ++i) {
+        std::vector<std::pair<qsizetype, QString>> byInk;
+        for (const auto &[family, ink] : inkByFamily[i])
+            byInk.emplace_back(ink, family);
+        // The most ink first; the page font first among equals.
+        std::stable_sort(byInk.begin(), byInk.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        // Then every other installed typeface, in the order of their names.
+        for (const QString &family : installed) {
+            if (!inkByFamily[i].contains(family) && family != PdfPageWriter::font(12).family())
+                byInk.emplace_back(0, family);
+        }
+        fieldFamilies[i] = byInk.front().second;
+        for (const auto &[ink, family] : byInk) {
+            if (!faces.contains(family))
+                faces[family] = QRawFont::fromFont(
+                    PdfFontFallback::clusterFont({QString(), family, false, true}, PdfPageWriter::font(12)));
+            if (PdfFontFallback::draws(faces[family], addedFields[i].field.value)) {
+                fieldFamilies[i] = family;
+                break;
+            }
+        }
+        textByFamily[fieldFamilies[i]] += addedFields[i].field.value;
+    }
+
+    // The page font's holds at least every Latin, Greek and Cyrillic character it draws, so that
+    // a correction in those scripts can be typed into any field; where the page font cannot be
+    // embedded, the standard Helvetica stands in for it.
     std::map<QString, std::string> familyFontNames;
-    for (const auto &[family, drawn] : drawnByFamily) {
-        const QRawFont face = QRawFont::fromFont(
-            PdfFontFallback::clusterFont({.family = family, .shaped = true}, PdfPageWriter::font(12)));
-        QPDFObjectHandle font = PdfUnicodeFont::make(pdf, face, PdfUnicodeFont::codePointsFor(face, drawn));
+    for (const auto &[family, text] : textByFamily) {
+        const QRawFont &face = faces[family];
+        QPDFObjectHandle font = PdfUnicodeFont::make(pdf, face, PdfUnicodeFont::codePointsFor(face, text));
         if (!font.isNull())
             familyFontNames[family] = addFormFont(font, resourceName(face));
     }
+    if (!familyFontNames.contains(QString())) {
+        const QRawFont &page = faces[QString()];
+        QPDFObjectHandle font = PdfUnicodeFont::make(pdf, page, PdfUnicodeFont::coveredCodePoints(page));
+        familyFontNames[QString()] =
+            !font.isNull() ? addFormFont(font, resourceName(page))
+            : formFonts().hasKey(standardFontName) ? std::string(standardFontName)
+                                                   : addFormFont(standardFont(pdf), standardFontName);
+    }
+    const std::string pageFontName = familyFontNames[QString()];
 
     for (size_t i = 0; i < addedFields.size(); ++i) {
-        std::string fontName = pageFontName;
-        qsizetype most = inkByFamily[i][QString()];
-        for (const auto &[family, ink] : inkByFamily[i]) {
-            const auto named = familyFontNames.find(family);
-            if (ink > most && named != familyFontNames.end()) {
-                most = ink;
-                fontName = named->second;
-            }
-        }
+        const auto named = familyFontNames.find(fieldFamilies[i]);
+        const std::string &fontName = named != familyFontNames.end() ? named->second : pageFontName;
         addedFields[i].widget.replaceKey(
             "/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, fontSizes[i])));
     }

@@ -8,10 +8,12 @@
 // Every field gets an appearance that draws its value as drawn pages draw text (PdfPageWriter:
 // the page font, an installed typeface for what it lacks, a replacement mark for what no
 // typeface draws), so that every viewer shows it as written, whatever the script. The form's
-// resources hold an embedded font of the page font's Latin, Greek and Cyrillic characters
-// (PdfUnicodeFont), and one of each other typeface that draws a value, with the letters of the
-// scripts it draws there; a field's /DA names the one that draws the most of its value, so that a
-// viewer that draws a field itself, or what a user types when correcting it, finds its glyphs.
+// resources hold an embedded font of the page font (PdfUnicodeFont), and one of each other
+// typeface that draws a value. A field's /DA names the font of a typeface that draws its whole
+// value where one does, else of the one that draws the most of it; that font holds the page font's
+// Latin, Greek and Cyrillic, and every letter of the scripts of the values it stands for that its
+// typeface draws, whichever typeface drew them in the appearance. So a viewer that draws a field
+// itself, or what a user types when correcting it, finds its glyphs.
 
 #include <QByteArray>
 #include <QRectF>

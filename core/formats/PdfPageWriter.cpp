@@ -106,7 +106,7 @@ QList<PdfTextCluster> PdfPageWriter::Private::fitted(const QList<PdfTextCluster>
     const double tolerance = 1e-3;
     if (layOut(clusters, font).width <= width + tolerance)
         return clusters;
-    const PdfTextCluster ellipsis{.text = QString(QChar(0x2026))};
+    const PdfTextCluster ellipsis{QString(QChar(0x2026)), QString(), false, false};
     const auto cut = [&](qsizetype count) {
         QList<PdfTextCluster> shown = clusters.first(count);
         shown.append(ellipsis);

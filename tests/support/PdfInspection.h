@@ -179,16 +179,17 @@ inline bool installedTypefaceDraws(const QString &text)
     return true;
 }
 
-// Every character that an installed typeface with outlines has a glyph for, as fontconfig tells.
-inline QSet<char32_t> installedCharacters()
+// The characters of each installed typeface with outlines, as fontconfig tells.
+inline QList<QSet<char32_t>> installedTypefaceCharacters()
 {
-    QSet<char32_t> characters;
+    QList<QSet<char32_t>> typefaces;
     const ToolRun run = runTool(QStringLiteral("fc-list"), {QStringLiteral(":outline=true"), QStringLiteral("charset")});
-    static const QRegularExpression range(QStringLiteral(R"(([0-9a-f]+)(?:-([0-9a-f]+))?)"));
+    static const QRegularExpression range(QStringLiteral(R"(^([0-9a-f]+)(?:-([0-9a-f]+))?$)"));
     for (const QString &line : QString::fromUtf8(run.output).split(u'\n')) {
         const qsizetype start = line.indexOf(QStringLiteral("charset="));
         if (start < 0)
             continue;
+        QSet<char32_t> characters;
         for (const QString &part : line.mid(start + 8).split(u' ', Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch match = range.match(part);
             if (!match.hasMatch())
@@ -198,7 +199,17 @@ inline QSet<char32_t> installedCharacters()
             for (uint c = first; c <= last; ++c)
                 characters.insert(char32_t(c));
         }
+        typefaces.append(characters);
     }
+    return typefaces;
+}
+
+// Every character that an installed typeface with outlines has a glyph for.
+inline QSet<char32_t> installedCharacters()
+{
+    QSet<char32_t> characters;
+    for (const QSet<char32_t> &typeface : installedTypefaceCharacters())
+        characters.unite(typeface);
     return characters;
 }
 

@@ -9,6 +9,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "core/documents/FIAPDossierFixture.h"
 #include "documents/BPECrownApplicationPDFGenerator.h"
@@ -332,6 +336,126 @@ TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriterWithoutItsTypefa
             EXPECT_LT(counts.captured(2).toInt(), counts.captured(1).toInt());
         } else {
             EXPECT_EQ(counts.captured(2).toInt(), 0);
+        }
+    }
+}
+
+// Every script that an installed typeface draws, the page font's included, as a whole field value
+// and among Latin words where one typeface draws all of it: a viewer that draws the fields itself,
+// as poppler does when the form asks for it (/NeedAppearances, the written appearances taken
+// away), finds every letter in the font of the form's resources that the field's /DA names, so
+// each field shows its value with ink and reads back with every letter.
+//
+// Letters beyond the Basic Multilingual Plane are left out: poppler writes each UTF-16 unit of a
+// value as a code of its own, and a font can give no glyph to half a character.
+TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
+{
+    const QList<QSet<char32_t>> typefaces = installedTypefaceCharacters();
+    const QSet<char32_t> installed = installedCharacters();
+    const auto oneTypefaceDraws = [&](const QString &text) {
+        return std::any_of(typefaces.cbegin(), typefaces.cend(),
+                           [&](const QSet<char32_t> &typeface) { return allDrawnFrom(typeface, text); });
+    };
+    struct Value {
+        QString script;
+        QString text;
+    };
+    QList<Value> values;
+    QStringList mixedLeftOut;
+    for (const ScriptLetter &script : ScriptLetters::everyScript()) {
+        QList<char32_t> drawn;
+        for (const char32_t c : script.letters) {
+            if (c < 0x10000 && installed.contains(c))
+                drawn.append(c);
+        }
+        if (drawn.isEmpty())
+            continue;
+        // Up to six letters from across the script: a word as far as a viewer can tell.
+        QString word;
+        const qsizetype count = std::min<qsizetype>(6, drawn.size());
+        for (qsizetype k = 0; k < count; ++k)
+            word += QString::fromUcs4(&drawn[k * drawn.size() / count], 1);
+        if (!oneTypefaceDraws(word)) {
+            word.clear();
+            for (qsizetype k = 0; k < count; ++k)
+                word += QString::fromUcs4(&drawn[k], 1);
+        }
+        values.append({script.script, word});
+        const QString mixed = u"Salon "_s + word + u" 2024"_s;
+        if (oneTypefaceDraws(mixed))
+            values.append({script.script + u" among Latin"_s, mixed});
+        else
+            mixedLeftOut.append(script.script);
+    }
+    std::printf("field values: %d; no typeface draws Latin with %s\n", int(values.size()),
+                qPrintable(mixedLeftOut.join(u", "_s)));
+    if (testFontsRequired()) {
+        QStringList scripts;
+        for (const Value &value : std::as_const(values))
+            scripts.append(value.script);
+        for (const char *needed : {"Latn", "Grek", "Cyrl", "Arab", "Hebr", "Geor", "Armn", "Deva", "Beng",
+                                   "Taml", "Thai", "Hani", "Hang"}) {
+            EXPECT_TRUE(scripts.contains(QString::fromLatin1(needed))) << needed;
+        }
+    }
+
+    const char *const fieldNames[] = {"applicant_name", "address_line_1", "address_line_2", "email"};
+    const QRectF fieldRects[] = {
+        QRectF(79.37008, 754.0157, 189.92122, 13.6063),
+        QRectF(90.70866, 736.1575, 464.88194, 13.6063),
+        QRectF(39.68504, 718.2992, 306.14176, 13.6063),
+        QRectF(257.9528, 682.5827, 297.6378, 13.6063),
+    };
+    // Poppler lays a value out from left to right in the order written, without turning a
+    // right-to-left run around: such a value reads back with its letters in another order.
+    const auto letters = [](const QString &text) {
+        QList<uint> characters = text.toUcs4();
+        characters.removeIf([](uint c) { return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format; });
+        std::sort(characters.begin(), characters.end());
+        return characters;
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"application.pdf"_s);
+    const QString redrawn = folder.filePath(u"redrawn.pdf"_s);
+    double pageHeight = 0;
+    for (qsizetype first = 0; first < values.size(); first += 4) {
+        const QList<Value> shown = values.mid(first, 4);
+        BPECrownApplicationPDFSnapshot snapshot;
+        snapshot.target = BPELevel::bpe1;
+        snapshot.applicantName = shown.value(0).text;
+        snapshot.addressLines = {shown.value(1).text, shown.value(2).text};
+        snapshot.email = shown.value(3).text;
+        snapshot.applicantDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+        BPECrownApplicationPDFError error = BPECrownApplicationPDFError::cannotCreatePDF();
+        ASSERT_TRUE(BPECrownApplicationPDFGenerator::generate(snapshot, path, &error))
+            << error.description().toStdString();
+        {
+            const std::string source = path.toStdString();
+            const std::string target = redrawn.toStdString();
+            QPDF pdf;
+            pdf.processFile(source.c_str());
+            QPDFAcroFormDocumentHelper form(pdf);
+            for (QPDFFormFieldObjectHelper field : form.getFormFields())
+                field.getObjectHandle().removeKey("/AP");
+            form.setNeedAppearances(true);
+            QPDFWriter writer(pdf, target.c_str());
+            writer.write();
+            pageHeight = QPDFPageDocumentHelper(pdf).getAllPages().front().getMediaBox().getArrayAsRectangle().ury;
+        }
+        const QImage page = renderPage(redrawn, 1, 144);
+        ASSERT_FALSE(page.isNull());
+        for (qsizetype k = 0; k < shown.size(); ++k) {
+            const std::string what = shown[k].script.toStdString() + " in " + fieldNames[k];
+            EXPECT_GT(inkInCell(page, fieldRects[k]), 10) << what;
+            const QString read = textInside(redrawn, 1, pageHeight, fieldRects[k]);
+            const bool rightToLeft = std::any_of(shown[k].text.cbegin(), shown[k].text.cend(), [](QChar c) {
+                return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+            });
+            if (rightToLeft) {
+                EXPECT_EQ(letters(read), letters(shown[k].text)) << what << ": " << read.toStdString();
+            } else {
+                EXPECT_EQ(read, shown[k].text) << what;
+            }
         }
     }
 }
