@@ -782,7 +782,7 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, CareersInEveryScriptShowEveryFieldAn
         };
         for (const auto &item : shown) {
             const QString expected = PdfPageWriter::drawableText(item.text, PdfPageWriter::font(item.size));
-            if (installedTypefaceDraws(item.text)) {
+            if (testFontsRequired() || installedTypefaceDraws(item.text)) {
                 EXPECT_EQ(expected, item.text) << career.script;
             }
             EXPECT_EQ(textInside(outputPath(), 1, height, item.rect), expected)
@@ -798,8 +798,7 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, CareersInEveryScriptShowEveryFieldAn
 TEST_F(BPECrownApplicationPDFGeneratorTest, AHindiSalonLeavesEveryOtherTextItsLetters)
 {
     const QString hindi = u"फ़ोटो प्रदर्शनी"_s;
-    if (!installedTypefaceDraws(hindi))
-        GTEST_SKIP() << "no installed typeface draws Devanagari";
+    VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(hindi);
     const double height =
         PdfFormEditor::open(readFile(BPECrownApplicationPDFGenerator::templateResourcePath()))
             ->mediaBox(0)
@@ -894,8 +893,7 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, FieldsInAnyScriptCanBeCorrectedAndRe
         {"address_line_2", u"пр. Мира 7, Казань"_s, QRectF(39.68504, 718.2992, 306.14176, 13.6063)},
     };
     for (const auto &correction : corrections) {
-        if (!installedTypefaceDraws(correction.value))
-            GTEST_SKIP() << "no installed typeface draws " << correction.value.toStdString();
+        VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(correction.value);
     }
     generate(snapshot);
     const QString edited = outputPath(u"edited.pdf"_s);

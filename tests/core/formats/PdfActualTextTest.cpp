@@ -64,8 +64,7 @@ std::string firstPageContent(QPDF &document)
 TEST(PdfActualTextTest, SpansGoOnlyWhereThePageHoldsWhatWasRecorded)
 {
     const QString text = u"दिल्ली किशोर"_s;
-    if (!PdfInspection::installedTypefaceDraws(text))
-        GTEST_SKIP() << "no installed typeface draws Devanagari";
+    VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(text);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));

@@ -13,12 +13,18 @@ namespace {
 
 const QString mark = u"\uFFFD"_s;
 
-// The clusters joined, each that no installed typeface draws replaced by the mark.
+// The clusters joined, each that no installed typeface draws replaced by the mark. The test fonts
+// draw every cluster of the cases below but the unassigned code point.
 QString drawnAs(const QStringList &clusters)
 {
     QString text;
-    for (const QString &cluster : clusters)
-        text += installedTypefaceDraws(cluster) ? cluster : mark;
+    for (const QString &cluster : clusters) {
+        const bool drawn = installedTypefaceDraws(cluster);
+        if (testFontsRequired() && cluster != u"\u0378"_s) {
+            EXPECT_TRUE(drawn) << "no installed typeface draws " << cluster.toStdString();
+        }
+        text += drawn ? cluster : mark;
+    }
     return text;
 }
 
@@ -187,8 +193,7 @@ DrawnPage drawLines(const QTemporaryDir &folder, const QString &name, const QStr
 TEST(PdfPageWriterTest, ATextNeverChoosesTheTypefaceOfTextsDrawnAfterIt)
 {
     const QString devanagari = u"फ़ोटो प्रदर्शनी"_s;
-    if (!installedTypefaceDraws(devanagari))
-        GTEST_SKIP() << "no installed typeface draws Devanagari";
+    VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(devanagari);
     QTemporaryDir folder;
     const DrawnPage first =
         drawLines(folder, u"first.pdf"_s,
@@ -216,7 +221,7 @@ TEST(PdfPageWriterTest, ComplexScriptsReadBackInTheOrderWritten)
     };
     QStringList drawn;
     for (const QString &text : texts) {
-        if (installedTypefaceDraws(text))
+        if (testFontsRequired() || installedTypefaceDraws(text))
             drawn.append(text);
     }
     if (drawn.isEmpty())
@@ -241,8 +246,7 @@ TEST(PdfPageWriterTest, PictographsAreDrawnFromAnOutlineTypeface)
         u"\u2603 Winter \u2600"_s,
     };
     for (const QString &text : texts) {
-        if (!installedTypefaceDraws(text))
-            GTEST_SKIP() << "no installed outline typeface draws " << text.toStdString();
+        VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(text);
     }
     QTemporaryDir folder;
     const DrawnPage page = drawLines(folder, u"pictographs.pdf"_s, texts, 10);
