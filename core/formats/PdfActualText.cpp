@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTextLayout>
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -73,6 +74,21 @@ public:
 private:
     std::optional<size_t> m_operandStart;
 };
+
+// A right-to-left word's text as readers must be given it so that they turn it into the order
+// written: as it is when every character is a right-to-left letter, which readers turn around once
+// as they lay it out and once more with its line; otherwise turned around, which they then do once.
+QString inReaderOrder(const QString &word)
+{
+    QList<uint> characters = word.toUcs4();
+    const bool allRightToLeft = std::all_of(characters.cbegin(), characters.cend(), [](uint c) {
+        return QChar::direction(c) == QChar::DirR || QChar::direction(c) == QChar::DirAL;
+    });
+    if (allRightToLeft)
+        return word;
+    std::reverse(characters.begin(), characters.end());
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size());
+}
 
 std::string actualTextOperand(const QString &text)
 {
@@ -171,18 +187,19 @@ void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &dr
     }
 
     const QString text = layout.text();
+    // The words of the text, counted in the order written: each white space between clusters
+    // starts the next.
+    QList<qsizetype> wordOf(clusters.size(), 0);
+    for (qsizetype c = 1; c < clusters.size(); ++c) {
+        const bool blank = text.mid(clusters[c - 1].first, clusters[c - 1].second).trimmed().isEmpty();
+        wordOf[c] = wordOf[c - 1] + (blank ? 1 : 0);
+    }
     QSet<qsizetype> given; // the clusters whose text a stretch already stands for
     for (const QGlyphRun &run : drawnRuns) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         Run recorded{page, glyphs.size(), {}};
-        // A right-to-left run gets no spans: readers spread a span's text over its glyphs from left
-        // to right and then turn the line around, which would reverse the span's text. The
-        // character maps, which readers turn around as they should, tell these runs' text.
-        if (run.isRightToLeft()) {
-            m_runs.push_back(recorded);
-            continue;
-        }
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
 
         // The first and last glyph of each cluster in this run.
         QMap<qsizetype, std::pair<qsizetype, qsizetype>> extents;
@@ -220,9 +237,30 @@ void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &dr
             }
         }
 
+        // A mark drawn with no advance of its own (a vowel sign above or below, an anusvara, a
+        // Hebrew point) stands outside the box that readers give the letter it is drawn on, so
+        // they read it as a word of its own: its stretch carries its text too.
+        const auto hasMarkWithoutAdvance = [&](const Stretch &stretch) {
+            for (qsizetype k = stretch.first; k <= stretch.last; ++k) {
+                if (glyphs[k] != 0 && advances.value(k).x() == 0)
+                    return true;
+            }
+            return false;
+        };
+        struct Piece {
+            qsizetype first;
+            qsizetype count;
+            // The clusters whose text the piece gives, in the order written.
+            QList<qsizetype> clusters;
+            QString text;
+            bool needsSpan;
+            bool marked;
+        };
+        QList<Piece> pieces;
         for (Stretch &stretch : stretches) {
             std::sort(stretch.clusters.begin(), stretch.clusters.end());
             QString stretchText;
+            QList<qsizetype> giving;
             bool repeated = false;
             for (const qsizetype cluster : std::as_const(stretch.clusters)) {
                 if (given.contains(cluster)) {
@@ -230,12 +268,65 @@ void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &dr
                     continue;
                 }
                 given.insert(cluster);
+                giving.append(cluster);
                 stretchText += text.mid(clusters[cluster].first, clusters[cluster].second);
             }
             const qsizetype count = stretch.last - stretch.first + 1;
-            if (!repeated && glyphForCharacter(glyphs.mid(stretch.first, count), run.rawFont(), stretchText))
+            // A right-to-left stretch's character maps tell its text, which readers turn around
+            // as they should.
+            const bool needsSpan =
+                !run.isRightToLeft() &&
+                (repeated ||
+                 !glyphForCharacter(glyphs.mid(stretch.first, count), run.rawFont(), stretchText));
+            pieces.append(
+                {stretch.first, count, giving, stretchText, needsSpan, hasMarkWithoutAdvance(stretch)});
+        }
+
+        // A word with such a mark becomes one span, as readers cut a word at the edges of spans.
+        // A right-to-left word's text is given in the order in which readers turn it around
+        // (inReaderOrder).
+        struct Word {
+            qsizetype first = -1;
+            qsizetype last = -1;
+            QList<qsizetype> clusters;
+            bool marked = false;
+        };
+        std::map<qsizetype, Word> words;
+        for (const Piece &piece : std::as_const(pieces)) {
+            if (piece.text.trimmed().isEmpty() || piece.clusters.isEmpty())
                 continue;
-            recorded.spans.append({stretch.first, count, stretchText});
+            Word &word = words[wordOf[piece.clusters.first()]];
+            word.first = word.first < 0 ? piece.first : std::min(word.first, piece.first);
+            word.last = std::max(word.last, piece.first + piece.count - 1);
+            word.clusters += piece.clusters;
+            word.marked = word.marked || piece.marked;
+        }
+        QSet<qsizetype> inMarkedWord;
+        for (auto &[index, word] : words) {
+            if (!word.marked)
+                continue;
+            std::sort(word.clusters.begin(), word.clusters.end());
+            QString wordText;
+            for (const qsizetype cluster : std::as_const(word.clusters)) {
+                wordText += text.mid(clusters[cluster].first, clusters[cluster].second);
+                inMarkedWord.insert(cluster);
+            }
+            recorded.spans.append({word.first, word.last - word.first + 1,
+                                   run.isRightToLeft() ? inReaderOrder(wordText) : wordText});
+        }
+        for (const Piece &piece : std::as_const(pieces)) {
+            if (piece.needsSpan && (piece.clusters.isEmpty() || !inMarkedWord.contains(piece.clusters.first())))
+                recorded.spans.append({piece.first, piece.count, piece.text});
+        }
+        std::sort(recorded.spans.begin(), recorded.spans.end(),
+                  [](const Span &a, const Span &b) { return a.first < b.first; });
+        // Spans do not nest: one that would overlap the span before it is left out.
+        for (qsizetype i = 1; i < recorded.spans.size();) {
+            const Span &before = recorded.spans[i - 1];
+            if (recorded.spans[i].first < before.first + before.count)
+                recorded.spans.removeAt(i);
+            else
+                ++i;
         }
         m_runs.push_back(recorded);
     }

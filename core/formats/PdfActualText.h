@@ -9,6 +9,15 @@
 // glyphs are the typeface's own glyphs of its characters, one each and in order, needs no span,
 // nor does a right-to-left run, whose character maps tell its text (PdfGlyphTextMap).
 //
+// A mark drawn with no advance of its own (a vowel sign above or below its letter, an anusvara, a
+// Hebrew point, an Arabic vowel) lies outside the box readers give the letter it belongs to, and
+// readers in their layout mode cut the word there ("मुंबई" read as "मुब ं ई"). So a word that holds
+// such a mark, in either direction, becomes one span of its own, whole words being what readers
+// keep together. Readers lay a span's text out from left to right over the span's glyphs, taking
+// them in the order they are written, and turn a right-to-left line around afterwards; a
+// right-to-left run is therefore written left to right (PdfPageWriter), and its word's text is
+// given in the order that the turning around makes right.
+//
 // QPdfWriter writes each drawn glyph run as one text object on its page, with one positioning and
 // one text-showing operation per glyph ("x y Td <code> Tj"). The spans are put into the written
 // page contents by counting those: a page whose text objects do not match what was drawn on it is

@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "formats/PdfFontFallback.h"
@@ -40,6 +41,29 @@ struct LaidOutText {
     double left = 0;
     double ascent = 0;
 };
+
+// The run with its glyphs in the order of their positions from left to right; glyphs at the same
+// place keep their order.
+QGlyphRun inLineOrder(QGlyphRun run)
+{
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.size() != positions.size())
+        return run;
+    QList<qsizetype> order(glyphs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return positions[a].x() < positions[b].x(); });
+    QList<quint32> sortedGlyphs;
+    QList<QPointF> sortedPositions;
+    for (const qsizetype i : std::as_const(order)) {
+        sortedGlyphs.append(glyphs[i]);
+        sortedPositions.append(positions[i]);
+    }
+    run.setGlyphIndexes(sortedGlyphs);
+    run.setPositions(sortedPositions);
+    return run;
+}
 
 } // namespace
 
@@ -283,6 +307,10 @@ void PdfPageWriter::drawText(const QString &text, const QRectF &rect, const QFon
             run.setGlyphIndexes(keptGlyphs);
             run.setPositions(keptPositions);
         }
+        // A right-to-left run's glyphs are written in the order they stand on the line, left to
+        // right: readers take a marked stretch to run from its first glyph written to its last.
+        if (run.isRightToLeft())
+            run = inLineOrder(run);
         if (!run.glyphIndexes().isEmpty())
             runs.append(run);
     }

@@ -236,6 +236,38 @@ TEST(PdfPageWriterTest, ComplexScriptsReadBackInTheOrderWritten)
     }
 }
 
+// Common words, names of cities and people, of each Indic script the test fonts draw, and Hebrew
+// and Arabic with their points, read back whole in the reading mode that viewers' search follows
+// (pdftotext without -raw), at the sizes the documents draw text at: a vowel sign or anusvara
+// drawn without an advance of its own, or a point over a right-to-left letter, stays in its word.
+TEST(PdfPageWriterTest, CommonWordsWithMarksReadBackWhole)
+{
+    const QStringList words = {
+        // Devanagari
+        u"मुंबई"_s, u"राहुल"_s, u"हुलास"_s, u"राहुल शर्मा"_s, u"सुनील कुमार"_s, u"दिल्ली"_s, u"प्रिया सिंह"_s,
+        u"कोलकाता"_s, u"पुणे"_s,
+        // Bengali
+        u"কলকাতা"_s, u"চট্টগ্রাম"_s, u"সুনীল গঙ্গোপাধ্যায়"_s, u"ঢাকা"_s, u"রবীন্দ্রনাথ ঠাকুর"_s,
+        // Tamil
+        u"சென்னை"_s, u"திருச்சி"_s, u"முருகன்"_s, u"மதுரை"_s, u"கிருஷ்ணன்"_s,
+        // Thai
+        u"กรุงเทพ"_s, u"สมชาย"_s,
+        // Hebrew and Arabic with points
+        u"שָׁלוֹם בְּרֵאשִׁית"_s, u"יְרוּשָׁלַיִם"_s, u"תֵּל אָבִיב"_s, u"مُحَمَّد العَلِي"_s,
+    };
+    for (const QString &word : words) {
+        VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(word);
+    }
+    QTemporaryDir folder;
+    for (const double size : {7.8, 8.5, 10.0}) {
+        const DrawnPage page = drawLines(folder, u"words.pdf"_s, words, size);
+        for (const DrawnLine &line : page.lines) {
+            EXPECT_EQ(textInside(page.path, 1, page.height, line.box), line.text)
+                << line.text.toStdString() << " at " << size;
+        }
+    }
+}
+
 // Pictographs are drawn from an installed outline typeface and read back as written; a colour
 // bitmap typeface does not count.
 TEST(PdfPageWriterTest, PictographsAreDrawnFromAnOutlineTypeface)
