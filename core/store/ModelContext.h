@@ -173,8 +173,6 @@ private:
     std::vector<std::shared_ptr<EntryModel>> m_insertedEntries;
     QHash<PersistentModel *, Snapshot> m_snapshots;
     qint64 m_deletedCount = 0;
-    // Inserted records deleted again, kept alive until the next save or rollback.
-    std::vector<std::shared_ptr<void>> m_discarded;
     // Rows given to records inserted by the save in progress.
     QHash<const PersistentModel *, qint64> m_newRows;
     // Until every entry is read: where each image and salon lies in its list by its row, and
