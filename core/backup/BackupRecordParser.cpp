@@ -101,7 +101,7 @@ struct Place {
     QString text() const { return number == 0 ? kind.toString() : u"%1 %2"_s.arg(kind).arg(number); }
 };
 
-// The keys of one kind of object, in the order their failures are reported.
+// The members of the document's object, in the order their failures are reported.
 template <std::size_t N>
 struct Keys {
     std::array<std::string_view, N> names;
@@ -132,33 +132,6 @@ using Member = BackupRecordParser::Member;
 constexpr Keys<10> rootKeys{{"formatVersion", "backupID", "createdAt", "appName", "appVersion", "appBuild",
                              "systemVersion", "images", "salons", "entries"},
                             allOf(10)};
-
-enum ImageKey { imageId, imageTitle, imageOriginalFilename, imageThumbnailData, imageNotes, imageDateAdded };
-constexpr Keys<6> imageKeys{{"id", "title", "originalFilename", "thumbnailData", "notes", "dateAdded"},
-                            allOf(6) & ~bitOf(imageThumbnailData)};
-
-enum SalonKey {
-    salonId, salonName, salonCountryValue, salonClosingDate, salonJudgingDate, salonResultsDate,
-    salonHasFIAPPatronage, salonFiapReference, salonHasPSAPatronage, salonPsaReference, salonHasIAAPPatronage,
-    salonIaapReference, salonIaapTypeValue, salonHasGPUPatronage, salonGpuReference, salonHasBPEPatronage,
-    salonBpeReference, salonHasUKICPGPatronage, salonUkicpgReference, salonNotes
-};
-constexpr Keys<20> salonKeys{{"id", "name", "countryValue", "closingDate", "judgingDate", "resultsDate",
-                              "hasFIAPPatronage", "fiapReference", "hasPSAPatronage", "psaReference",
-                              "hasIAAPPatronage", "iaapReference", "iaapTypeValue", "hasGPUPatronage", "gpuReference",
-                              "hasBPEPatronage", "bpeReference", "hasUKICPGPatronage", "ukicpgReference", "notes"},
-                             allOf(20) & ~(bitOf(salonClosingDate) | bitOf(salonJudgingDate) | bitOf(salonResultsDate))};
-
-enum EntryKey {
-    entryId, entrySubmittedTitle, entryEntryClassValue, entryCustomEntryClass, entryPsaDivisionValue,
-    entryPsaStarPathValue, entryScore, entryStatusValue, entryImageTypeValue, entryEntryDate, entryNotes,
-    entryImageID, entrySalonID
-};
-constexpr Keys<13> entryKeys{{"id", "submittedTitle", "entryClassValue", "customEntryClass", "psaDivisionValue",
-                              "psaStarPathValue", "score", "statusValue", "imageTypeValue", "entryDate", "notes",
-                              "imageID", "salonID"},
-                             allOf(13) & ~(bitOf(entryCustomEntryClass) | bitOf(entryScore) | bitOf(entryImageID)
-                                           | bitOf(entrySalonID))};
 
 QString keyText(std::string_view key)
 {
@@ -294,6 +267,28 @@ public:
     const QList<PhotographText> &photographTexts() const { return m_photographTexts; }
 
 private:
+    // One key of a kind of record: its name, whether it must be present and not null, and what
+    // reads its value into the record.
+    template <typename Record> struct Field {
+        std::string_view name;
+        bool required;
+        bool (*read)(Reader &reader, od::value &value, std::string_view key, const Place &place,
+                     Record &record);
+    };
+    static constexpr bool required = true;
+    static constexpr bool optional = false;
+    // The record of the values of unknown keys, which are checked and dropped.
+    struct Unknown {
+    };
+
+    // Reads a value with the reader `Read` into the record's member `Member`.
+    template <auto Member, auto Read, typename Record>
+    static bool into(Reader &reader, od::value &value, std::string_view key, const Place &place,
+                     Record &record)
+    {
+        return (reader.*Read)(value, key, place, record.*Member);
+    }
+
     // Parses the window and reads each of its values; fails unless it holds as many values as
     // were put in it, and nothing else.
     template <typename Read>
@@ -396,11 +391,11 @@ private:
         return text(value, key, place, u"is not a text"_s, out, true);
     }
 
-    bool optionalString(od::value &value, std::string_view key, const Place &place, std::optional<QString> &out,
-                        bool shared = false)
+    bool optionalSharedString(od::value &value, std::string_view key, const Place &place,
+                              std::optional<QString> &out)
     {
         QString text;
-        if (!this->text(value, key, place, u"is not a text"_s, text, shared))
+        if (!this->text(value, key, place, u"is not a text"_s, text, true))
             return false;
         out = std::move(text);
         return true;
@@ -555,8 +550,9 @@ private:
             od::object object;
             if (const auto error = value.get_object().get(object))
                 return jsonFailure(error);
-            return readFields(object, Keys<0>{{}, 0}, Place{u"an unknown value"}, depth,
-                              [](int, od::value &) { return true; });
+            static constexpr std::array<Field<Unknown>, 0> noFields{};
+            Unknown ignored;
+            return readFields(object, noFields, Place{u"an unknown value"}, depth, ignored);
         }
         case od::json_type::array: {
             od::array array;
@@ -597,12 +593,14 @@ private:
         return jsonFailure(simdjson::INCORRECT_TYPE);
     }
 
-    // Walks the members of an object: calls read(index, value) for each key of `keys` whose
-    // value is not null, checks the values of other keys in full, refuses a key given twice, and
-    // at the end reports the first required key that is missing or null.
-    template <std::size_t N, typename Read>
-    bool readFields(od::object &object, const Keys<N> &keys, const Place &place, int depth, Read read)
+    // Walks the members of an object: reads the value of each key of `fields` that is not null
+    // into the record, checks the values of other keys in full, refuses a key given twice, and at
+    // the end reports the first required key that is missing or null.
+    template <typename Record, std::size_t N>
+    bool readFields(od::object &object, const std::array<Field<Record>, N> &fields, const Place &place,
+                    int depth, Record &record)
     {
+        static_assert(N <= 32, "one bit per key");
         quint32 seen = 0;
         quint32 present = 0;
         std::optional<std::unordered_set<std::string>> unknownKeys;
@@ -620,7 +618,7 @@ private:
                     return jsonFailure(error);
             }
             od::value &value = field.value();
-            const int index = keys.indexOf(key);
+            const int index = indexOf(fields, key);
             if (index < 0) {
                 if (!unknownKeys)
                     unknownKeys.emplace();
@@ -645,15 +643,26 @@ private:
                 continue;
             }
             present |= bitOf(index);
-            if (!read(index, value))
+            const Field<Record> &known = fields[std::size_t(index)];
+            if (!known.read(*this, value, known.name, place, record))
                 return false;
         }
         for (std::size_t i = 0; i < N; ++i) {
-            if ((keys.required & bitOf(int(i))) && !(present & bitOf(int(i))))
+            if (fields[i].required && !(present & bitOf(int(i))))
                 return fail(BackupError::unreadable(
-                    u"the key “%1” is missing in %2."_s.arg(keyText(keys.names[i]), place.text())));
+                    u"the key “%1” is missing in %2."_s.arg(keyText(fields[i].name), place.text())));
         }
         return true;
+    }
+
+    template <typename Record, std::size_t N>
+    static int indexOf(const std::array<Field<Record>, N> &fields, std::string_view key)
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (fields[i].name == key)
+                return int(i);
+        }
+        return -1;
     }
 
     bool duplicateKey(std::string_view key, const Place &place)
@@ -698,113 +707,68 @@ private:
         return true;
     }
 
+    // ---- The records' fields, in the order their failures are reported
+
     bool readImage(od::object &object, const Place &place, ImageRecord &image)
     {
+        static constexpr std::array<Field<ImageRecord>, 6> fields{{
+            {"id", required, &into<&ImageRecord::id, &Reader::string>},
+            {"title", required, &into<&ImageRecord::title, &Reader::string>},
+            {"originalFilename", required, &into<&ImageRecord::originalFilename, &Reader::string>},
+            {"thumbnailData", optional, &into<&ImageRecord::thumbnailData, &Reader::photograph>},
+            {"notes", required, &into<&ImageRecord::notes, &Reader::string>},
+            {"dateAdded", required, &into<&ImageRecord::dateAdded, &Reader::date>},
+        }};
         m_imageIndex = m_document.images.size() - 1;
-        return readFields(object, imageKeys, place, 3, [&](int index, od::value &value) {
-            const std::string_view key = imageKeys.names[std::size_t(index)];
-            switch (ImageKey(index)) {
-            case imageId:
-                return string(value, key, place, image.id);
-            case imageTitle:
-                return string(value, key, place, image.title);
-            case imageOriginalFilename:
-                return string(value, key, place, image.originalFilename);
-            case imageThumbnailData:
-                return photograph(value, key, place, image.thumbnailData);
-            case imageNotes:
-                return string(value, key, place, image.notes);
-            case imageDateAdded:
-                return date(value, key, place, image.dateAdded);
-            }
-            return true;
-        });
+        return readFields(object, fields, place, 3, image);
     }
 
     bool readSalon(od::object &object, const Place &place, SalonRecord &salon)
     {
-        return readFields(object, salonKeys, place, 3, [&](int index, od::value &value) {
-            const std::string_view key = salonKeys.names[std::size_t(index)];
-            switch (SalonKey(index)) {
-            case salonId:
-                return string(value, key, place, salon.id);
-            case salonName:
-                return string(value, key, place, salon.name);
-            case salonCountryValue:
-                return sharedString(value, key, place, salon.countryValue);
-            case salonClosingDate:
-                return optionalDate(value, key, place, salon.closingDate);
-            case salonJudgingDate:
-                return optionalDate(value, key, place, salon.judgingDate);
-            case salonResultsDate:
-                return optionalDate(value, key, place, salon.resultsDate);
-            case salonHasFIAPPatronage:
-                return boolean(value, key, place, salon.hasFIAPPatronage);
-            case salonFiapReference:
-                return sharedString(value, key, place, salon.fiapReference);
-            case salonHasPSAPatronage:
-                return boolean(value, key, place, salon.hasPSAPatronage);
-            case salonPsaReference:
-                return sharedString(value, key, place, salon.psaReference);
-            case salonHasIAAPPatronage:
-                return boolean(value, key, place, salon.hasIAAPPatronage);
-            case salonIaapReference:
-                return sharedString(value, key, place, salon.iaapReference);
-            case salonIaapTypeValue:
-                return sharedString(value, key, place, salon.iaapTypeValue);
-            case salonHasGPUPatronage:
-                return boolean(value, key, place, salon.hasGPUPatronage);
-            case salonGpuReference:
-                return sharedString(value, key, place, salon.gpuReference);
-            case salonHasBPEPatronage:
-                return boolean(value, key, place, salon.hasBPEPatronage);
-            case salonBpeReference:
-                return sharedString(value, key, place, salon.bpeReference);
-            case salonHasUKICPGPatronage:
-                return boolean(value, key, place, salon.hasUKICPGPatronage);
-            case salonUkicpgReference:
-                return sharedString(value, key, place, salon.ukicpgReference);
-            case salonNotes:
-                return sharedString(value, key, place, salon.notes);
-            }
-            return true;
-        });
+        static constexpr std::array<Field<SalonRecord>, 20> fields{{
+            {"id", required, &into<&SalonRecord::id, &Reader::string>},
+            {"name", required, &into<&SalonRecord::name, &Reader::string>},
+            {"countryValue", required, &into<&SalonRecord::countryValue, &Reader::sharedString>},
+            {"closingDate", optional, &into<&SalonRecord::closingDate, &Reader::optionalDate>},
+            {"judgingDate", optional, &into<&SalonRecord::judgingDate, &Reader::optionalDate>},
+            {"resultsDate", optional, &into<&SalonRecord::resultsDate, &Reader::optionalDate>},
+            {"hasFIAPPatronage", required, &into<&SalonRecord::hasFIAPPatronage, &Reader::boolean>},
+            {"fiapReference", required, &into<&SalonRecord::fiapReference, &Reader::sharedString>},
+            {"hasPSAPatronage", required, &into<&SalonRecord::hasPSAPatronage, &Reader::boolean>},
+            {"psaReference", required, &into<&SalonRecord::psaReference, &Reader::sharedString>},
+            {"hasIAAPPatronage", required, &into<&SalonRecord::hasIAAPPatronage, &Reader::boolean>},
+            {"iaapReference", required, &into<&SalonRecord::iaapReference, &Reader::sharedString>},
+            {"iaapTypeValue", required, &into<&SalonRecord::iaapTypeValue, &Reader::sharedString>},
+            {"hasGPUPatronage", required, &into<&SalonRecord::hasGPUPatronage, &Reader::boolean>},
+            {"gpuReference", required, &into<&SalonRecord::gpuReference, &Reader::sharedString>},
+            {"hasBPEPatronage", required, &into<&SalonRecord::hasBPEPatronage, &Reader::boolean>},
+            {"bpeReference", required, &into<&SalonRecord::bpeReference, &Reader::sharedString>},
+            {"hasUKICPGPatronage", required, &into<&SalonRecord::hasUKICPGPatronage, &Reader::boolean>},
+            {"ukicpgReference", required, &into<&SalonRecord::ukicpgReference, &Reader::sharedString>},
+            {"notes", required, &into<&SalonRecord::notes, &Reader::sharedString>},
+        }};
+        return readFields(object, fields, place, 3, salon);
     }
 
     bool readEntry(od::object &object, const Place &place, EntryRecord &entry)
     {
-        return readFields(object, entryKeys, place, 3, [&](int index, od::value &value) {
-            const std::string_view key = entryKeys.names[std::size_t(index)];
-            switch (EntryKey(index)) {
-            case entryId:
-                return string(value, key, place, entry.id);
-            case entrySubmittedTitle:
-                return sharedString(value, key, place, entry.submittedTitle);
-            case entryEntryClassValue:
-                return sharedString(value, key, place, entry.entryClassValue);
-            case entryCustomEntryClass:
-                return optionalString(value, key, place, entry.customEntryClass, true);
-            case entryPsaDivisionValue:
-                return sharedString(value, key, place, entry.psaDivisionValue);
-            case entryPsaStarPathValue:
-                return sharedString(value, key, place, entry.psaStarPathValue);
-            case entryScore:
-                return optionalInteger(value, key, place, entry.score);
-            case entryStatusValue:
-                return sharedString(value, key, place, entry.statusValue);
-            case entryImageTypeValue:
-                return sharedString(value, key, place, entry.imageTypeValue);
-            case entryEntryDate:
-                return date(value, key, place, entry.entryDate);
-            case entryNotes:
-                return sharedString(value, key, place, entry.notes);
-            case entryImageID:
-                return optionalString(value, key, place, entry.imageID, true);
-            case entrySalonID:
-                return optionalString(value, key, place, entry.salonID, true);
-            }
-            return true;
-        });
+        static constexpr std::array<Field<EntryRecord>, 13> fields{{
+            {"id", required, &into<&EntryRecord::id, &Reader::string>},
+            {"submittedTitle", required, &into<&EntryRecord::submittedTitle, &Reader::sharedString>},
+            {"entryClassValue", required, &into<&EntryRecord::entryClassValue, &Reader::sharedString>},
+            {"customEntryClass", optional,
+             &into<&EntryRecord::customEntryClass, &Reader::optionalSharedString>},
+            {"psaDivisionValue", required, &into<&EntryRecord::psaDivisionValue, &Reader::sharedString>},
+            {"psaStarPathValue", required, &into<&EntryRecord::psaStarPathValue, &Reader::sharedString>},
+            {"score", optional, &into<&EntryRecord::score, &Reader::optionalInteger>},
+            {"statusValue", required, &into<&EntryRecord::statusValue, &Reader::sharedString>},
+            {"imageTypeValue", required, &into<&EntryRecord::imageTypeValue, &Reader::sharedString>},
+            {"entryDate", required, &into<&EntryRecord::entryDate, &Reader::date>},
+            {"notes", required, &into<&EntryRecord::notes, &Reader::sharedString>},
+            {"imageID", optional, &into<&EntryRecord::imageID, &Reader::optionalSharedString>},
+            {"salonID", optional, &into<&EntryRecord::salonID, &Reader::optionalSharedString>},
+        }};
+        return readFields(object, fields, place, 3, entry);
     }
 
     BackupDecoder::Thumbnails m_thumbnails;
