@@ -33,16 +33,17 @@ using Field = SalonEntryEditorState::Field;
 
 namespace {
 
-constexpr int imageRole = Qt::UserRole + 1;
+// A row holds its image's identifier; the image is looked up among those the chooser offers.
+constexpr int imageIDRole = Qt::UserRole + 1;
 // The chooser's list is 114 high: inside its 1-point outline, rows of a 46-point thumbnail with 2
 // points above and below, 4 points apart and 4 points from the edges, so that two whole rows show.
 // The list puts half the spacing around each row; the padding makes up the rest of the edges.
 constexpr int rowHeight = 46 + 2 * 2;
 constexpr int rowSpacing = 4;
 
-ImageModel *imageOf(const QModelIndex &index)
+ImageModel *imageOf(const SalonEntryEditorState &state, const QModelIndex &index)
 {
-    return reinterpret_cast<ImageModel *>(index.data(imageRole).value<quintptr>());
+    return state.availableImage(index.data(imageIDRole).toString());
 }
 
 // A thumbnail of a master image, exactly the given size; the photograph is read when drawn.
@@ -71,8 +72,8 @@ private:
 class ImageRowDelegate : public QStyledItemDelegate
 {
 public:
-    explicit ImageRowDelegate(const QString *selectedID, QObject *parent)
-        : QStyledItemDelegate(parent), m_selectedID(selectedID)
+    explicit ImageRowDelegate(const SalonEntryEditorState *state, QObject *parent)
+        : QStyledItemDelegate(parent), m_state(state)
     {
     }
 
@@ -83,13 +84,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const ImageModel *image = imageOf(index);
+        const ImageModel *image = imageOf(*m_state, index);
         if (!image)
             return;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const QRect row = option.rect;
-        const bool selected = image->id() == *m_selectedID;
+        const bool selected = image->id() == m_state->selectedImageID;
         if (selected) {
             QColor tint = option.palette.color(QPalette::Highlight);
             tint.setAlphaF(0.14f);
@@ -132,7 +133,7 @@ public:
     }
 
 private:
-    const QString *m_selectedID;
+    const SalonEntryEditorState *m_state;
 };
 
 QLabel *rowLabel(const QString &text)
@@ -311,7 +312,7 @@ QWidget *SalonEntryEditorView::makeChooser()
         m_listStack->setFixedSize(290, 114);
         m_list = new QListWidget;
         m_list->setObjectName(QStringLiteral("availableImageList"));
-        m_list->setItemDelegate(new ImageRowDelegate(&m_state->selectedImageID, m_list));
+        m_list->setItemDelegate(new ImageRowDelegate(m_state.get(), m_list));
         m_list->setUniformItemSizes(true);
         m_list->setSpacing(rowSpacing / 2);
         m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -521,7 +522,7 @@ QWidget *SalonEntryEditorView::makeForm()
 
 void SalonEntryEditorView::chooseImage(const QModelIndex &row)
 {
-    if (ImageModel *image = imageOf(row)) {
+    if (ImageModel *image = imageOf(*m_state, row)) {
         m_state->selectImage(*image);
         refreshChooser();
         refreshForm();
@@ -537,7 +538,7 @@ void SalonEntryEditorView::fillImageList()
     m_list->clear();
     for (ImageModel *image : images) {
         auto *item = new QListWidgetItem;
-        item->setData(imageRole, QVariant::fromValue(reinterpret_cast<quintptr>(image)));
+        item->setData(imageIDRole, image->id());
         item->setData(Qt::AccessibleTextRole, image->title());
         m_list->addItem(item);
     }
@@ -555,8 +556,8 @@ void SalonEntryEditorView::refreshRowStates()
     // The accessibility value of each row says whether its image is the chosen one, as the row's
     // highlight shows.
     for (int row = 0; row < m_list->count(); ++row) {
-        const ImageModel *image = imageOf(m_list->model()->index(row, 0));
-        const bool selected = image && image->id() == m_state->selectedImageID;
+        const bool selected =
+            m_list->model()->index(row, 0).data(imageIDRole).toString() == m_state->selectedImageID;
         m_list->item(row)->setData(Qt::AccessibleDescriptionRole,
                                    selected ? QStringLiteral("Selected") : QStringLiteral("Available"));
     }

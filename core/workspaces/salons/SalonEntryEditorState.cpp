@@ -175,8 +175,18 @@ void SalonEntryEditorState::listImages()
     stableSortInPlace(keyed, [](const Keyed &a, const Keyed &b) { return a.title.compare(b.title) < 0; });
     m_available.clear();
     m_available.reserve(static_cast<qsizetype>(keyed.size()));
-    for (const Keyed &item : keyed)
+    m_availableByID.clear();
+    m_availableByID.reserve(static_cast<qsizetype>(keyed.size()));
+    for (const Keyed &item : keyed) {
         m_available.append(item.image);
+        if (!m_availableByID.contains(item.image->id()))
+            m_availableByID.insert(item.image->id(), item.image);
+    }
+}
+
+ImageModel *SalonEntryEditorState::availableImage(const QString &id) const
+{
+    return m_availableByID.value(id);
 }
 
 void SalonEntryEditorState::synchronizePSASelection()

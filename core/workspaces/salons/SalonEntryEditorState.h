@@ -6,6 +6,7 @@
 // The result choices and the PSA rules follow the salon's working copy (what the user sees); a
 // save writes this entry only.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -77,6 +78,8 @@ public:
     // The available images whose title or notes contain the trimmed search text, ignoring case
     // but not accents.
     QList<ImageModel *> filteredAvailableImages() const;
+    // The available image of the identifier (the first one listed), or none.
+    ImageModel *availableImage(const QString &id) const;
     bool storeHasImages() const { return m_storeHasImages; }
     // A row chosen: its image and its title.
     void selectImage(const ImageModel &image);
@@ -143,6 +146,7 @@ private:
     EntryModel *m_entry;
     std::optional<EntryStatus> m_keptStoredStatus;
     QList<ImageModel *> m_available;
+    QHash<QString, ImageModel *> m_availableByID;
     bool m_storeHasImages = false;
     // The form as it was opened, cleared or saved.
     FormValues m_unchanged;
