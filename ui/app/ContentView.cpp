@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 
 #include "app/Workspaces.h"
-#include "distinctions/shell/DistinctionsSummaryAhead.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/KeptSection.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/SectionPicker.h"
 #include "workspaces/UnsavedWork.h"
+#include "workspaces/distinctions/shared/DistinctionsSummaryAhead.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ bool isWithin(const QObject *object, const QWidget *section)
 
 ContentView::ContentView(const AppServices &services, QWidget *parent)
     : QWidget(parent), m_services(services), m_picker(new QWidget), m_segments(new QButtonGroup(this)),
-      m_layout(new QVBoxLayout(this)), m_distinctionsAhead(new DistinctionsSummaryAhead(services, this))
+      m_layout(new QVBoxLayout(this)),
+      m_distinctionsAhead(new DistinctionsSummaryAhead(services.container, services.defaults, this))
 {
     setMinimumSize(900, 600);
     m_layout->setContentsMargins(0, 8, 0, 0);

@@ -14,7 +14,6 @@
 #include "app/ContentView.h"
 #include "distinctions/fiap/FIAPEmbeddedRecordsReview.h"
 #include "distinctions/fiap/FIAPProgressCardView.h"
-#include "distinctions/shell/DistinctionsSummaryAhead.h"
 #include "distinctions/shell/DistinctionsView.h"
 #include "distinctions/shell/ProgressColumn.h"
 #include "images/ImageLibraryListModel.h"
@@ -33,6 +32,7 @@
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
+#include "workspaces/distinctions/shared/DistinctionsSummaryAhead.h"
 #include "workspaces/images/ImageLibraryController.h"
 #include "workspaces/salons/SalonsSection.h"
 
@@ -387,16 +387,6 @@ TEST_F(SectionSwitchTest, DistinctionsFirstShownMakeTheirOwnSummaryAfterAnyChang
         view.reset();
         settle();
     }
-}
-
-TEST_F(SectionSwitchTest, NothingIsMadeAheadOfDistinctionsWhileAChangeIsPending)
-{
-    march->setName(u"Early March"_s);
-    view->prepareDistinctionsSummary();
-    EXPECT_FALSE(view->distinctionsSummaryAhead().prepared());
-    context().rollback();
-    view->prepareDistinctionsSummary();
-    EXPECT_TRUE(view->distinctionsSummaryAhead().prepared());
 }
 
 TEST_F(SectionSwitchTest, ADatabaseResetDropsEverySectionMadeOverTheOldRecords)

@@ -20,7 +20,6 @@
 #include "app/VelorineCommands.h"
 #include "app/VelorineRootView.h"
 #include "backup/SalonDatabaseBackupManager.h"
-#include "distinctions/shell/DistinctionsSummaryAhead.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
@@ -30,6 +29,7 @@
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
+#include "workspaces/distinctions/shared/DistinctionsSummaryAhead.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -11,7 +11,6 @@
 #include "distinctions/bpe/BPECrownApplicationReviewSheet.h"
 #include "distinctions/shell/DistinctionsInspector.h"
 #include "distinctions/shell/DistinctionsSidebar.h"
-#include "distinctions/shell/DistinctionsSummaryAhead.h"
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/fiap/FIAPApplicationWorkflow.h"
 #include "distinctions/gpu/GPUCrownApplicationReviewSheet.h"
@@ -30,6 +29,7 @@
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 #include "workspaces/AppNavigationState.h"
+#include "workspaces/distinctions/shared/DistinctionsSummaryAhead.h"
 
 DistinctionsView::DistinctionsView(const AppServices &services, std::unique_ptr<SceneStorage> scenes, QWidget *parent,
                                    DistinctionsSummaryAhead *ahead)
@@ -204,7 +204,8 @@ void DistinctionsView::storeChoices()
 
 void DistinctionsView::reloadRecords()
 {
-    const DistinctionsSummaryAhead::Records records = DistinctionsSummaryAhead::currentRecords(m_services);
+    const DistinctionsSummaryAhead::Records records =
+        DistinctionsSummaryAhead::currentRecords(m_services.container, m_services.defaults);
     m_images = records.images;
     m_entries = records.input.entries;
     std::optional<DistinctionsSummary> madeAhead;

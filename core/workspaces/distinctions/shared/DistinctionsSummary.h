@@ -28,6 +28,8 @@ struct DistinctionsSummaryInput {
     // "settings.photographer.fiap.firstApplicationTarget", as stored.
     QString awardedFIAPDistinctionRawValue;
     QString firstFIAPApplicationTargetRawValue;
+
+    friend bool operator==(const DistinctionsSummaryInput &, const DistinctionsSummaryInput &) = default;
 };
 
 // One federation's current honour in the inspector.

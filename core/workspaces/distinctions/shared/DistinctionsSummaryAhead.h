@@ -5,10 +5,10 @@
 // federation's engine over all entries is most of the time the section takes to appear; made
 // ahead, the section's first showing takes this summary instead.
 //
-// The summary is given only while it is the one the section would make then: of the same images,
-// salons and entries and the same FIAP settings, with no save or rollback since it was made, and
-// with no change pending then or now. Otherwise the section makes its own. It is given once and let
-// go of either way.
+// The summary is given only while it is the one the section would make then: of the same images
+// and the same summary input (every member of DistinctionsSummaryInput compared), with no save or
+// rollback since it was made, and with no change pending then or now. Otherwise the section makes
+// its own. It is given once and let go of either way.
 //
 // Runs on the main thread, as the records do.
 
@@ -16,25 +16,31 @@
 #include <QObject>
 #include <optional>
 
-#include "app/AppServices.h"
 #include "workspaces/distinctions/shared/DistinctionsSummary.h"
 
 class ImageModel;
+class ModelContainer;
+class UserDefaults;
 
 class DistinctionsSummaryAhead : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit DistinctionsSummaryAhead(const AppServices &services, QObject *parent = nullptr);
+    // Over the store's main context (nothing is made without a store) and the stored FIAP settings
+    // (their fallbacks without defaults).
+    DistinctionsSummaryAhead(ModelContainer *container, const UserDefaults *defaults,
+                             QObject *parent = nullptr);
 
     // What the summary is made of, read now: every image, salon and entry in the store's order
     // (none without a store) and the FIAP settings as stored.
     struct Records {
         QList<ImageModel *> images;
         DistinctionsSummaryInput input;
+
+        friend bool operator==(const Records &, const Records &) = default;
     };
-    static Records currentRecords(const AppServices &services);
+    static Records currentRecords(ModelContainer *container, const UserDefaults *defaults);
 
     // Makes the summary of the records as they are now; nothing while a change is pending.
     void prepare();
@@ -53,6 +59,7 @@ private:
 
     bool hasPendingChanges() const;
 
-    AppServices m_services;
+    ModelContainer *m_container;
+    const UserDefaults *m_defaults;
     std::optional<Prepared> m_prepared;
 };
