@@ -1,12 +1,43 @@
 #include "workspaces/UnsavedWork.h"
 
+#include <algorithm>
+
 #include <QScopedValueRollback>
 
-UnsavedWorkRegistry::Registration::Registration(UnsavedWorkRegistry *registry, UnsavedWork &work)
+QList<UnsavedWorkScope> UnsavedWorkScope::everySection()
+{
+    QList<UnsavedWorkScope> scopes;
+    for (AppSection section : allCases<AppSection>())
+        scopes.append(UnsavedWorkScope::section(section));
+    return scopes;
+}
+
+bool UnsavedWorkScope::holds(const UnsavedWorkScope &scope) const
+{
+    switch (m_kind) {
+    case Kind::application: return true;
+    case Kind::mainWindow: return scope.m_kind != Kind::application;
+    case Kind::section: return *this == scope;
+    }
+    return false;
+}
+
+QString UnsavedWorkScope::name() const
+{
+    switch (m_kind) {
+    case Kind::application: return QStringLiteral("the application");
+    case Kind::mainWindow: return QStringLiteral("the main window");
+    case Kind::section: return QStringLiteral("the %1 section").arg(rawValue(m_section));
+    }
+    return {};
+}
+
+UnsavedWorkRegistry::Registration::Registration(UnsavedWorkRegistry *registry, UnsavedWork &work,
+                                                UnsavedWorkScope scope)
     : m_registry(registry), m_work(&work)
 {
     if (m_registry)
-        m_registry->add(m_work);
+        m_registry->add(m_work, scope);
 }
 
 UnsavedWorkRegistry::Registration::~Registration()
@@ -37,7 +68,7 @@ bool UnsavedWorkRegistry::Registration::settleBeforeClosing(AlertPresenter &aler
 {
     if (!m_registry || !m_work)
         return true;
-    return m_registry->settle(alerts, {m_work}, UnsavedWorkEnding::closing);
+    return m_registry->settleSessions(alerts, {m_work}, UnsavedWorkEnding::closing);
 }
 
 void UnsavedWorkRegistry::Registration::release()
@@ -52,33 +83,73 @@ UnsavedWorkRegistry::UnsavedWorkRegistry(QObject *parent) : QObject(parent)
 {
 }
 
-void UnsavedWorkRegistry::add(UnsavedWork *work)
+void UnsavedWorkRegistry::add(UnsavedWork *work, UnsavedWorkScope scope)
 {
-    if (!m_sessions.contains(work))
-        m_sessions.append(work);
+    if (!isRegistered(work))
+        m_sessions.append({work, scope});
 }
 
 void UnsavedWorkRegistry::remove(UnsavedWork *work)
 {
-    m_sessions.removeAll(work);
+    m_sessions.removeIf([work](const Session &session) { return session.work == work; });
+}
+
+bool UnsavedWorkRegistry::isRegistered(const UnsavedWork *work) const
+{
+    return scopeOf(work).has_value();
+}
+
+QList<UnsavedWork *> UnsavedWorkRegistry::sessions() const
+{
+    QList<UnsavedWork *> works;
+    for (const Session &session : m_sessions)
+        works.append(session.work);
+    return works;
+}
+
+std::optional<UnsavedWorkScope> UnsavedWorkRegistry::scopeOf(const UnsavedWork *work) const
+{
+    for (const Session &session : m_sessions) {
+        if (session.work == work)
+            return session.scope;
+    }
+    return std::nullopt;
 }
 
 QList<UnsavedWork *> UnsavedWorkRegistry::unsavedSessions() const
 {
     QList<UnsavedWork *> unsaved;
-    for (UnsavedWork *work : m_sessions) {
-        if (work->hasUnsavedChanges())
-            unsaved.append(work);
+    for (const Session &session : m_sessions) {
+        if (session.work->hasUnsavedChanges())
+            unsaved.append(session.work);
     }
     return unsaved;
 }
 
-bool UnsavedWorkRegistry::settleBeforeQuitting(AlertPresenter &alerts)
+QList<UnsavedWork *> UnsavedWorkRegistry::sessionsEndingWith(const QList<UnsavedWorkScope> &ending) const
 {
-    return settle(alerts, m_sessions, UnsavedWorkEnding::quitting);
+    QList<UnsavedWork *> works;
+    for (const Session &session : m_sessions) {
+        if (std::any_of(ending.cbegin(), ending.cend(),
+                        [&](const UnsavedWorkScope &scope) { return scope.holds(session.scope); }))
+            works.append(session.work);
+    }
+    return works;
 }
 
-bool UnsavedWorkRegistry::settle(AlertPresenter &alerts, const QList<UnsavedWork *> &ending, UnsavedWorkEnding how)
+bool UnsavedWorkRegistry::settleBeforeQuitting(AlertPresenter &alerts)
+{
+    return settle(alerts, {UnsavedWorkScope::application()}, UnsavedWorkEnding::quitting);
+}
+
+bool UnsavedWorkRegistry::settle(AlertPresenter &alerts, const QList<UnsavedWorkScope> &ending,
+                                 UnsavedWorkEnding how)
+{
+    return settleSessions(alerts, sessionsEndingWith(ending), how);
+}
+
+bool UnsavedWorkRegistry::settleSessions(AlertPresenter &alerts, const QList<UnsavedWork *> &ending,
+                                         UnsavedWorkEnding how)
 {
     if (m_settling)
         return false;
@@ -100,7 +171,7 @@ bool UnsavedWorkRegistry::settle(AlertPresenter &alerts, const QList<UnsavedWork
     // Saving or discarding one session may close another (a sheet over a form): each is looked
     // up again before it is touched.
     for (UnsavedWork *work : unsaved) {
-        if (!m_sessions.contains(work) || !work->hasUnsavedChanges())
+        if (!isRegistered(work) || !work->hasUnsavedChanges())
             continue;
         if (choice == 1)
             work->discardUnsavedChanges();

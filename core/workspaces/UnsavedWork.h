@@ -4,19 +4,22 @@
 //
 // Every open session that can hold such changes (a salon's form, a draft, an entry sheet, image
 // notes, an award editor, an import review with decisions) registers with the application's one
-// UnsavedWorkRegistry for as long as it is open. Whatever ends sessions with unsaved changes asks
-// the registry to settle them first, and the registry asks the user once about all of them:
-// "Save", "Don't Save" or "Cancel". The application ending (Quit, closing the main window, the
-// desktop session ending) settles every session; a section left for another, a review window
-// closed and a new database started settle the sessions that end with them.
+// UnsavedWorkRegistry for as long as it is open, naming its scope: what it belongs to, and so what
+// ends it. Whatever ends sessions with unsaved changes asks the registry to settle the sessions of
+// the scopes it ends first, and the registry asks the user once about all of them: "Save",
+// "Don't Save" or "Cancel". The application ending (Quit, closing the main window, a restore, the
+// desktop session ending) settles every session; a section left for another settles that
+// section's sessions, a new database every section's, and a review window closed its own.
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "platform/AlertPresenter.h"
+#include "workspaces/AppNavigationState.h"
 
 class UnsavedWork
 {
@@ -36,6 +39,39 @@ public:
     virtual void discardUnsavedChanges() = 0;
 };
 
+// What an edit session belongs to, and so what ends it. The application holds the main window,
+// which holds its three sections: a session ends when its scope or a scope holding it ends.
+class UnsavedWorkScope
+{
+public:
+    // A section of the main window (its workspace and the sheets opened over it): leaving the
+    // section for another, and a new database, end it.
+    static UnsavedWorkScope section(AppSection section) { return {Kind::section, section}; }
+    // The main window beyond its sections (a sheet over the window whose work outlives the section
+    // it was opened from): it ends with the window, which ends the application.
+    static UnsavedWorkScope mainWindow() { return {Kind::mainWindow, AppSection::salons}; }
+    // The application (a window of its own, such as an import review): it ends with the
+    // application, or on its own when its window closes.
+    static UnsavedWorkScope application() { return {Kind::application, AppSection::salons}; }
+    // The scopes a new database ends: every section.
+    static QList<UnsavedWorkScope> everySection();
+
+    // True when a session of `scope` ends as this one ends: it is this scope or one this holds.
+    bool holds(const UnsavedWorkScope &scope) const;
+    // "the Salons section", "the main window", "the application".
+    QString name() const;
+
+    friend bool operator==(const UnsavedWorkScope &, const UnsavedWorkScope &) = default;
+
+private:
+    enum class Kind { section, mainWindow, application };
+    UnsavedWorkScope(Kind kind, AppSection section) : m_kind(kind), m_section(section) {}
+
+    Kind m_kind;
+    // Only for Kind::section.
+    AppSection m_section;
+};
+
 // What ends the sessions being settled; the alert's question names it.
 enum class UnsavedWorkEnding {
     // The application ends.
@@ -50,13 +86,13 @@ class UnsavedWorkRegistry : public QObject
     Q_OBJECT
 
 public:
-    // Keeps a session registered for its own lifetime. A registration without a registry does
-    // nothing, and one that outlives its registry only lets go of it.
+    // Keeps a session registered, in its scope, for its own lifetime. A registration without a
+    // registry does nothing, and one that outlives its registry only lets go of it.
     class Registration
     {
     public:
         Registration() = default;
-        Registration(UnsavedWorkRegistry *registry, UnsavedWork &work);
+        Registration(UnsavedWorkRegistry *registry, UnsavedWork &work, UnsavedWorkScope scope);
         ~Registration();
         Registration(Registration &&other) noexcept;
         Registration &operator=(Registration &&other) noexcept;
@@ -78,22 +114,27 @@ public:
     explicit UnsavedWorkRegistry(QObject *parent = nullptr);
 
     // The registered sessions, oldest first.
-    const QList<UnsavedWork *> &sessions() const { return m_sessions; }
+    QList<UnsavedWork *> sessions() const;
+    // The scope a session was registered with; none for a session not registered here.
+    std::optional<UnsavedWorkScope> scopeOf(const UnsavedWork *work) const;
     // The registered sessions holding unsaved changes, oldest first.
     QList<UnsavedWork *> unsavedSessions() const;
     bool hasUnsavedChanges() const { return !unsavedSessions().isEmpty(); }
+    // The registered sessions that end when the given scopes end (see UnsavedWorkScope::holds),
+    // oldest first.
+    QList<UnsavedWork *> sessionsEndingWith(const QList<UnsavedWorkScope> &ending) const;
 
-    // Settles the unsaved changes of the given sessions before they end; the caller goes on with
-    // what ends them only on true. Sessions that are not registered here, or hold nothing unsaved,
-    // are left alone. Without unsaved changes it asks nothing and returns true. Otherwise it shows
-    // one alert naming them (settleAlert) and:
+    // Settles the unsaved changes of the sessions that end with the given scopes before they end;
+    // the caller goes on with what ends them only on true. Sessions of other scopes, or holding
+    // nothing unsaved, are left alone. Without unsaved changes it asks nothing and returns true.
+    // Otherwise it shows one alert naming them (settleAlert) and:
     // - "Save" saves the sessions oldest first and returns true when all are stored; at the first
     //   that cannot be stored (it shows why) it stops and returns false, the sessions saved so far
     //   stay saved and the others keep their changes;
     // - "Don't Save" discards every one of them and returns true;
     // - "Cancel", or the alert closed without a choice, changes nothing and returns false.
     // A call made while the alert of an earlier one is up returns false at once.
-    bool settle(AlertPresenter &alerts, const QList<UnsavedWork *> &ending, UnsavedWorkEnding how);
+    bool settle(AlertPresenter &alerts, const QList<UnsavedWorkScope> &ending, UnsavedWorkEnding how);
     // Settles every registered session before the application ends.
     bool settleBeforeQuitting(AlertPresenter &alerts);
 
@@ -107,9 +148,17 @@ public:
     }
 
 private:
-    void add(UnsavedWork *work);
-    void remove(UnsavedWork *work);
+    struct Session {
+        UnsavedWork *work;
+        UnsavedWorkScope scope;
+    };
 
-    QList<UnsavedWork *> m_sessions;
+    void add(UnsavedWork *work, UnsavedWorkScope scope);
+    void remove(UnsavedWork *work);
+    bool isRegistered(const UnsavedWork *work) const;
+    // Settles the given sessions, as settle() describes.
+    bool settleSessions(AlertPresenter &alerts, const QList<UnsavedWork *> &ending, UnsavedWorkEnding how);
+
+    QList<Session> m_sessions;
     bool m_settling = false;
 };

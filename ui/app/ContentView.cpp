@@ -14,21 +14,6 @@
 #include "workspaces/UnsavedWork.h"
 #include "workspaces/distinctions/shared/DistinctionsSummaryAhead.h"
 
-namespace {
-
-// Whether the object lies inside the section: the section itself or anything it holds, sheets
-// opened over it included.
-bool isWithin(const QObject *object, const QWidget *section)
-{
-    for (; object; object = object->parent()) {
-        if (object == section)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 ContentView::ContentView(const AppServices &services, QWidget *parent)
     : QWidget(parent), m_services(services), m_picker(new QWidget), m_segments(new QButtonGroup(this)),
       m_layout(new QVBoxLayout(this)),
@@ -158,29 +143,14 @@ QList<QWidget *> ContentView::keptSections() const
     return kept;
 }
 
-QWidget *ContentView::section(AppSection section) const
-{
-    const Shown shown = section == AppSection::salons ? Shown::salons
-                        : section == AppSection::images ? Shown::images
-                                                        : Shown::distinctions;
-    if (m_shown == shown)
-        return m_content;
-    return m_kept.value(shown);
-}
-
 bool ContentView::settle(const QList<AppSection> &ending)
 {
     if (!m_services.unsavedWork || !m_services.alerts)
         return true;
-    QList<UnsavedWork *> sessions;
-    for (UnsavedWork *work : m_services.unsavedWork->sessions()) {
-        const auto *object = dynamic_cast<const QObject *>(work);
-        for (AppSection leaving : ending) {
-            if (const QWidget *root = section(leaving); root && isWithin(object, root))
-                sessions.append(work);
-        }
-    }
-    return m_services.unsavedWork->settle(*m_services.alerts, sessions, UnsavedWorkEnding::closing);
+    QList<UnsavedWorkScope> scopes;
+    for (AppSection leaving : ending)
+        scopes.append(UnsavedWorkScope::section(leaving));
+    return m_services.unsavedWork->settle(*m_services.alerts, scopes, UnsavedWorkEnding::closing);
 }
 
 bool ContentView::keeps(Shown leaving) const

@@ -11,8 +11,9 @@
 // the old records, and those figures.
 //
 // The view is the navigation state's section ending guard: before a section is left, or every
-// section ends for a new database, the edit sessions inside them (the section's own form or
-// draft, the sheets opened over it) are settled through the unsaved-work registry.
+// section ends for a new database, the edit sessions registered in those sections' scopes (the
+// section's own form or draft, the sheets opened over it) are settled through the unsaved-work
+// registry.
 
 #include <QMap>
 #include <QPointer>
@@ -59,9 +60,7 @@ private:
     QWidget *build(Shown shown);
     // Whether the section leaving now may be kept: it exists and no edit of its own is open.
     bool keeps(Shown leaving) const;
-    // The section's workspace, shown or kept; none when it was not made.
-    QWidget *section(AppSection section) const;
-    // Settles the unsaved edits of the edit sessions inside the sections: true when they may end.
+    // Settles the unsaved edits of the edit sessions of the sections' scopes: true when they may end.
     bool settle(const QList<AppSection> &ending);
     void dropKeptSections();
     void drop(QWidget *content);

@@ -24,6 +24,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/ScrollPositions.h"
+#include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "store/ModelContainer.h"
@@ -185,52 +186,12 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
     // The section is being shown.
     m_library->show();
     refresh();
-    m_unsavedWork = UnsavedWorkRegistry::Registration(services.unsavedWork, *this);
 }
 
 ImageLibraryView::~ImageLibraryView()
 {
     // The detail's working notes go with it; the controller's binding lowers the draft flag.
     disconnect(m_library.get(), nullptr, this, nullptr);
-}
-
-bool ImageLibraryView::hasUnsavedChanges() const
-{
-    if (m_renameSheet && m_renameSheet->hasUnsavedChanges())
-        return true;
-    if (m_editor)
-        return m_editor->form().hasUnsavedChanges();
-    return m_detail && m_detail->hasUnsavedChanges();
-}
-
-QString ImageLibraryView::unsavedChangesSubject() const
-{
-    if (m_renameSheet && m_renameSheet->hasUnsavedChanges())
-        return m_renameSheet->unsavedChangesSubject();
-    if (m_editor)
-        return m_editor->form().unsavedChangesSubject();
-    if (m_detail)
-        return QStringLiteral("the notes of the image “") + m_detail->image().title() + QStringLiteral("”");
-    return {};
-}
-
-bool ImageLibraryView::saveUnsavedChanges(AlertPresenter &alerts)
-{
-    if (m_renameSheet && m_renameSheet->hasUnsavedChanges())
-        return m_renameSheet->saveUnsavedChanges(alerts);
-    if (m_editor)
-        return m_editor->saveUnsavedChanges(alerts);
-    return !m_detail || m_detail->saveChanges();
-}
-
-void ImageLibraryView::discardUnsavedChanges()
-{
-    if (m_renameSheet && m_renameSheet->hasUnsavedChanges())
-        m_renameSheet->discardUnsavedChanges();
-    else if (m_editor)
-        m_editor->discardUnsavedChanges();
-    else if (m_detail)
-        m_detail->cancelChanges();
 }
 
 void ImageLibraryView::refresh()
@@ -292,12 +253,8 @@ void ImageLibraryView::refreshDetail()
         return;
     }
 
-    if (m_detailContent) {
-        m_detailContent->hide();
-        m_detailContent->deleteLater();
-    }
-    m_editor = nullptr;
-    m_detail = nullptr;
+    dropDetailContent();
+    const UnsavedWorkScope images = UnsavedWorkScope::section(AppSection::images);
     if (m_library->isCreating()) {
         ImageLibraryController *library = m_library.get();
         m_editor = new MasterImageEditorView(
@@ -310,12 +267,14 @@ void ImageLibraryView::refreshDetail()
                                                          values.thumbnailData);
             });
         m_detailContent = m_editor;
+        m_editorWork = UnsavedWorkRegistry::Registration(m_services.unsavedWork, *m_editor, images);
     } else if (current) {
         ImageLibraryController *library = m_library.get();
         m_detail = new ImageRecordDetailView(*current, true, m_services.container->mainContext(),
                                              *m_services.navigation, *m_services.alerts,
                                              [library](bool unsaved) { library->setSelectedImageHasUnsavedChanges(unsaved); });
         m_detailContent = m_detail;
+        m_detailWork = UnsavedWorkRegistry::Registration(m_services.unsavedWork, *m_detail, images);
     } else {
         m_detailContent = new ContentUnavailableView(QStringLiteral("No Image Selected"), QStringLiteral("photo"),
                                                      QStringLiteral("Create an image record or select one from the list."));
@@ -352,8 +311,17 @@ void ImageLibraryView::sectionHidden()
 {
     m_library->hide();
     // A hidden section holds no detail: the image shown on return opens afresh.
-    if (m_detailContent) {
+    if (m_detailContent)
         m_detailLayout->removeWidget(m_detailContent);
+    dropDetailContent();
+}
+
+void ImageLibraryView::dropDetailContent()
+{
+    // Its sessions end here, before it is deleted.
+    m_editorWork = {};
+    m_detailWork = {};
+    if (m_detailContent) {
         m_detailContent->hide();
         m_detailContent->deleteLater();
     }
@@ -398,6 +366,8 @@ void ImageLibraryView::presentRename()
         return;
     m_renameSheet = new RenameMasterImageView(*image, m_library->keyIndex(), m_services.container->mainContext(),
                                               *m_services.alerts, this);
+    SheetUnsavedWork::registerWhileOpen(*m_renameSheet, *m_renameSheet, m_services.unsavedWork,
+                                        UnsavedWorkScope::section(AppSection::images));
     connect(m_renameSheet, &QDialog::finished, this, [this] {
         m_library->finishRename();
         if (m_renameSheet)

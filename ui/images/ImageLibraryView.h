@@ -4,8 +4,8 @@
 // field, the list of images, and the action bar with "New", "Menu" and "Delete") and the detail
 // column (the create editor, the current image's detail, or the "No Image Selected" empty state).
 // It presents the rename sheet and the delete confirmation. The logic is ImageLibraryController's;
-// this widget lays out, binds and forwards. Its unsaved work for the end of the application is the
-// one thing that can hold it at a time: the rename sheet, the create editor or the image's notes.
+// this widget lays out, binds and forwards. Its three edit sessions (the rename sheet, the create
+// editor and the image's notes) are registered apart, each in the Images section's scope.
 
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +28,7 @@ class QToolButton;
 class QVBoxLayout;
 class RenameMasterImageView;
 
-class ImageLibraryView : public QWidget, public UnsavedWork, public KeptSection
+class ImageLibraryView : public QWidget, public KeptSection
 {
     Q_OBJECT
 
@@ -52,11 +52,6 @@ public:
     // Decodes the thumbnails of the rows in view (run after scrolling, resizing and reloading).
     void loadVisibleThumbnails();
 
-    bool hasUnsavedChanges() const override;
-    QString unsavedChangesSubject() const override;
-    bool saveUnsavedChanges(AlertPresenter &alerts) override;
-    void discardUnsavedChanges() override;
-
     // Hidden, the section keeps its list and lets its detail go; shown again, it starts without a
     // search, selects an image as on its first appearance and shows it in a new detail.
     void sectionHidden() override;
@@ -74,6 +69,8 @@ private:
     void presentRename();
     void presentDeletion();
     void showRowMenu(const QPoint &position);
+    // Lets go of the detail column's content: hidden now, deleted once control has left it.
+    void dropDetailContent();
 
     AppServices m_services;
     std::unique_ptr<ImageLibraryController> m_library;
@@ -95,5 +92,8 @@ private:
     bool m_updatingSelection = false;
     // The selection the list last showed, to bring an image selected by other means into view.
     std::optional<QString> m_shownSelectionID;
-    UnsavedWorkRegistry::Registration m_unsavedWork;
+    // The edit sessions of the create editor and of the shown image's notes, for as long as the
+    // detail column shows them (the rename sheet registers itself while it is open).
+    UnsavedWorkRegistry::Registration m_editorWork;
+    UnsavedWorkRegistry::Registration m_detailWork;
 };

@@ -317,6 +317,11 @@ bool ImageRecordDetailView::saveChanges()
     return saved;
 }
 
+QString ImageRecordDetailView::unsavedChangesSubject() const
+{
+    return QStringLiteral("the notes of the image “") + m_image.title() + QStringLiteral("”");
+}
+
 void ImageRecordDetailView::cancelChanges()
 {
     m_notes.cancel();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "workspaces/UnsavedWork.h"
 #include "workspaces/images/ImageNotesSession.h"
 
 class AlertPresenter;
@@ -24,7 +25,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class ImageRecordDetailView : public QWidget
+class ImageRecordDetailView : public QWidget, public UnsavedWork
 {
     Q_OBJECT
 
@@ -35,7 +36,12 @@ public:
     ~ImageRecordDetailView() override;
 
     ImageModel &image() const { return m_image; }
-    bool hasUnsavedChanges() const { return m_notes.hasUnsavedChanges(); }
+    // As an edit session: notes typed and not stored, "the notes of the image “Dawn”"; saved as
+    // "Save Changes" does, dropped as "Cancel Changes" does.
+    bool hasUnsavedChanges() const override { return m_notes.hasUnsavedChanges(); }
+    QString unsavedChangesSubject() const override;
+    bool saveUnsavedChanges(AlertPresenter &) override { return saveChanges(); }
+    void discardUnsavedChanges() override { cancelChanges(); }
 
     // "Save Changes": true when the notes were stored (a failure shows its alert).
     bool saveChanges();

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "workspaces/UnsavedWork.h"
 #include "workspaces/images/MasterImageForm.h"
 
 class AlertPresenter;
@@ -18,7 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class MasterImageEditorView : public QWidget
+class MasterImageEditorView : public QWidget, public UnsavedWork
 {
     Q_OBJECT
 
@@ -54,11 +55,13 @@ public:
     bool save();
     void createAndAddAnother();
 
-    // For the end of the application: "Create Image", explaining in an alert why the image cannot
-    // be created yet; true when stored.
-    bool saveUnsavedChanges(AlertPresenter &alerts);
+    // As an edit session: the form differs from a new, empty one.
+    bool hasUnsavedChanges() const override { return m_form.hasUnsavedChanges(); }
+    QString unsavedChangesSubject() const override { return m_form.unsavedChangesSubject(); }
+    // "Create Image", explaining in an alert why the image cannot be created yet; true when stored.
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
     // "Cancel".
-    void discardUnsavedChanges();
+    void discardUnsavedChanges() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include "workspaces/UnsavedWork.h"
 #include "workspaces/images/RenameMasterImageForm.h"
 
 class AlertPresenter;
@@ -14,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class RenameMasterImageView : public QDialog
+class RenameMasterImageView : public QDialog, public UnsavedWork
 {
     Q_OBJECT
 
@@ -30,13 +31,13 @@ public:
     // "Rename": true when the new title was stored.
     bool rename();
 
-    // For the end of the application: a typed title that is not the stored one.
-    bool hasUnsavedChanges() const { return isVisible() && m_form.hasUnsavedChanges(); }
-    QString unsavedChangesSubject() const { return m_form.unsavedChangesSubject(); }
+    // As an edit session: a typed title that is not the stored one.
+    bool hasUnsavedChanges() const override { return isVisible() && m_form.hasUnsavedChanges(); }
+    QString unsavedChangesSubject() const override { return m_form.unsavedChangesSubject(); }
     // "Rename", explaining in an alert why a title cannot be stored; true when stored.
-    bool saveUnsavedChanges(AlertPresenter &alerts);
+    bool saveUnsavedChanges(AlertPresenter &alerts) override;
     // "Cancel".
-    void discardUnsavedChanges() { reject(); }
+    void discardUnsavedChanges() override { reject(); }
 
 private:
     void refresh();

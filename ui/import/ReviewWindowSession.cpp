@@ -4,7 +4,8 @@
 
 void ReviewWindowSession::registerWith(UnsavedWorkRegistry *registry, AlertPresenter *alerts, UnsavedWork &window)
 {
-    m_registration = UnsavedWorkRegistry::Registration(registry, window);
+    // A review window is a window of its own: it ends with the application, or when it closes.
+    m_registration = UnsavedWorkRegistry::Registration(registry, window, UnsavedWorkScope::application());
     m_alerts = alerts;
 }
 

@@ -10,8 +10,8 @@ namespace {
 class Holder : public QObject
 {
 public:
-    Holder(QDialog &sheet, UnsavedWork &work, UnsavedWorkRegistry *registry)
-        : QObject(&sheet), m_registration(registry, work)
+    Holder(QDialog &sheet, UnsavedWork &work, UnsavedWorkRegistry *registry, UnsavedWorkScope scope)
+        : QObject(&sheet), m_registration(registry, work, scope)
     {
         connect(&sheet, &QDialog::finished, this, [this] { m_registration = {}; });
     }
@@ -24,10 +24,11 @@ private:
 
 namespace SheetUnsavedWork {
 
-void registerWhileOpen(QDialog &sheet, UnsavedWork &work, UnsavedWorkRegistry *registry)
+void registerWhileOpen(QDialog &sheet, UnsavedWork &work, UnsavedWorkRegistry *registry,
+                       UnsavedWorkScope scope)
 {
     if (registry)
-        new Holder(sheet, work, registry);
+        new Holder(sheet, work, registry, scope);
 }
 
 } // namespace SheetUnsavedWork

@@ -203,7 +203,8 @@ SalonEntryEditorView::SalonEntryEditorView(const AppServices &services, SalonDet
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setObjectName(QStringLiteral("salonEntryEditor"));
-    SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork);
+    SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork,
+                                        UnsavedWorkScope::section(AppSection::salons));
     setWindowTitle(TextStyles::windowTitle((entry ? QStringLiteral("Edit Entry \u2014 ") : QStringLiteral("Add Entry \u2014 "))
                                            + detail.salon()->name()));
     setMinimumSize(740, 585);

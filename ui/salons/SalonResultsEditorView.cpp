@@ -111,7 +111,8 @@ SalonResultsEditorView::SalonResultsEditorView(const AppServices &services, Salo
     for (EntryStatus allowed : m_editor->allowedStatuses())
         m_statusTexts.append(rawValue(allowed));
     m_salonName = detail.session()->salon().name();
-    SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork);
+    SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork,
+                                        UnsavedWorkScope::section(AppSection::salons));
     setWindowTitle(TextStyles::windowTitle(QStringLiteral("Enter Results \u2014 ") + detail.session()->salon().name()));
     setMinimumSize(920, 440);
     resize(1000, 580);

@@ -166,7 +166,8 @@ SalonsView::SalonsView(const AppServices &services, DraftFlagBinding draftFlag, 
     // refreshSidebar fills the list.
     refreshSidebar();
     rebuildDetail();
-    m_unsavedWork = UnsavedWorkRegistry::Registration(services.unsavedWork, *this);
+    m_unsavedWork = UnsavedWorkRegistry::Registration(services.unsavedWork, *this,
+                                                      UnsavedWorkScope::section(AppSection::salons));
 }
 
 SalonsView::~SalonsView()

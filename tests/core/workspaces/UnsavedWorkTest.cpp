@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/ScriptedPresenters.h"
@@ -44,11 +45,13 @@ private:
 
 enum Answer { save = 0, dontSave = 1, cancel = 2, closedWithoutChoice = -1 };
 
+const UnsavedWorkScope inSalons = UnsavedWorkScope::section(AppSection::salons);
+
 TEST(UnsavedWorkRegistry, NothingUnsavedAsksNothingAndLetsTheApplicationEnd)
 {
     UnsavedWorkRegistry registry;
     FakeSession clean(u"the salon “Harbour”"_s, false);
-    const UnsavedWorkRegistry::Registration registration(&registry, clean);
+    const UnsavedWorkRegistry::Registration registration(&registry, clean, inSalons);
     ScriptedAlertPresenter alerts;
     EXPECT_TRUE(registry.settleBeforeQuitting(alerts));
     EXPECT_TRUE(alerts.requests.isEmpty());
@@ -72,9 +75,9 @@ TEST(UnsavedWorkRegistry, EachAnswerSavesDiscardsOrKeepsEveryUnsavedSession)
         FakeSession salon(u"the salon “Harbour”"_s);
         FakeSession clean(u"the new image"_s, false);
         FakeSession notes(u"the notes of the image “Dawn”"_s);
-        const UnsavedWorkRegistry::Registration first(&registry, salon);
-        const UnsavedWorkRegistry::Registration second(&registry, clean);
-        const UnsavedWorkRegistry::Registration third(&registry, notes);
+        const UnsavedWorkRegistry::Registration first(&registry, salon, inSalons);
+        const UnsavedWorkRegistry::Registration second(&registry, clean, inSalons);
+        const UnsavedWorkRegistry::Registration third(&registry, notes, inSalons);
         ScriptedAlertPresenter alerts;
         alerts.answers = {int(c.answer)};
 
@@ -94,9 +97,9 @@ TEST(UnsavedWorkRegistry, ASaveThatFailsStopsThereAndKeepsTheLaterSessionsUnsave
     FakeSession failing(u"the entry “Dawn” of the salon “Harbour”"_s);
     failing.failsToSave = true;
     FakeSession last(u"the FIAP application details"_s);
-    const UnsavedWorkRegistry::Registration a(&registry, first);
-    const UnsavedWorkRegistry::Registration b(&registry, failing);
-    const UnsavedWorkRegistry::Registration c(&registry, last);
+    const UnsavedWorkRegistry::Registration a(&registry, first, inSalons);
+    const UnsavedWorkRegistry::Registration b(&registry, failing, inSalons);
+    const UnsavedWorkRegistry::Registration c(&registry, last, inSalons);
     ScriptedAlertPresenter alerts;
     alerts.answers = {int(save)};
 
@@ -148,42 +151,109 @@ TEST(UnsavedWorkRegistry, ClosingSessionsSettlesOnlyThoseThatEndAndDoesNotSpeakO
         UnsavedWorkRegistry registry;
         FakeSession staying(u"the decisions in the CSV import review of “a.csv”"_s);
         FakeSession ending(u"the salon “Harbour”"_s);
-        FakeSession unregistered(u"the notes of the image “Dawn”"_s);
-        const UnsavedWorkRegistry::Registration first(&registry, staying);
-        const UnsavedWorkRegistry::Registration second(&registry, ending);
+        FakeSession otherSection(u"the notes of the image “Dawn”"_s);
+        const UnsavedWorkRegistry::Registration first(&registry, staying, UnsavedWorkScope::application());
+        const UnsavedWorkRegistry::Registration second(&registry, ending, inSalons);
+        const UnsavedWorkRegistry::Registration third(&registry, otherSection,
+                                                      UnsavedWorkScope::section(AppSection::images));
         ScriptedAlertPresenter alerts;
         alerts.answers = {int(c.answer)};
 
-        EXPECT_EQ(registry.settle(alerts, {&unregistered, &ending}, UnsavedWorkEnding::closing), c.mayEnd);
+        EXPECT_EQ(registry.settle(alerts, {inSalons}, UnsavedWorkEnding::closing), c.mayEnd);
 
         ASSERT_EQ(alerts.requests.size(), 1);
         EXPECT_EQ(alerts.requests[0].message, u"Do you want to save the changes to the salon “Harbour”?"_s);
         EXPECT_EQ(ending.calls, c.endingCalls);
         EXPECT_TRUE(staying.calls.isEmpty());
-        EXPECT_TRUE(unregistered.calls.isEmpty());
+        EXPECT_TRUE(otherSection.calls.isEmpty());
         EXPECT_TRUE(staying.hasUnsavedChanges());
+        EXPECT_TRUE(otherSection.hasUnsavedChanges());
     }
     {
-        // Several are named oldest first, whatever order they were given in.
+        // Several are named oldest first.
         UnsavedWorkRegistry registry;
         FakeSession older(u"the salon “Harbour”"_s);
         FakeSession newer(u"the entry “Dawn” of the salon “Harbour”"_s);
         FakeSession clean(u"the notes of the image “Dawn”"_s, false);
-        const UnsavedWorkRegistry::Registration a(&registry, older);
-        const UnsavedWorkRegistry::Registration b(&registry, clean);
-        const UnsavedWorkRegistry::Registration c(&registry, newer);
+        const UnsavedWorkRegistry::Registration a(&registry, older, inSalons);
+        const UnsavedWorkRegistry::Registration b(&registry, clean,
+                                                  UnsavedWorkScope::section(AppSection::images));
+        const UnsavedWorkRegistry::Registration c(&registry, newer, inSalons);
         ScriptedAlertPresenter alerts;
         alerts.answers = {int(cancel)};
-        EXPECT_FALSE(registry.settle(alerts, {&newer, &clean, &older}, UnsavedWorkEnding::closing));
+        EXPECT_FALSE(registry.settle(alerts, UnsavedWorkScope::everySection(), UnsavedWorkEnding::closing));
         ASSERT_EQ(alerts.requests.size(), 1);
         EXPECT_EQ(alerts.requests[0].message, u"Do you want to save your changes?"_s);
         EXPECT_EQ(alerts.requests[0].informativeText,
                   u"These changes are not saved:\n• the salon “Harbour”\n• the entry “Dawn” of the salon "
                   u"“Harbour”\n\nYour changes will be lost if you don't save them."_s);
         // Nothing unsaved among those ending: nothing is asked.
-        EXPECT_TRUE(registry.settle(alerts, {&clean}, UnsavedWorkEnding::closing));
+        EXPECT_TRUE(registry.settle(alerts, {UnsavedWorkScope::section(AppSection::images)},
+                                    UnsavedWorkEnding::closing));
         EXPECT_EQ(alerts.requests.size(), 1);
     }
+}
+
+TEST(UnsavedWorkRegistry, ASessionEndsWithItsScopeAndWithEveryScopeThatHoldsIt)
+{
+    // Every scope a session can be registered in, against every ending: a section left, a new
+    // database (every section) and the application's end (Quit, the main window closed, a
+    // restore, the desktop session's end, a termination signal).
+    struct Ending {
+        QString name;
+        QList<UnsavedWorkScope> scopes;
+        std::function<bool(const UnsavedWorkScope &)> ends;
+    };
+    QList<UnsavedWorkScope> scopes;
+    QList<Ending> endings;
+    for (AppSection section : allCases<AppSection>()) {
+        const UnsavedWorkScope left = UnsavedWorkScope::section(section);
+        scopes.append(left);
+        endings.append({u"leaving "_s + rawValue(section), {left}, [left](const UnsavedWorkScope &scope) {
+                            return scope == left;
+                        }});
+    }
+    scopes += {UnsavedWorkScope::mainWindow(), UnsavedWorkScope::application()};
+    const QList<UnsavedWorkScope> sections = scopes.first(allCases<AppSection>().size());
+    endings.append({u"a new database"_s, UnsavedWorkScope::everySection(),
+                    [sections](const UnsavedWorkScope &scope) { return sections.contains(scope); }});
+    endings.append({u"the application's end"_s,
+                    {UnsavedWorkScope::application()},
+                    [](const UnsavedWorkScope &) { return true; }});
+
+    UnsavedWorkRegistry registry;
+    std::vector<std::unique_ptr<FakeSession>> sessions;
+    std::vector<UnsavedWorkRegistry::Registration> registrations;
+    for (const UnsavedWorkScope &scope : scopes) {
+        sessions.push_back(std::make_unique<FakeSession>(scope.name()));
+        registrations.emplace_back(&registry, *sessions.back(), scope);
+        EXPECT_EQ(registry.scopeOf(sessions.back().get()), scope);
+    }
+    for (const Ending &ending : endings) {
+        SCOPED_TRACE(ending.name.toStdString());
+        QStringList expected;
+        for (const UnsavedWorkScope &scope : scopes) {
+            if (ending.ends(scope))
+                expected.append(scope.name());
+        }
+        QStringList found;
+        for (UnsavedWork *work : registry.sessionsEndingWith(ending.scopes))
+            found.append(work->unsavedChangesSubject());
+        EXPECT_EQ(found, expected);
+
+        // The settling asks about those alone; "Cancel" keeps them all.
+        ScriptedAlertPresenter alerts;
+        alerts.answers = {int(cancel)};
+        EXPECT_FALSE(registry.settle(alerts, ending.scopes, UnsavedWorkEnding::closing));
+        ASSERT_EQ(alerts.requests.size(), 1);
+        const AlertRequest &asked = alerts.requests[0];
+        for (const UnsavedWorkScope &scope : scopes) {
+            const bool named = asked.message.contains(scope.name()) ||
+                               asked.informativeText.contains(u"• "_s + scope.name() + u"\n"_s);
+            EXPECT_EQ(named, ending.ends(scope)) << scope.name().toStdString();
+        }
+    }
+    EXPECT_EQ(registry.unsavedSessions().size(), scopes.size());
 }
 
 TEST(UnsavedWorkRegistry, ARegistrationSettlesItsOwnSessionBeforeItCloses)
@@ -193,13 +263,13 @@ TEST(UnsavedWorkRegistry, ARegistrationSettlesItsOwnSessionBeforeItCloses)
     ScriptedAlertPresenter alerts;
     {
         // Without a registry nothing is asked and it may close.
-        const UnsavedWorkRegistry::Registration alone(nullptr, own);
+        const UnsavedWorkRegistry::Registration alone(nullptr, own, inSalons);
         EXPECT_TRUE(alone.settleBeforeClosing(alerts));
         EXPECT_TRUE(alerts.requests.isEmpty());
     }
     UnsavedWorkRegistry registry;
-    const UnsavedWorkRegistry::Registration ownRegistration(&registry, own);
-    const UnsavedWorkRegistry::Registration otherRegistration(&registry, other);
+    const UnsavedWorkRegistry::Registration ownRegistration(&registry, own, inSalons);
+    const UnsavedWorkRegistry::Registration otherRegistration(&registry, other, inSalons);
     alerts.answers = {int(cancel), int(dontSave)};
     EXPECT_FALSE(ownRegistration.settleBeforeClosing(alerts));
     EXPECT_TRUE(own.calls.isEmpty());
@@ -216,24 +286,24 @@ TEST(UnsavedWorkRegistry, ARegistrationLastsAsLongAsItsSessionAndOutlivesItsRegi
     FakeSession session(u"the salon “Harbour”"_s);
     auto registry = std::make_unique<UnsavedWorkRegistry>();
     {
-        UnsavedWorkRegistry::Registration registration(registry.get(), session);
+        UnsavedWorkRegistry::Registration registration(registry.get(), session, inSalons);
         EXPECT_EQ(registry->sessions(), QList<UnsavedWork *>{&session});
         const UnsavedWorkRegistry::Registration moved(std::move(registration));
         EXPECT_EQ(registry->sessions(), QList<UnsavedWork *>{&session});
     }
     EXPECT_TRUE(registry->sessions().isEmpty());
 
-    UnsavedWorkRegistry::Registration outliving(registry.get(), session);
+    UnsavedWorkRegistry::Registration outliving(registry.get(), session, inSalons);
     registry.reset();
     // Going now touches no registry.
-    outliving = UnsavedWorkRegistry::Registration(nullptr, session);
+    outliving = UnsavedWorkRegistry::Registration(nullptr, session, inSalons);
 }
 
 TEST(UnsavedWorkRegistry, AQuitAskedWhileTheAlertIsUpIsRefused)
 {
     UnsavedWorkRegistry registry;
     FakeSession session(u"the salon “Harbour”"_s);
-    const UnsavedWorkRegistry::Registration registration(&registry, session);
+    const UnsavedWorkRegistry::Registration registration(&registry, session, inSalons);
     ScriptedAlertPresenter alerts;
     alerts.answers = {int(dontSave)};
     std::optional<bool> nested;

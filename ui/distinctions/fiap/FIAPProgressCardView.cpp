@@ -232,11 +232,12 @@ void FIAPProgressCardView::editAwardDetails()
         m_editor->raise();
         return;
     }
-    // The editor belongs to the window, not to the card: saving makes the window build a new card,
-    // which takes the editor over.
+    // The editor belongs to the window, not to the card nor to the section: saving makes the window
+    // build a new card, which takes the editor over, and the settings it edits outlive a section
+    // switch and a new database.
     auto *editor = new FIAPAwardDetailsEditor(m_defaults, QDateTime::currentDateTimeUtc(), window());
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    SheetUnsavedWork::registerWhileOpen(*editor, *editor, m_unsavedWork);
+    SheetUnsavedWork::registerWhileOpen(*editor, *editor, m_unsavedWork, UnsavedWorkScope::mainWindow());
     adoptAwardEditor(editor);
     editor->open();
 }

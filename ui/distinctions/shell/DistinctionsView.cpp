@@ -392,7 +392,8 @@ void DistinctionsView::presentPSAReview()
     m_psaReview = PSAApplicationReviewPresentation{QUuid::createUuid(), applicablePaths().value(0, PSAStarPath::pidColour)};
     UserDefaults &defaults = m_services.defaults ? *m_services.defaults : UserDefaults::standard();
     auto *sheet = new PSAStarApplicationReviewSheet(m_entries, m_psaReview->initialPath, defaults, this);
-    SheetUnsavedWork::registerWhileOpen(*sheet, *sheet, m_services.unsavedWork);
+    SheetUnsavedWork::registerWhileOpen(*sheet, *sheet, m_services.unsavedWork,
+                                        UnsavedWorkScope::section(AppSection::distinctions));
     // The records are reloaded before this runs (that connection was made first).
     if (m_services.container) {
         connect(&m_services.container->mainContext(), &ModelContext::didChange, sheet,
