@@ -148,6 +148,27 @@ bool UnsavedWorkRegistry::settle(AlertPresenter &alerts, const QList<UnsavedWork
     return settleSessions(alerts, sessionsEndingWith(ending), how);
 }
 
+UnsavedWorkRegistry::SettledWithoutAsking UnsavedWorkRegistry::settleWithoutAsking(AlertPresenter &alerts)
+{
+    const QScopedValueRollback<bool> settling(m_settling, true);
+    SettledWithoutAsking settled;
+    // Saving or dropping one session may close another (a sheet over a form): each is looked up
+    // again before it is touched.
+    for (UnsavedWork *work : unsavedSessions()) {
+        if (!isRegistered(work) || !work->hasUnsavedChanges())
+            continue;
+        const QString subject = work->unsavedChangesSubject();
+        if (work->saveUnsavedChanges(alerts)) {
+            settled.stored.append(subject);
+            continue;
+        }
+        settled.dropped.append(subject);
+        if (isRegistered(work) && work->hasUnsavedChanges())
+            work->discardUnsavedChanges();
+    }
+    return settled;
+}
+
 bool UnsavedWorkRegistry::settleSessions(AlertPresenter &alerts, const QList<UnsavedWork *> &ending,
                                          UnsavedWorkEnding how)
 {

@@ -8,8 +8,10 @@
 // ends it. Whatever ends sessions with unsaved changes asks the registry to settle the sessions of
 // the scopes it ends first, and the registry asks the user once about all of them: "Save",
 // "Don't Save" or "Cancel". The application ending (Quit, closing the main window, a restore, the
-// desktop session ending) settles every session; a section left for another settles that
-// section's sessions, a new database every section's, and a review window closed its own.
+// desktop session ending, a termination signal) settles every session; a section left for another
+// settles that section's sessions, a new database every section's, and a review window closed its
+// own. When the application ends and nobody can be asked (the desktop session ending without leave
+// to show an alert, a termination signal), what can be stored is stored and the rest is reported.
 
 #include <QList>
 #include <QObject>
@@ -137,6 +139,18 @@ public:
     bool settle(AlertPresenter &alerts, const QList<UnsavedWorkScope> &ending, UnsavedWorkEnding how);
     // Settles every registered session before the application ends.
     bool settleBeforeQuitting(AlertPresenter &alerts);
+    // Settles every registered session when the application ends and nobody can be asked: each
+    // unsaved session, oldest first, is stored as "Save" stores it, and whatever its save asks is
+    // put to `alerts`, which shows nothing and answers as an alert closed without a choice (so
+    // nothing is confirmed in the user's name, an import is not started). A session that could not
+    // be stored is dropped, as the application's end would drop it. Returns the subjects of both,
+    // for the caller to report; afterwards no session holds unsaved changes. Runs even while the
+    // alert of an earlier settle is up.
+    struct SettledWithoutAsking {
+        QStringList stored;
+        QStringList dropped;
+    };
+    SettledWithoutAsking settleWithoutAsking(AlertPresenter &alerts);
 
     // The alert for the subjects of the unsaved changes, in order: buttons "Save" (the default),
     // "Don't Save" and "Cancel". Only the application's end is named in the question: a closing

@@ -1,13 +1,15 @@
 #pragma once
 
-// The application's services for window tests: temporary defaults, scripted alerts and panels,
-// and a private window registry and notification centre.
+// The application's services for window tests: temporary defaults, scripted alerts (behind the
+// alert gate, as the application's are, whose log lines are kept) and panels, and a private window
+// registry and notification centre.
 
 #include <QTemporaryDir>
 #include <memory>
 
 #include "app/AppServices.h"
 #include "app/AppWindows.h"
+#include "platform/AlertGate.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ScriptedPresenters.h"
 #include "platform/UserDefaults.h"
@@ -21,6 +23,8 @@ struct TestServices {
     UserDefaults defaults{folder.filePath(QStringLiteral("defaults.conf"))};
     AppNavigationState navigation;
     ScriptedAlertPresenter alerts;
+    QStringList loggedLines;
+    AlertGate alertGate{alerts, [this](const QString &line) { loggedLines.append(line); }};
     ScriptedFilePanelPresenter filePanels;
     WindowRegistry windows;
     NotificationCenter notifications;
@@ -36,7 +40,8 @@ struct TestServices {
         AppServices result;
         result.navigation = &navigation;
         result.container = container.get();
-        result.alerts = &alerts;
+        result.alerts = &alertGate;
+        result.alertGate = &alertGate;
         result.filePanels = &filePanels;
         result.windows = &windows;
         result.defaults = &defaults;

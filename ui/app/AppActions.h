@@ -30,9 +30,21 @@ bool closeAllWindows();
 void quit(const AppServices &services);
 // The desktop session is ending. Without unsaved changes nothing is asked and it may end. With
 // them, mayInteract is asked (the session manager's permission to show an alert): when given,
-// the changes are settled as for Quit; when refused, nothing can be asked and the session ends as
-// the system decides. Returns false when the user chose to keep the application running, so the
+// the changes are settled as for Quit; when refused, they are settled without asking (see
+// settleWithoutAsking). Returns false when the user chose to keep the application running, so the
 // session's end is to be cancelled.
 bool settleAtSessionEnd(const AppServices &services, const std::function<bool()> &mayInteract);
+// Settles the unsaved changes of every edit session when the application ends and nobody can be
+// asked: with the alert gate shut meanwhile, each is stored as "Save" stores it, whatever its
+// save asks is answered as an alert closed without a choice (so no import is started in the
+// user's name), and one that cannot be stored is dropped. Every alert a save raised, what was
+// stored and what could not be are written to the gate's log (standard error). Afterwards no
+// session holds unsaved changes, so the windows close without asking.
+void settleWithoutAsking(const AppServices &services);
+// A termination signal asks the application to end, as the desktop's session end does when it
+// allows no alert: the alert gate is shut for good, an alert or file panel that runs a loop of its
+// own is closed as if cancelled, and once control is back in the application's own loop the
+// unsaved work is settled without asking and every window closes, which ends the application.
+void endOnTermination(const AppServices &services);
 
 } // namespace AppActions

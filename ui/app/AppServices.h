@@ -3,6 +3,7 @@
 // The long-lived objects of the application that the windows are built with. The application
 // creates each once at start-up and keeps it for its whole run; the windows only borrow them.
 
+class AlertGate;
 class AlertPresenter;
 class AppNavigationState;
 class BusyIndicator;
@@ -19,6 +20,9 @@ struct AppServices {
     ModelContainer *container = nullptr;
     SalonDatabaseBackupManager *backupManager = nullptr;
     AlertPresenter *alerts = nullptr;
+    // The gate every alert passes through (`alerts` is the gate where there is one): shut when the
+    // application ends with nobody to answer.
+    AlertGate *alertGate = nullptr;
     FilePanelPresenter *filePanels = nullptr;
     WindowRegistry *windows = nullptr;
     UserDefaults *defaults = nullptr;

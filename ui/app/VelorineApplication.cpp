@@ -25,6 +25,7 @@
 #include "app/SingleInstanceGuard.h"
 #include "app/VelorineRootView.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "platform/AlertGate.h"
 #include "platform/ApplicationStyle.h"
 #include "platform/FilePermissions.h"
 #include "platform/NotificationCenter.h"
@@ -32,6 +33,7 @@
 #include "platform/QtBusyIndicator.h"
 #include "platform/QtFilePanelPresenter.h"
 #include "platform/StoredThumbnailImage.h"
+#include "platform/TerminationSignalWatcher.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowRegistry.h"
 #include "store/ModelContainer.h"
@@ -122,7 +124,11 @@ bool VelorineApplication::start()
     m_navigation = std::make_unique<AppNavigationState>();
     m_unsavedWork = std::make_unique<UnsavedWorkRegistry>();
     m_alerts = std::make_unique<QtAlertPresenter>();
-    AlertPresenter *alerts = m_options.alertsForTesting ? m_options.alertsForTesting : m_alerts.get();
+    // Every alert passes through the gate, which is shut when the application ends with nobody to
+    // answer.
+    m_alertGate =
+        std::make_unique<AlertGate>(m_options.alertsForTesting ? *m_options.alertsForTesting : *m_alerts);
+    AlertPresenter *alerts = m_alertGate.get();
     m_filePanels = std::make_unique<QtFilePanelPresenter>(
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
         QStringLiteral("/Velorine/File Panels.conf"));
@@ -191,6 +197,7 @@ bool VelorineApplication::start()
     m_services.busy = m_busy.get();
     m_services.backupManager = m_backupManager.get();
     m_services.alerts = alerts;
+    m_services.alertGate = m_alertGate.get();
     m_services.filePanels = m_filePanels.get();
     m_services.windows = m_windows.get();
     m_services.defaults = &UserDefaults::standard();
@@ -242,7 +249,7 @@ bool VelorineApplication::start()
                            [alerts, alert = *opened.restoreNotAppliedAlert] { alerts->runModal(alert); });
     }
     // The desktop session is ending: unsaved changes are settled as for Quit, and "Cancel" asks
-    // the session manager to cancel the end.
+    // the session manager to cancel the end; without leave to ask, what can be stored is stored.
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, m_mainWindow.get(), [this](QSessionManager &manager) {
             bool interacting = false;
@@ -256,6 +263,10 @@ bool VelorineApplication::start()
             if (interacting)
                 manager.release();
         });
+    // A termination signal ends the application as a session end that allows no alert does.
+    m_termination = std::make_unique<TerminationSignalWatcher>();
+    QObject::connect(m_termination.get(), &TerminationSignalWatcher::received, m_mainWindow.get(),
+                     [this] { AppActions::endOnTermination(m_services); });
     QObject::connect(m_instanceGuard.get(), &SingleInstanceGuard::activationRequested, m_mainWindow.get(), [this] {
         m_mainWindow->showNormal();
         m_mainWindow->raise();

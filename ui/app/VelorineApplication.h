@@ -8,6 +8,7 @@
 
 #include "app/AppServices.h"
 
+class AlertGate;
 class AlertPresenter;
 class MainWindow;
 class ModelContainer;
@@ -16,6 +17,7 @@ class QtBusyIndicator;
 class SalonDatabaseBackupManager;
 class QtFilePanelPresenter;
 class SingleInstanceGuard;
+class TerminationSignalWatcher;
 class UnsavedWorkRegistry;
 
 class VelorineApplication
@@ -44,7 +46,9 @@ public:
     // (or five seconds after it was shown, when it has not painted by then), before it handles any
     // input, and the rest of the entries are read then (a failed check, or a
     // failure to read them, is reported as one of opening the store, takes the window away and
-    // ends the application with status 1).
+    // ends the application with status 1). Once the window is shown, a termination signal (SIGTERM)
+    // ends the application as the desktop's session end does when it allows no alert
+    // (AppActions::endOnTermination).
     bool start();
 
     // The status to exit with after start() returned false: 0 when another copy is running (it
@@ -62,10 +66,12 @@ private:
     std::unique_ptr<AppNavigationState> m_navigation;
     std::unique_ptr<UnsavedWorkRegistry> m_unsavedWork;
     std::unique_ptr<QtAlertPresenter> m_alerts;
+    std::unique_ptr<AlertGate> m_alertGate;
     std::unique_ptr<QtFilePanelPresenter> m_filePanels;
     std::unique_ptr<QtBusyIndicator> m_busy;
     std::unique_ptr<SalonDatabaseBackupManager> m_backupManager;
     std::unique_ptr<ModelContainer> m_container;
     std::unique_ptr<WindowRegistry> m_windows;
     std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<TerminationSignalWatcher> m_termination;
 };

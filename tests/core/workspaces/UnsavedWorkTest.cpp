@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/ScriptedPresenters.h"
 #include "support/TestSupport.h"
@@ -254,6 +256,45 @@ TEST(UnsavedWorkRegistry, ASessionEndsWithItsScopeAndWithEveryScopeThatHoldsIt)
         }
     }
     EXPECT_EQ(registry.unsavedSessions().size(), scopes.size());
+}
+
+TEST(UnsavedWorkRegistry, WithoutAskingWhatCanBeStoredIsStoredAndWhatCannotIsDroppedAndNamed)
+{
+    UnsavedWorkRegistry registry;
+    FakeSession salon(u"the salon “Harbour”"_s);
+    FakeSession failing(u"the new salon “”"_s);
+    FakeSession clean(u"the notes of the image “Dusk”"_s, false);
+    FakeSession review(u"the decisions in the CSV import review of “a.csv”"_s);
+    failing.failsToSave = true;
+    const UnsavedWorkRegistry::Registration a(&registry, salon, inSalons);
+    const UnsavedWorkRegistry::Registration b(&registry, failing, inSalons);
+    const UnsavedWorkRegistry::Registration c(&registry, clean,
+                                              UnsavedWorkScope::section(AppSection::images));
+    const UnsavedWorkRegistry::Registration d(&registry, review, UnsavedWorkScope::application());
+    ScriptedAlertPresenter alerts;
+
+    // Asked while the alert of a quit is up, as a termination signal may come then.
+    std::optional<UnsavedWorkRegistry::SettledWithoutAsking> settled;
+    bool asked = false;
+    alerts.answers = {int(cancel)};
+    alerts.onAlert = [&](const AlertRequest &) {
+        if (!std::exchange(asked, true))
+            settled = registry.settleWithoutAsking(alerts);
+    };
+    EXPECT_FALSE(registry.settleBeforeQuitting(alerts));
+
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(settled->stored, (QStringList{u"the salon “Harbour”"_s,
+                                            u"the decisions in the CSV import review of “a.csv”"_s}));
+    EXPECT_EQ(settled->dropped, QStringList{u"the new salon “”"_s});
+    EXPECT_EQ(salon.calls, QStringList{u"save"_s});
+    EXPECT_EQ(failing.calls, (QStringList{u"save"_s, u"discard"_s}));
+    EXPECT_TRUE(clean.calls.isEmpty());
+    EXPECT_EQ(review.calls, QStringList{u"save"_s});
+    EXPECT_FALSE(registry.hasUnsavedChanges());
+    // The quit's alert, then the failing save's own: none is asked by the settling itself.
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].message, u"Could Not Be Saved"_s);
 }
 
 TEST(UnsavedWorkRegistry, ARegistrationSettlesItsOwnSessionBeforeItCloses)

@@ -86,7 +86,7 @@ void openCSVReviewWithDecisions(EditingApplication &v)
                                                 "Image Title,Salon Name,Closing Date,Country,Entry "
                                                 "Class,Image Type,Status,Score,PSA Path\nKestrel,"
                                                 "Moor Salon,,,,,Acceptance")};
-    VelorineCSVImportCoordinator(*v.app.container, v.app.alerts, v.app.filePanels, &v.app.unsavedWork)
+    VelorineCSVImportCoordinator(*v.app.container, v.app.alertGate, v.app.filePanels, &v.app.unsavedWork)
         .start();
     const auto windows = VelorineCSVImportCoordinator::openPreviewWindows();
     ASSERT_EQ(windows.size(), 1);
@@ -273,7 +273,7 @@ QList<SessionCase> sessionCases()
                           u"results.xlsx"_s, PixorooWorkbookGenerator::package(
                                                  {PixorooWorkbookGenerator::pixorooSheet(u"FIAP"_s, rows)}))};
                       auto *coordinator = new FIAPPixorooImportCoordinator(
-                          *v.app.container, v.backups, v.app.alerts, v.app.filePanels, &v.app.unsavedWork);
+                          *v.app.container, v.backups, v.app.alertGate, v.app.filePanels, &v.app.unsavedWork);
                       ASSERT_TRUE(coordinator->start());
                       auto *view = static_cast<FIAPPixorooImportPreviewView *>(
                           FIAPPixorooImportCoordinator::openPreviewWindows().last().data());

@@ -45,7 +45,7 @@ class EditingApplication
 {
 public:
     TestServices app;
-    SalonDatabaseBackupManager backups{app.alerts, app.filePanels, [] { return true; }};
+    SalonDatabaseBackupManager backups{app.alertGate, app.filePanels, [] { return true; }};
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<ModelContainer> reopened;
     QString salonID = u"SAL-HARBOUR"_s;

@@ -7,6 +7,9 @@
 
 #include "app/AppActions.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "import/FIAPPixorooImportCoordinator.h"
+#include "import/VelorineCSVImportCoordinator.h"
+#include "platform/AlertGate.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/UnsavedWork.h"
 #include "workspaces/salons/SalonsSection.h"
@@ -143,6 +146,73 @@ TEST(EditSessionScopes, EverySessionNamesItsScopeAndEachGuardSettlesTheScopesItE
                 velorine.app.folder.filePath(u"data/Velorine"_s))));
         }
     }
+}
+
+TEST(EditSessionScopes, ASessionEndWithoutLeaveToAskStoresWhatCanBeStoredAndReportsTheRest)
+{
+    // Nothing typed ends silently: without an alert, what can be stored is stored as "Save" would;
+    // a review, whose "Save" would start an import the user has not confirmed, is not imported,
+    // and its loss is written to the log with the import's question.
+    for (const SessionCase &c : sessionCases()) {
+        const QString session = QString::fromLatin1(c.name);
+        SCOPED_TRACE(c.name);
+        EditingApplication velorine;
+        c.open(velorine);
+        settle();
+        ASSERT_TRUE(velorine.app.unsavedWork.hasUnsavedChanges());
+        velorine.app.loggedLines.clear();
+
+        bool asked = false;
+        EXPECT_TRUE(AppActions::settleAtSessionEnd(velorine.app.services(), [&] {
+            asked = true;
+            return false;
+        }));
+        settle();
+
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(velorine.app.alerts.requests.isEmpty()) << "no alert is shown";
+        EXPECT_FALSE(velorine.app.alertGate.isShut());
+        EXPECT_FALSE(velorine.app.unsavedWork.hasUnsavedChanges());
+        const bool storable = !session.contains(u"review"_s);
+        const QString outcome = storable ? u"saved the changes to "_s : u"could not save the changes to "_s;
+        EXPECT_TRUE(velorine.app.loggedLines.join(u'\n').contains(outcome + c.subject))
+            << velorine.app.loggedLines.join(u'\n').toStdString();
+        if (!storable) {
+            EXPECT_TRUE(velorine.app.loggedLines.first().contains(u"IMPORT"_s))
+                << velorine.app.loggedLines.first().toStdString();
+            EXPECT_TRUE(VelorineCSVImportCoordinator::openPreviewWindows().isEmpty());
+            EXPECT_TRUE(FIAPPixorooImportCoordinator::openPreviewWindows().isEmpty());
+        }
+        // The windows now close without a question.
+        velorine.window->close();
+        settle();
+        EXPECT_FALSE(velorine.window->isVisible());
+        EXPECT_TRUE(velorine.app.alerts.requests.isEmpty());
+        c.check(velorine, storable);
+    }
+}
+
+TEST(EditSessionScopes, ASessionEndWithoutLeaveToAskReportsASessionThatCannotBeStored)
+{
+    // A new salon without a name cannot be created: it is dropped, and the log says so with the
+    // reason its save gave.
+    EditingApplication velorine;
+    velorine.salons()->section().makeNewSalonDraft();
+    velorine.typeInto(velorine.salonDetail()->form()->notesField(), u"Judges from Oslo"_s);
+    settle();
+    ASSERT_TRUE(velorine.app.unsavedWork.hasUnsavedChanges());
+    const QString subject = velorine.app.unsavedWork.unsavedSessions().first()->unsavedChangesSubject();
+
+    AppActions::settleAtSessionEnd(velorine.app.services(), [] { return false; });
+    settle();
+
+    EXPECT_TRUE(velorine.app.alerts.requests.isEmpty());
+    EXPECT_FALSE(velorine.app.unsavedWork.hasUnsavedChanges());
+    EXPECT_FALSE(velorine.app.navigation.isEditingSalonDraft());
+    const QString log = velorine.app.loggedLines.join(u'\n');
+    EXPECT_TRUE(log.contains(u"Salon Could Not Be Created"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"could not save the changes to "_s + subject)) << log.toStdString();
+    EXPECT_EQ(velorine.reopen().fetchSalons().size(), 1);
 }
 
 } // namespace editSessionScopes

@@ -150,12 +150,17 @@ TEST(QuittingWithUnsavedWork, TheSessionsEndAsksOnlyWhenItMayAndCancelKeepsItRun
     EXPECT_EQ(asked, 0);
 
     velorine.typeSalonNote(u"Entry fee paid"_s);
-    // No interaction allowed: nothing can be asked, and nothing is changed.
+    // No interaction allowed: nothing is asked, and what was typed is stored rather than lost.
     EXPECT_TRUE(AppActions::settleAtSessionEnd(services, refused));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(velorine.app.alerts.requests.isEmpty());
-    EXPECT_TRUE(velorine.app.unsavedWork.hasUnsavedChanges());
+    EXPECT_FALSE(velorine.app.unsavedWork.hasUnsavedChanges());
+    EXPECT_FALSE(velorine.app.container->mainContext().hasChanges());
+    EXPECT_EQ(
+        EditingApplication::salonNamed(velorine.app.container->mainContext(), u"Harbour Salon"_s)->notes(),
+        u"Entry fee paid"_s);
 
+    velorine.typeSalonNote(u"Judges from Oslo"_s);
     velorine.app.alerts.answers = {int(cancel), int(save)};
     EXPECT_FALSE(AppActions::settleAtSessionEnd(services, allowed));
     EXPECT_TRUE(velorine.app.unsavedWork.hasUnsavedChanges());
@@ -163,7 +168,7 @@ TEST(QuittingWithUnsavedWork, TheSessionsEndAsksOnlyWhenItMayAndCancelKeepsItRun
     EXPECT_EQ(velorine.app.alerts.requests.size(), 2);
     EXPECT_FALSE(velorine.app.unsavedWork.hasUnsavedChanges());
     EXPECT_EQ(EditingApplication::salonNamed(velorine.reopen(), u"Harbour Salon"_s)->notes(),
-              u"Entry fee paid"_s);
+              u"Judges from Oslo"_s);
 }
 
 TEST(QuittingWithUnsavedWork, EveryEditSessionIsNamedAndSavedOrDiscardedByQuit)

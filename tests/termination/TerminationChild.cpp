@@ -1,0 +1,113 @@
+// The application for the termination tests: Velorine as it starts, over the store of
+// $XDG_DATA_HOME/Velorine, with typed text in one of the states a termination signal may find it
+// in; it prints "ready" once the text is typed, and the test then sends SIGTERM.
+//
+//   velorine_termination_child clean        nothing typed
+//   velorine_termination_child notes        the first salon's notes typed
+//   velorine_termination_child alert        the notes typed, and an alert up in its own loop
+//   velorine_termination_child sheet        the first entry's score typed in the entry sheet
+//   velorine_termination_child unstorable   the notes typed and the salon's name cleared
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+#include "app/MainWindow.h"
+#include "app/VelorineApplication.h"
+#include "models/EntryModel.h"
+#include "models/SalonModel.h"
+#include "platform/AlertPresenter.h"
+#include "platform/UserDefaults.h"
+#include "salons/SalonDetailView.h"
+#include "salons/SalonDetailsForm.h"
+#include "salons/SalonEntryEditorView.h"
+#include "salons/SalonNameHeader.h"
+#include "salons/SalonsView.h"
+#include "workspaces/salons/SalonDetailState.h"
+
+namespace {
+
+void sayReady()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+void type(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, text);
+}
+
+// Runs `then` once the Salons section shows its first salon.
+void whenShown(VelorineApplication &velorine, const std::function<void(SalonDetailView &)> &then)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [&velorine, then, poll] {
+        auto *salons = velorine.mainWindow()->findChild<SalonsView *>();
+        if (!salons || !salons->detailView() || !salons->detailView()->state().salon())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        then(*salons->detailView());
+    });
+    poll->start(50);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s clean|notes|alert|sheet|unstorable\n", argv[0]);
+        return 2;
+    }
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    UserDefaults::standard().setBoolean(QStringLiteral("velorine.showWelcomeAtStartup"), false);
+    VelorineApplication velorine;
+    if (!velorine.start())
+        return velorine.exitCode();
+    whenShown(velorine, [&velorine, mode](SalonDetailView &detail) {
+        if (mode == QLatin1String("notes") || mode == QLatin1String("alert") ||
+            mode == QLatin1String("unstorable"))
+            type(detail.form()->notesField(), QStringLiteral(" and the judges' remarks"));
+        if (mode == QLatin1String("unstorable")) {
+            detail.nameHeader()->beginEditingName();
+            QLineEdit *name = detail.nameHeader()->nameField();
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(name, Qt::Key_Backspace);
+        }
+        if (mode == QLatin1String("sheet")) {
+            detail.state().selectEntry(detail.state().salon()->entries().constFirst()->id());
+            detail.editSelectedEntry();
+            auto *sheet = detail.findChild<SalonEntryEditorView *>();
+            if (!sheet) {
+                std::fprintf(stderr, "no entry sheet\n");
+                QCoreApplication::exit(3);
+                return;
+            }
+            QLineEdit *score = sheet->scoreField();
+            score->setFocus();
+            QTest::keyClick(score, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(score, QStringLiteral("18"));
+        }
+        if (mode == QLatin1String("alert")) {
+            QTimer::singleShot(0, qApp, [&velorine] {
+                // Ready once the alert's own loop runs.
+                QTimer::singleShot(100, qApp, sayReady);
+                velorine.services().alerts->showInformationalAlert(QStringLiteral("Judging Has Begun"),
+                                                                   QStringLiteral("The results follow."));
+            });
+            return;
+        }
+        sayReady();
+    });
+    return QApplication::exec();
+}
