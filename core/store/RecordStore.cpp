@@ -833,6 +833,21 @@ StoredEntryFieldValues RecordStore::readEntryFieldValues(SqliteDatabase &databas
     return values;
 }
 
+void RecordStore::beginSnapshot(const QString &operation)
+{
+    m_database->execute("BEGIN", operation);
+}
+
+void RecordStore::endSnapshot(const QString &operation)
+{
+    // Closed however the end goes: a connection that stays keeps the file from being had alone.
+    const auto closeCurrentReader = qScopeGuard([this] {
+        m_statements->readCurrentThumbnail.reset();
+        m_statements->currentReader.reset();
+    });
+    m_database->execute("COMMIT", operation);
+}
+
 std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verify)
 {
     const QString operation = QStringLiteral("reading a photograph");
