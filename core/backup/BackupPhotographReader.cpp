@@ -1,12 +1,11 @@
 #include "backup/BackupPhotographReader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <unistd.h>
 
 #include "formats/Base64Decoder.h"
+#include "platform/ReadAt.h"
 #include "platform/Sha256.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -100,12 +99,11 @@ BackupPhotographReader::Decoded BackupPhotographReader::decode(qsizetype positio
     Decoded decoded;
     // The text and its closing quote.
     for (qint64 offset = text.offset, end = text.offset + text.length + 1; offset < end;) {
-        const ssize_t got = ::pread(m_descriptor, piece.get(), std::size_t(std::min(pieceSize, end - offset)), offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            decoded.problem = got < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                      : u"the file became shorter while it was read"_s;
+        const qint64 wanted = std::min(pieceSize, end - offset);
+        const qint64 got = readAt(m_descriptor, offset, piece.get(), wanted, decoded.problem);
+        if (got < wanted) {
+            if (got >= 0)
+                decoded.problem = u"the file became shorter while it was read"_s;
             return decoded;
         }
         decoder.feed(piece.get(), std::size_t(got));

@@ -1,10 +1,8 @@
 #include "platform/SequentialFileReader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
+#include "platform/ReadAt.h"
 #include "platform/Sha256.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,19 +69,14 @@ void SequentialFileReader::readPieces()
 
 QString SequentialFileReader::readPiece(Piece &piece, qint64 offset) const
 {
-    const std::size_t wanted = std::size_t(std::min<qint64>(qint64(m_pieceSize), m_size - offset));
-    std::size_t got = 0;
-    while (got < wanted) {
-        const ssize_t read = ::pread(m_descriptor, piece.bytes.get() + got, wanted - got, offset + qint64(got));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
-        if (read == 0)
-            return u"the file became shorter while it was read"_s;
-        got += std::size_t(read);
-    }
-    piece.size = got;
+    const qint64 wanted = std::min<qint64>(qint64(m_pieceSize), m_size - offset);
+    QString failure;
+    const qint64 got = readAt(m_descriptor, offset, piece.bytes.get(), wanted, failure);
+    if (got < 0)
+        return failure;
+    if (got < wanted)
+        return u"the file became shorter while it was read"_s;
+    piece.size = std::size_t(got);
     return {};
 }
 
