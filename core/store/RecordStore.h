@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QString>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -191,6 +190,7 @@ public:
 private:
     struct Statements;
     class OpeningCheck;
+    struct EntryFieldValuesRead;
 
     static void createStoreFile(const QString &path);
     static void rollBackInterruptedWrite(const QString &path);
@@ -219,6 +219,6 @@ private:
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<Statements> m_statements;
     // Declared last, so that they are destroyed (their threads joined) before the connection goes.
-    std::future<StoredEntryFieldValues> m_entryFieldValuesRead;
+    std::unique_ptr<EntryFieldValuesRead> m_entryFieldValuesRead;
     std::unique_ptr<OpeningCheck> m_openingCheckRun;
 };
