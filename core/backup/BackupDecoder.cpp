@@ -10,6 +10,7 @@
 
 #include "backup/BackupDocumentReader.h"
 #include "backup/BackupPhotographReader.h"
+#include "platform/ReadAt.h"
 #include "platform/SequentialFileReader.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,23 +142,10 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
     // fails, while it is read gives an error rather than a signal. Only the file's ends are read
     // until they are found sound: a file that is not one object (a document followed by
     // gigabytes of zeros) is refused without reading the rest.
-    const auto readAt = [descriptor](qint64 offset, char *buffer, qint64 length, QString &reason) -> qint64 {
-        qint64 got = 0;
-        while (got < length) {
-            const ssize_t read = ::pread(descriptor, buffer + got, std::size_t(length - got), offset + got);
-            if (read < 0 && errno == EINTR)
-                continue;
-            if (read < 0) {
-                reason = QString::fromLocal8Bit(std::strerror(errno));
-                return -1;
-            }
-            if (read == 0)
-                break;
-            got += read;
-        }
-        return got;
+    const auto readEnd = [descriptor](qint64 offset, char *buffer, qint64 length, QString &reason) {
+        return readAt(descriptor, offset, buffer, length, reason);
     };
-    if (const auto ends = BackupDocumentReader::checkEnds(size, readAt)) {
+    if (const auto ends = BackupDocumentReader::checkEnds(size, readEnd)) {
         if (ends->kind() == BackupError::Kind::fileSystem)
             return unreadableFile(ends->description());
         return fail(*ends);

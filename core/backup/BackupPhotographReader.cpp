@@ -1,12 +1,11 @@
 #include "backup/BackupPhotographReader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <unistd.h>
 
 #include "formats/Base64Decoder.h"
+#include "platform/ReadAt.h"
 #include "platform/Sha256.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,8 +30,8 @@ BackupPhotographReader::~BackupPhotographReader()
         m_stopping = true;
     }
     m_changed.notify_all();
-    for (std::thread &thread : m_threads)
-        thread.join();
+    for (std::optional<WorkerThread> &thread : m_threads)
+        thread.reset();
     ::close(m_descriptor);
 }
 
@@ -44,13 +43,10 @@ std::optional<QByteArray> BackupPhotographReader::read(qsizetype imageIndex, std
     const qsizetype position = *found;
     std::optional<QByteArray> bytes;
     QByteArray sha256;
+    if (m_threaded && !m_threads[0])
+        startThreads(position);
     if (m_threaded) {
         std::unique_lock lock(m_mutex);
-        if (m_threads.empty()) {
-            m_first = m_next = position;
-            for (int thread = 0; thread < threadCount; ++thread)
-                m_threads.emplace_back([this] { decodeAhead(); });
-        }
         m_wanted = position;
         m_changed.notify_all();
         // Reads in the threads' order find their photograph ready, or wait for it; anything
@@ -83,6 +79,18 @@ std::optional<QByteArray> BackupPhotographReader::read(qsizetype imageIndex, std
     return bytes;
 }
 
+void BackupPhotographReader::startThreads(qsizetype position)
+{
+    std::lock_guard lock(m_mutex);
+    m_first = m_next = position;
+    // The threads take the lock once this call lets go of it. Without a thread to spare, every
+    // photograph is decoded where it is asked for; with one, it decodes ahead alone.
+    const auto work = [this] { decodeAhead(); };
+    m_threads[0].emplace("photo-decode", work, [this] { m_threaded = false; });
+    if (m_threaded)
+        m_threads[1].emplace("photo-decode", work, [] {});
+}
+
 QByteArray BackupPhotographReader::sha256(qsizetype imageIndex)
 {
     std::lock_guard lock(m_mutex);
@@ -100,12 +108,11 @@ BackupPhotographReader::Decoded BackupPhotographReader::decode(qsizetype positio
     Decoded decoded;
     // The text and its closing quote.
     for (qint64 offset = text.offset, end = text.offset + text.length + 1; offset < end;) {
-        const ssize_t got = ::pread(m_descriptor, piece.get(), std::size_t(std::min(pieceSize, end - offset)), offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            decoded.problem = got < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                                      : u"the file became shorter while it was read"_s;
+        const qint64 wanted = std::min(pieceSize, end - offset);
+        const qint64 got = readAt(m_descriptor, offset, piece.get(), wanted, decoded.problem);
+        if (got < wanted) {
+            if (got >= 0)
+                decoded.problem = u"the file became shorter while it was read"_s;
             return decoded;
         }
         decoder.feed(piece.get(), std::size_t(got));
@@ -132,9 +139,15 @@ void BackupPhotographReader::decodeAhead()
         const qsizetype position = m_next++;
         m_decoding.insert(position);
         lock.unlock();
-        Decoded decoded = decode(position);
-        if (decoded.bytes)
-            decoded.sha256 = Sha256::hash(*decoded.bytes);
+        Decoded decoded;
+        try {
+            decoded = decode(position);
+            if (decoded.bytes)
+                decoded.sha256 = Sha256::hash(*decoded.bytes);
+        } catch (...) {
+            // Left to the read that asks for it, which decodes it itself and meets the failure.
+            decoded = {};
+        }
         lock.lock();
         m_decoding.erase(position);
         // A text that cannot be read or no longer decodes is reported by the read that asks for

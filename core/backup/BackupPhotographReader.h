@@ -6,7 +6,8 @@
 // Decoding and hashing a photograph take longer than writing it, so two threads share the work.
 // A photograph asked for out of that order is decoded where it is asked for. The threads touch
 // bytes only, and are joined when the reader goes. Photographs whose texts add up to little
-// (threadedTextSize) start no threads: each is decoded where it is asked for.
+// (threadedTextSize) start no threads: each is decoded where it is asked for, as every photograph
+// is when no thread can start. When only one can, it decodes ahead alone.
 
 #include <QByteArray>
 #include <QHash>
@@ -16,11 +17,10 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
-#include <vector>
 
 #include "backup/BackupError.h"
 #include "backup/BackupRecordParser.h"
+#include "platform/WorkerThread.h"
 
 class BackupPhotographReader
 {
@@ -53,6 +53,8 @@ private:
     static constexpr std::size_t ahead = 3;
 
     Decoded decode(qsizetype position) const;
+    // Starts the threads at `position`, the first photograph asked for.
+    void startThreads(qsizetype position);
     void decodeAhead();
 
     int m_descriptor;
@@ -70,5 +72,6 @@ private:
     qsizetype m_lastRead = -1; // the image index of the last read, and its photograph's checksum
     QByteArray m_lastSha256;
     bool m_stopping = false;
-    std::vector<std::thread> m_threads;
+    // Started with the first read; declared last, so that they end before what they use goes.
+    std::optional<WorkerThread> m_threads[threadCount];
 };

@@ -9,8 +9,6 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include "platform/FilePanelPresenter.h"
 #include "platform/HashingDevice.h"
 #include "platform/Sha256.h"
+#include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 
@@ -275,12 +274,7 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFi
                 syncFailure = QString::fromLocal8Bit(std::strerror(errno));
         };
         // Without a thread to spare, the bytes reach the disk here first.
-        std::jthread syncing;
-        try {
-            syncing = std::jthread(sync);
-        } catch (const std::system_error &) {
-            sync();
-        }
+        const WorkerThread syncing("backup-sync", sync);
         verified = verifyBackupFile(file->fileName(), description, error).has_value();
     }
     if (syncFailure) {

@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <system_error>
-#include <thread>
 
 #include "backup/DatabaseResetNavigation.h"
 #include "backup/SalonDatabaseBackupManager.h"
@@ -24,6 +22,7 @@
 #include "platform/DeferredRelease.h"
 #include "platform/FilePanelPresenter.h"
 #include "platform/TextServices.h"
+#include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
 
@@ -202,30 +201,22 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
         // the staged file has passed, so a damaged one leaves no safety backup behind at each
         // start, and a staged file that fails is reported before a safety backup that fails.
         std::optional<BackupDocument> staged;
-        std::exception_ptr readingFailure;
-        const auto read = [&] {
-            try {
-                staged = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
-            } catch (...) {
-                readingFailure = std::current_exception();
-            }
-        };
         // Without a thread to spare, the staged file is read here first.
-        std::jthread reading;
-        try {
-            reading = std::jthread(read);
-        } catch (const std::system_error &) {
-            read();
-        }
+        WorkerThread reading("restore-read", [&] {
+            staged = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
+        });
         BackupError backupError = BackupError::invalidBackup();
         const auto backups = automaticBackupsFolder(&backupError);
         std::unique_ptr<QTemporaryFile> safety;
         if (backups)
             safety = makeVerifiedBackupFile(records, *backups, &backupError);
-        if (reading.joinable())
+        try {
             reading.join();
-        if (readingFailure)
-            std::rethrow_exception(readingFailure);
+        } catch (...) {
+            staged.reset();
+            error = BackupError::fileSystem(u"The file “%1” could not be read: %2"_s.arg(
+                pending, failureDescription(std::current_exception())));
+        }
         if (!staged)
             return error.withContext(context);
         if (!safety || !nameSafetyBackup(*safety, *backups, u"Velorine Before Restore"_s, &backupError))

@@ -12,7 +12,8 @@ class DeferredRelease
 public:
     // Opens the file for reading; when it cannot be opened nothing is held.
     explicit DeferredRelease(const QString &path);
-    // Hands the reference to the releasing thread, which is joined when the program ends.
+    // Hands the reference to the releasing thread, which ends once it has let go of every reference
+    // handed over (the program's end waits for it); without a thread to spare, lets go of it here.
     ~DeferredRelease();
     DeferredRelease(const DeferredRelease &) = delete;
     DeferredRelease &operator=(const DeferredRelease &) = delete;

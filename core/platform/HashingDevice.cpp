@@ -11,7 +11,18 @@ constexpr qsizetype queueLimit = qsizetype(4) << 20;
 HashingDevice::HashingDevice(QIODevice &target) : m_target(target)
 {
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    m_worker = std::thread([this] { writeQueued(); });
+    // A failure the thread did not foresee fails the writes, as a refused one does: the caller
+    // hears of it instead of waiting for room that never comes.
+    m_worker.emplace(
+        "hashing-write",
+        [this] {
+            try {
+                writeQueued();
+            } catch (...) {
+                fail(failureDescription(std::current_exception()));
+            }
+        },
+        [this] { m_here = true; });
 }
 
 HashingDevice::~HashingDevice()
@@ -26,6 +37,17 @@ qint64 HashingDevice::readData(char *, qint64)
 
 qint64 HashingDevice::writeData(const char *data, qint64 size)
 {
+    if (m_here) {
+        if (!m_failed && !m_closing && !writeThrough(data, size)) {
+            m_failed = true;
+            m_failure = m_target.errorString();
+        }
+        if (m_failed || m_closing) {
+            setErrorString(m_closing && !m_failed ? QStringLiteral("The device is closed.") : m_failure);
+            return -1;
+        }
+        return size;
+    }
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_failed || m_closing || m_queuedBytes < queueLimit; });
     if (m_failed || m_closing) {
@@ -49,17 +71,10 @@ void HashingDevice::writeQueued()
         const QByteArray chunk = std::move(m_queue.front());
         m_queue.pop_front();
         lock.unlock();
-        qint64 written = 0;
-        while (written < chunk.size()) {
-            const qint64 n = m_target.write(chunk.constData() + written, chunk.size() - written);
-            if (n <= 0)
-                break;
-            m_hash.addData(chunk.constData() + written, n);
-            written += n;
-        }
+        const bool written = writeThrough(chunk.constData(), chunk.size());
         lock.lock();
         m_queuedBytes -= chunk.size();
-        if (written < chunk.size() && !m_failed) {
+        if (!written && !m_failed) {
             m_failed = true;
             m_failure = m_target.errorString();
             // Nothing after a refused write is written: the file is already incomplete.
@@ -70,6 +85,31 @@ void HashingDevice::writeQueued()
     }
 }
 
+bool HashingDevice::writeThrough(const char *data, qint64 size)
+{
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 n = m_target.write(data + written, size - written);
+        if (n <= 0)
+            return false;
+        m_hash.addData(data + written, n);
+        written += n;
+    }
+    return true;
+}
+
+void HashingDevice::fail(const QString &reason)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_failed) {
+        m_failed = true;
+        m_failure = reason;
+    }
+    m_queue.clear();
+    m_queuedBytes = 0;
+    m_changed.notify_all();
+}
+
 bool HashingDevice::finish()
 {
     {
@@ -77,8 +117,7 @@ bool HashingDevice::finish()
         m_closing = true;
     }
     m_changed.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    m_worker.reset();
     if (m_failed)
         setErrorString(m_failure);
     return !m_failed;

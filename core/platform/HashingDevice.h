@@ -6,7 +6,7 @@
 // The writing and the hashing are done on a thread of their own, a few megabytes behind the
 // caller, so that producing the bytes overlaps with storing them. The target device is used by
 // that thread alone until finish() returns; a write it refuses fails the writes that follow, and
-// finish().
+// finish(). Without a thread to spare, each write is stored and hashed before it returns.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -14,9 +14,10 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
+#include <optional>
 
 #include "platform/Sha256.h"
+#include "platform/WorkerThread.h"
 
 class HashingDevice : public QIODevice
 {
@@ -37,6 +38,10 @@ protected:
 
 private:
     void writeQueued();
+    // Writes `size` bytes to the target and hashes those it accepted: false when it refused some.
+    bool writeThrough(const char *data, qint64 size);
+    // Ends the writing with `reason`: nothing more is written.
+    void fail(const QString &reason);
 
     QIODevice &m_target;
     Sha256 m_hash;
@@ -47,5 +52,7 @@ private:
     bool m_closing = false;
     bool m_failed = false;
     QString m_failure;
-    std::thread m_worker;
+    // The writes go to the target on the caller's thread (no thread could start).
+    bool m_here = false;
+    std::optional<WorkerThread> m_worker;
 };

@@ -1,10 +1,8 @@
 #include "platform/SequentialFileReader.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
+#include "platform/ReadAt.h"
 #include "platform/Sha256.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,9 +17,26 @@ SequentialFileReader::SequentialFileReader(int descriptor, qint64 size, Sha256 *
         piece.bytes = std::make_unique<char[]>(m_pieceSize);
     if (m_here)
         return;
-    m_reading = std::thread([this] { readPieces(); });
-    if (m_hash)
-        m_hashing = std::thread([this] { hashPieces(); });
+    // A failure the threads did not foresee ends the reading as a read that fails does: the
+    // caller hears of it instead of waiting for a piece that never comes.
+    const auto guarded = [this](void (SequentialFileReader::*work)()) {
+        return [this, work] {
+            try {
+                (this->*work)();
+            } catch (...) {
+                fail(failureDescription(std::current_exception()));
+            }
+        };
+    };
+    m_reading.emplace("file-read", guarded(&SequentialFileReader::readPieces), [this] { m_here = true; });
+    if (m_hash && !m_here)
+        m_hashing.emplace("file-hash", guarded(&SequentialFileReader::hashPieces),
+                          [this] { m_hashWhileReading = true; });
+    {
+        std::lock_guard lock(m_mutex);
+        m_settled = true;
+    }
+    m_changed.notify_all();
 }
 
 SequentialFileReader::~SequentialFileReader()
@@ -31,10 +46,18 @@ SequentialFileReader::~SequentialFileReader()
         m_stopping = true;
     }
     m_changed.notify_all();
-    if (m_reading.joinable())
-        m_reading.join();
-    if (m_hashing.joinable())
-        m_hashing.join();
+    m_reading.reset();
+    m_hashing.reset();
+}
+
+void SequentialFileReader::fail(const QString &reason)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_failed) {
+        m_failed = true;
+        m_error = reason;
+    }
+    m_changed.notify_all();
 }
 
 void SequentialFileReader::readPieces()
@@ -47,21 +70,23 @@ void SequentialFileReader::readPieces()
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [&] {
                 const std::size_t done = m_hash ? std::min(m_hashed, m_taken) : m_taken;
-                return m_stopping || index + 1 < done + m_pieces.size();
+                return m_stopping || (m_settled && index + 1 < done + m_pieces.size());
             });
             if (m_stopping)
                 return;
         }
         const QString failure = readPiece(piece, offset);
-        std::lock_guard lock(m_mutex);
         if (!failure.isEmpty()) {
-            m_failed = true;
-            m_error = failure;
-            m_changed.notify_all();
+            fail(failure);
             return;
         }
+        if (m_hashWhileReading)
+            m_hash->addData(piece.bytes.get(), qsizetype(piece.size));
+        std::lock_guard lock(m_mutex);
         offset += qint64(piece.size);
         ++m_filled;
+        if (m_hashWhileReading)
+            ++m_hashed;
         m_changed.notify_all();
     }
     std::lock_guard lock(m_mutex);
@@ -71,19 +96,14 @@ void SequentialFileReader::readPieces()
 
 QString SequentialFileReader::readPiece(Piece &piece, qint64 offset) const
 {
-    const std::size_t wanted = std::size_t(std::min<qint64>(qint64(m_pieceSize), m_size - offset));
-    std::size_t got = 0;
-    while (got < wanted) {
-        const ssize_t read = ::pread(m_descriptor, piece.bytes.get() + got, wanted - got, offset + qint64(got));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
-        if (read == 0)
-            return u"the file became shorter while it was read"_s;
-        got += std::size_t(read);
-    }
-    piece.size = got;
+    const qint64 wanted = std::min<qint64>(qint64(m_pieceSize), m_size - offset);
+    QString failure;
+    const qint64 got = readAt(m_descriptor, offset, piece.bytes.get(), wanted, failure);
+    if (got < 0)
+        return failure;
+    if (got < wanted)
+        return u"the file became shorter while it was read"_s;
+    piece.size = std::size_t(got);
     return {};
 }
 
@@ -134,17 +154,18 @@ bool SequentialFileReader::nextHere(const char *&data, std::size_t &size)
     size = 0;
     if (m_failed)
         return false;
-    // The one piece is handed out once; every call after it is the end.
-    if (m_taken++ > 0 || m_size == 0)
+    // Every call after the last piece is the end.
+    if (m_hereOffset >= m_size)
         return true;
     Piece &piece = m_pieces.front();
-    m_error = readPiece(piece, 0);
-    if (!m_error.isEmpty()) {
-        m_failed = true;
+    const QString failure = readPiece(piece, m_hereOffset);
+    if (!failure.isEmpty()) {
+        fail(failure);
         return false;
     }
     if (m_hash)
         m_hash->addData(piece.bytes.get(), qsizetype(piece.size));
+    m_hereOffset += qint64(piece.size);
     data = piece.bytes.get();
     size = piece.size;
     return true;

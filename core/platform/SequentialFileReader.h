@@ -9,15 +9,19 @@
 //
 // A file that fits in one piece starts no thread: it is read and hashed on the caller's thread
 // into one buffer of the file's size, when the caller first asks for it. Starting two threads
-// and filling `pieces` buffers would cost more than reading it.
+// and filling `pieces` buffers would cost more than reading it. Without a thread to spare, each
+// piece is read and hashed on the caller's thread when it is asked for; without a second one, the
+// reading thread hashes each piece it has read.
 
 #include <QString>
 #include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
+
+#include "platform/WorkerThread.h"
 
 class Sha256;
 
@@ -49,6 +53,8 @@ private:
 
     void readPieces();
     void hashPieces();
+    // Ends the reading with `reason`, as a read that failed does.
+    void fail(const QString &reason);
     // Reads the piece at `offset` into `piece`: an empty text, or why it could not be read.
     QString readPiece(Piece &piece, qint64 offset) const;
     // next() for a file read on the caller's thread.
@@ -69,9 +75,15 @@ private:
     bool m_stopping = false;
     bool m_failed = false;
     bool m_finished = false;
-    // The file is read on the caller's thread (one piece, no threads).
+    // The threads' starts are settled: the reading thread waits for it before its first read.
+    bool m_settled = false;
+    // The file is read on the caller's thread, one piece at a time into the first buffer; the
+    // offset of the next piece.
     bool m_here = false;
+    qint64 m_hereOffset = 0;
+    // The reading thread hashes what it reads (no hashing thread could start).
+    bool m_hashWhileReading = false;
     QString m_error;
-    std::thread m_reading;
-    std::thread m_hashing;
+    std::optional<WorkerThread> m_reading;
+    std::optional<WorkerThread> m_hashing;
 };

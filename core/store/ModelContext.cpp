@@ -98,7 +98,7 @@ const QString snapshotOperation = QStringLiteral("reading the records");
 void endSnapshot(RecordStore &store)
 {
     try {
-        store.database().execute("COMMIT", snapshotOperation);
+        store.endSnapshot(snapshotOperation);
     } catch (const StoreError &error) {
         qWarning().noquote() << "Velorine could not end a read of the records:" << error.description();
     }
@@ -113,7 +113,7 @@ ModelContext::ModelContext(RecordStore &store, QObject *parent)
     // Everything the context reads, the entries read later included, is the file as it was when
     // the context was made, as if every record had been read at once: one read transaction lasts
     // until the last entry is read.
-    m_store.database().execute("BEGIN", snapshotOperation);
+    m_store.beginSnapshot(snapshotOperation);
     // A window fits its entry columns to the values stored in every entry before the entries are
     // read: those are read apart meanwhile, while the images and salons are read here.
     m_store.beginReadingEntryFieldValues();

@@ -10,18 +10,16 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 
 #include "platform/Sha256.h"
+#include "platform/WorkerThread.h"
 #include "store/SharedTexts.h"
 #include "store/SqliteDatabase.h"
 #include "store/SqliteStatement.h"
@@ -123,6 +121,19 @@ void requireUpdatedRow(sqlite3 *database)
                          QStringLiteral("a changed record is no longer in the database file"));
 }
 
+// Throws the failure of work done beside the caller as a store error: a StoreError as it is,
+// anything else (memory that ran out) as a failure of `operation`.
+[[noreturn]] void rethrowAsStoreError(const std::exception_ptr &failure, const QString &operation)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StoreError &) {
+        throw;
+    } catch (...) {
+        throw StoreError(StoreError::Kind::other, operation, failureDescription(std::current_exception()));
+    }
+}
+
 void bindLink(SqliteStatement &statement, int index, qint64 row)
 {
     if (row > 0)
@@ -147,42 +158,34 @@ struct RecordStore::Statements {
 };
 
 // The integrity check of an opened file, run on its own read-only connection and thread. Its
-// destructor waits for the thread, so that it never outlives the store.
+// destructor waits for the thread, so that it never outlives the store. Without a thread to spare
+// the check is run before the constructor returns; its verdict is given by finish() all the same.
 class RecordStore::OpeningCheck
 {
 public:
-    OpeningCheck(std::unique_ptr<SqliteDatabase> reader, IntegrityCheck check) : m_reader(std::move(reader))
+    OpeningCheck(std::unique_ptr<SqliteDatabase> reader, IntegrityCheck check)
+        : m_reader(std::move(reader)), m_thread("store-check", [this, check] {
+              // The reading connection is closed on the thread that used it.
+              const auto close = qScopeGuard([this] { m_reader.reset(); });
+              runIntegrityCheck(*m_reader, check);
+          })
     {
-        m_thread = std::thread([this, check] {
-            try {
-                runIntegrityCheck(*m_reader, check);
-            } catch (...) {
-                m_failure = std::current_exception();
-            }
-            // The reading connection is closed on the thread that used it.
-            m_reader.reset();
-        });
     }
-    ~OpeningCheck() { wait(); }
 
-    // Waits for the verdict; rethrows the check's failure.
-    void finish()
-    {
-        wait();
-        if (m_failure)
-            std::rethrow_exception(std::exchange(m_failure, nullptr));
-    }
+    // Waits for the verdict; throws the check's failure.
+    void finish() { m_thread.join(); }
 
 private:
-    void wait()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
     std::unique_ptr<SqliteDatabase> m_reader;
-    std::exception_ptr m_failure;
-    std::thread m_thread;
+    // Declared last: the thread ends before the connection it reads through goes.
+    WorkerThread m_thread;
+};
+
+// The distinct entry values read on a connection and thread of their own.
+struct RecordStore::EntryFieldValuesRead {
+    StoredEntryFieldValues values;
+    // Declared last: the thread ends before the values it fills go.
+    std::optional<WorkerThread> thread;
 };
 
 RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::make_unique<Statements>())
@@ -265,10 +268,7 @@ RecordStore::BulkWriteScope::BulkWriteScope(RecordStore &store) : m_store(store)
     // Nothing is written before the file has passed the check begun when it was opened, and
     // the switch of journal below needs the file to itself: a read begun apart ends first.
     m_store.finishOpeningCheck();
-    if (m_store.m_entryFieldValuesRead.valid()) {
-        m_store.m_entryFieldValuesRead.wait();
-        m_store.m_entryFieldValuesRead = {};
-    }
+    m_store.m_entryFieldValuesRead.reset();
     // The indexes of the records are filled in the order of their ids, not of the file: with
     // SQLite's default cache of 2 MB their pages would be written out and read back again and
     // again. 16 MB holds them for a career of 50,000 entries.
@@ -335,8 +335,9 @@ void RecordStore::finishOpeningCheck()
             run->finish();
         } catch (const StoreError &failure) {
             m_openingCheckFailure = failure;
-        } catch (const std::exception &failure) {
-            m_openingCheckFailure = StoreError(StoreError::Kind::other, openingOperation, QString::fromUtf8(failure.what()));
+        } catch (...) {
+            m_openingCheckFailure = StoreError(StoreError::Kind::other, openingOperation,
+                                               failureDescription(std::current_exception()));
         }
         if (!m_openingCheckFailure)
             setCheckpointOnClose(true);
@@ -388,8 +389,7 @@ RecordStore::~RecordStore()
     // A check or read still running ends first. Statements go before the connection; once it is
     // closed the store is at rest.
     m_openingCheckRun.reset();
-    if (m_entryFieldValuesRead.valid())
-        m_entryFieldValuesRead.wait();
+    m_entryFieldValuesRead.reset();
     m_statements.reset();
     m_database.reset();
     if (!m_openingCheckFailure || m_createdMarker)
@@ -631,19 +631,20 @@ void RecordStore::loadImagesAndSalons(const std::function<void(qint64, ImageMode
         changed.notify_one();
     };
 
-    std::thread reader;
-    try {
-        reader = std::thread(read);
-    } catch (const std::system_error &) {
+    // Without a thread to spare, the rows are read here.
+    WorkerThread reader("store-rows", read, [&] {
         loadImages(receiveImage);
         loadSalons(receiveSalon);
+    });
+    if (!reader.started()) {
+        reader.join();
         return;
     }
     // However this ends (a receiver may throw), the reading thread is stopped and joined before
-    // the connection is used again.
+    // the connection is used again. The reading keeps its own failure.
     const auto stopReader = qScopeGuard([&] {
         stop = true;
-        reader.join();
+        reader.wait();
     });
     for (;;) {
         RecordRowsBatch batch;
@@ -662,7 +663,7 @@ void RecordStore::loadImagesAndSalons(const std::function<void(qint64, ImageMode
     }
     const std::lock_guard lock(mutex);
     if (failure)
-        std::rethrow_exception(failure);
+        rethrowAsStoreError(failure, readingOperation);
 }
 
 namespace {
@@ -727,27 +728,35 @@ StoredEntryFieldValues RecordStore::loadEntryFieldValues()
 
 void RecordStore::beginReadingEntryFieldValues()
 {
-    if (m_entryFieldValuesRead.valid())
+    if (m_entryFieldValuesRead)
         return;
     // The connection is opened and closed on the thread that reads through it. Without a thread
     // to spare, the values are read on this connection when they are asked for.
-    try {
-        m_entryFieldValuesRead = std::async(std::launch::async, [path = m_path] {
+    auto read = std::make_unique<EntryFieldValuesRead>();
+    read->thread.emplace(
+        "store-values",
+        [values = &read->values, path = m_path] {
             SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
             // One pass reads each page once: a cache of a few pages is enough.
             reader.execute("PRAGMA cache_size = 16", readingOperation);
-            return readEntryFieldValues(reader);
-        });
-    } catch (const std::system_error &) {
-        m_entryFieldValuesRead = {};
-    }
+            *values = readEntryFieldValues(reader);
+        },
+        [] {});
+    if (read->thread->started())
+        m_entryFieldValuesRead = std::move(read);
 }
 
 std::optional<StoredEntryFieldValues> RecordStore::takeEntryFieldValuesReadApart()
 {
-    if (!m_entryFieldValuesRead.valid())
+    if (!m_entryFieldValuesRead)
         return std::nullopt;
-    return m_entryFieldValuesRead.get();
+    const std::unique_ptr<EntryFieldValuesRead> read = std::move(m_entryFieldValuesRead);
+    try {
+        read->thread->join();
+    } catch (...) {
+        rethrowAsStoreError(std::current_exception(), readingOperation);
+    }
+    return std::move(read->values);
 }
 
 namespace {
@@ -831,6 +840,21 @@ StoredEntryFieldValues RecordStore::readEntryFieldValues(SqliteDatabase &databas
             values.anyAbsentScore = true;
     }
     return values;
+}
+
+void RecordStore::beginSnapshot(const QString &operation)
+{
+    m_database->execute("BEGIN", operation);
+}
+
+void RecordStore::endSnapshot(const QString &operation)
+{
+    // Closed however the end goes: a connection that stays keeps the file from being had alone.
+    const auto closeCurrentReader = qScopeGuard([this] {
+        m_statements->readCurrentThumbnail.reset();
+        m_statements->currentReader.reset();
+    });
+    m_database->execute("COMMIT", operation);
 }
 
 std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verify)

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QString>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -142,6 +141,13 @@ public:
     // needs the file to itself waits for it first.
     void beginReadingEntryFieldValues();
 
+    // A read transaction that holds this connection on the file as it is now (a context reading
+    // its records as if all at once), and its end. Photographs read meanwhile are read as the file
+    // is then, through a connection of their own that the end closes: left open, it would keep a
+    // later write of the whole file (BulkWriteScope) in the write-ahead log.
+    void beginSnapshot(const QString &operation);
+    void endSnapshot(const QString &operation);
+
     // The thumbnail bytes of an image row; absent when the image has none. With `verify`, bytes
     // that no longer match the checksum stored with them fail as a corrupt store.
     std::optional<QByteArray> readThumbnail(qint64 imageRow, bool verify = false);
@@ -184,6 +190,7 @@ public:
 private:
     struct Statements;
     class OpeningCheck;
+    struct EntryFieldValuesRead;
 
     static void createStoreFile(const QString &path);
     static void rollBackInterruptedWrite(const QString &path);
@@ -212,6 +219,6 @@ private:
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<Statements> m_statements;
     // Declared last, so that they are destroyed (their threads joined) before the connection goes.
-    std::future<StoredEntryFieldValues> m_entryFieldValuesRead;
+    std::unique_ptr<EntryFieldValuesRead> m_entryFieldValuesRead;
     std::unique_ptr<OpeningCheck> m_openingCheckRun;
 };

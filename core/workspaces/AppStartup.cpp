@@ -6,6 +6,7 @@
 
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/FilePermissions.h"
+#include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
 
 namespace AppStartup {
@@ -90,11 +91,10 @@ std::optional<QString> writabilityProblem(const QString &storePath)
     return std::nullopt;
 }
 
-Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict)
-{
-    output << storeLocationLines(storePath);
-    output.flush();
+namespace {
 
+Result openAndRestore(const QString &storePath, IntegrityVerdict verdict)
+{
     if (const auto problem = prepareApplicationFolder(storePath))
         return Result{nullptr, fatalMessage(storePath, *problem), std::nullopt};
     if (const auto problem = writabilityProblem(storePath))
@@ -125,6 +125,22 @@ Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict
         return Result{std::move(container), {}, restoreNotAppliedAlert(*restoreError, staged)};
     }
     return Result{std::move(container), {}, std::nullopt};
+}
+
+} // namespace
+
+Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict)
+{
+    output << storeLocationLines(storePath);
+    output.flush();
+    // A failure nothing foresaw (memory that ran out) ends the start as a store that cannot be
+    // opened does, with its own sentence.
+    try {
+        return openAndRestore(storePath, verdict);
+    } catch (...) {
+        return Result{nullptr, fatalMessage(storePath, failureDescription(std::current_exception())),
+                      std::nullopt};
+    }
 }
 
 } // namespace AppStartup

@@ -44,7 +44,8 @@ enum class IntegrityVerdict { awaited, left };
 // above). Call it only while this process holds the application folder's lock: it removes files
 // an interrupted backup left.
 // With IntegrityVerdict::left the file's check may still run when the container is returned,
-// unless a staged restore was applied; its failure is then reported with fatalMessage().
+// unless a staged restore was applied; its failure is then reported with fatalMessage(). Nothing
+// is thrown: any other failure met on the way is a fatal report too.
 Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict = IntegrityVerdict::awaited);
 
 // The alert for a restore left staged because the current records could not be backed up first:

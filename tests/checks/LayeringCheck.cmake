@@ -14,13 +14,18 @@
 #    shell/ may include every folder: it builds the cards.
 # An include is placed by the file it names (looked up beside the source, under core/ and under
 # ui/); one that names no file is placed by its path alone.
-# Run as: cmake -DCORE_DIR=<core folder> -DUI_DIR=<ui folder> -DWIDGETS_INCLUDE_DIR=<QtWidgets header folder>
-#               -P LayeringCheck.cmake
+# And the rule of threads: nothing under core/, ui/ or tools/ starts a thread but
+# core/platform/WorkerThread (no std::thread, std::jthread, std::async, QThreadPool, QtConcurrent,
+# QThread::create or pthread_create elsewhere), and every name in the table of threads of
+# core/platform/README.md is a name the sources give a thread. (That every thread started is in
+# the table, the thread-start tests check as they start them.)
+# Run as: cmake -DCORE_DIR=<core folder> -DUI_DIR=<ui folder> -DTOOLS_DIR=<tools folder>
+#               -DWIDGETS_INCLUDE_DIR=<QtWidgets header folder> -P LayeringCheck.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT CORE_DIR OR NOT UI_DIR OR NOT WIDGETS_INCLUDE_DIR)
-  message(FATAL_ERROR "LayeringCheck needs CORE_DIR, UI_DIR and WIDGETS_INCLUDE_DIR")
+if(NOT CORE_DIR OR NOT UI_DIR OR NOT TOOLS_DIR OR NOT WIDGETS_INCLUDE_DIR)
+  message(FATAL_ERROR "LayeringCheck needs CORE_DIR, UI_DIR, TOOLS_DIR and WIDGETS_INCLUDE_DIR")
 endif()
 
 set(upper_layers store engines documents backup import settings workspaces)
@@ -147,9 +152,50 @@ foreach(root IN LISTS distinctions_roots)
   endforeach()
 endforeach()
 
+# Threads start through WorkerThread alone; the table of threads names threads that are started.
+set(thread_owner_sources "${CORE_DIR}/platform/WorkerThread.h" "${CORE_DIR}/platform/WorkerThread.cpp")
+file(STRINGS "${CORE_DIR}/platform/README.md" table_rows REGEX "^\\| `[a-z-]+`")
+set(table_names "")
+foreach(row IN LISTS table_rows)
+  if(row MATCHES "^\\| `([a-z-]+)`")
+    list(APPEND table_names "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT table_names)
+  list(APPEND problems "core/platform/README.md has no table of threads")
+endif()
+set(started_names "")
+file(GLOB_RECURSE sources "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp" "${UI_DIR}/*.h" "${UI_DIR}/*.cpp"
+     "${TOOLS_DIR}/*.h" "${TOOLS_DIR}/*.cpp")
+foreach(source IN LISTS sources)
+  file(RELATIVE_PATH relative "${CORE_DIR}/.." "${source}")
+  if(NOT source IN_LIST thread_owner_sources)
+    file(STRINGS "${source}" starts
+         REGEX "std::j?thread[^:_a-z]|std::async|QThreadPool|QtConcurrent|QThread::create|pthread_create")
+    foreach(line IN LISTS starts)
+      string(STRIP "${line}" line)
+      list(APPEND problems "${relative} starts a thread other than through WorkerThread: ${line}")
+    endforeach()
+  endif()
+  file(READ "${source}" text)
+  foreach(name IN LISTS table_names)
+    string(FIND "${text}" "\"${name}\"" at)
+    if(NOT at EQUAL -1)
+      list(APPEND started_names "${name}")
+    endif()
+  endforeach()
+endforeach()
+foreach(name IN LISTS table_names)
+  if(NOT name IN_LIST started_names)
+    list(APPEND problems "the table of threads names \"${name}\", which no source starts")
+  endif()
+endforeach()
+list(LENGTH table_names thread_count)
+
 if(problems)
   list(JOIN problems "\n  " report)
   message(FATAL_ERROR "Layering rules broken:\n  ${report}")
 endif()
 message(STATUS "Layering rules hold over ${core_source_count} core sources and "
-               "${distinctions_source_count} sources of the Distinctions folders")
+               "${distinctions_source_count} sources of the Distinctions folders; "
+               "${thread_count} threads start through WorkerThread")

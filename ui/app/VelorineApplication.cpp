@@ -10,7 +10,6 @@
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QTextStream>
-#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +35,7 @@
 #include "platform/TerminationSignalWatcher.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowRegistry.h"
+#include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/AppStartup.h"
@@ -118,8 +118,9 @@ bool VelorineApplication::start()
     QAccessible::isActive();
     QApplication::setStyle(new ApplicationStyle);
     // The image format plugins are looked up the first time any picture is read (an arrow the
-    // style draws, a photograph): they are looked up beside the opening of the store.
-    QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+    // style draws, a photograph): they are looked up beside the opening of the store, and the
+    // look-up has ended before the windows are made (or whenever the start stops).
+    WorkerThread pluginLookup("image-plugins", [] { QImageReader::supportedImageFormats(); });
 
     m_navigation = std::make_unique<AppNavigationState>();
     m_unsavedWork = std::make_unique<UnsavedWorkRegistry>();
@@ -190,6 +191,7 @@ bool VelorineApplication::start()
     if (!opened.container)
         return reportFatal(opened.fatalMessage);
     m_container = std::move(opened.container);
+    pluginLookup.wait();
 
     m_windows = std::make_unique<WindowRegistry>();
     m_services.navigation = m_navigation.get();

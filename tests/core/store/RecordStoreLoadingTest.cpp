@@ -172,6 +172,7 @@ namespace {
 class RecordStoreEntriesOfOneTest : public StoreTest
 {
 protected:
+    const QByteArray photograph = QByteArray(5000, 'p');
     qint64 imageRow = 0;
     qint64 salonRow = 0;
 
@@ -181,7 +182,8 @@ protected:
             auto container = openStore();
             ModelContext &context = container->mainContext();
             const QDateTime moment(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
-            auto image = ImageModel::create({.id = u"I1"_s, .title = u"Dunes"_s, .dateAdded = moment});
+            auto image = ImageModel::create(
+                {.id = u"I1"_s, .title = u"Dunes"_s, .thumbnailData = photograph, .dateAdded = moment});
             auto salon = SalonModel::create({.id = u"S1"_s, .name = u"Salon of the Dunes"_s, .closingDate = moment});
             context.insert(image);
             context.insert(salon);
@@ -239,4 +241,24 @@ TEST_F(RecordStoreEntriesOfOneTest, ReadsOfOneRecordsEntriesLeaveTheFileToAWrite
     store.loadEntriesOf(RecordStore::EntryOwner::salon, salonRow,
                         [&](qint64, EntryModel::Fields &&, qint64, qint64) { ++read; });
     EXPECT_EQ(read, 3);
+}
+
+// A context reads its records within one read transaction, and a photograph read meanwhile (the
+// window paints before every entry is read) through a connection of its own. Once the context has
+// read every entry the transaction ends, and that connection is closed with it: a later write of
+// the whole file gets the file to itself and goes through the journal (the log removed meanwhile).
+TEST_F(RecordStoreEntriesOfOneTest, APhotographReadDuringTheFirstReadLeavesTheFileToALaterWriteOfTheWhole)
+{
+    RecordStore store(storePath());
+    ModelContext context(store);
+    ASSERT_EQ(context.fetchImages().size(), 1);
+    EXPECT_EQ(context.fetchImages().first()->thumbnailData(), std::optional(photograph));
+    context.loadAllEntries();
+    EXPECT_EQ(context.fetchEntries().size(), 3);
+    {
+        RecordStore::BulkWriteScope wholeFile(store);
+        EXPECT_FALSE(QFileInfo::exists(storePath() + u"-wal"_s));
+    }
+    SqlProbe probe(storePath());
+    EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
 }

@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "app/MainWindow.h"
+#include "app/VelorineApplication.h"
+#include "backup/BackupDecoder.h"
+#include "backup/SalonDatabaseBackupManager.h"
+#include "platform/DeferredRelease.h"
+#include "platform/Sha256.h"
+#include "platform/WorkerThread.h"
+#include "store/ModelContainer.h"
+#include "support/TestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// Every thread Velorine starts, made to fail from the first start and from the second, in the
+// work that starts it: nothing ends the process, the work is done all the same (on the calling
+// thread) and the area's own error comes out where the work fails. The files read are larger than
+// one piece of the file reader, and their photographs more than the photograph reader decodes
+// ahead on threads.
+
+namespace {
+// Named apart from the helpers of the other tests of this folder, which share a compilation.
+namespace scenarios {
+
+// The application's data and settings folders in a temporary folder, for one scenario.
+class ScenarioFolders
+{
+public:
+    ScenarioFolders()
+    {
+        m_previousData = qgetenv("XDG_DATA_HOME");
+        m_previousConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_DATA_HOME", m_folder.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_folder.filePath(u"config"_s).toUtf8());
+        QDir().mkpath(applicationFolder());
+    }
+    ~ScenarioFolders()
+    {
+        qputenv("XDG_DATA_HOME", m_previousData);
+        qputenv("XDG_CONFIG_HOME", m_previousConfig);
+    }
+
+    QString applicationFolder() const { return m_folder.filePath(u"data/Velorine"_s); }
+    QString storePath() const { return applicationFolder() + u"/VelorineV2.store"_s; }
+    QString pendingPath() const
+    {
+        return SalonDatabaseBackupManager::pendingRestorePath(applicationFolder());
+    }
+    QString scratch(const QString &name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_previousData;
+    QByteArray m_previousConfig;
+};
+
+// Two photographs of 700 KB each: each larger than a piece of the file reader (256 KB), together
+// more than the photograph reader decodes on threads (1 MB of text).
+QByteArray photograph(quint32 seed)
+{
+    QByteArray bytes(700 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+// Two images with photographs, a salon and an entry of each image, their ids led by `prefix`.
+void addRecords(ModelContext &context, const QString &prefix)
+{
+    const QDateTime when(QDate(2025, 6, 1), QTime(10, 0), Qt::UTC);
+    auto salon = SalonModel::create({.id = prefix + u"-SAL"_s, .name = prefix + u" Salon"_s});
+    context.insert(salon);
+    for (int i = 0; i < 2; ++i) {
+        auto image = ImageModel::create({.id = prefix + u"-IMG-%1"_s.arg(i),
+                                         .title = u"Dawn %1"_s.arg(i),
+                                         .thumbnailData = photograph(quint32(prefix.size() * 10 + i)),
+                                         .dateAdded = when});
+        context.insert(image);
+        context.insert(EntryModel::create({.id = prefix + u"-ENT-%1"_s.arg(i),
+                                           .statusValue = u"Acceptance"_s,
+                                           .imageTypeValue = u"PI"_s,
+                                           .entryDate = when,
+                                           .image = image.get(),
+                                           .salon = salon.get()}));
+    }
+    ASSERT_FALSE(context.save());
+}
+
+// The records of a context, one line each, a photograph by its checksum.
+QStringList contentsOf(ModelContext &context)
+{
+    context.loadAllEntries();
+    QStringList lines;
+    for (const ImageModel *image : context.fetchImages())
+        lines << u"image %1 %2"_s.arg(
+            image->id(),
+            QString::fromLatin1(Sha256::hash(image->thumbnailData().value_or(QByteArray())).toHex()));
+    for (const SalonModel *salon : context.fetchSalons())
+        lines << u"salon %1 %2"_s.arg(salon->id(), salon->name());
+    for (const EntryModel *entry : context.fetchEntries())
+        lines << u"entry %1 %2 %3"_s.arg(entry->id(), entry->image()->id(), entry->salon()->id());
+    return lines;
+}
+
+// The contents two images led by `prefix` have.
+QStringList expectedContents(const QString &prefix)
+{
+    QStringList lines;
+    for (int i = 0; i < 2; ++i)
+        lines << u"image %1-IMG-%2 %3"_s.arg(prefix).arg(i).arg(
+            QString::fromLatin1(Sha256::hash(photograph(quint32(prefix.size() * 10 + i))).toHex()));
+    lines << u"salon %1-SAL %1 Salon"_s.arg(prefix);
+    for (int i = 0; i < 2; ++i)
+        lines << u"entry %1-ENT-%2 %1-IMG-%2 %1-SAL"_s.arg(prefix).arg(i);
+    return lines;
+}
+
+// A store at the folders' place holding the records led by `prefix`.
+void makeStore(const ScenarioFolders &folders, const QString &prefix)
+{
+    StoreError error;
+    auto container = ModelContainer::open(folders.storePath(), &error);
+    ASSERT_TRUE(container) << error.description().toStdString();
+    addRecords(container->mainContext(), prefix);
+}
+
+// A verified backup of records led by `prefix` (made through a store of their own), at `path`.
+void makeBackup(const ScenarioFolders &folders, const QString &prefix, const QString &path)
+{
+    StoreError error;
+    auto source = ModelContainer::open(folders.scratch(u"source-%1/VelorineV2.store"_s.arg(prefix)), &error);
+    ASSERT_TRUE(source) << error.description().toStdString();
+    addRecords(source->mainContext(), prefix);
+    BackupError backupError = BackupError::invalidBackup();
+    const auto backup =
+        SalonDatabaseBackupManager::createSafetyBackup(source->mainContext(), prefix, &backupError);
+    ASSERT_TRUE(backup) << backupError.description().toStdString();
+    ASSERT_TRUE(QFile::rename(*backup, path));
+}
+
+// Changes one Base64 character of the first photograph of a backup into one Base64 never holds.
+void damagePhotograph(const QString &path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const qsizetype photographAt = bytes.indexOf("\"thumbnailData\"");
+    ASSERT_GT(photographAt, 0);
+    ASSERT_TRUE(file.seek(photographAt + 1000));
+    ASSERT_EQ(file.write("!"), 1);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How many of this process's descriptors refer to `path` (a removed file shows as "path (deleted)").
+int descriptorsReferringTo(const QString &path)
+{
+    int count = 0;
+    const QDir descriptors(u"/proc/self/fd"_s);
+    for (const QString &name : descriptors.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(descriptors.filePath(name)).startsWith(path))
+            ++count;
+    }
+    return count;
+}
+
+// Opening a store: its check, its image and salon rows and its entries' values are read beside
+// the records' making. A store that fails its check gives the check's verdict.
+void openTheStore(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    ASSERT_NO_FATAL_FAILURE(makeStore(folders, u"A"_s));
+    {
+        const WorkerThread::FailingStarts failing(firstFailing);
+        StoreError error;
+        auto container = ModelContainer::open(folders.storePath(), &error);
+        ASSERT_TRUE(container) << error.description().toStdString();
+        const std::optional<StoredEntryFieldValues> values =
+            container->mainContext().storedEntryFieldValues();
+        ASSERT_TRUE(values);
+        EXPECT_EQ(values->statuses, QSet<QString>{u"Acceptance"_s});
+        EXPECT_EQ(contentsOf(container->mainContext()), expectedContents(u"A"_s));
+        asked = failing.asked();
+    }
+    // An index whose definition no longer matches what it holds.
+    sqlite3 *handle = nullptr;
+    ASSERT_EQ(sqlite3_open(folders.storePath().toUtf8().constData(), &handle), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(handle,
+                           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                           "'CREATE INDEX entry_image ON entry(id)' WHERE name = 'entry_image';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+    const QByteArray damaged = fileBytes(folders.storePath());
+    {
+        const WorkerThread::FailingStarts failing(firstFailing);
+        StoreError error;
+        EXPECT_FALSE(ModelContainer::open(folders.storePath(), &error));
+        EXPECT_EQ(error.kind(), StoreError::Kind::integrityCheckFailed) << error.description().toStdString();
+    }
+    EXPECT_EQ(fileBytes(folders.storePath()), damaged);
+}
+
+// Decoding a backup file: read a few pieces ahead and hashed beside the decoding. A photograph
+// that no longer decodes gives the decoder's error.
+void decodeABackup(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    const QString path = folders.scratch(u"B.velorinebackup"_s);
+    ASSERT_NO_FATAL_FAILURE(makeBackup(folders, u"B"_s, path));
+    {
+        const WorkerThread::FailingStarts failing(firstFailing);
+        Sha256 hash;
+        BackupError error = BackupError::invalidBackup();
+        const auto document =
+            BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decodeFile(path, &error, &hash);
+        ASSERT_TRUE(document) << error.description().toStdString();
+        EXPECT_EQ(document->images.size(), 2);
+        EXPECT_EQ(document->entries.size(), 2);
+        EXPECT_EQ(hash.result(), Sha256::hash(fileBytes(path)));
+        asked = failing.asked();
+    }
+    ASSERT_NO_FATAL_FAILURE(damagePhotograph(path));
+    {
+        const WorkerThread::FailingStarts failing(firstFailing);
+        BackupError error = BackupError::invalidBackup();
+        EXPECT_FALSE(BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decodeFile(path, &error));
+        EXPECT_EQ(error.kind(), BackupError::Kind::unreadable) << error.description().toStdString();
+    }
+}
+
+// Writing a verified safety backup: written and hashed behind the encoding, and put on the disk
+// while it is read back.
+void writeASafetyBackup(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    ASSERT_NO_FATAL_FAILURE(makeStore(folders, u"A"_s));
+    StoreError storeError;
+    auto container = ModelContainer::open(folders.storePath(), &storeError);
+    ASSERT_TRUE(container);
+    const WorkerThread::FailingStarts failing(firstFailing);
+    BackupError error = BackupError::invalidBackup();
+    const auto backup =
+        SalonDatabaseBackupManager::createSafetyBackup(container->mainContext(), u"Threads"_s, &error);
+    ASSERT_TRUE(backup) << error.description().toStdString();
+    const auto document = BackupDecoder().decodeFile(*backup, &error);
+    ASSERT_TRUE(document) << error.description().toStdString();
+    ASSERT_EQ(document->images.size(), 2);
+    EXPECT_EQ(document->images.first().thumbnailData, photograph(quint32(10)));
+    asked = failing.asked();
+}
+
+// A restore staged over records: the staged file is read beside the safety backup. A staged file
+// that no longer decodes gives the restore's error and leaves the records and the staged file.
+void restoreOverRecords(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    ASSERT_NO_FATAL_FAILURE(makeStore(folders, u"A"_s));
+    ASSERT_NO_FATAL_FAILURE(makeBackup(folders, u"BB"_s, folders.pendingPath()));
+    {
+        StoreError storeError;
+        auto container = ModelContainer::open(folders.storePath(), &storeError);
+        ASSERT_TRUE(container);
+        const WorkerThread::FailingStarts failing(firstFailing);
+        const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+        EXPECT_FALSE(error) << error->description().toStdString();
+        EXPECT_EQ(contentsOf(container->mainContext()), expectedContents(u"BB"_s));
+        EXPECT_FALSE(QFile::exists(folders.pendingPath()));
+        asked = failing.asked();
+    }
+    ASSERT_NO_FATAL_FAILURE(makeBackup(folders, u"CCC"_s, folders.pendingPath()));
+    ASSERT_NO_FATAL_FAILURE(damagePhotograph(folders.pendingPath()));
+    {
+        StoreError storeError;
+        auto container = ModelContainer::open(folders.storePath(), &storeError);
+        ASSERT_TRUE(container);
+        const WorkerThread::FailingStarts failing(firstFailing);
+        const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), BackupError::Kind::unreadable) << error->description().toStdString();
+        EXPECT_EQ(contentsOf(container->mainContext()), expectedContents(u"BB"_s));
+        EXPECT_TRUE(QFile::exists(folders.pendingPath()));
+    }
+}
+
+// The photographs of a restore, read from the backup again and decoded ahead of the one asked for.
+void readPhotographsAhead(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    const QString path = folders.scratch(u"B.velorinebackup"_s);
+    ASSERT_NO_FATAL_FAILURE(makeBackup(folders, u"B"_s, path));
+    BackupError error = BackupError::invalidBackup();
+    const auto document = BackupDecoder(BackupDecoder::Thumbnails::deferred).decodeFile(path, &error);
+    ASSERT_TRUE(document) << error.description().toStdString();
+    ASSERT_TRUE(document->deferredThumbnail);
+    const WorkerThread::FailingStarts failing(firstFailing);
+    for (qsizetype index = 0; index < document->images.size(); ++index) {
+        SCOPED_TRACE(index);
+        std::optional<BackupError> failure;
+        const std::optional<QByteArray> bytes = document->deferredThumbnail(index, failure);
+        EXPECT_FALSE(failure);
+        EXPECT_EQ(bytes, std::optional(photograph(quint32(10 + index))));
+        // The checksum, when a thread worked it out, is the photograph's.
+        const QByteArray sha256 = document->deferredThumbnailSha256(index);
+        if (!sha256.isEmpty()) {
+            EXPECT_EQ(sha256, Sha256::hash(bytes.value_or(QByteArray())));
+        }
+    }
+    asked = failing.asked();
+}
+
+// A removed file let go of behind its remover.
+void releaseARemovedFile(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    const QString path = folders.scratch(u"removed.bin"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(photograph(1));
+    }
+    // A release thread still running from before would take this file without a start.
+    DeferredRelease::waitForReleases();
+    const WorkerThread::FailingStarts failing(firstFailing);
+    {
+        const DeferredRelease release(path);
+        ASSERT_TRUE(QFile::remove(path));
+        EXPECT_EQ(descriptorsReferringTo(path), 1);
+    }
+    DeferredRelease::waitForReleases();
+    EXPECT_EQ(descriptorsReferringTo(path), 0);
+    asked = failing.asked();
+}
+
+bool waitUntil(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(30000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+// The application's start over records with a restore staged: every thread of the start, the
+// restore's among them.
+void startTheApplication(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    ASSERT_NO_FATAL_FAILURE(makeStore(folders, u"A"_s));
+    ASSERT_NO_FATAL_FAILURE(makeBackup(folders, u"BB"_s, folders.pendingPath()));
+    const WorkerThread::FailingStarts failing(firstFailing);
+    VelorineApplication velorine;
+    ASSERT_TRUE(velorine.start());
+    ASSERT_TRUE(velorine.mainWindow());
+    ModelContext &context = velorine.services().container->mainContext();
+    ASSERT_TRUE(waitUntil([&] { return context.hasLoadedAllEntries(); }));
+    EXPECT_EQ(contentsOf(context), expectedContents(u"BB"_s));
+    EXPECT_FALSE(QFile::exists(folders.pendingPath()));
+    asked = failing.asked();
+}
+
+struct ThreadStart {
+    // The thread's name in the table of threads.
+    const char *thread;
+    // Runs the work that starts it, with the starts failing from `firstFailing` on, checks what
+    // comes out, and gives the names of the starts asked for.
+    void (*scenario)(int firstFailing, QStringList &asked);
+    // The thread its owner asks for only once this one has started (none: asked for regardless):
+    // when this one cannot start, the owner does the work of both on the calling thread.
+    const char *askedOnlyAfter = nullptr;
+};
+
+void PrintTo(const ThreadStart &start, std::ostream *os)
+{
+    *os << start.thread;
+}
+
+const ThreadStart threadStarts[] = {
+    {"store-check", openTheStore},          {"store-rows", openTheStore},
+    {"store-values", openTheStore},         {"restore-read", restoreOverRecords},
+    {"backup-sync", writeASafetyBackup},    {"hashing-write", writeASafetyBackup},
+    {"file-read", decodeABackup},           {"file-hash", decodeABackup, "file-read"},
+    {"photo-decode", readPhotographsAhead}, {"file-release", releaseARemovedFile},
+    {"image-plugins", startTheApplication},
+};
+
+// The names in the table of threads of core/platform/README.md.
+QSet<QString> threadTable()
+{
+    QFile readme(QStringLiteral(VELORINE_THREADS_TABLE));
+    EXPECT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<QString> names;
+    const QRegularExpression row(u"^\\| `([a-z-]+)`"_s, QRegularExpression::MultilineOption);
+    for (auto match = row.globalMatch(QString::fromUtf8(readme.readAll())); match.hasNext();)
+        names.insert(match.next().captured(1));
+    return names;
+}
+
+} // namespace scenarios
+
+using scenarios::ThreadStart;
+
+class ThreadStartFailing : public ::testing::TestWithParam<std::tuple<ThreadStart, int>>
+{
+};
+
+} // namespace
+
+TEST_P(ThreadStartFailing, TheWorkIsDoneAndItsErrorsComeOut)
+{
+    const auto [start, firstFailing] = GetParam();
+    QStringList asked;
+    start.scenario(firstFailing, asked);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString thread = QString::fromLatin1(start.thread);
+    // From the first start on, the work's first thread could not start.
+    if (firstFailing == 1 && start.askedOnlyAfter) {
+        EXPECT_TRUE(asked.contains(QString::fromLatin1(start.askedOnlyAfter)))
+            << asked.join(u", "_s).toStdString();
+        EXPECT_FALSE(asked.contains(thread)) << asked.join(u", "_s).toStdString();
+    } else {
+        EXPECT_TRUE(asked.contains(thread)) << asked.join(u", "_s).toStdString();
+    }
+    // Every thread the work asked for is one the table of threads names.
+    const QSet<QString> table = scenarios::threadTable();
+    for (const QString &name : asked)
+        EXPECT_TRUE(table.contains(name)) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryThread, ThreadStartFailing,
+                         ::testing::Combine(::testing::ValuesIn(scenarios::threadStarts),
+                                            ::testing::Values(1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<ThreadStart, int>> &info) {
+                             std::string name = std::get<0>(info.param).thread;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name + "_failingFromStart" + std::to_string(std::get<1>(info.param));
+                         });
+
+// The scenarios above start every thread of the table, and only those.
+TEST(ThreadStartFailing, TheScenariosCoverTheTableOfThreads)
+{
+    QSet<QString> covered;
+    for (const ThreadStart &start : scenarios::threadStarts)
+        covered.insert(QString::fromLatin1(start.thread));
+    EXPECT_EQ(covered, scenarios::threadTable());
+}
