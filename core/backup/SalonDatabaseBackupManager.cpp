@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "backup/BackupDocumentReader.h"
 #include "platform/AlertPresenter.h"
 #include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"
@@ -445,11 +446,18 @@ SalonDatabaseBackupManager::copyToPrivateFile(const QString &path, const QString
         ::close(descriptor);
         return fail(unreadable(source.errorString()));
     }
-    const auto tooLarge = [&path] {
-        return BackupError::fileSystem(u"The file “%1” is too large to be a Velorine backup."_s.arg(path));
+    // A file of any size may be a backup, but one whose ends are not those of a backup document
+    // (a film or a disk image chosen by mistake) is refused before it is copied.
+    const auto readAt = [&source](qint64 offset, char *buffer, qint64 length, QString &reason) -> qint64 {
+        const qint64 got = source.seek(offset) ? source.read(buffer, length) : -1;
+        if (got < 0)
+            reason = source.errorString();
+        return got;
     };
-    if (status.st_size > BackupDecoder::maximumFileSize)
-        return fail(tooLarge());
+    if (const auto ends = BackupDocumentReader::checkEnds(status.st_size, readAt))
+        return fail(ends->kind() == BackupError::Kind::fileSystem ? unreadable(ends->description()) : *ends);
+    if (!source.seek(0))
+        return fail(unreadable(source.errorString()));
 
     auto copy = std::make_unique<QTemporaryFile>(QDir(folder).filePath(temporaryFilePrefix + u"XXXXXX"_s));
     if (!copy->open())
@@ -468,10 +476,11 @@ SalonDatabaseBackupManager::copyToPrivateFile(const QString &path, const QString
             return fail(unreadable(source.errorString()));
         if (read == 0)
             break;
-        // A file that grows while it is read is bounded all the same.
+        // A file that grows while it is read is being written by another program: what was
+        // copied may be no backup at all, so it is not read on.
         copied += read;
-        if (copied > BackupDecoder::maximumFileSize)
-            return fail(tooLarge());
+        if (copied > status.st_size)
+            return fail(unreadable(u"the file became longer while it was read"_s));
         if (copy->write(piece.constData(), read) != read)
             return fail(unwritable(copy->errorString()));
     }

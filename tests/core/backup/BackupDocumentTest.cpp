@@ -21,6 +21,7 @@
 #include "backup/BackupDocument.h"
 #include "backup/BackupDocumentReader.h"
 #include "backup/BackupEncoder.h"
+#include "backup/BackupPhotographReader.h"
 #include "platform/Sha256.h"
 #include "support/TestSupport.h"
 
@@ -475,7 +476,7 @@ TEST(BackupDocument, EscapedTextsAndExactIntegersDecodeExactly)
     EXPECT_TRUE(decode(encode(smallFixture()) + " \t\r\n\n"));
 }
 
-TEST(BackupDocument, PhotographsLargerThanTheStoreHoldsAreRefusedWhetherKeptOrChecked)
+TEST(BackupDocument, PhotographsLargerThanAnImageHoldsAreRefusedWhetherKeptOrChecked)
 {
     BackupDocument document = smallFixture();
     document.images[0].thumbnailData = QByteArray(10, 'p');
@@ -484,13 +485,84 @@ TEST(BackupDocument, PhotographsLargerThanTheStoreHoldsAreRefusedWhetherKeptOrCh
         BackupError error = BackupError::invalidBackup();
         EXPECT_TRUE(BackupDecoder(thumbnails, 10).decode(bytes, &error));
         EXPECT_FALSE(BackupDecoder(thumbnails, 9).decode(bytes, &error));
-        EXPECT_TRUE(error.description().contains(u"“thumbnailData” in image 1 is a photograph larger than the 9 bytes"_s))
-            << error.description().toStdString();
+        EXPECT_EQ(error.description(), u"The file could not be read as a Velorine backup: the value of “thumbnailData” "
+                                       u"in image 1 is a photograph larger than the 9 bytes that Velorine keeps for "
+                                       u"one image."_s);
     }
-    EXPECT_EQ(BackupDecoder::maximumPhotographSize, 1'000'000'000);
+    // A limit of whole megabytes is said as the photograph panel says it.
+    EXPECT_EQ(BackupDecoder::photographLimitText(ImageModel::maximumPhotographBytes), u"200 MB"_s);
+    EXPECT_EQ(BackupDecoder::photographLimitText((qint64(3) << 20) + 1), u"3145729 bytes"_s);
 }
 
-TEST(BackupDocument, FilesBeyondWhatCanBeReadOrFollowedByZerosAreRefusedAtOnce)
+// A restore reads each photograph from the backup again at the offset where its text was found;
+// in a backup past 4 GiB those offsets do not fit 32 bits. A sparse file holds the texts there.
+TEST(BackupDocument, PhotographsPast4GiBAreReadAgainFromTheirOffsets)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(u"past4GiB.velorinebackup"_s);
+    const QByteArray first = QByteArray("the first photograph"), second = QByteArray(70000, 's');
+    const struct {
+        qsizetype image;
+        qint64 offset;
+        QByteArray bytes;
+    } photographs[] = {{2, (qint64(4) << 30) + 5, first}, {0, (qint64(6) << 30) - 1, second}};
+    QList<BackupRecordParser::PhotographText> texts;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const auto &photograph : photographs) {
+            const QByteArray text = photograph.bytes.toBase64() + '"';
+            ASSERT_TRUE(file.seek(photograph.offset));
+            ASSERT_EQ(file.write(text), text.size());
+            texts.append({photograph.image, photograph.offset, text.size() - 1});
+        }
+    }
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    BackupPhotographReader reader(descriptor, texts, ImageModel::maximumPhotographBytes);
+    for (const auto &photograph : photographs) {
+        std::optional<BackupError> failure;
+        EXPECT_EQ(reader.read(photograph.image, failure), photograph.bytes) << photograph.offset;
+        EXPECT_FALSE(failure) << failure->description().toStdString();
+    }
+}
+
+// The photographs of a restore are decoded ahead on threads, a few at a time and, when they are
+// large, one at a time: read in order, out of order and again, each is the one written, with the
+// checksum of its bytes when a thread worked it out.
+TEST(BackupDocument, PhotographsLargerThanWhatIsDecodedAheadAreEachReadWithTheirChecksum)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    BackupDocument document = smallFixture();
+    const qsizetype megabyte = 1 << 20;
+    const QList<qsizetype> sizes{17 * megabyte, 17 * megabyte, megabyte, 17 * megabyte};
+    for (qsizetype i = 0; i < sizes.size(); ++i)
+        document.images.append({.id = u"LARGE-%1"_s.arg(i), .title = u"Large"_s,
+                                .thumbnailData = QByteArray(sizes.at(i), char('a' + i)), .dateAdded = utc(2024, 1, 2)});
+    QFile file(folder.filePath(u"large.velorinebackup"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encode(document));
+    file.close();
+    BackupError error = BackupError::invalidBackup();
+    for (const QList<qsizetype> &order : {QList<qsizetype>{2, 3, 4, 5}, QList<qsizetype>{3, 2, 5, 5, 4}}) {
+        const auto decoded = BackupDecoder(BackupDecoder::Thumbnails::deferred).decodeFile(file.fileName(), &error);
+        ASSERT_TRUE(decoded) << error.description().toStdString();
+        for (const qsizetype index : order) {
+            std::optional<BackupError> failure;
+            const std::optional<QByteArray> bytes = decoded->deferredThumbnail(index, failure);
+            EXPECT_EQ(failure, std::nullopt);
+            ASSERT_EQ(bytes, document.images.at(index).thumbnailData) << index;
+            const QByteArray checksum = decoded->deferredThumbnailSha256(index);
+            if (!checksum.isEmpty()) {
+                EXPECT_EQ(checksum, Sha256::hash(*bytes)) << index;
+            }
+        }
+    }
+}
+
+TEST(BackupDocument, FilesOfZerosOrFollowedByZerosAreRefusedAtOnceWhateverTheirSize)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -509,7 +581,7 @@ TEST(BackupDocument, FilesBeyondWhatCanBeReadOrFollowedByZerosAreRefusedAtOnce)
     } cases[] = {
         {write(u"zeros.velorinebackup"_s, {}, (qint64(2) << 30) + 1), u"it is not valid JSON"_s},
         {write(u"trailing.velorinebackup"_s, golden, (qint64(2) << 30) + 1), u"it is not valid JSON"_s},
-        {write(u"huge.velorinebackup"_s, golden, BackupDecoder::maximumFileSize + 1), u"is too large"_s},
+        {write(u"past4GiB.velorinebackup"_s, golden, (qint64(4) << 30) + 1), u"it is not valid JSON"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -793,7 +865,7 @@ TEST(BackupDocument, DeferredReadingReportsTheFailureThatAReadingInOrderMeetsFir
     struct Case {
         const char *name;
         QByteArray bytes;
-        qint64 limit = BackupDecoder::maximumPhotographSize;
+        qint64 limit = ImageModel::maximumPhotographBytes;
     };
     const QByteArray badLetter = withByte(encoded, photographText(5) + 40, "*");
     // The later image's title becomes a number: valid JSON, refused only when it is reached.

@@ -688,22 +688,38 @@ TEST_F(RestoreAndNewDatabase, TheStagedBytesAreTheOnesValidatedWhateverHappensTo
     EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(RestoreAndNewDatabase, AChosenFileLargerThanABackupCanBeIsRefusedBeforeItIsCopied)
+TEST_F(RestoreAndNewDatabase, AChosenFileWhoseEndsAreNoBackupIsRefusedBeforeItIsCopiedWhateverItsSize)
 {
-    // A sparse file: its size is read, none of its bytes.
-    const QString chosen = folder.filePath(u"huge.velorinebackup"_s);
-    {
-        QFile file(chosen);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(BackupDecoder::maximumFileSize + 1));
+    // Sparse files past 4 GiB, which a backup may be: only their ends are read, and they are
+    // refused for what they hold there, before any copy is made.
+    const QByteArray document = BackupEncoder().encoded(emptyDocument());
+    const struct {
+        const char *name;
+        QByteArray start;
+        QString reason;
+    } cases[] = {
+        {"zeros", {}, u"it is not valid JSON (a JSON value cannot begin with this byte at byte 0)."_s},
+        {"a backup followed by zeros", document,
+         u"it is not valid JSON (the document is cut short or followed by other bytes: this byte is not the closing "
+         u"“}” at byte 4294967296)."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.requests.clear();
+        const QString chosen = folder.filePath(u"huge.velorinebackup"_s);
+        {
+            QFile file(chosen);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.start);
+            ASSERT_TRUE(file.resize((qint64(4) << 30) + 1));
+        }
+        panels.openAnswers = {chosen};
+        manager.restoreDatabase(std::nullopt, false);
+        ASSERT_EQ(alerts.requests.size(), 1);
+        EXPECT_EQ(alerts.requests[0].message, u"Restore Could Not Be Prepared"_s);
+        EXPECT_EQ(alerts.requests[0].informativeText, u"The file could not be read as a Velorine backup: "_s + c.reason);
+        EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
-    panels.openAnswers = {chosen};
-    manager.restoreDatabase(std::nullopt, false);
-    ASSERT_EQ(alerts.requests.size(), 1);
-    EXPECT_EQ(alerts.requests[0].message, u"Restore Could Not Be Prepared"_s);
-    EXPECT_EQ(alerts.requests[0].informativeText,
-              u"The file “%1” is too large to be a Velorine backup."_s.arg(chosen));
-    EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(RestoreAndNewDatabase, UnsavedWorkIsSettledBeforeStagingAndARefusalStagesNothingAndSaysSo)
