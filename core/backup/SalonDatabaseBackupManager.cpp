@@ -79,6 +79,27 @@ std::optional<QString> syncToDisk(QFileDevice &file)
     return std::nullopt;
 }
 
+// A backup holds no photograph that a restore would refuse: a store that has one (restored by an
+// earlier version, which read larger ones) is refused before anything is written, with what to do.
+std::optional<BackupError> photographTooLargeForABackup(ModelContext &context)
+{
+    std::optional<StoreError> failure;
+    const QList<ImageModel *> large =
+        context.imagesWithPhotographLargerThan(ImageModel::maximumPhotographBytes, failure);
+    if (failure)
+        return storeError(*failure);
+    if (large.isEmpty())
+        return std::nullopt;
+    const QString limit = BackupDecoder::photographLimitText(ImageModel::maximumPhotographBytes);
+    const QString which = large.size() == 1
+                              ? u"the photograph of the image “%1” is"_s.arg(large.first()->title())
+                              : u"the photographs of %1 images, “%2” among them, are"_s.arg(large.size()).arg(
+                                    large.first()->title());
+    return BackupError::unwritable(u"%1 larger than the %2 that a backup can hold, so no backup was made. Add "
+                                   u"the image again with a photograph of at most %2, move its entries to the new "
+                                   u"image and delete the old one, then try again."_s.arg(which, limit));
+}
+
 } // namespace
 
 SalonDatabaseBackupManager::SalonDatabaseBackupManager(AlertPresenter &alerts, FilePanelPresenter &panels,
@@ -206,6 +227,8 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::encodeBackupFile(Mod
             *error = failure;
         return std::unique_ptr<QTemporaryFile>();
     };
+    if (const auto tooLarge = photographTooLargeForABackup(context))
+        return fail(*tooLarge);
     const BackupDocument document = makeBackupDocument(context);
     // A document that breaks a rule is never written.
     if (const auto invalid = validate(document))
