@@ -336,25 +336,44 @@ std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelConte
 std::optional<QString> SalonDatabaseBackupManager::nameSafetyBackup(QTemporaryFile &file, const QString &folder,
                                                                     const QString &prefix, BackupError *error)
 {
+    const auto named = moveUnderFreeName(
+        folder, prefix,
+        [&file](const QString &candidate, QString &reason) {
+            if (file.rename(candidate))
+                return true;
+            reason = file.errorString();
+            return false;
+        },
+        error);
+    if (named)
+        file.setAutoRemove(false);
+    return named;
+}
+
+std::optional<QString>
+SalonDatabaseBackupManager::moveUnderFreeName(const QString &folder, const QString &prefix,
+                                              const std::function<bool(const QString &, QString &)> &rename,
+                                              BackupError *error)
+{
     QString name = safetyBackupFileName(prefix);
     if (!hasBackupExtension(name))
         name += u"."_s + backupExtension;
     const QString base = name.left(name.size() - backupExtension.size() - 1);
-    // The written file is moved under the first free name; a rename never replaces a file.
+    // The file is moved under the first free name; a rename never replaces a file.
     for (int number = 1;; ++number) {
         const QString candidate =
             QDir(folder).filePath(number == 1 ? name : u"%1 %2.%3"_s.arg(base).arg(number).arg(backupExtension));
         if (QFileInfo::exists(candidate))
             continue;
-        if (!file.rename(candidate)) {
+        QString reason;
+        if (!rename(candidate, reason)) {
             if (QFileInfo::exists(candidate))
                 continue;
             if (error)
-                *error = BackupError::fileSystem(u"Velorine could not write “%1”: %2"_s.arg(
-                    QDir::toNativeSeparators(candidate), file.errorString()));
+                *error = BackupError::fileSystem(
+                    u"Velorine could not write “%1”: %2"_s.arg(QDir::toNativeSeparators(candidate), reason));
             return std::nullopt;
         }
-        file.setAutoRemove(false);
         return candidate;
     }
 }

@@ -89,6 +89,37 @@ protected:
     }
 
     void restoreOverTheSameImages(bool staged);
+
+    // A restore that could not be applied, with the records left as they were: its error says why
+    // (`cause`) and where the staged file went, among the automatic backups, with its bytes (when
+    // given: a pipe is not read); the next start has nothing to apply.
+    void expectSetAside(const std::optional<BackupError> &error, const std::optional<QByteArray> &staged,
+                        const QString &cause)
+    {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), BackupError::Kind::restoreSetAside);
+        const QString description = error->description();
+        EXPECT_TRUE(description.startsWith(u"The pending restore “"_s + pendingPath() + u"” could not be applied. "_s))
+            << description.toStdString();
+        EXPECT_TRUE(description.contains(cause)) << description.toStdString();
+        // A pipe staged by someone is set aside as it is.
+        const QStringList kept = QDir(automaticBackups())
+                                     .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                                     .filter(u"Restore Not Applied "_s);
+        ASSERT_EQ(kept.size(), 1) << automaticBackupNames().join(u", "_s).toStdString();
+        const QString keptPath = QDir(automaticBackups()).filePath(kept.first());
+        EXPECT_TRUE(description.endsWith(
+            u"\n\nThe current records stay in use. The staged backup was moved to “"_s + keptPath +
+            u"”, and Velorine will not try it again by itself: once the cause is put right, choose Restore "
+            u"Automatic Backup… in the Database menu to restore it."_s))
+            << description.toStdString();
+        if (staged) {
+            EXPECT_EQ(fileBytes(keptPath), *staged);
+        }
+        EXPECT_FALSE(QFileInfo::exists(pendingPath()));
+        EXPECT_FALSE(context().hasChanges());
+        EXPECT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    }
 };
 
 TEST_F(RestoreAndNewDatabase, RestoredValuesAreNormalisedAsTheyAreWritten)
@@ -293,7 +324,7 @@ TEST_F(RestoreAndNewDatabase, GeneratedCareerReplacesEveryRecordAndBacksUpToTheS
     }
 }
 
-TEST_F(RestoreAndNewDatabase, AFailureInTheMiddleKeepsTheOldRecordsAndThePendingFile)
+TEST_F(RestoreAndNewDatabase, AFailureInTheMiddleKeepsTheOldRecordsAndSetsTheStagedFileAside)
 {
     fill(CareerGenerator::generate({.entries = 200, .seed = 4}));
     const QStringList before = entryIDs();
@@ -305,13 +336,9 @@ TEST_F(RestoreAndNewDatabase, AFailureInTheMiddleKeepsTheOldRecordsAndThePending
                                   "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;")
                        .arg(failing).toUtf8().constData());
 
-    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->description().startsWith(u"The pending restore “"_s + pendingPath() + u"” could not be applied. "_s))
-        << error->description().toStdString();
-    EXPECT_EQ(fileBytes(pendingPath()), staged);
+    expectSetAside(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), staged,
+                   u"injected failure"_s);
     EXPECT_EQ(entryIDs(), before);
-    EXPECT_FALSE(context().hasChanges());
 
     container.reset();
     container = openStore();
@@ -539,23 +566,21 @@ TEST_F(RestoreAndNewDatabase, AFailedSafetyBackupLeavesTheRecordsAndThePendingFi
     EXPECT_EQ(automaticBackupNames().size(), 1);
 }
 
-TEST_F(RestoreAndNewDatabase, ADamagedPendingFileStopsTheStartAndStays)
+TEST_F(RestoreAndNewDatabase, ADamagedPendingFileIsSetAsideAndNotTriedAgain)
 {
     fill(CareerGenerator::generate({.entries = 30, .seed = 4}));
     QByteArray damaged = BackupEncoder().encoded(CareerGenerator::generate({.entries = 30, .seed = 6}));
     damaged.truncate(damaged.size() / 2);
     writeFile(pendingPath(), damaged);
-    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->description().contains(pendingPath()));
-    EXPECT_TRUE(error->description().contains(u"not valid JSON"_s));
-    EXPECT_EQ(fileBytes(pendingPath()), damaged);
+    expectSetAside(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), damaged,
+                   u"not valid JSON"_s);
     EXPECT_EQ(counts().entries, 30);
 }
 
 // Over records, the staged file is read while the safety backup is written. A damaged staged
 // file still leaves no safety backup behind (not even a hidden temporary one), and it is the
-// failure reported when the safety backup fails too.
+// failure reported when the safety backup fails too; the staged file then stays where it is, as
+// the automatic-backups folder cannot take it.
 TEST_F(RestoreAndNewDatabase, ADamagedPendingFileOverRecordsLeavesNoSafetyBackupAndIsTheFailureReported)
 {
     fill(CareerGenerator::generate({.entries = 40, .photographs = 2, .photographBytes = 3000, .seed = 4}));
@@ -572,17 +597,18 @@ TEST_F(RestoreAndNewDatabase, ADamagedPendingFileOverRecordsLeavesNoSafetyBackup
         if (c.safetyBackupFails)
             writeFile(automaticBackups(), "a file where the folder belongs");
         const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
-        ASSERT_TRUE(error);
-        EXPECT_NE(error->kind(), BackupError::Kind::safetyBackupFailed);
-        EXPECT_TRUE(error->description().contains(pendingPath())) << error->description().toStdString();
-        EXPECT_TRUE(error->description().contains(u"not valid JSON"_s)) << error->description().toStdString();
-        EXPECT_EQ(fileBytes(pendingPath()), damaged);
-        EXPECT_EQ(entryIDs(), before);
         if (c.safetyBackupFails) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->kind(), BackupError::Kind::unreadable);
+            EXPECT_TRUE(error->description().contains(pendingPath())) << error->description().toStdString();
+            EXPECT_TRUE(error->description().contains(u"not valid JSON"_s)) << error->description().toStdString();
+            EXPECT_EQ(fileBytes(pendingPath()), damaged);
             ASSERT_TRUE(QFile::remove(automaticBackups()));
         } else {
-            EXPECT_EQ(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            expectSetAside(error, damaged, u"not valid JSON"_s);
+            EXPECT_EQ(automaticBackupNames().filter(u"Restore Not Applied "_s), automaticBackupNames());
         }
+        EXPECT_EQ(entryIDs(), before);
     }
 }
 
@@ -1005,8 +1031,7 @@ TEST_F(RestoreAndNewDatabase, ANamedPipeIsRefusedAtOnceAsAChosenBackupAndAsThePe
     fill(CareerGenerator::generate({.entries = 10, .seed = 4}));
     QDir().mkpath(applicationFolder());
     ASSERT_EQ(::mkfifo(QFile::encodeName(pendingPath()).constData(), 0600), 0);
-    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->description().contains(pendingPath()));
+    expectSetAside(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt,
+                   BackupError::invalidBackup().description());
     EXPECT_EQ(counts().entries, 10);
 }
