@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTimeZone>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -708,6 +709,61 @@ TEST(BackupDocument, ARecordLargerThanTheBudgetIsRefusedButPhotographsDoNotCount
         if (!c.expected.isEmpty()) {
             EXPECT_TRUE(error.description().endsWith(c.expected)) << c.what << ": " << error.description().toStdString();
         }
+    }
+}
+
+// Whatever the writer writes, the reader takes: a record with more text than the reader gives
+// one record is not written. For each kind of record, the notes that make the reader's count
+// exactly the budget are worked out from a record with short notes (each letter adds a byte); a
+// byte more is refused by the writer with its reason, a few bytes fewer are written (the reader
+// takes a record of the budget, as the test above shows). An image's photograph does not count.
+TEST(BackupDocument, ARecordWithMoreTextThanTheReaderTakesIsNotWritten)
+{
+    const qsizetype budget = qsizetype(BackupDocumentReader::maximumValueSize);
+    const qsizetype probe = 16;
+    const struct {
+        const char *kind;
+        std::function<void(BackupDocument &, qsizetype)> setNotes;
+        QString name;
+    } kinds[] = {
+        {"image",
+         [](BackupDocument &d, qsizetype n) {
+             d.images[0].notes = QString(n, u'n');
+             d.images[0].thumbnailData = QByteArray(1 << 20, 'p');
+         },
+         u"image 1 (“Dawn \"Light\"”)"_s},
+        {"salon", [](BackupDocument &d, qsizetype n) { d.salons[0].notes = QString(n, u'n'); },
+         u"salon 1 (“Salon d’Été”)"_s},
+        {"entry", [](BackupDocument &d, qsizetype n) { d.entries[1].notes = QString(n, u'n'); }, u"entry 2"_s},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        const auto withNotes = [&](qsizetype n) {
+            BackupDocument document = smallFixture();
+            kind.setNotes(document, n);
+            return document;
+        };
+        // The reader's count of the record: its object, with its photograph as an empty text.
+        const QByteArray written = encode(withNotes(probe));
+        const qsizetype notes = written.indexOf("\"notes\" : \"" + QByteArray(probe, 'n') + '"');
+        ASSERT_GT(notes, 0);
+        const qsizetype open = written.lastIndexOf('{', notes);
+        const qsizetype close = written.indexOf('}', notes);
+        qsizetype counted = close + 1 - open;
+        if (const qsizetype photograph = written.indexOf("\"thumbnailData\" : \"", open);
+            photograph > 0 && photograph < close) {
+            const qsizetype text = photograph + 19;
+            counted -= written.indexOf('"', text) - text;
+        }
+        const qsizetype exact = probe + budget - counted;
+
+        BackupError error = BackupError::invalidBackup();
+        EXPECT_TRUE(BackupEncoder().encoded(withNotes(exact + 1), &error).isEmpty());
+        EXPECT_EQ(error.description(), u"The backup could not be written: "_s + kind.name +
+                                           u" holds more than the 16 MB of text, photographs apart, that a backup "
+                                           u"may give one record. Shorten its notes or its other texts, then try "
+                                           u"again."_s);
+        EXPECT_FALSE(encode(withNotes(exact - 8)).isEmpty());
     }
 }
 
