@@ -14,10 +14,11 @@
 //   ApplyRestoreOverOtherRecords  the same over a store that holds another career of the same size
 //                  (other images, other photographs), so that every photograph is written anew
 //   VerifyLargeBackup  reading and verifying (decode with the photographs checked, validate, count,
-//                  hash) a backup of a little over 1 GB: the same career with a photograph of
-//                  about 340 KB for every one of its 2,500 images; its peak memory is printed beside the
+//                  hash) a backup past 4 GiB (4.7 GB): the same career with a photograph of
+//                  about 1.4 MB for every one of its 2,500 images; its peak memory is printed beside the
 //                  file's size, the largest photograph and the bytes of the records the reading
-//                  keeps (the heap's bytes in use, as malloc counts them)
+//                  keeps (the heap's bytes in use, as malloc counts them). The file is written in the
+//                  temporary folder (TMPDIR) and removed at the end
 // Memory is sampled from /proc/self/status every 2 ms while each operation runs: anon_MB is the
 // growth of RssAnon (the heap: decoded photographs, records, buffers), file_MB that of RssFile
 // (pages of mapped files, which the system can drop at will). The career is generated once per
@@ -349,9 +350,9 @@ void ApplyRestoreOverOtherRecords(benchmark::State &state)
     applyRestoreOver(state, fixture().otherStore());
 }
 
-// A backup of a little over 1 GB: the career's records, and a photograph for every image, each one of a
-// few drawn photographs with the image's number after it. The photographs are handed to the
-// encoder one at a time, so the file is written without holding them.
+// A backup past 4 GiB: the career's records, and a photograph for every image, each one of a few
+// drawn photographs with the image's number after it. The photographs are handed to the encoder
+// one at a time, so the file is written without holding them.
 struct LargeBackup {
     QString path;
     WrittenBackup written;
@@ -364,7 +365,7 @@ struct LargeBackup {
         BackupDocument career = CareerGenerator::generate({.entries = 50000, .images = 2500, .seed = 2026});
         QList<QByteArray> drawn;
         for (quint32 seed = 0; seed < 8; ++seed)
-            drawn.append(CareerGenerator::photograph(seed, 340 * 1024));
+            drawn.append(CareerGenerator::photograph(seed, 1600 * 1024));
         for (ImageRecord &image : career.images)
             image.thumbnailDeferred = true;
         qint64 largest = 0;

@@ -81,6 +81,14 @@ std::optional<QDateTime> BackupDecoder::parseDate(QByteArrayView text)
     return parseDateText(text.data(), text.size());
 }
 
+QString BackupDecoder::photographLimitText(qint64 limit)
+{
+    constexpr qint64 megabyte = qint64(1) << 20;
+    if (limit > 0 && limit % megabyte == 0)
+        return u"%1 MB"_s.arg(limit / megabyte);
+    return u"%1 bytes"_s.arg(limit);
+}
+
 std::optional<BackupDocument> BackupDecoder::decode(const QByteArray &json, BackupError *error) const
 {
     const auto fail = [error](const BackupError &failure) -> std::optional<BackupDocument> {
@@ -88,8 +96,6 @@ std::optional<BackupDocument> BackupDecoder::decode(const QByteArray &json, Back
             *error = failure;
         return std::nullopt;
     };
-    if (json.size() > maximumFileSize)
-        return fail(BackupError::unreadable(u"it is larger than the 4 GB a backup can hold."_s));
     const auto readAt = [&json](qint64 offset, char *buffer, qint64 length, QString &) {
         std::memcpy(buffer, json.constData() + offset, std::size_t(length));
         return length;
@@ -136,8 +142,6 @@ std::optional<BackupDocument> BackupDecoder::decodeFile(const QString &path, Bac
         return fail(BackupError::invalidBackup());
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     const qint64 size = status.st_size;
-    if (size > maximumFileSize)
-        return fail(BackupError::fileSystem(u"The file “%1” is too large to be a Velorine backup."_s.arg(path)));
     // The file is read with ordinary reads, never mapped: a file that shrinks, or a medium that
     // fails, while it is read gives an error rather than a signal. Only the file's ends are read
     // until they are found sound: a file that is not one object (a document followed by

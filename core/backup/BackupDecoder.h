@@ -7,8 +7,8 @@
 // a key given twice in one object is refused; every required key must be present with a value of
 // its type; an optional key may be missing or null. Integers must fit 64 bits. `backupID` must be
 // a UUID (either letter case); dates must be ISO 8601 internet date-times with "Z" or a numeric
-// offset and no fraction of a second; photographs must be standard Base64 no larger than the
-// store can hold. A text holding an unpaired UTF-16 surrogate escape is refused as an invalid
+// offset and no fraction of a second; photographs must be standard Base64 no larger than an image
+// holds (ImageModel::maximumPhotographBytes, or the limit given). A file of any size is read. A text holding an unpaired UTF-16 surrogate escape is refused as an invalid
 // backup. Nothing but white space may follow the document. A failure names the key and the
 // record it was met in.
 
@@ -21,6 +21,7 @@
 
 #include "backup/BackupDocument.h"
 #include "backup/BackupError.h"
+#include "models/ImageModel.h"
 
 class Sha256;
 
@@ -39,7 +40,8 @@ public:
         deferred,
     };
 
-    explicit BackupDecoder(Thumbnails thumbnails = Thumbnails::keep, qint64 photographLimit = maximumPhotographSize)
+    explicit BackupDecoder(Thumbnails thumbnails = Thumbnails::keep,
+                           qint64 photographLimit = ImageModel::maximumPhotographBytes)
         : m_thumbnails(thumbnails), m_photographLimit(photographLimit)
     {
     }
@@ -48,8 +50,8 @@ public:
     std::optional<BackupDocument> decode(const QByteArray &json, BackupError *error) const;
 
     // The document of a regular file, read with ordinary reads (never mapped): a file that shrinks
-    // or a medium that fails while it is read gives an error. Files larger than maximumFileSize
-    // are refused. When `hash` is given, every byte of the file is added to it.
+    // or a medium that fails while it is read gives an error. When `hash` is given, every byte of
+    // the file is added to it.
     std::optional<BackupDocument> decodeFile(const QString &path, BackupError *error,
                                              Sha256 *hash = nullptr) const;
 
@@ -57,10 +59,10 @@ public:
     static std::optional<QDateTime> parseDate(QStringView text);
     static std::optional<QDateTime> parseDate(QByteArrayView text);
 
-    // The largest document read (4 GiB less one byte).
-    static constexpr qint64 maximumFileSize = (qint64(1) << 32) - 1;
-    // The largest photograph the store holds: SQLite's limit on the length of one value.
-    static constexpr qint64 maximumPhotographSize = 1'000'000'000;
+    // A photograph limit as the sentences of a refusal give it: "200 MB" for whole megabytes (of
+    // 1,048,576 bytes, as the photograph panel counts them), else in bytes.
+    static QString photographLimitText(qint64 limit);
+
     // The deepest nesting of arrays and objects read, the root object counting as one.
     static constexpr int maximumDepth = 1024;
 

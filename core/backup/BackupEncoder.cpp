@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "backup/BackupDocumentReader.h"
 #include "formats/JsonStreamWriter.h"
 #include "platform/BusyIndicator.h"
 
@@ -9,11 +10,24 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// Collects the first value that cannot be written (a date, or a photograph that cannot be read)
-// while the document is streamed.
+// Collects the first value that cannot be written (a date, a photograph that cannot be read, or
+// a record with more text than a backup's reader takes) while the document is streamed.
 struct DateWriter {
     JsonStreamWriter &json;
     std::optional<BackupError> error;
+
+    // A record whose text, photographs apart, passes what the reader gives one record is not
+    // written: no reading of the backup would take it. Its text is counted from the separator
+    // before it, a few bytes more than the reader counts.
+    void checkRecordSize(qint64 start, qint64 photographLetters, const QString &record)
+    {
+        constexpr qint64 budget = qint64(BackupDocumentReader::maximumValueSize);
+        if (json.size() - start - photographLetters <= budget || error)
+            return;
+        error = BackupError::unwritable(
+            u"%1 holds more than the %2 MB of text, photographs apart, that a backup may give one record. Shorten "
+            u"its notes or its other texts, then try again."_s.arg(record).arg(budget >> 20));
+    }
 
     void write(QLatin1StringView key, const QDateTime &date, const QString &where)
     {
@@ -39,7 +53,8 @@ void writeBool(JsonStreamWriter &json, QLatin1StringView key, bool value)
     json.boolValue(value);
 }
 
-void writeImage(JsonStreamWriter &json, DateWriter &dates, const BackupDocument &document, qsizetype index)
+// Returns the bytes of the photograph's Base64 text, without its quotes.
+qint64 writeImage(JsonStreamWriter &json, DateWriter &dates, const BackupDocument &document, qsizetype index)
 {
     const ImageRecord &image = document.images.at(index);
     json.beginObject();
@@ -54,12 +69,16 @@ void writeImage(JsonStreamWriter &json, DateWriter &dates, const BackupDocument 
                                                    : std::nullopt;
     if (readError && !dates.error)
         dates.error = readError;
+    qint64 letters = 0;
     if (const std::optional<QByteArray> &photograph = image.thumbnailDeferred ? deferred : image.thumbnailData) {
         json.key("thumbnailData"_L1);
+        const qint64 start = json.size();
         json.base64Value(*photograph);
+        letters = json.size() - start - 2;
     }
     writeString(json, "title"_L1, image.title);
     json.endObject();
+    return letters;
 }
 
 void writeSalon(JsonStreamWriter &json, DateWriter &dates, const SalonRecord &salon, qsizetype index)
@@ -164,7 +183,9 @@ std::optional<BackupError> BackupEncoder::encode(const BackupDocument &document,
     json.beginArray();
     for (qsizetype i = 0; i < document.entries.size() && !dates.error && !json.hasError(); ++i) {
         BusyIndicator::pulse();
+        const qint64 start = json.size();
         writeEntry(json, dates, document.entries.at(i), i);
+        dates.checkRecordSize(start, 0, u"entry %1"_s.arg(i + 1));
     }
     json.endArray();
     json.key("formatVersion"_L1);
@@ -173,13 +194,18 @@ std::optional<BackupError> BackupEncoder::encode(const BackupDocument &document,
     json.beginArray();
     for (qsizetype i = 0; i < document.images.size() && !dates.error && !json.hasError(); ++i) {
         BusyIndicator::pulse();
-        writeImage(json, dates, document, i);
+        const qint64 start = json.size();
+        const qint64 letters = writeImage(json, dates, document, i);
+        dates.checkRecordSize(start, letters, u"image %1 (“%2”)"_s.arg(i + 1).arg(document.images.at(i).title));
     }
     json.endArray();
     json.key("salons"_L1);
     json.beginArray();
-    for (qsizetype i = 0; i < document.salons.size() && !dates.error && !json.hasError(); ++i)
+    for (qsizetype i = 0; i < document.salons.size() && !dates.error && !json.hasError(); ++i) {
+        const qint64 start = json.size();
         writeSalon(json, dates, document.salons.at(i), i);
+        dates.checkRecordSize(start, 0, u"salon %1 (“%2”)"_s.arg(i + 1).arg(document.salons.at(i).name));
+    }
     json.endArray();
     writeString(json, "systemVersion"_L1, document.systemVersion);
     json.endObject();

@@ -17,7 +17,8 @@ class BackupEncoder
 {
 public:
     // Writes the document to an open device. Fails (with nothing further written) on a date
-    // that is invalid or outside the years 1 to 9999, and when the device refuses a write.
+    // that is invalid or outside the years 1 to 9999, on a record with more text, photographs
+    // apart, than BackupDocumentReader takes for one, and when the device refuses a write.
     std::optional<BackupError> encode(const BackupDocument &document, QIODevice &device) const;
 
     // The whole encoding in memory; empty with the error set on failure.

@@ -1,5 +1,7 @@
 #include "backup/BackupError.h"
 
+#include <QDir>
+
 BackupError BackupError::unreadable(const QString &detail)
 {
     return BackupError(Kind::unreadable,
@@ -13,6 +15,17 @@ BackupError BackupError::safetyBackupFailed(const BackupError &cause)
         QStringLiteral("Velorine could not make a safety backup of the current records, so it did "
                        "not restore the chosen backup and changed no record. ") +
             cause.description());
+}
+
+BackupError BackupError::restoreSetAside(const BackupError &cause, const QString &keptPath)
+{
+    return BackupError(
+        Kind::restoreSetAside,
+        cause.description() +
+            QStringLiteral("\n\nThe current records stay in use. The staged backup was moved to “%1”, and Velorine "
+                           "will not try it again by itself: once the cause is put right, choose Restore Automatic "
+                           "Backup… in the Database menu to restore it.")
+                .arg(QDir::toNativeSeparators(keptPath)));
 }
 
 BackupError BackupError::withContext(const QString &context) const
@@ -48,7 +61,8 @@ QString BackupError::plainDescription() const
     case Kind::unwritable:
     case Kind::fileSystem:
     case Kind::store:
-    case Kind::safetyBackupFailed: break;
+    case Kind::safetyBackupFailed:
+    case Kind::restoreSetAside: break;
     }
     return m_detail;
 }

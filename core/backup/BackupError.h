@@ -24,6 +24,10 @@ public:
         // The safety backup of the current records, taken before a restore replaces them, could
         // not be made; the restore did not run and nothing was changed.
         safetyBackupFailed,
+        // A staged restore could not be applied and left the records as they were; the staged
+        // file was moved among the automatic backups, so that it is not tried again at every
+        // start. The description gives the cause and where the file went.
+        restoreSetAside,
     };
 
     static BackupError invalidBackup() { return BackupError(Kind::invalidBackup, {}); }
@@ -35,6 +39,7 @@ public:
     static BackupError fileSystem(const QString &description) { return BackupError(Kind::fileSystem, description); }
     static BackupError store(const QString &description) { return BackupError(Kind::store, description); }
     static BackupError safetyBackupFailed(const BackupError &cause);
+    static BackupError restoreSetAside(const BackupError &cause, const QString &keptPath);
 
     // The same error with a sentence put before its description.
     BackupError withContext(const QString &context) const;

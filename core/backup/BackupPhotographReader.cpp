@@ -53,10 +53,14 @@ std::optional<QByteArray> BackupPhotographReader::read(qsizetype imageIndex, std
         // decoded before the wanted one is no longer needed.
         if (position >= m_first) {
             m_changed.wait(lock, [&] { return position < m_next && !m_decoding.contains(position); });
-            m_ready.erase(m_ready.begin(), m_ready.lower_bound(position));
+            for (auto passed = m_ready.begin(); passed != m_ready.end() && passed->first < position;) {
+                m_heldBytes -= decodedSize(passed->first);
+                passed = m_ready.erase(passed);
+            }
             if (const auto ready = m_ready.find(position); ready != m_ready.end()) {
                 bytes = std::move(ready->second.bytes);
                 sha256 = std::move(ready->second.sha256);
+                m_heldBytes -= decodedSize(position);
                 m_ready.erase(ready);
             }
             m_changed.notify_all();
@@ -132,12 +136,15 @@ void BackupPhotographReader::decodeAhead()
         m_changed.wait(lock, [this] {
             if (m_stopping || m_next >= m_texts.size())
                 return true;
-            return m_ready.size() + m_decoding.size() < ahead || m_wanted >= m_next;
+            const std::size_t held = m_ready.size() + m_decoding.size();
+            const bool room = held == 0 || (held < ahead && m_heldBytes + decodedSize(m_next) <= aheadBytes);
+            return room || m_wanted >= m_next;
         });
         if (m_stopping || m_next >= m_texts.size())
             return;
         const qsizetype position = m_next++;
         m_decoding.insert(position);
+        m_heldBytes += decodedSize(position);
         lock.unlock();
         Decoded decoded;
         try {
@@ -154,6 +161,8 @@ void BackupPhotographReader::decodeAhead()
         // it; one that no read waits for any more is dropped.
         if (decoded.bytes && position >= m_wanted)
             m_ready.emplace(position, std::move(decoded));
+        else
+            m_heldBytes -= decodedSize(position);
         m_changed.notify_all();
     }
 }

@@ -8,6 +8,10 @@
 // bytes only, and are joined when the reader goes. Photographs whose texts add up to little
 // (threadedTextSize) start no threads: each is decoded where it is asked for, as every photograph
 // is when no thread can start. When only one can, it decodes ahead alone.
+//
+// Budget: the threads take up the next photograph while they hold none, decoded or being decoded,
+// or fewer than `ahead` whose bytes, with the next one's, stay within aheadBytes; so photographs
+// larger than that are decoded one ahead of the one the caller writes.
 
 #include <QByteArray>
 #include <QHash>
@@ -49,13 +53,17 @@ private:
     static constexpr int threadCount = 2;
     // Texts adding up to more than this are decoded ahead on threads.
     static constexpr qint64 threadedTextSize = qint64(1) << 20;
-    // How many photographs the threads hold at most, decoded or being decoded.
+    // How many photographs the threads hold at most, decoded or being decoded, and how many of
+    // their bytes when they hold more than one.
     static constexpr std::size_t ahead = 3;
+    static constexpr qint64 aheadBytes = qint64(32) << 20;
 
     Decoded decode(qsizetype position) const;
     // Starts the threads at `position`, the first photograph asked for.
     void startThreads(qsizetype position);
     void decodeAhead();
+    // The bytes the photograph at `position` decodes to, at most.
+    qint64 decodedSize(qsizetype position) const { return (m_texts.at(position).length + 3) / 4 * 3; }
 
     int m_descriptor;
     QList<BackupRecordParser::PhotographText> m_texts;
@@ -66,6 +74,7 @@ private:
     std::condition_variable m_changed;
     std::map<qsizetype, Decoded> m_ready; // by position
     std::set<qsizetype> m_decoding;       // positions taken up by a thread, not finished yet
+    qint64 m_heldBytes = 0;               // decodedSize() of the positions in m_ready and m_decoding
     qsizetype m_first = 0;                // the position the threads began with
     qsizetype m_next = 0;                 // the next position a thread takes up
     qsizetype m_wanted = -1;              // the position the last read asked for

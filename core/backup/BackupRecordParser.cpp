@@ -524,7 +524,8 @@ private:
             return failAt(textProblem, problemOffset);
         case Base64Decoder::Outcome::tooLarge:
             return valueFailure(key, place,
-                                u"is a photograph larger than the %1 bytes the store can hold"_s.arg(m_photographLimit));
+                                u"is a photograph larger than the %1 that Velorine keeps for one image"_s.arg(
+                                    BackupDecoder::photographLimitText(m_photographLimit)));
         case Base64Decoder::Outcome::invalid:
             return valueFailure(key, place, u"is not valid Base64"_s);
         }

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "backup/BackupDocumentReader.h"
 #include "platform/AlertPresenter.h"
 #include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"
@@ -75,6 +76,27 @@ std::optional<QString> syncToDisk(QFileDevice &file)
     if (::fsync(file.handle()) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     return std::nullopt;
+}
+
+// A backup holds no photograph that a restore would refuse: a store that has one (restored by an
+// earlier version, which read larger ones) is refused before anything is written, with what to do.
+std::optional<BackupError> photographTooLargeForABackup(ModelContext &context)
+{
+    std::optional<StoreError> failure;
+    const QList<ImageModel *> large =
+        context.imagesWithPhotographLargerThan(ImageModel::maximumPhotographBytes, failure);
+    if (failure)
+        return storeError(*failure);
+    if (large.isEmpty())
+        return std::nullopt;
+    const QString limit = BackupDecoder::photographLimitText(ImageModel::maximumPhotographBytes);
+    const QString which = large.size() == 1
+                              ? u"the photograph of the image “%1” is"_s.arg(large.first()->title())
+                              : u"the photographs of %1 images, “%2” among them, are"_s.arg(large.size()).arg(
+                                    large.first()->title());
+    return BackupError::unwritable(u"%1 larger than the %2 that a backup can hold, so no backup was made. Add "
+                                   u"the image again with a photograph of at most %2, move its entries to the new "
+                                   u"image and delete the old one, then try again."_s.arg(which, limit));
 }
 
 } // namespace
@@ -204,6 +226,8 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::encodeBackupFile(Mod
             *error = failure;
         return std::unique_ptr<QTemporaryFile>();
     };
+    if (const auto tooLarge = photographTooLargeForABackup(context))
+        return fail(*tooLarge);
     const BackupDocument document = makeBackupDocument(context);
     // A document that breaks a rule is never written.
     if (const auto invalid = validate(document))
@@ -306,25 +330,44 @@ std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelConte
 std::optional<QString> SalonDatabaseBackupManager::nameSafetyBackup(QTemporaryFile &file, const QString &folder,
                                                                     const QString &prefix, BackupError *error)
 {
+    const auto named = moveUnderFreeName(
+        folder, prefix,
+        [&file](const QString &candidate, QString &reason) {
+            if (file.rename(candidate))
+                return true;
+            reason = file.errorString();
+            return false;
+        },
+        error);
+    if (named)
+        file.setAutoRemove(false);
+    return named;
+}
+
+std::optional<QString>
+SalonDatabaseBackupManager::moveUnderFreeName(const QString &folder, const QString &prefix,
+                                              const std::function<bool(const QString &, QString &)> &rename,
+                                              BackupError *error)
+{
     QString name = safetyBackupFileName(prefix);
     if (!hasBackupExtension(name))
         name += u"."_s + backupExtension;
     const QString base = name.left(name.size() - backupExtension.size() - 1);
-    // The written file is moved under the first free name; a rename never replaces a file.
+    // The file is moved under the first free name; a rename never replaces a file.
     for (int number = 1;; ++number) {
         const QString candidate =
             QDir(folder).filePath(number == 1 ? name : u"%1 %2.%3"_s.arg(base).arg(number).arg(backupExtension));
         if (QFileInfo::exists(candidate))
             continue;
-        if (!file.rename(candidate)) {
+        QString reason;
+        if (!rename(candidate, reason)) {
             if (QFileInfo::exists(candidate))
                 continue;
             if (error)
-                *error = BackupError::fileSystem(u"Velorine could not write “%1”: %2"_s.arg(
-                    QDir::toNativeSeparators(candidate), file.errorString()));
+                *error = BackupError::fileSystem(
+                    u"Velorine could not write “%1”: %2"_s.arg(QDir::toNativeSeparators(candidate), reason));
             return std::nullopt;
         }
-        file.setAutoRemove(false);
         return candidate;
     }
 }
@@ -439,11 +482,18 @@ SalonDatabaseBackupManager::copyToPrivateFile(const QString &path, const QString
         ::close(descriptor);
         return fail(unreadable(source.errorString()));
     }
-    const auto tooLarge = [&path] {
-        return BackupError::fileSystem(u"The file “%1” is too large to be a Velorine backup."_s.arg(path));
+    // A file of any size may be a backup, but one whose ends are not those of a backup document
+    // (a film or a disk image chosen by mistake) is refused before it is copied.
+    const auto readAt = [&source](qint64 offset, char *buffer, qint64 length, QString &reason) -> qint64 {
+        const qint64 got = source.seek(offset) ? source.read(buffer, length) : -1;
+        if (got < 0)
+            reason = source.errorString();
+        return got;
     };
-    if (status.st_size > BackupDecoder::maximumFileSize)
-        return fail(tooLarge());
+    if (const auto ends = BackupDocumentReader::checkEnds(status.st_size, readAt))
+        return fail(ends->kind() == BackupError::Kind::fileSystem ? unreadable(ends->description()) : *ends);
+    if (!source.seek(0))
+        return fail(unreadable(source.errorString()));
 
     auto copy = std::make_unique<QTemporaryFile>(QDir(folder).filePath(temporaryFilePrefix + u"XXXXXX"_s));
     if (!copy->open())
@@ -462,10 +512,11 @@ SalonDatabaseBackupManager::copyToPrivateFile(const QString &path, const QString
             return fail(unreadable(source.errorString()));
         if (read == 0)
             break;
-        // A file that grows while it is read is bounded all the same.
+        // A file that grows while it is read is being written by another program: what was
+        // copied may be no backup at all, so it is not read on.
         copied += read;
-        if (copied > BackupDecoder::maximumFileSize)
-            return fail(tooLarge());
+        if (copied > status.st_size)
+            return fail(unreadable(u"the file became longer while it was read"_s));
         if (copy->write(piece.constData(), read) != read)
             return fail(unwritable(copy->errorString()));
     }

@@ -155,11 +155,14 @@ public:
 
     // At start-up: when a pending-restore file exists, reads and checks it, writes a verified
     // safety backup of the current records ("Velorine Before Restore …", unless the store is
-    // empty), replaces every record with its records and removes it. On any failure the file
-    // stays; the error names the file, or is safetyBackupFailed when the safety backup could not
-    // be made. A failure up to and while replacing the records leaves the old records; once the
-    // replacement is saved (should the rewritten store fail its check, or the file not be
-    // removed) the records are the restored ones, and the next start applies the file again.
+    // empty), replaces every record with its records and removes it. A failure up to and while
+    // replacing the records leaves the old records: when the safety backup could not be made the
+    // file stays for the next start and the error is safetyBackupFailed; when the file could not
+    // be read, checked or applied it is set aside (setAsidePendingRestore), so that it is not
+    // tried again at every start, and the error is restoreSetAside. Other errors name the file,
+    // which stays: the application folder could not be found, or the replacement was saved (the
+    // records are the restored ones) but the rewritten store failed its check or the file could
+    // not be removed; the next start then applies the file again.
     static std::optional<BackupError> applyPendingRestoreIfNeeded(ModelContainer &container);
     // Replaces every record of the context with the records of a validated document, in one
     // transaction that also checks the counts; on failure the context is rolled back.
@@ -195,6 +198,17 @@ private:
     // the error set (the file then stays temporary).
     static std::optional<QString> nameSafetyBackup(QTemporaryFile &file, const QString &folder, const QString &prefix,
                                                    BackupError *error);
+    // Moves a file into `folder` under the first free name that nameSafetyBackup would give it,
+    // through `rename` (true when the file took the name; false with the reason when it did not).
+    // Its path, or none with the error set.
+    static std::optional<QString> moveUnderFreeName(const QString &folder, const QString &prefix,
+                                                    const std::function<bool(const QString &, QString &)> &rename,
+                                                    BackupError *error);
+    // Sets aside a staged restore that could not be applied: the pending-restore file is moved into
+    // the automatic-backups folder as "Restore Not Applied yyyy-MM-dd HH-mm.velorinebackup". The
+    // error to report: restoreSetAside with `failure` as its cause, or `failure` itself when the
+    // file could not be moved (it then stays staged).
+    static BackupError setAsidePendingRestore(const QString &pendingPath, const BackupError &failure);
 
     AlertPresenter &m_alerts;
     FilePanelPresenter &m_panels;

@@ -189,10 +189,15 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
     ModelContext &records = container.mainContext();
     const RecordCounts current = recordCounts(records);
     std::optional<BackupDocument> document;
+    // A staged file that cannot be applied, with the records left as they were, is set aside:
+    // tried again at every start, it would fail in the same way every time.
+    const auto notApplied = [&](const BackupError &failure) {
+        return setAsidePendingRestore(pending, failure.withContext(context));
+    };
     if (current.images + current.salons + current.entries == 0) {
         document = readBackupFile(pending, BackupDecoder::Thumbnails::deferred, &error);
         if (!document)
-            return error.withContext(context);
+            return notApplied(error);
     } else {
         BusyIndicator::step(u"Making a safety backup of the current records…"_s);
         // The staged file is read and checked on a thread of its own while the safety backup is
@@ -218,14 +223,19 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
                 pending, failureDescription(std::current_exception())));
         }
         if (!staged)
-            return error.withContext(context);
+            return notApplied(error);
+        // The staged file stays: it is tried again at the next start, when the current records
+        // may be backed up (the user is told why at each start that cannot).
         if (!safety || !nameSafetyBackup(*safety, *backups, u"Velorine Before Restore"_s, &backupError))
             return BackupError::safetyBackupFailed(backupError);
         document = std::move(staged);
     }
     BusyIndicator::step(u"Restoring the backup…"_s);
-    if (const auto failure = restore(*document, records))
-        return failure->withContext(context);
+    if (const auto failure = restore(*document, records)) {
+        // The document's own descriptor of the staged file goes before the file is moved.
+        document.reset();
+        return notApplied(*failure);
+    }
     // Every page of the store was rewritten: the whole file is checked before it is relied on,
     // and before the staged backup goes.
     if (const auto damaged = container.checkIntegrity())
@@ -240,6 +250,27 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
             .withContext(context);
     document.reset();
     return std::nullopt;
+}
+
+BackupError SalonDatabaseBackupManager::setAsidePendingRestore(const QString &pendingPath, const BackupError &failure)
+{
+    BackupError unused = BackupError::invalidBackup();
+    const auto folder = automaticBackupsFolder(&unused);
+    if (!folder)
+        return failure;
+    QFile file(pendingPath);
+    const auto kept = moveUnderFreeName(
+        *folder, u"Restore Not Applied"_s,
+        [&file](const QString &candidate, QString &reason) {
+            if (file.rename(candidate))
+                return true;
+            reason = file.errorString();
+            return false;
+        },
+        &unused);
+    if (!kept)
+        return failure;
+    return BackupError::restoreSetAside(failure, *kept);
 }
 
 void SalonDatabaseBackupManager::restoreDatabase(const std::optional<QString> &startingFolder,

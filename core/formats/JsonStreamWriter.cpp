@@ -223,6 +223,7 @@ bool JsonStreamWriter::flush()
             written += n;
         }
     }
+    m_flushed += m_buffer.size();
     m_buffer.resize(0); // keeps the allocation for the next piece
     return !m_failed;
 }

@@ -34,6 +34,8 @@ public:
 
     // Writes what is buffered. False when the device refused any write so far.
     bool flush();
+    // The bytes made so far, written or still buffered.
+    qint64 size() const { return m_flushed + m_buffer.size(); }
     bool hasError() const { return m_failed; }
     QString errorString() const { return m_errorString; }
 
@@ -50,6 +52,7 @@ private:
 
     QIODevice &m_device;
     QByteArray m_buffer;
+    qint64 m_flushed = 0;
     QList<Level> m_stack;
     bool m_failed = false;
     QString m_errorString;

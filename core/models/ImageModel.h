@@ -16,6 +16,10 @@ class EntryModel;
 class ImageModel : public PersistentModel, public std::enable_shared_from_this<ImageModel>
 {
 public:
+    // The largest photograph an image holds, 200 MB: a larger file is not taken, a backup that
+    // holds a larger one is refused, and no backup is written with one.
+    static constexpr qint64 maximumPhotographBytes = 200LL * 1024 * 1024;
+
     // Stored properties in declaration order; leave out the ones with defaults
     // (originalFilename, thumbnailData) to take the defaults.
     struct Fields {

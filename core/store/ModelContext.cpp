@@ -448,6 +448,27 @@ bool ModelContext::hasStoredThumbnail(const ImageModel *image) const
            !image->m_thumbnailChanged;
 }
 
+QList<ImageModel *> ModelContext::imagesWithPhotographLargerThan(qint64 bytes, std::optional<StoreError> &error)
+{
+    QSet<qint64> largeStoredRows;
+    try {
+        const QList<qint64> rows = m_store.imagesWithPhotographLargerThan(bytes);
+        largeStoredRows = QSet<qint64>(rows.cbegin(), rows.cend());
+    } catch (const StoreError &failure) {
+        error = failure;
+        return {};
+    }
+    QList<ImageModel *> images;
+    for (ImageModel *image : fetchImages()) {
+        const bool large = hasStoredThumbnail(image)
+                               ? largeStoredRows.contains(image->m_storeRow)
+                               : image->thumbnailData() && image->thumbnailData()->size() > bytes;
+        if (large)
+            images.append(image);
+    }
+    return images;
+}
+
 std::optional<QByteArray> ModelContext::loadThumbnail(const ImageModel *image)
 {
     std::optional<StoreError> error;

@@ -123,6 +123,9 @@ public:
     // Whether the image's photograph is the one stored for it: the image is saved here and its
     // photograph was not replaced since. Such a photograph is best read from the file.
     bool hasStoredThumbnail(const ImageModel *image) const;
+    // The live images whose photograph is larger than `bytes`, in fetchImages() order. A stored
+    // photograph is measured in the file without being read; a failure to measure sets `error`.
+    QList<ImageModel *> imagesWithPhotographLargerThan(qint64 bytes, std::optional<StoreError> &error);
 
 Q_SIGNALS:
     void didChange();

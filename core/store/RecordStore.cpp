@@ -155,6 +155,7 @@ struct RecordStore::Statements {
     // transaction (a context reading its records): a connection that sees the file as it is now.
     std::unique_ptr<SqliteDatabase> currentReader;
     std::unique_ptr<SqliteStatement> readCurrentThumbnail;
+    std::unique_ptr<SqliteStatement> largePhotographs, currentLargePhotographs;
 };
 
 // The integrity check of an opened file, run on its own read-only connection and thread. Its
@@ -860,20 +861,9 @@ void RecordStore::endSnapshot(const QString &operation)
 std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verify)
 {
     const QString operation = QStringLiteral("reading a photograph");
-    const char *const sql = "SELECT data, sha256 FROM image_thumbnail WHERE image_pk = ?1";
-    // Photographs are read as the file holds them now, also while a read transaction (not one of
-    // this store's writes) keeps the connection on the file as it was.
-    SqliteStatement *query = nullptr;
-    if (!sqlite3_get_autocommit(m_database->handle()) && !m_database->inTransaction()) {
-        if (!m_statements->currentReader) {
-            m_statements->currentReader = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::readWrite);
-            m_statements->readCurrentThumbnail =
-                std::make_unique<SqliteStatement>(m_statements->currentReader->handle(), sql, operation);
-        }
-        query = m_statements->readCurrentThumbnail.get();
-    } else {
-        query = &statement(m_statements->readThumbnail, sql, operation);
-    }
+    SqliteStatement *query =
+        &currentStatement(m_statements->readThumbnail, m_statements->readCurrentThumbnail,
+                          "SELECT data, sha256 FROM image_thumbnail WHERE image_pk = ?1", operation);
     query->bind(1, imageRow);
     std::optional<QByteArray> bytes;
     QByteArray checksum;
@@ -887,6 +877,36 @@ std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verif
         throw StoreError(StoreError::Kind::corrupt, operation,
                          QStringLiteral("its bytes no longer match the checksum stored with them"));
     return bytes;
+}
+
+QList<qint64> RecordStore::imagesWithPhotographLargerThan(qint64 bytes)
+{
+    // SQLite answers length() of a blob from its record's header, without the photograph's pages.
+    SqliteStatement &query = currentStatement(
+        m_statements->largePhotographs, m_statements->currentLargePhotographs,
+        "SELECT image_pk FROM image_thumbnail WHERE length(data) > ?1 ORDER BY image_pk",
+        QStringLiteral("reading the sizes of the photographs"));
+    query.bind(1, bytes);
+    QList<qint64> rows;
+    while (query.step())
+        rows.append(query.integer(0));
+    query.reset();
+    return rows;
+}
+
+SqliteStatement &RecordStore::currentStatement(std::unique_ptr<SqliteStatement> &slot,
+                                               std::unique_ptr<SqliteStatement> &currentSlot, const char *sql,
+                                               const QString &operation)
+{
+    // Photographs are read as the file holds them now, also while a read transaction (not one of
+    // this store's writes) keeps the connection on the file as it was.
+    if (sqlite3_get_autocommit(m_database->handle()) || m_database->inTransaction())
+        return statement(slot, sql, operation);
+    if (!m_statements->currentReader)
+        m_statements->currentReader = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::readWrite);
+    if (!currentSlot)
+        currentSlot = std::make_unique<SqliteStatement>(m_statements->currentReader->handle(), sql, operation);
+    return *currentSlot;
 }
 
 qint64 RecordStore::insertImage(const ImageModel &image)

@@ -151,6 +151,9 @@ public:
     // The thumbnail bytes of an image row; absent when the image has none. With `verify`, bytes
     // that no longer match the checksum stored with them fail as a corrupt store.
     std::optional<QByteArray> readThumbnail(qint64 imageRow, bool verify = false);
+    // The image rows whose photograph is larger than `bytes`, in row order, found without reading
+    // any photograph.
+    QList<qint64> imagesWithPhotographLargerThan(qint64 bytes);
 
     // Writing; call inside a StoreTransaction. Inserts return the new row. A row of 0 for an
     // entry's image or salon stores no link. Deleting an image or a salon deletes its entries.
@@ -208,6 +211,12 @@ private:
     void setCheckpointOnClose(bool checkpoint);
     SqliteStatement &statement(std::unique_ptr<SqliteStatement> &slot, const char *sql,
                                const QString &operation);
+    // statement(), on a connection that sees the file as it is now: while a read transaction (not
+    // one of this store's writes) holds this one on the file as it was, in `currentSlot` on a
+    // connection of its own.
+    SqliteStatement &currentStatement(std::unique_ptr<SqliteStatement> &slot,
+                                      std::unique_ptr<SqliteStatement> &currentSlot, const char *sql,
+                                      const QString &operation);
     // Runs a detach or delete that binds the row number (?1) and record id (?2), and fails unless
     // exactly that one row was changed.
     void runOnAddressedRow(std::unique_ptr<SqliteStatement> &slot, const char *sql, qint64 row, const QString &id);

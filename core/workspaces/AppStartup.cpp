@@ -28,12 +28,14 @@ AlertRequest restoreNotAppliedAlert(const BackupError &reason, const QString &pe
     AlertRequest alert;
     alert.style = AlertStyle::warning;
     alert.message = QStringLiteral("Restore Was Not Applied");
-    alert.informativeText =
-        reason.description() +
-        QStringLiteral(
-            "\n\nThe restore stays staged, and Velorine tries it again each time it opens. To cancel it, "
-            "remove “%1”.")
-            .arg(QDir::toNativeSeparators(pendingRestorePath));
+    // A restore set aside says where its file went.
+    alert.informativeText = reason.description();
+    if (reason.kind() != BackupError::Kind::restoreSetAside)
+        alert.informativeText +=
+            QStringLiteral(
+                "\n\nThe restore stays staged, and Velorine tries it again each time it opens. To cancel it, "
+                "remove “%1”.")
+                .arg(QDir::toNativeSeparators(pendingRestorePath));
     return alert;
 }
 
@@ -114,11 +116,13 @@ Result openAndRestore(const QString &storePath, IntegrityVerdict verdict)
     }
 
     if (const auto restoreError = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container)) {
-        if (restoreError->kind() != BackupError::Kind::safetyBackupFailed)
+        if (restoreError->kind() != BackupError::Kind::safetyBackupFailed
+            && restoreError->kind() != BackupError::Kind::restoreSetAside)
             return Result{nullptr, fatalMessage(storePath, restoreError->description()), std::nullopt};
-        // Nothing was changed, and stopping would not help: every start would stop the same way
-        // until the backup can be made. The user works on the current records meanwhile, and can
-        // make room or cancel the restore. (The application folder was found just now.)
+        // Nothing was changed, and stopping would not help: every start would stop the same way.
+        // The user works on the current records meanwhile: a restore left staged until its safety
+        // backup can be made can be cancelled, and one set aside can be chosen again once its
+        // cause is put right. (The application folder was found just now.)
         BackupError unused = BackupError::invalidBackup();
         const QString staged = SalonDatabaseBackupManager::pendingRestorePath(
             SalonDatabaseBackupManager::applicationFolder(false, &unused).value_or(QString()));

@@ -3,9 +3,11 @@
 // The start-up of the record store, in order: the store's location is printed, the container is
 // opened, and a restore staged at the previous run is applied, all before any window exists. A
 // failure of either step is the application's only fatal error: the caller reports the message
-// and exits with a failure status; nothing is deleted, moved or recreated. One failure is not
-// fatal: when the current records cannot be backed up before a restore replaces them, the
-// restore stays staged and the start goes on with the records as they were, and says why.
+// and exits with a failure status; nothing is deleted, moved or recreated. A restore that fails
+// with the records left as they were is not fatal: the start goes on with those records and says
+// why, once. When the current records cannot be backed up before the restore replaces them, the
+// restore stays staged for the next start; when the staged file cannot be read, checked or
+// applied, it is moved among the automatic backups and not tried again by itself.
 
 #include <QString>
 #include <QTextStream>
@@ -29,9 +31,8 @@ struct Result {
     std::unique_ptr<ModelContainer> container;
     // The fatal report when the container is null.
     QString fatalMessage;
-    // When a staged restore was not applied because the current records could not be backed up
-    // first: the alert to show once the main window is up (the records and the staged file are
-    // as they were).
+    // When a staged restore was not applied and the records are as they were: the alert to show
+    // once the main window is up.
     std::optional<AlertRequest> restoreNotAppliedAlert;
 };
 
@@ -48,8 +49,8 @@ enum class IntegrityVerdict { awaited, left };
 // is thrown: any other failure met on the way is a fatal report too.
 Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict = IntegrityVerdict::awaited);
 
-// The alert for a restore left staged because the current records could not be backed up first:
-// the reason, and that the restore is tried again at every start until it is removed.
+// The alert for a restore that was not applied: the reason and, for a restore set aside, where
+// its file went; for one left staged, that it is tried again at every start until it is removed.
 AlertRequest restoreNotAppliedAlert(const BackupError &reason, const QString &pendingRestorePath);
 
 // Creates the store's folder if needed, makes the folder and the files Velorine keeps there (the

@@ -6,12 +6,14 @@
 //   velorine_bounded_import_child workbook|csv FILE STORE
 //
 // It prints "read", the rows read, the rows ignored and the rows analysed, or "refused" and the
-// message the import would show; and exits with 0 in both cases.
+// message the import would show; and exits with 0 in both cases. Its backup modes
+// ("backup MODE PATH") are in BoundedBackupChild.cpp.
 
 #include <QCoreApplication>
 #include <QString>
 #include <cstdio>
 
+#include "BoundedBackupChild.h"
 #include "import/CSVImportAnalysis.h"
 #include "import/FIAPPixorooImportAnalysis.h"
 #include "import/VelorineCSVReader.h"
@@ -42,6 +44,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString kind = QString::fromLocal8Bit(argv[1]);
+    if (kind == QLatin1String("backup"))
+        return runBoundedBackupMode(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const QString path = QString::fromLocal8Bit(argv[2]);
     StoreError storeError;
     auto container = ModelContainer::open(QString::fromLocal8Bit(argv[3]), &storeError);

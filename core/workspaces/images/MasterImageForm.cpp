@@ -74,18 +74,19 @@ MasterImageForm::PhotographOutcome MasterImageForm::takePhotograph(const QString
     // A pipe or a device would block the read or never end; only a regular file is read.
     if (!info.exists() || !info.isFile())
         return PhotographOutcome::unreadable;
-    if (info.size() > maximumPhotographBytes) {
+    if (info.size() > ImageModel::maximumPhotographBytes) {
         alerts.showCriticalAlert(QStringLiteral("Photograph Not Added"),
-                                 QStringLiteral("“%1” is larger than 200 MB. Choose a photograph of at most 200 MB.")
-                                     .arg(info.fileName()));
+                                 QStringLiteral("“%1” is larger than %2 MB. Choose a photograph of at most %2 MB.")
+                                     .arg(info.fileName())
+                                     .arg(ImageModel::maximumPhotographBytes >> 20));
         return PhotographOutcome::tooLarge;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return PhotographOutcome::unreadable;
     // Read no more than the limit, even if the file grew since it was looked at.
-    QByteArray bytes = file.read(maximumPhotographBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maximumPhotographBytes)
+    QByteArray bytes = file.read(ImageModel::maximumPhotographBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > ImageModel::maximumPhotographBytes)
         return PhotographOutcome::unreadable;
     takePhotographBytes(bytes, info.fileName());
     return PhotographOutcome::taken;

@@ -19,9 +19,6 @@ class AlertPresenter;
 class MasterImageForm
 {
 public:
-    // The largest photograph file that is read: 200 MB.
-    static constexpr qint64 maximumPhotographBytes = 200LL * 1024 * 1024;
-
     // The values handed to the library's create actions.
     struct Values {
         QString title;
@@ -36,7 +33,7 @@ public:
         taken,
         // Not a regular file, or it could not be read: nothing changed.
         unreadable,
-        // Larger than maximumPhotographBytes: refused before reading, nothing changed.
+        // Larger than ImageModel::maximumPhotographBytes: refused before reading, nothing changed.
         tooLarge,
     };
 

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTimeZone>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "backup/BackupDocument.h"
 #include "backup/BackupDocumentReader.h"
 #include "backup/BackupEncoder.h"
+#include "backup/BackupPhotographReader.h"
 #include "platform/Sha256.h"
 #include "support/TestSupport.h"
 
@@ -475,7 +477,7 @@ TEST(BackupDocument, EscapedTextsAndExactIntegersDecodeExactly)
     EXPECT_TRUE(decode(encode(smallFixture()) + " \t\r\n\n"));
 }
 
-TEST(BackupDocument, PhotographsLargerThanTheStoreHoldsAreRefusedWhetherKeptOrChecked)
+TEST(BackupDocument, PhotographsLargerThanAnImageHoldsAreRefusedWhetherKeptOrChecked)
 {
     BackupDocument document = smallFixture();
     document.images[0].thumbnailData = QByteArray(10, 'p');
@@ -484,13 +486,84 @@ TEST(BackupDocument, PhotographsLargerThanTheStoreHoldsAreRefusedWhetherKeptOrCh
         BackupError error = BackupError::invalidBackup();
         EXPECT_TRUE(BackupDecoder(thumbnails, 10).decode(bytes, &error));
         EXPECT_FALSE(BackupDecoder(thumbnails, 9).decode(bytes, &error));
-        EXPECT_TRUE(error.description().contains(u"“thumbnailData” in image 1 is a photograph larger than the 9 bytes"_s))
-            << error.description().toStdString();
+        EXPECT_EQ(error.description(), u"The file could not be read as a Velorine backup: the value of “thumbnailData” "
+                                       u"in image 1 is a photograph larger than the 9 bytes that Velorine keeps for "
+                                       u"one image."_s);
     }
-    EXPECT_EQ(BackupDecoder::maximumPhotographSize, 1'000'000'000);
+    // A limit of whole megabytes is said as the photograph panel says it.
+    EXPECT_EQ(BackupDecoder::photographLimitText(ImageModel::maximumPhotographBytes), u"200 MB"_s);
+    EXPECT_EQ(BackupDecoder::photographLimitText((qint64(3) << 20) + 1), u"3145729 bytes"_s);
 }
 
-TEST(BackupDocument, FilesBeyondWhatCanBeReadOrFollowedByZerosAreRefusedAtOnce)
+// A restore reads each photograph from the backup again at the offset where its text was found;
+// in a backup past 4 GiB those offsets do not fit 32 bits. A sparse file holds the texts there.
+TEST(BackupDocument, PhotographsPast4GiBAreReadAgainFromTheirOffsets)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(u"past4GiB.velorinebackup"_s);
+    const QByteArray first = QByteArray("the first photograph"), second = QByteArray(70000, 's');
+    const struct {
+        qsizetype image;
+        qint64 offset;
+        QByteArray bytes;
+    } photographs[] = {{2, (qint64(4) << 30) + 5, first}, {0, (qint64(6) << 30) - 1, second}};
+    QList<BackupRecordParser::PhotographText> texts;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const auto &photograph : photographs) {
+            const QByteArray text = photograph.bytes.toBase64() + '"';
+            ASSERT_TRUE(file.seek(photograph.offset));
+            ASSERT_EQ(file.write(text), text.size());
+            texts.append({photograph.image, photograph.offset, text.size() - 1});
+        }
+    }
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    BackupPhotographReader reader(descriptor, texts, ImageModel::maximumPhotographBytes);
+    for (const auto &photograph : photographs) {
+        std::optional<BackupError> failure;
+        EXPECT_EQ(reader.read(photograph.image, failure), photograph.bytes) << photograph.offset;
+        EXPECT_FALSE(failure) << failure->description().toStdString();
+    }
+}
+
+// The photographs of a restore are decoded ahead on threads, a few at a time and, when they are
+// large, one at a time: read in order, out of order and again, each is the one written, with the
+// checksum of its bytes when a thread worked it out.
+TEST(BackupDocument, PhotographsLargerThanWhatIsDecodedAheadAreEachReadWithTheirChecksum)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    BackupDocument document = smallFixture();
+    const qsizetype megabyte = 1 << 20;
+    const QList<qsizetype> sizes{17 * megabyte, 17 * megabyte, megabyte, 17 * megabyte};
+    for (qsizetype i = 0; i < sizes.size(); ++i)
+        document.images.append({.id = u"LARGE-%1"_s.arg(i), .title = u"Large"_s,
+                                .thumbnailData = QByteArray(sizes.at(i), char('a' + i)), .dateAdded = utc(2024, 1, 2)});
+    QFile file(folder.filePath(u"large.velorinebackup"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(encode(document));
+    file.close();
+    BackupError error = BackupError::invalidBackup();
+    for (const QList<qsizetype> &order : {QList<qsizetype>{2, 3, 4, 5}, QList<qsizetype>{3, 2, 5, 5, 4}}) {
+        const auto decoded = BackupDecoder(BackupDecoder::Thumbnails::deferred).decodeFile(file.fileName(), &error);
+        ASSERT_TRUE(decoded) << error.description().toStdString();
+        for (const qsizetype index : order) {
+            std::optional<BackupError> failure;
+            const std::optional<QByteArray> bytes = decoded->deferredThumbnail(index, failure);
+            EXPECT_EQ(failure, std::nullopt);
+            ASSERT_EQ(bytes, document.images.at(index).thumbnailData) << index;
+            const QByteArray checksum = decoded->deferredThumbnailSha256(index);
+            if (!checksum.isEmpty()) {
+                EXPECT_EQ(checksum, Sha256::hash(*bytes)) << index;
+            }
+        }
+    }
+}
+
+TEST(BackupDocument, FilesOfZerosOrFollowedByZerosAreRefusedAtOnceWhateverTheirSize)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -509,7 +582,7 @@ TEST(BackupDocument, FilesBeyondWhatCanBeReadOrFollowedByZerosAreRefusedAtOnce)
     } cases[] = {
         {write(u"zeros.velorinebackup"_s, {}, (qint64(2) << 30) + 1), u"it is not valid JSON"_s},
         {write(u"trailing.velorinebackup"_s, golden, (qint64(2) << 30) + 1), u"it is not valid JSON"_s},
-        {write(u"huge.velorinebackup"_s, golden, BackupDecoder::maximumFileSize + 1), u"is too large"_s},
+        {write(u"past4GiB.velorinebackup"_s, golden, (qint64(4) << 30) + 1), u"it is not valid JSON"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -636,6 +709,61 @@ TEST(BackupDocument, ARecordLargerThanTheBudgetIsRefusedButPhotographsDoNotCount
         if (!c.expected.isEmpty()) {
             EXPECT_TRUE(error.description().endsWith(c.expected)) << c.what << ": " << error.description().toStdString();
         }
+    }
+}
+
+// Whatever the writer writes, the reader takes: a record with more text than the reader gives
+// one record is not written. For each kind of record, the notes that make the reader's count
+// exactly the budget are worked out from a record with short notes (each letter adds a byte); a
+// byte more is refused by the writer with its reason, a few bytes fewer are written (the reader
+// takes a record of the budget, as the test above shows). An image's photograph does not count.
+TEST(BackupDocument, ARecordWithMoreTextThanTheReaderTakesIsNotWritten)
+{
+    const qsizetype budget = qsizetype(BackupDocumentReader::maximumValueSize);
+    const qsizetype probe = 16;
+    const struct {
+        const char *kind;
+        std::function<void(BackupDocument &, qsizetype)> setNotes;
+        QString name;
+    } kinds[] = {
+        {"image",
+         [](BackupDocument &d, qsizetype n) {
+             d.images[0].notes = QString(n, u'n');
+             d.images[0].thumbnailData = QByteArray(1 << 20, 'p');
+         },
+         u"image 1 (“Dawn \"Light\"”)"_s},
+        {"salon", [](BackupDocument &d, qsizetype n) { d.salons[0].notes = QString(n, u'n'); },
+         u"salon 1 (“Salon d’Été”)"_s},
+        {"entry", [](BackupDocument &d, qsizetype n) { d.entries[1].notes = QString(n, u'n'); }, u"entry 2"_s},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        const auto withNotes = [&](qsizetype n) {
+            BackupDocument document = smallFixture();
+            kind.setNotes(document, n);
+            return document;
+        };
+        // The reader's count of the record: its object, with its photograph as an empty text.
+        const QByteArray written = encode(withNotes(probe));
+        const qsizetype notes = written.indexOf("\"notes\" : \"" + QByteArray(probe, 'n') + '"');
+        ASSERT_GT(notes, 0);
+        const qsizetype open = written.lastIndexOf('{', notes);
+        const qsizetype close = written.indexOf('}', notes);
+        qsizetype counted = close + 1 - open;
+        if (const qsizetype photograph = written.indexOf("\"thumbnailData\" : \"", open);
+            photograph > 0 && photograph < close) {
+            const qsizetype text = photograph + 19;
+            counted -= written.indexOf('"', text) - text;
+        }
+        const qsizetype exact = probe + budget - counted;
+
+        BackupError error = BackupError::invalidBackup();
+        EXPECT_TRUE(BackupEncoder().encoded(withNotes(exact + 1), &error).isEmpty());
+        EXPECT_EQ(error.description(), u"The backup could not be written: "_s + kind.name +
+                                           u" holds more than the 16 MB of text, photographs apart, that a backup "
+                                           u"may give one record. Shorten its notes or its other texts, then try "
+                                           u"again."_s);
+        EXPECT_FALSE(encode(withNotes(exact - 8)).isEmpty());
     }
 }
 
@@ -793,7 +921,7 @@ TEST(BackupDocument, DeferredReadingReportsTheFailureThatAReadingInOrderMeetsFir
     struct Case {
         const char *name;
         QByteArray bytes;
-        qint64 limit = BackupDecoder::maximumPhotographSize;
+        qint64 limit = ImageModel::maximumPhotographBytes;
     };
     const QByteArray badLetter = withByte(encoded, photographText(5) + 40, "*");
     // The later image's title becomes a number: valid JSON, refused only when it is reached.

@@ -8,6 +8,7 @@
 
 #include "BackupManagerTestSupport.h"
 #include "CareerGenerator.h"
+#include "backup/BackupEncoder.h"
 #include "store/SqliteDatabase.h"
 #include "support/RecordingBusyIndicator.h"
 
@@ -454,4 +455,91 @@ TEST_F(BackupOperations, RecordsThatBreakABackupsRulesAreNeverWritten)
     EXPECT_FALSE(file);
     EXPECT_EQ(error, BackupError::duplicateIdentifiers());
     EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A store may hold a photograph larger than a backup can: an earlier version restored backups
+// with photographs up to SQLite's limit. Every way a backup is written refuses it before writing
+// anything (no backup that its own read-back, or a restore, would refuse), and says what to do:
+// a manual backup, the safety backup that imports take, the one before a restore, and the one
+// before a new database.
+TEST_F(BackupOperations, APhotographLargerThanABackupHoldsIsRefusedBeforeAnyBackupIsWrittenOnEveryPath)
+{
+    const QDateTime when(QDate(2026, 1, 5), QTime(9, 0), Qt::UTC);
+    context().insert(ImageModel::create({.id = u"IMG-1"_s, .title = u"Dawn"_s, .thumbnailData = QByteArray("small"),
+                                         .dateAdded = when}));
+    context().insert(ImageModel::create({.id = u"IMG-2"_s, .title = u"Dusk"_s, .dateAdded = when}));
+    ASSERT_FALSE(context().save());
+    // The stored photograph grows past the limit by one byte, written by SQLite alone.
+    {
+        SqliteDatabase database(storePath(), SqliteDatabase::Mode::readWrite);
+        database.execute(u"UPDATE image_thumbnail SET data = zeroblob(%1)"_s.arg(ImageModel::maximumPhotographBytes + 1)
+                             .toUtf8()
+                             .constData(),
+                         u"growing a photograph"_s);
+    }
+    const QString refusal =
+        u"The backup could not be written: the photograph of the image “Dawn” is larger than the 200 MB that a "
+        u"backup can hold, so no backup was made. Add the image again with a photograph of at most 200 MB, move "
+        u"its entries to the new image and delete the old one, then try again."_s;
+    const auto nothingWritten = [&] {
+        EXPECT_TRUE(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(QDir(applicationFolder()).entryList({u"*.velorinebackup*"_s, u".velorine-backup-*"_s},
+                                                        QDir::Files | QDir::Hidden)
+                        .isEmpty());
+    };
+
+    {
+        SCOPED_TRACE("a manual backup");
+        manager.backUpDatabase(*container);
+        EXPECT_TRUE(panels.saveRequests.isEmpty());
+        ASSERT_EQ(alerts.requests.size(), 1);
+        EXPECT_EQ(alerts.requests[0].message, u"Backup Failed"_s);
+        EXPECT_EQ(alerts.requests[0].informativeText, refusal);
+        nothingWritten();
+    }
+    {
+        SCOPED_TRACE("the safety backup of an import");
+        BackupError error = BackupError::invalidBackup();
+        EXPECT_FALSE(SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error));
+        EXPECT_EQ(error.kind(), BackupError::Kind::unwritable);
+        EXPECT_EQ(error.description(), refusal);
+        nothingWritten();
+    }
+    {
+        SCOPED_TRACE("the safety backup before a restore");
+        const QByteArray staged = BackupEncoder().encoded(smallCareer());
+        writeFile(pendingPath(), staged);
+        const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), BackupError::Kind::safetyBackupFailed);
+        EXPECT_EQ(error->description(), u"Velorine could not make a safety backup of the current records, so it did "
+                                        u"not restore the chosen backup and changed no record. "_s + refusal);
+        EXPECT_EQ(fileBytes(pendingPath()), staged);
+        ASSERT_TRUE(QFile::remove(pendingPath()));
+        nothingWritten();
+    }
+    {
+        SCOPED_TRACE("the safety backup before a new database");
+        alerts.requests.clear();
+        alerts.answers = {0};
+        CountingNavigation navigation;
+        std::optional<NewDatabaseOutcome> outcome;
+        manager.startNewDatabase(*container, navigation, [&](const NewDatabaseOutcome &o) { outcome = o; });
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->safetyBackupLocation);
+        ASSERT_EQ(alerts.requests.size(), 2);
+        EXPECT_EQ(alerts.requests[1].message, u"New Database Was Not Started"_s);
+        EXPECT_EQ(alerts.requests[1].informativeText, refusal);
+        EXPECT_EQ(navigation.begun, 0);
+        nothingWritten();
+    }
+    EXPECT_EQ(context().fetchImages().size(), 2);
+
+    // A photograph not saved yet is measured where it is held.
+    context().fetchImages().at(0)->setThumbnailData(QByteArray("small again"));
+    context().fetchImages().at(1)->setThumbnailData(QByteArray(ImageModel::maximumPhotographBytes + 1, 'p'));
+    BackupError error = BackupError::invalidBackup();
+    EXPECT_FALSE(SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error));
+    EXPECT_EQ(error.description(), QString(refusal).replace(u"“Dawn”"_s, u"“Dusk”"_s));
+    nothingWritten();
 }

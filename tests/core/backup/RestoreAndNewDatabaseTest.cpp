@@ -89,6 +89,37 @@ protected:
     }
 
     void restoreOverTheSameImages(bool staged);
+
+    // A restore that could not be applied, with the records left as they were: its error says why
+    // (`cause`) and where the staged file went, among the automatic backups, with its bytes (when
+    // given: a pipe is not read); the next start has nothing to apply.
+    void expectSetAside(const std::optional<BackupError> &error, const std::optional<QByteArray> &staged,
+                        const QString &cause)
+    {
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), BackupError::Kind::restoreSetAside);
+        const QString description = error->description();
+        EXPECT_TRUE(description.startsWith(u"The pending restore “"_s + pendingPath() + u"” could not be applied. "_s))
+            << description.toStdString();
+        EXPECT_TRUE(description.contains(cause)) << description.toStdString();
+        // A pipe staged by someone is set aside as it is.
+        const QStringList kept = QDir(automaticBackups())
+                                     .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                                     .filter(u"Restore Not Applied "_s);
+        ASSERT_EQ(kept.size(), 1) << automaticBackupNames().join(u", "_s).toStdString();
+        const QString keptPath = QDir(automaticBackups()).filePath(kept.first());
+        EXPECT_TRUE(description.endsWith(
+            u"\n\nThe current records stay in use. The staged backup was moved to “"_s + keptPath +
+            u"”, and Velorine will not try it again by itself: once the cause is put right, choose Restore "
+            u"Automatic Backup… in the Database menu to restore it."_s))
+            << description.toStdString();
+        if (staged) {
+            EXPECT_EQ(fileBytes(keptPath), *staged);
+        }
+        EXPECT_FALSE(QFileInfo::exists(pendingPath()));
+        EXPECT_FALSE(context().hasChanges());
+        EXPECT_EQ(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt);
+    }
 };
 
 TEST_F(RestoreAndNewDatabase, RestoredValuesAreNormalisedAsTheyAreWritten)
@@ -293,7 +324,7 @@ TEST_F(RestoreAndNewDatabase, GeneratedCareerReplacesEveryRecordAndBacksUpToTheS
     }
 }
 
-TEST_F(RestoreAndNewDatabase, AFailureInTheMiddleKeepsTheOldRecordsAndThePendingFile)
+TEST_F(RestoreAndNewDatabase, AFailureInTheMiddleKeepsTheOldRecordsAndSetsTheStagedFileAside)
 {
     fill(CareerGenerator::generate({.entries = 200, .seed = 4}));
     const QStringList before = entryIDs();
@@ -305,13 +336,9 @@ TEST_F(RestoreAndNewDatabase, AFailureInTheMiddleKeepsTheOldRecordsAndThePending
                                   "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;")
                        .arg(failing).toUtf8().constData());
 
-    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->description().startsWith(u"The pending restore “"_s + pendingPath() + u"” could not be applied. "_s))
-        << error->description().toStdString();
-    EXPECT_EQ(fileBytes(pendingPath()), staged);
+    expectSetAside(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), staged,
+                   u"injected failure"_s);
     EXPECT_EQ(entryIDs(), before);
-    EXPECT_FALSE(context().hasChanges());
 
     container.reset();
     container = openStore();
@@ -539,23 +566,21 @@ TEST_F(RestoreAndNewDatabase, AFailedSafetyBackupLeavesTheRecordsAndThePendingFi
     EXPECT_EQ(automaticBackupNames().size(), 1);
 }
 
-TEST_F(RestoreAndNewDatabase, ADamagedPendingFileStopsTheStartAndStays)
+TEST_F(RestoreAndNewDatabase, ADamagedPendingFileIsSetAsideAndNotTriedAgain)
 {
     fill(CareerGenerator::generate({.entries = 30, .seed = 4}));
     QByteArray damaged = BackupEncoder().encoded(CareerGenerator::generate({.entries = 30, .seed = 6}));
     damaged.truncate(damaged.size() / 2);
     writeFile(pendingPath(), damaged);
-    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->description().contains(pendingPath()));
-    EXPECT_TRUE(error->description().contains(u"not valid JSON"_s));
-    EXPECT_EQ(fileBytes(pendingPath()), damaged);
+    expectSetAside(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), damaged,
+                   u"not valid JSON"_s);
     EXPECT_EQ(counts().entries, 30);
 }
 
 // Over records, the staged file is read while the safety backup is written. A damaged staged
 // file still leaves no safety backup behind (not even a hidden temporary one), and it is the
-// failure reported when the safety backup fails too.
+// failure reported when the safety backup fails too; the staged file then stays where it is, as
+// the automatic-backups folder cannot take it.
 TEST_F(RestoreAndNewDatabase, ADamagedPendingFileOverRecordsLeavesNoSafetyBackupAndIsTheFailureReported)
 {
     fill(CareerGenerator::generate({.entries = 40, .photographs = 2, .photographBytes = 3000, .seed = 4}));
@@ -572,17 +597,18 @@ TEST_F(RestoreAndNewDatabase, ADamagedPendingFileOverRecordsLeavesNoSafetyBackup
         if (c.safetyBackupFails)
             writeFile(automaticBackups(), "a file where the folder belongs");
         const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
-        ASSERT_TRUE(error);
-        EXPECT_NE(error->kind(), BackupError::Kind::safetyBackupFailed);
-        EXPECT_TRUE(error->description().contains(pendingPath())) << error->description().toStdString();
-        EXPECT_TRUE(error->description().contains(u"not valid JSON"_s)) << error->description().toStdString();
-        EXPECT_EQ(fileBytes(pendingPath()), damaged);
-        EXPECT_EQ(entryIDs(), before);
         if (c.safetyBackupFails) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->kind(), BackupError::Kind::unreadable);
+            EXPECT_TRUE(error->description().contains(pendingPath())) << error->description().toStdString();
+            EXPECT_TRUE(error->description().contains(u"not valid JSON"_s)) << error->description().toStdString();
+            EXPECT_EQ(fileBytes(pendingPath()), damaged);
             ASSERT_TRUE(QFile::remove(automaticBackups()));
         } else {
-            EXPECT_EQ(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            expectSetAside(error, damaged, u"not valid JSON"_s);
+            EXPECT_EQ(automaticBackupNames().filter(u"Restore Not Applied "_s), automaticBackupNames());
         }
+        EXPECT_EQ(entryIDs(), before);
     }
 }
 
@@ -688,22 +714,38 @@ TEST_F(RestoreAndNewDatabase, TheStagedBytesAreTheOnesValidatedWhateverHappensTo
     EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(RestoreAndNewDatabase, AChosenFileLargerThanABackupCanBeIsRefusedBeforeItIsCopied)
+TEST_F(RestoreAndNewDatabase, AChosenFileWhoseEndsAreNoBackupIsRefusedBeforeItIsCopiedWhateverItsSize)
 {
-    // A sparse file: its size is read, none of its bytes.
-    const QString chosen = folder.filePath(u"huge.velorinebackup"_s);
-    {
-        QFile file(chosen);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(file.resize(BackupDecoder::maximumFileSize + 1));
+    // Sparse files past 4 GiB, which a backup may be: only their ends are read, and they are
+    // refused for what they hold there, before any copy is made.
+    const QByteArray document = BackupEncoder().encoded(emptyDocument());
+    const struct {
+        const char *name;
+        QByteArray start;
+        QString reason;
+    } cases[] = {
+        {"zeros", {}, u"it is not valid JSON (a JSON value cannot begin with this byte at byte 0)."_s},
+        {"a backup followed by zeros", document,
+         u"it is not valid JSON (the document is cut short or followed by other bytes: this byte is not the closing "
+         u"“}” at byte 4294967296)."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.requests.clear();
+        const QString chosen = folder.filePath(u"huge.velorinebackup"_s);
+        {
+            QFile file(chosen);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.start);
+            ASSERT_TRUE(file.resize((qint64(4) << 30) + 1));
+        }
+        panels.openAnswers = {chosen};
+        manager.restoreDatabase(std::nullopt, false);
+        ASSERT_EQ(alerts.requests.size(), 1);
+        EXPECT_EQ(alerts.requests[0].message, u"Restore Could Not Be Prepared"_s);
+        EXPECT_EQ(alerts.requests[0].informativeText, u"The file could not be read as a Velorine backup: "_s + c.reason);
+        EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
-    panels.openAnswers = {chosen};
-    manager.restoreDatabase(std::nullopt, false);
-    ASSERT_EQ(alerts.requests.size(), 1);
-    EXPECT_EQ(alerts.requests[0].message, u"Restore Could Not Be Prepared"_s);
-    EXPECT_EQ(alerts.requests[0].informativeText,
-              u"The file “%1” is too large to be a Velorine backup."_s.arg(chosen));
-    EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(RestoreAndNewDatabase, UnsavedWorkIsSettledBeforeStagingAndARefusalStagesNothingAndSaysSo)
@@ -989,8 +1031,7 @@ TEST_F(RestoreAndNewDatabase, ANamedPipeIsRefusedAtOnceAsAChosenBackupAndAsThePe
     fill(CareerGenerator::generate({.entries = 10, .seed = 4}));
     QDir().mkpath(applicationFolder());
     ASSERT_EQ(::mkfifo(QFile::encodeName(pendingPath()).constData(), 0600), 0);
-    const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->description().contains(pendingPath()));
+    expectSetAside(SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container), std::nullopt,
+                   BackupError::invalidBackup().description());
     EXPECT_EQ(counts().entries, 10);
 }

@@ -131,7 +131,7 @@ TEST_F(ShrinkingBackupFile, AChosenBackupCutShortIsNotStagedAndTheUserIsTold)
     EXPECT_EXIT(chooseWhileShrinking(), testing::ExitedWithCode(0), "became shorter while it was read");
 }
 
-TEST_F(ShrinkingBackupFile, APendingRestoreCutShortAtTheStartKeepsTheRecords)
+TEST_F(ShrinkingBackupFile, APendingRestoreCutShortAtTheStartKeepsTheRecordsAndIsSetAside)
 {
     fill(CareerGenerator::generate({.entries = 30, .seed = 5}));
     writeBackup(pendingPath());
@@ -139,8 +139,12 @@ TEST_F(ShrinkingBackupFile, APendingRestoreCutShortAtTheStartKeepsTheRecords)
         ShrinkingIndicator shrinking(pendingPath(), largeBackup().size() / 3);
         const BusyIndicator::Scope scope(&shrinking, u"Starting"_s);
         const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+        // The file is set aside among the automatic backups, not tried again.
+        const bool setAside = !QFile::exists(pendingPath())
+                              && !QDir(automaticBackups()).entryList({u"Restore Not Applied *"_s}).isEmpty();
         reportAndExit(error ? error->description() : QString(),
-                      error && counts().entries == 30 && QFile::exists(pendingPath()));
+                      error && error->kind() == BackupError::Kind::restoreSetAside && counts().entries == 30
+                          && setAside);
     };
     // The staged file is read on a thread of its own beside the safety backup, whose first progress
     // cuts the file: the cut lands while the file is read, or before the reading has opened it, when

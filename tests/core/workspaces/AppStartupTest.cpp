@@ -134,19 +134,7 @@ TEST_F(AppStartupTest, StoreThatCannotBeOpenedGivesTheFullMessageAndIsLeftAlone)
     EXPECT_TRUE(output.startsWith(u"Database store location:\n"_s));
 }
 
-TEST_F(AppStartupTest, DamagedPendingRestoreStopsStartUpAndStaysForTheNextLaunch)
-{
-    writeFile(pendingPath(), QByteArray("{ \"formatVersion\": 1, damaged"));
-    const AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
-    EXPECT_FALSE(result.container);
-    EXPECT_TRUE(result.fatalMessage.startsWith(
-        u"Velorine could not open or restore its database.\n\nStore location:\n"_s + otherStorePath() +
-        u"\n\nError:\n"_s));
-    EXPECT_TRUE(result.fatalMessage.endsWith(u"\n\nThe database has not been automatically deleted."_s));
-    EXPECT_TRUE(QFile::exists(pendingPath()));
-}
-
-TEST_F(AppStartupTest, AFailedRestoreLeavesTheStoreWithItsRecordsAndThePendingFileAsTheyWere)
+TEST_F(AppStartupTest, ADamagedRestoreOpensTheRecordsAsTheyWereAndSaysOnceWhyAndWhereItsFileWent)
 {
     {
         const AppStartup::Result first = AppStartup::openStore(otherStorePath(), stream);
@@ -158,16 +146,36 @@ TEST_F(AppStartupTest, AFailedRestoreLeavesTheStoreWithItsRecordsAndThePendingFi
     const QByteArray damaged("{ \"formatVersion\": 1, \"images\": [ { \"id\": \"IMG-1\", \"title\": \"Da");
     writeFile(pendingPath(), damaged);
 
-    const AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
-    ASSERT_FALSE(result.container);
-    EXPECT_EQ(fileBytes(pendingPath()), damaged);
-    // Nothing deleted, moved or recreated: the next start finds the old records where they were.
-    QFile::remove(pendingPath());
-    const AppStartup::Result next = AppStartup::openStore(otherStorePath(), stream);
-    ASSERT_TRUE(next.container) << next.fatalMessage.toStdString();
-    const QList<SalonModel *> salons = next.container->mainContext().fetchSalons();
+    AppStartup::Result result = AppStartup::openStore(otherStorePath(), stream);
+    ASSERT_TRUE(result.container) << result.fatalMessage.toStdString();
+    const QList<SalonModel *> salons = result.container->mainContext().fetchSalons();
     ASSERT_EQ(salons.size(), 1);
     EXPECT_EQ(salons.first()->id(), u"SAL-OLD"_s);
+    result.container.reset();
+    ASSERT_TRUE(result.restoreNotAppliedAlert);
+    const AlertRequest &alert = *result.restoreNotAppliedAlert;
+    EXPECT_EQ(alert.style, AlertStyle::warning);
+    EXPECT_EQ(alert.message, u"Restore Was Not Applied"_s);
+    // Why, where the staged file is now and what the user can do about it.
+    const QStringList kept = QDir(automaticBackups()).entryList({u"Restore Not Applied *.velorinebackup"_s});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(fileBytes(QDir(automaticBackups()).filePath(kept.first())), damaged);
+    EXPECT_FALSE(QFile::exists(pendingPath()));
+    EXPECT_TRUE(alert.informativeText.startsWith(u"The pending restore “"_s + pendingPath() +
+                                                 u"” could not be applied. The file could not be read as a Velorine "
+                                                 u"backup: it is not valid JSON"_s))
+        << alert.informativeText.toStdString();
+    EXPECT_TRUE(alert.informativeText.endsWith(
+        u"The staged backup was moved to “"_s + QDir(automaticBackups()).filePath(kept.first()) +
+        u"”, and Velorine will not try it again by itself: once the cause is put right, choose Restore Automatic "
+        u"Backup… in the Database menu to restore it."_s))
+        << alert.informativeText.toStdString();
+
+    // Told once: the next start has nothing to say.
+    const AppStartup::Result next = AppStartup::openStore(otherStorePath(), stream);
+    ASSERT_TRUE(next.container) << next.fatalMessage.toStdString();
+    EXPECT_FALSE(next.restoreNotAppliedAlert);
+    EXPECT_EQ(next.container->mainContext().fetchSalons().size(), 1);
 }
 
 TEST_F(AppStartupTest, ARestoreThatCannotBeBackedUpFirstOpensTheCurrentRecordsAndSaysWhy)
