@@ -33,6 +33,7 @@
 #include "platform/QtFilePanelPresenter.h"
 #include "platform/StoredThumbnailImage.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowFit.h"
 #include "platform/WindowRegistry.h"
 #include "store/ModelContainer.h"
 #include "workspaces/AppNavigationState.h"
@@ -115,6 +116,8 @@ bool VelorineApplication::start()
     // process is small, rather than by the first accessible name, after the records are read.
     QAccessible::isActive();
     QApplication::setStyle(new ApplicationStyle);
+    // Every window from the first on fits the screen it is on.
+    m_windowFit = std::make_unique<WindowFit>();
     // The image format plugins are looked up the first time any picture is read (an arrow the
     // style draws, a photograph): they are looked up beside the opening of the store.
     QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });

@@ -17,6 +17,7 @@ class SalonDatabaseBackupManager;
 class QtFilePanelPresenter;
 class SingleInstanceGuard;
 class UnsavedWorkRegistry;
+class WindowFit;
 
 class VelorineApplication
 {
@@ -58,6 +59,7 @@ private:
     Options m_options;
     int m_exitCode = 1;
     std::unique_ptr<SingleInstanceGuard> m_instanceGuard;
+    std::unique_ptr<WindowFit> m_windowFit;
     AppServices m_services;
     std::unique_ptr<AppNavigationState> m_navigation;
     std::unique_ptr<UnsavedWorkRegistry> m_unsavedWork;
