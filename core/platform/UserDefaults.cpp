@@ -219,10 +219,16 @@ void UserDefaults::write(const QString &key, const QVariant &value)
     // A value the file already holds is not written again: each write locks the file, writes it
     // anew and waits for the disk, and restoring a window's state writes back what was just read.
     // The file is read first, so that a change made to it meanwhile (by hand, or by another copy
-    // of the program) is still overwritten.
+    // of the program) is still overwritten. Only the user's own file counts: a value that a
+    // fallback file (Velorine.ini beside the application's folder, or the system's) holds is still
+    // written, or the choice would go when that file does.
     const QString stored = storageKey(key);
     m_settings->sync();
-    if (m_settings->status() != QSettings::NoError || m_settings->value(stored) != value) {
+    m_settings->setFallbacksEnabled(false);
+    const bool held = m_settings->status() == QSettings::NoError && m_settings->contains(stored) &&
+                      m_settings->value(stored) == value;
+    m_settings->setFallbacksEnabled(true);
+    if (!held) {
         m_settings->setValue(stored, value);
         m_settings->sync();
     }

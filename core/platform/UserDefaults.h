@@ -3,7 +3,7 @@
 // The user's defaults: small settings kept between runs, under keys spelled exactly as the
 // application uses them ("settings.photographer.fiap.awardDate", "velorine.showWelcomeAtStartup").
 //
-// Values are kept in a QSettings file (~/.config/Velorine/Velorine.conf by default) and written
+// Values are kept in a QSettings file (~/.config/Velorine/Velorine.ini by default) and written
 // through at once. Reads are typed and fall back to the caller's default for an absent or
 // unreadable value. Dates are stored as seconds since 1 January 2001 (UTC); an absent,
 // non-numeric or exactly 0 value means "not set", and every other value, negative included, is a

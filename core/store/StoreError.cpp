@@ -2,6 +2,24 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// The text as a sentence that ends: a detail taken from the database (or a list of its problems)
+// seldom ends with a full stop of its own, and the operation's sentence follows it.
+QString endedSentence(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    if (text.isEmpty())
+        return text;
+    const QChar last = text.back();
+    if (last != u'.' && last != u'!' && last != u'?' && last != QChar(0x2026))
+        text += u'.';
+    return text;
+}
+
+} // namespace
+
 StoreError::StoreError(Kind kind, QString operation, QString detail, int sqliteCode)
     : m_kind(kind), m_operation(std::move(operation)), m_detail(std::move(detail)), m_sqliteCode(sqliteCode)
 {
@@ -71,6 +89,7 @@ QString StoreError::description() const
         break;
     case Kind::other: sentence = QStringLiteral("The database reported an error (%1).").arg(m_detail); break;
     }
+    sentence = endedSentence(sentence);
     if (m_operation.isEmpty())
         return sentence;
     return QStringLiteral("%1 Velorine was %2.").arg(sentence, m_operation);

@@ -1,15 +1,16 @@
 // Test entry point. The tests assume one set of surroundings, whatever the shell that starts them
 // sets: the London time zone, a neutral C locale with British number and date formats, the
-// offscreen platform unless another is asked for, Qt's own look, and data, settings and cache
-// folders of their own (so that no test reads or writes the user's real ones). Then it creates
-// the Qt application object the tests need, unless the run only lists tests (CTest lists them
-// with no display and no application).
+// offscreen platform unless another is asked for (with the screen VELORINE_TEST_SCREEN describes,
+// when set), Qt's own look, and data, settings and cache folders of their own (so that no test
+// reads or writes the user's real ones). Then it creates the Qt application object the tests
+// need, unless the run only lists tests (CTest lists them with no display and no application).
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,35 @@ void setPlatform()
     for (const char *name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
                              "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"})
         qunsetenv(name);
+}
+
+// A run asked for by VELORINE_TEST_SCREEN ("1400x900@128dpi", "1920x1080@2x") has the offscreen
+// platform show one screen of that many pixels, with the fonts at that many dots per inch
+// (QT_FONT_DPI) or everything scaled by that factor (QT_SCALE_FACTOR), as the desktop sets them.
+bool setScreen(const QTemporaryDir &scratch)
+{
+    const QString asked = qEnvironmentVariable("VELORINE_TEST_SCREEN");
+    if (asked.isEmpty())
+        return true;
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+)(dpi|x))?$")).match(asked);
+    if (!match.hasMatch())
+        return false;
+    const QString path = QDir(scratch.path()).filePath(QStringLiteral("screen.json"));
+    QFile configuration(path);
+    if (!configuration.open(QIODevice::WriteOnly))
+        return false;
+    configuration.write(QStringLiteral("{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, "
+                                       "\"width\": %1, \"height\": %2}]}\n")
+                            .arg(match.captured(1), match.captured(2))
+                            .toUtf8());
+    configuration.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
+    if (match.captured(4) == QLatin1String("dpi"))
+        qputenv("QT_FONT_DPI", match.captured(3).toLatin1());
+    else if (match.captured(4) == QLatin1String("x"))
+        qputenv("QT_SCALE_FACTOR", match.captured(3).toLatin1());
+    return true;
 }
 
 // Points the XDG data, settings, cache and runtime folders into the given scratch folder.
@@ -103,6 +133,10 @@ int main(int argc, char **argv)
     const QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/velorine-tests-XXXXXX"));
     if (!setScratchFolders(scratch)) {
         std::fprintf(stderr, "Cannot make the scratch folders in %s\n", qPrintable(QDir::tempPath()));
+        return EXIT_FAILURE;
+    }
+    if (!setScreen(scratch)) {
+        std::fprintf(stderr, "VELORINE_TEST_SCREEN is not WIDTHxHEIGHT[@Ndpi|@Nx]\n");
         return EXIT_FAILURE;
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

@@ -1,5 +1,5 @@
 // The CSV import's tour: the preview window over a file with ignored columns, rows in every state
-// and flagged fields shown as pickers, then the row resolver of a row with an ambiguous salon, a
+// and flagged fields shown as pickers, again after a picker choice, then the row resolver of a row with an ambiguous salon, a
 // class shared by several rows, a score and a closing date to settle.
 
 #include <QDateTime>
@@ -9,6 +9,7 @@
 
 #include "TourSteps.h"
 #include "import/CSVImportAnalysis.h"
+#include "import/CSVImportPreviewTableModel.h"
 #include "import/CSVImportRowResolverView.h"
 #include "import/VelorineCSVImportPreviewView.h"
 #include "import/VelorineCSVReader.h"
@@ -86,6 +87,22 @@ void csvImportTour(TourContext &tour)
     preview->show();
     tour.settle();
     tour.save(preview, QStringLiteral("csv-import-preview"));
+
+    // One picker choice, as the user makes it: the columns are fitted again around the option.
+    QAbstractItemModel *cells = preview->table()->model();
+    bool chosen = false;
+    for (int row = 0; row < cells->rowCount() && !chosen; ++row) {
+        for (int column = 0; column < cells->columnCount() && !chosen; ++column) {
+            const QModelIndex cell = cells->index(row, column);
+            const QStringList options = cell.data(CSVImportPreviewTableModel::pickerOptionsRole).toStringList();
+            if (!cell.data(CSVImportPreviewTableModel::isPickerRole).toBool() || options.size() < 2)
+                continue;
+            chosen = cells->setData(cell, int(options.size()) - 1, CSVImportPreviewTableModel::pickerIndexRole);
+        }
+    }
+    tour.ok &= chosen;
+    tour.settle();
+    tour.save(preview, QStringLiteral("csv-import-preview-after-a-choice"));
 
     preview->table()->selectRow(4);
     tour.settle();

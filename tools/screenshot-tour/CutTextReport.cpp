@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHelpEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -23,9 +24,9 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "platform/ApplicationStyle.h"
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
-#include "platform/ElidingComboBox.h"
 #include "platform/WrappingCheckBox.h"
 
 namespace CutTextReport {
@@ -217,8 +218,8 @@ void checkButton(QList<Finding> &findings, QAbstractButton *button, const QWidge
     add(findings, button, root, text, needed, room.width(), false, false);
 }
 
-// A combo box draws its current text in its edit field and never cuts it with an ellipsis, but for
-// the eliding one, which gives the whole text as its tooltip.
+// A combo box draws its current text in its edit field: the application's style cuts it with an
+// ellipsis and gives the whole text as its tooltip; another style clips it.
 void checkComboBox(QList<Finding> &findings, const QComboBox *combo, const QWidget *root)
 {
     if (combo->isEditable())
@@ -242,7 +243,8 @@ void checkComboBox(QList<Finding> &findings, const QComboBox *combo, const QWidg
     if (!option.currentIcon.isNull())
         needed += option.iconSize.width() + 4;
     // The style draws the text one pixel in from each side of the field.
-    add(findings, combo, root, text, needed, room.width() - 2, false, qobject_cast<const ElidingComboBox *>(combo));
+    add(findings, combo, root, text, needed, room.width() - 2, false,
+        qobject_cast<const ApplicationStyle *>(combo->style()) != nullptr);
 }
 
 void checkElidedLabel(QList<Finding> &findings, const ElidedLabel *label, const QWidget *root)
@@ -291,8 +293,15 @@ void checkHeader(QList<Finding> &findings, const QHeaderView *header, const QWid
             scrolls ? rect : inView(header->viewport(), rect.intersected(header->viewport()->rect()), root);
         if (text.isEmpty() || room.isEmpty())
             continue;
-        add(findings, header, root, text, widestLine(header->fontMetrics(), text), room.width() - 2 * margin,
-            false, false);
+        // A header that highlights the sections of the selected cells draws their titles in bold.
+        QFont font = header->font();
+        if (const QItemSelectionModel *selection = header->selectionModel(); header->highlightSections() && selection) {
+            const QModelIndex parent = header->rootIndex();
+            font.setBold(header->orientation() == Qt::Horizontal ? selection->columnIntersectsSelection(section, parent)
+                                                                 : selection->rowIntersectsSelection(section, parent));
+        }
+        add(findings, header, root, text, widestLine(QFontMetrics(font), text), room.width() - 2 * margin, false,
+            false);
     }
 }
 

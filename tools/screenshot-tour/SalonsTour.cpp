@@ -1,7 +1,9 @@
 // The Salons section's tour: a salon with entries, the same with unsaved changes, a duplicated
-// draft, a new blank draft, the Enter Results sheet, and the entry editor adding (with its list
-// and with an image chosen) and editing (with the locked image card).
+// draft, a new blank draft, the Enter Results sheet (as it opens, and with a row given the result
+// whose name is longest), and the entry editor adding (with its list and with an image chosen) and
+// editing (with the locked image card).
 
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -70,6 +72,19 @@ void salonsTour(TourContext &tour)
     tour.settle(300);
     if (auto *sheet = openSheet<SalonResultsEditorView>(detail)) {
         tour.save(sheet, QStringLiteral("salons-enter-results"));
+        // The first row given the result whose name is longest, as the user chooses it.
+        if (QComboBox *status = sheet->statusPicker(0)) {
+            int longest = 0;
+            for (int item = 1; item < status->count(); ++item) {
+                if (status->fontMetrics().horizontalAdvance(status->itemText(item))
+                    > status->fontMetrics().horizontalAdvance(status->itemText(longest)))
+                    longest = item;
+            }
+            status->setCurrentIndex(longest);
+            Q_EMIT status->activated(longest);
+            tour.settle();
+            tour.save(sheet, QStringLiteral("salons-enter-results-longest-result"));
+        }
         sheet->reject();
     } else {
         tour.ok = false;

@@ -1,4 +1,4 @@
-// Usage: velorine_screenshot_tour [--point-size N] OUTPUT_FOLDER
+// Usage: velorine_screenshot_tour [--point-size N] [--screen WIDTHxHEIGHT] OUTPUT_FOLDER
 //
 // Starts Velorine the way a user would, but with its data and settings in temporary folders and a
 // generated career staged as a pending restore (so start-up restores it), saves the Welcome sheet,
@@ -9,7 +9,9 @@
 // any of them but the salon names that the sidebar and the tables of results cut on purpose, and
 // the import rows' issues past their three lines. Each saved window is also walked with the
 // keyboard; what the keyboard cannot reach or use there is listed in "keyboard-walk.txt", and the
-// tour fails on it.
+// tour fails on it. Offscreen, the screen is 1920 x 1080 pixels (--screen gives another), scaled
+// as QT_SCALE_FACTOR and QT_FONT_DPI say; a saved window larger than the screen's available area,
+// or reaching out of it, is listed in "window-fit.txt", and the tour fails on it.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,11 +31,42 @@
 #include "backup/BackupEncoder.h"
 #include "store/ModelContainer.h"
 
+namespace {
+
+// The screen the offscreen platform shows, "WIDTHxHEIGHT" from --screen (1920x1080 by default),
+// written where the platform reads it. The desktop's scale (QT_SCALE_FACTOR) and font resolution
+// (QT_FONT_DPI) apply on top, as on a real screen.
+bool useOffscreenScreen(int argc, char *argv[], const QTemporaryDir &scratch)
+{
+    QByteArray size = "1920x1080";
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--screen") == 0)
+            size = argv[i + 1];
+    }
+    const QList<QByteArray> sides = size.split('x');
+    bool wide = false;
+    bool high = false;
+    const int width = sides.value(0).toInt(&wide);
+    const int height = sides.value(1).toInt(&high);
+    if (sides.size() != 2 || !wide || !high || width < 320 || height < 240)
+        return false;
+    const QString path = scratch.filePath(QStringLiteral("screen.json"));
+    QFile configuration(path);
+    if (!configuration.open(QIODevice::WriteOnly))
+        return false;
+    configuration.write(QStringLiteral("{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, "
+                                       "\"width\": %1, \"height\": %2}]}\n")
+                            .arg(width)
+                            .arg(height)
+                            .toUtf8());
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
     // Everything the application stores goes into temporary folders.
     QTemporaryDir scratch;
     if (!scratch.isValid())
@@ -42,6 +75,14 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
     QDir().mkpath(scratch.filePath(QStringLiteral("data")));
     QDir().mkpath(scratch.filePath(QStringLiteral("config")));
+
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if ((platform.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY")) || platform == "offscreen") {
+        if (!useOffscreenScreen(argc, argv, scratch)) {
+            std::fprintf(stderr, "--screen takes WIDTHxHEIGHT, at least 320x240\n");
+            return 2;
+        }
+    }
 
     QApplication app(argc, argv);
 
@@ -53,6 +94,11 @@ int main(int argc, char *argv[])
                                        QStringLiteral("Application font size in points (default: the system's)."),
                                        QStringLiteral("points"));
     parser.addOption(pointSize);
+    const QCommandLineOption screen(
+        QStringLiteral("screen"),
+        QStringLiteral("Size of the offscreen screen in pixels (default: 1920x1080)."),
+        QStringLiteral("WIDTHxHEIGHT"));
+    parser.addOption(screen);
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Folder the PNG files are saved in."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -88,6 +134,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(output.absolutePath());
     QFile::remove(output.filePath(QStringLiteral("cut-text.txt")));
     QFile::remove(output.filePath(QStringLiteral("keyboard-walk.txt")));
+    QFile::remove(output.filePath(QStringLiteral("window-fit.txt")));
 
     VelorineApplication velorine(VelorineApplication::Options{.forceWelcomeForTesting = true});
     if (!velorine.start())

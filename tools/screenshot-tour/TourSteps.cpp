@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPixmap>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
@@ -56,10 +57,33 @@ bool TourContext::save(QWidget *widget, const QString &name)
     QTextStream(stdout) << (saved ? "saved " : "FAILED ") << path << Qt::endl;
     ok &= saved;
     if (saved) {
+        reportWindowFit(widget, name);
         reportCutText(widget, name, drawnCut);
         reportKeyboardWalk(widget, name);
     }
     return saved;
+}
+
+void TourContext::reportWindowFit(QWidget *widget, const QString &name)
+{
+    const QWidget *window = widget->window();
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (available.contains(frame))
+        return;
+    QFile report(output.filePath(QStringLiteral("window-fit.txt")));
+    if (report.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        QTextStream(&report) << name << "  " << window->metaObject()->className() << " frame "
+                             << frame.width() << " x " << frame.height() << " at " << frame.x() << ", "
+                             << frame.y() << " outside the screen's available " << available.width() << " x "
+                             << available.height() << " at " << available.x() << ", " << available.y()
+                             << '\n';
+    QTextStream(stdout) << "WINDOW FIT " << name << " does not fit its screen (see window-fit.txt)"
+                        << Qt::endl;
+    ok = false;
 }
 
 void TourContext::reportKeyboardWalk(QWidget *widget, const QString &name)

@@ -30,10 +30,13 @@ struct TourContext {
     // that gets less room than it needs to "cut-text.txt" there. A failure to save, or a text cut
     // outside the places where texts are cut on purpose, makes the tour fail. The widget's window is
     // then walked with the keyboard (KeyboardWalk.h); what the keyboard cannot do there goes to
-    // "keyboard-walk.txt" and makes the tour fail.
+    // "keyboard-walk.txt" and makes the tour fail. A window whose frame is larger than the
+    // available area of its screen, or reaches out of it, goes to "window-fit.txt" and makes the
+    // tour fail.
     bool save(QWidget *widget, const QString &name);
     void reportCutText(QWidget *widget, const QString &name, const QList<ElidedText::Cut> &drawnCut);
     void reportKeyboardWalk(QWidget *widget, const QString &name);
+    void reportWindowFit(QWidget *widget, const QString &name);
     // Whether texts may be cut in a place (CutPlaces): there they end in "…" and show whole as a
     // tooltip.
     static bool isCutOnPurpose(const QString &place);

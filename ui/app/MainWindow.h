@@ -1,7 +1,8 @@
 #pragma once
 
 // The main window: the root view as its content, the application's menus in its menu bar, and a
-// minimum size of 1400 × 760.
+// minimum size of 1400 × 760 (on a screen smaller than that, the screen's available area, the
+// content scrolling inside: WindowFit).
 
 #include <QMainWindow>
 

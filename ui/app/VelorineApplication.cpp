@@ -34,6 +34,7 @@
 #include "platform/StoredThumbnailImage.h"
 #include "platform/TerminationSignalWatcher.h"
 #include "platform/UserDefaults.h"
+#include "platform/WindowFit.h"
 #include "platform/WindowRegistry.h"
 #include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
@@ -117,6 +118,8 @@ bool VelorineApplication::start()
     // process is small, rather than by the first accessible name, after the records are read.
     QAccessible::isActive();
     QApplication::setStyle(new ApplicationStyle);
+    // Every window from the first on fits the screen it is on.
+    m_windowFit = std::make_unique<WindowFit>();
     // The image format plugins are looked up the first time any picture is read (an arrow the
     // style draws, a photograph): they are looked up beside the opening of the store, and the
     // look-up has ended before the windows are made (or whenever the start stops).

@@ -19,6 +19,7 @@ class QtFilePanelPresenter;
 class SingleInstanceGuard;
 class TerminationSignalWatcher;
 class UnsavedWorkRegistry;
+class WindowFit;
 
 class VelorineApplication
 {
@@ -62,6 +63,7 @@ private:
     Options m_options;
     int m_exitCode = 1;
     std::unique_ptr<SingleInstanceGuard> m_instanceGuard;
+    std::unique_ptr<WindowFit> m_windowFit;
     AppServices m_services;
     std::unique_ptr<AppNavigationState> m_navigation;
     std::unique_ptr<UnsavedWorkRegistry> m_unsavedWork;

@@ -1,11 +1,18 @@
 #include "platform/ApplicationStyle.h"
 
+#include <QComboBox>
+#include <QHelpEvent>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOptionComboBox>
+#include <QToolTip>
 #include <functional>
 #include <optional>
 #include <utility>
+
+#include "platform/ElidingComboBox.h"
+#include "platform/TextStyle.h"
 
 namespace {
 
@@ -51,9 +58,61 @@ private:
     std::optional<QIcon> m_icon;
 };
 
+// Shows a pop-up button's whole value as its tooltip while the button shows it cut.
+class ComboBoxTips : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo || !combo->toolTip().isEmpty() || comboBoxShownText(*combo) == combo->currentText())
+            return false;
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           TextStyles::toolTip(combo->currentText()), combo);
+        return true;
+    }
+};
+
 } // namespace
 
-ApplicationStyle::ApplicationStyle() = default;
+ApplicationStyle::ApplicationStyle() : m_comboBoxTips(new ComboBoxTips(this))
+{
+}
+
+ApplicationStyle::~ApplicationStyle() = default;
+
+void ApplicationStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                                   const QWidget *widget) const
+{
+    if (element == CE_ComboBoxLabel) {
+        if (const auto *combo = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+            combo && !combo->editable) {
+            QStyleOptionComboBox shown(*combo);
+            shown.currentText = comboBoxShownText(*combo, widget);
+            QProxyStyle::drawControl(element, &shown, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void ApplicationStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QComboBox *>(widget))
+        widget->installEventFilter(m_comboBoxTips);
+}
+
+void ApplicationStyle::unpolish(QWidget *widget)
+{
+    if (qobject_cast<QComboBox *>(widget))
+        widget->removeEventFilter(m_comboBoxTips);
+    QProxyStyle::unpolish(widget);
+}
 
 QIcon ApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                      const QWidget *widget) const

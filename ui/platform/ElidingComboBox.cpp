@@ -1,59 +1,67 @@
 #include "platform/ElidingComboBox.h"
 
-#include <QHelpEvent>
 #include <QStyleOptionComboBox>
-#include <QStylePainter>
-#include <QToolTip>
+#include <algorithm>
+#include <optional>
 
 #include "platform/ElidedText.h"
-#include "platform/TextStyle.h"
 
-ElidingComboBox::ElidingComboBox(QWidget *parent) : QComboBox(parent)
-{
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
-}
+namespace {
 
-int ElidingComboBox::textRoom() const
-{
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    // The style draws the value one pixel in from each side of the field.
-    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
-}
-
-QString ElidingComboBox::shownText() const
-{
-    const ElidedText::Place place(property(ElidedText::placeProperty).toString());
-    return ElidedText::elide(fontMetrics(), currentText(), Qt::ElideRight, textRoom());
-}
-
-bool ElidingComboBox::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != currentText()) {
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), TextStyles::toolTip(currentText()), this);
-        return true;
-    }
-    return QComboBox::event(event);
-}
-
-void ElidingComboBox::paintEvent(QPaintEvent *)
-{
-    QStylePainter painter(this);
-    painter.setPen(palette().color(QPalette::Text));
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    option.currentText = shownText();
-    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-}
-
-int comboBoxWidthFor(const QComboBox &combo, const QString &text)
+QStyleOptionComboBox optionOf(const QComboBox &combo, const QString &text)
 {
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     option.editable = combo.isEditable();
     option.frame = combo.hasFrame();
     option.currentText = text;
+    if (combo.currentIndex() >= 0)
+        option.currentIcon = combo.itemIcon(combo.currentIndex());
+    option.iconSize = combo.iconSize();
+    return option;
+}
+
+} // namespace
+
+ElidingComboBox::ElidingComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+QString ElidingComboBox::shownText() const
+{
+    return comboBoxShownText(*this);
+}
+
+QString comboBoxShownText(const QStyleOptionComboBox &option, const QWidget *widget)
+{
+    if (option.editable || option.currentText.isEmpty())
+        return option.currentText;
+    const QStyle *style = widget ? widget->style() : nullptr;
+    if (!style)
+        return option.currentText;
+    // The style draws the value one pixel in from each side of the field, after the icon and a
+    // gap of 4.
+    int room =
+        style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, widget).width() - 2;
+    if (!option.currentIcon.isNull())
+        room -= option.iconSize.width() + 4;
+    // A button whose values are cut on purpose names the place.
+    std::optional<ElidedText::Place> place;
+    if (const QVariant named = widget->property(ElidedText::placeProperty); named.isValid())
+        place.emplace(named.toString());
+    return ElidedText::elide(option.fontMetrics, option.currentText, Qt::ElideRight, std::max(0, room));
+}
+
+QString comboBoxShownText(const QComboBox &combo)
+{
+    return comboBoxShownText(optionOf(combo, combo.currentText()), &combo);
+}
+
+int comboBoxWidthFor(const QComboBox &combo, const QString &text)
+{
+    QStyleOptionComboBox option = optionOf(combo, text);
+    option.currentIcon = QIcon();
     const QSize contents(combo.fontMetrics().horizontalAdvance(text) + 2, combo.fontMetrics().height());
     return combo.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &combo).width();
 }

@@ -57,29 +57,32 @@ void ScrollPositions::restore(QWidget &root) const
 void ScrollPositions::restoreValue(QScrollBar &bar, int value)
 {
     delete bar.findChild<QObject *>(QString::fromLatin1(pendingName), Qt::FindDirectChildrenOnly);
-    if (value <= bar.maximum() && value >= bar.minimum()) {
-        bar.setValue(value);
-        return;
-    }
-    // The wait is an object owned by the bar: deleting it ends every connection made for it.
+    // The hold is an object owned by the bar: deleting it ends every connection made for it.
     auto *pending = new QObject(&bar);
     pending->setObjectName(QString::fromLatin1(pendingName));
     pending->setProperty(pendingValue, value);
-    QObject::connect(&bar, &QScrollBar::rangeChanged, pending, [&bar, pending, value](int minimum, int maximum) {
-        if (value < minimum || value > maximum)
-            return;
-        bar.setValue(value);
-        bar.disconnect(pending);
-        pending->setObjectName(QString());
-        pending->deleteLater();
-    });
-    const auto cancel = [&bar, pending] {
+    const auto allows = [&bar, value] { return value >= bar.minimum() && value <= bar.maximum(); };
+    const auto end = [&bar, pending] {
         bar.disconnect(pending);
         pending->setObjectName(QString());
         pending->deleteLater();
     };
-    QObject::connect(&bar, &QScrollBar::actionTriggered, pending, cancel);
-    QObject::connect(&bar, &QScrollBar::sliderPressed, pending, cancel);
+    // The layouts that follow a rebuild may shorten the range for a moment (clamping the value)
+    // and lengthen it again: the value comes back whenever the range allows it.
+    QObject::connect(&bar, &QScrollBar::rangeChanged, pending, [&bar, value, allows] {
+        if (allows() && bar.value() != value)
+            bar.setValue(value);
+    });
+    // A move to another value the range allows is someone's own (the view bringing a row into
+    // view): the hold ends, as it does when the user scrolls.
+    QObject::connect(&bar, &QScrollBar::valueChanged, pending, [value, allows, end](int now) {
+        if (now != value && allows())
+            end();
+    });
+    QObject::connect(&bar, &QScrollBar::actionTriggered, pending, end);
+    QObject::connect(&bar, &QScrollBar::sliderPressed, pending, end);
+    if (allows())
+        bar.setValue(value);
 }
 
 int ScrollPositions::intendedValue(const QScrollBar &bar)

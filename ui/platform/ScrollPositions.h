@@ -19,8 +19,10 @@ public:
     void restore(QWidget &root) const;
 
     // Sets the bar to value now or, while its range is still too short (the content not laid out
-    // yet), as soon as the range allows. The user's own scrolling cancels the wait, as does the
-    // next call for the same bar.
+    // yet), as soon as the range allows, and holds it there through the layouts that follow: a
+    // range that shortens for a moment and lengthens again brings the value back. The user's own
+    // scrolling ends the hold, as does a move of the bar to another value the range allows (a view
+    // bringing a row into view) and the next call for the same bar.
     static void restoreValue(QScrollBar &bar, int value);
     // The value the bar shows or, while a restore waits for its range, the value it waits to show
     // (a refresh that follows another before the layout keeps the user's position).

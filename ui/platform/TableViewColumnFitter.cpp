@@ -93,7 +93,12 @@ void TableViewColumnFitter::measure()
     const QAbstractItemModel *model = m_table.model();
     const QHeaderView *header = m_table.horizontalHeader();
     const int headerMargin = 2 * m_table.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
-    const QFontMetrics titles(header->font());
+    // A header that highlights the sections of the selected cells draws their titles in bold: a
+    // title takes the width it needs then, whatever the selection.
+    QFont titleFont = header->font();
+    if (header->highlightSections())
+        titleFont.setBold(true);
+    const QFontMetrics titles(titleFont);
     m_needed.clear();
     m_titleWidths.clear();
     for (int column = 0; column < int(m_columns.size()); ++column) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Shares a table view's width among its columns by the tables' column policy (fitTableColumns):
-// the short columns take what their title and their cells' texts need, the columns that name the
+// the short columns take what their title (in bold where the header highlights the selected
+// columns' titles) and their cells' texts need, the columns that name the
 // thing take what is left, and a table too narrow for every least width scrolls sideways. The needs
 // are measured over every row when asked (once the table has its rows), grow when the user's choice
 // puts a wider text in a cell, and the widths follow the view's width at every resize.

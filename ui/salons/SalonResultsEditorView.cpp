@@ -19,6 +19,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/AlertPresenter.h"
+#include "platform/ElidingComboBox.h"
 #include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -110,6 +111,12 @@ SalonResultsEditorView::SalonResultsEditorView(const AppServices &services, Salo
     setObjectName(QStringLiteral("salonResultsEditor"));
     for (EntryStatus allowed : m_editor->allowedStatuses())
         m_statusTexts.append(rawValue(allowed));
+    {
+        // Every result shows whole in the pickers, whatever the font.
+        const QComboBox probe;
+        for (const QString &text : std::as_const(m_statusTexts))
+            m_statusWidth = std::max(m_statusWidth, comboBoxWidthFor(probe, text));
+    }
     m_salonName = detail.session()->salon().name();
     SheetUnsavedWork::registerWhileOpen(*this, *this, services.unsavedWork,
                                         UnsavedWorkScope::section(AppSection::salons));
@@ -163,7 +170,7 @@ QWidget *SalonResultsEditorView::makeTable()
     imageHeading->setMinimumWidth(260);
     header->addWidget(imageHeading, 1);
     header->addWidget(headerCell(QStringLiteral("Score"), 90));
-    header->addWidget(headerCell(QStringLiteral("Status"), 170));
+    header->addWidget(headerCell(QStringLiteral("Status"), m_statusWidth));
     layout->addLayout(header);
     layout->addWidget(TextStyles::divider());
 
@@ -256,7 +263,7 @@ void SalonResultsEditorView::buildRow(ListLayoutHold &hold)
     rowLayout->addWidget(scoreCell, 0, Qt::AlignTop);
 
     auto *status = new QComboBox;
-    status->setFixedWidth(170);
+    status->setFixedWidth(m_statusWidth);
     status->setAccessibleName(QStringLiteral("Status"));
     // The results in one insertion; an item's index is its place among the allowed results.
     status->addItems(m_statusTexts);

@@ -82,6 +82,8 @@ private:
     QList<QLabel *> m_hints;
     // The allowed results as the pickers list them.
     QStringList m_statusTexts;
+    // The width of the Status column: 170, or what the longest result needs to show whole.
+    int m_statusWidth = 170;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_rows = nullptr;
     // The list: pages of rows, then a stretch; the page rows are added to now.

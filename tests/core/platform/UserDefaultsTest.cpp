@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <functional>
 #include <sys/stat.h>
 
 #include "platform/UserDefaults.h"
@@ -158,3 +162,101 @@ TEST_F(UserDefaultsTest, AValueTheFileAlreadyHoldsIsNotWrittenAgain)
     // Every write is still announced.
     EXPECT_EQ(spy.count(), 4);
 }
+
+namespace {
+
+// The application's own defaults (the per-user settings file under the test's configuration
+// folder) with the fallback files QSettings reads beneath it: the per-user file of every
+// application of the organisation, and the system's files, in a folder of the test's own.
+class UserDefaultsFallbackTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir system;
+    const QString systemDefault = QLibraryInfo::path(QLibraryInfo::SettingsPath);
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(system.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, system.path());
+    }
+    void TearDown() override
+    {
+        QFile::remove(UserDefaults().filePath());
+        QFile::remove(organisationFile());
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, systemDefault);
+    }
+
+    static QString organisationFile()
+    {
+        return QFileInfo(UserDefaults().filePath()).absolutePath() + u"/../Velorine.ini"_s;
+    }
+    QStringList fallbackFiles() const
+    {
+        return {QFileInfo(organisationFile()).absoluteFilePath(), system.filePath(u"Velorine/Velorine.ini"_s),
+                system.filePath(u"Velorine.ini"_s)};
+    }
+};
+
+TEST_F(UserDefaultsFallbackTest, AValueAFallbackFileHoldsIsStillWrittenToTheUsersOwnFile)
+{
+    const QDateTime moment(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC);
+    const struct {
+        const char *setter;
+        QString key;
+        std::function<void(UserDefaults &)> write;
+        std::function<bool(const UserDefaults &)> reads;
+    } writes[] = {
+        {"string", u"settings.photographer.fullName"_s,
+         [](UserDefaults &d) { d.setString(u"settings.photographer.fullName"_s, u"Ana Łódź"_s); },
+         [](const UserDefaults &d) {
+             return d.string(u"settings.photographer.fullName"_s) == u"Ana Łódź"_s;
+         }},
+        {"boolean", u"velorine.showWelcomeAtStartup"_s,
+         [](UserDefaults &d) { d.setBoolean(u"velorine.showWelcomeAtStartup"_s, false); },
+         [](const UserDefaults &d) { return !d.boolean(u"velorine.showWelcomeAtStartup"_s, true); }},
+        {"integer", u"salonDetailInspectorWidth"_s,
+         [](UserDefaults &d) { d.setInteger(u"salonDetailInspectorWidth"_s, 312); },
+         [](const UserDefaults &d) { return d.integer(u"salonDetailInspectorWidth"_s) == 312; }},
+        {"number", u"settings.number"_s, [](UserDefaults &d) { d.setNumber(u"settings.number"_s, 2.5); },
+         [](const UserDefaults &d) { return d.number(u"settings.number"_s) == 2.5; }},
+        {"date", u"settings.photographer.fiap.awardDate"_s,
+         [moment](UserDefaults &d) { d.setDate(u"settings.photographer.fiap.awardDate"_s, moment); },
+         [moment](const UserDefaults &d) {
+             return d.date(u"settings.photographer.fiap.awardDate"_s) == moment;
+         }},
+        {"list", u"settings.list"_s,
+         [](UserDefaults &d) {
+             d.setStringList(u"settings.list"_s, {u"A"_s, u"B"_s});
+         },
+         [](const UserDefaults &d) {
+             return d.stringList(u"settings.list"_s) == QStringList{u"A"_s, u"B"_s};
+         }},
+        {"JSON", u"settings.json"_s,
+         [](UserDefaults &d) { d.setJSONText(u"settings.json"_s, u"{\"A\":\"1\"}"_s); },
+         [](const UserDefaults &d) { return d.jsonText(u"settings.json"_s, {}) == u"{\"A\":\"1\"}"_s; }},
+    };
+    for (const QString &fallback : fallbackFiles()) {
+        for (const auto &write : writes) {
+            SCOPED_TRACE(fallback.toStdString() + " " + write.setter);
+            // The fallback file holds the value, as the same setter writes it.
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(fallback).absolutePath()));
+            {
+                UserDefaults holder(fallback);
+                write.write(holder);
+            }
+            {
+                UserDefaults defaults;
+                ASSERT_TRUE(write.reads(defaults));
+                write.write(defaults);
+            }
+            // The user's own file holds it, and keeps it once the fallback file is gone.
+            QSettings own(UserDefaults().filePath(), QSettings::IniFormat);
+            EXPECT_TRUE(own.contains(write.key));
+            ASSERT_TRUE(QFile::remove(fallback));
+            EXPECT_TRUE(write.reads(UserDefaults()));
+            ASSERT_TRUE(QFile::remove(UserDefaults().filePath()));
+        }
+    }
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -30,10 +32,12 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "platform/ElidingComboBox.h"
 #include "platform/ShrinkingLabel.h"
 #include "platform/TextStyle.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonEntriesTableView.h"
+#include "salons/SalonResultsEditorView.h"
 #include "salons/SalonStatisticsPanel.h"
 #include "salons/SalonsView.h"
 #include "store/ModelContext.h"
@@ -244,6 +248,93 @@ protected:
         return fits;
     }
 
+    // The Enter Results sheet of the salon with thirteen entries: every result a row's picker
+    // offers shows whole once chosen, and so does the Status column's title above it.
+    static QList<Fit> resultsPickers(TestServices &app, MainWindow &window)
+    {
+        auto *salons = window.findChild<SalonsView *>();
+        if (!salons)
+            return {{QStringLiteral("the Salons section"), 1, 0}};
+        app.navigation.setSelectedSection(AppSection::salons);
+        salons->section().select(QStringLiteral("S0"));
+        settleLayouts();
+        salons->detailView()->enterResults();
+        settleLayouts();
+        auto *sheet = salons->detailView()->findChild<SalonResultsEditorView *>();
+        QComboBox *status = sheet ? sheet->statusPicker(0) : nullptr;
+        if (!status)
+            return {{QStringLiteral("the Enter Results sheet"), 1, 0}};
+        QList<Fit> fits;
+        for (int item = 0; item < status->count(); ++item) {
+            status->setCurrentIndex(item);
+            // Whole, not cut: a cut value shows fewer characters than it has.
+            fits.append({status->currentText(), int(status->currentText().size()),
+                         int(comboBoxShownText(*status).size())});
+        }
+        for (const QLabel *title : sheet->findChildren<QLabel *>()) {
+            if (title->text() == QStringLiteral("Status"))
+                fits.append(
+                    {title->text(), title->fontMetrics().horizontalAdvance(title->text()), title->width()});
+        }
+        sheet->reject();
+        return fits;
+    }
+
+    // After the user chose an option in a picker and selected the row, the preview fits its
+    // columns again; a header draws the titles of the selected row's columns in bold, and each
+    // stays whole.
+    static QList<Fit> csvTitlesAfterAChoice(TestServices &app, MainWindow &)
+    {
+        const QString path = app.folder.filePath(QStringLiteral("choice.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {{QStringLiteral("the CSV file"), 1, 0}};
+        file.write(
+            "Image Title,Salon Name,Closing Date,Country,Entry Class,Image Type,Status,Score,PSA Path\n"
+            "Kestrel,Moor Salon,,,,,Acceptance,,\n"
+            "Heron,Moor Salon,2026-04-12,Wales,Colour,Print,Accepted,9,PID\n");
+        file.close();
+        app.filePanels.openAnswers.append(path);
+        VelorineCSVImportCoordinator(*app.container, app.alerts, app.filePanels).start();
+        settleLayouts();
+        const QList<VelorineCSVImportPreviewView *> previews =
+            VelorineCSVImportCoordinator::openPreviewWindows();
+        if (previews.isEmpty())
+            return {{QStringLiteral("the CSV preview"), 1, 0}};
+        VelorineCSVImportPreviewView *preview = previews.last();
+        preview->show();
+        settleLayouts();
+        QTableView *table = preview->table();
+        QAbstractItemModel *cells = table->model();
+        bool chosen = false;
+        for (int row = 0; row < cells->rowCount() && !chosen; ++row) {
+            for (int column = 0; column < cells->columnCount() && !chosen; ++column) {
+                const QModelIndex cell = cells->index(row, column);
+                const QStringList options =
+                    cell.data(CSVImportPreviewTableModel::pickerOptionsRole).toStringList();
+                if (cell.data(CSVImportPreviewTableModel::isPickerRole).toBool() && options.size() > 1) {
+                    chosen = cells->setData(cell, int(options.size()) - 1,
+                                            CSVImportPreviewTableModel::pickerIndexRole);
+                    table->selectRow(row);
+                }
+            }
+        }
+        if (!chosen)
+            return {{QStringLiteral("a picker choice"), 1, 0}};
+        settleLayouts();
+        QHeaderView *header = table->horizontalHeader();
+        QFont bold = header->font();
+        bold.setBold(true);
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        QList<Fit> fits;
+        for (int column = 0; column < cells->columnCount(); ++column) {
+            const QString title = cells->headerData(column, Qt::Horizontal).toString();
+            fits.append(
+                {title, QFontMetrics(bold).horizontalAdvance(title) + margin, header->sectionSize(column)});
+        }
+        return fits;
+    }
+
     // A CSV file whose rows carry a 315-character class text, opened in the preview.
     static QList<Fit> csvWindows(TestServices &app, MainWindow &)
     {
@@ -322,6 +413,8 @@ TEST_F(TextFitsTest, TextsTheUserNeedsFitAtTheDefaultWindowSizeAtTheDefaultFontA
         {"blank salon draft", &TextFitsTest::blankDraftStatistics},
         {"CSV preview and row resolver", &TextFitsTest::csvWindows},
         {"salon entries table", &TextFitsTest::salonEntries},
+        {"Enter Results pickers", &TextFitsTest::resultsPickers},
+        {"CSV preview titles after a choice", &TextFitsTest::csvTitlesAfterAChoice},
     };
     const QFont defaultFont = QApplication::font();
     for (const qreal points : {defaultFont.pointSizeF(), 12.0}) {

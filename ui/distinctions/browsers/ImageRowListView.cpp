@@ -48,8 +48,15 @@ void ImageRowListView::followHighlight()
     for (int row = 0; row < m_model.rowCount(); ++row) {
         if (m_model.isHighlighted(row)) {
             const QModelIndex highlighted = m_model.index(row);
-            if (currentIndex() != highlighted)
-                selectionModel()->setCurrentIndex(highlighted, QItemSelectionModel::NoUpdate);
+            if (currentIndex() == highlighted)
+                return;
+            // The list stays where the user left it: a refresh rebuilds the rows and hands the
+            // highlight back, and neither is a move of the user's (a view that scrolls to its new
+            // current row does it at once, or when it is next shown).
+            const bool scrolls = hasAutoScroll();
+            setAutoScroll(false);
+            selectionModel()->setCurrentIndex(highlighted, QItemSelectionModel::NoUpdate);
+            setAutoScroll(scrolls);
             return;
         }
     }

@@ -33,7 +33,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Makes the highlighted row the current one, so that the keyboard starts from it.
+    // Makes the highlighted row the current one, so that the keyboard starts from it, without
+    // scrolling the list.
     void followHighlight();
 
     ImageRowListModel m_model;
