@@ -14,7 +14,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "platform/ItemViewKeys.h"
+#include "platform/TourMarkers.h"
 
 namespace KeyboardWalk {
 namespace {
@@ -133,7 +133,7 @@ void walkOnce(QWidget *window, const QList<QWidget *> &controls, bool forward, W
             if (const auto *view = qobject_cast<const QAbstractItemView *>(control)) {
                 const QAbstractItemModel *model = view->model();
                 if (model && model->rowCount(view->rootIndex()) > 0 && !view->currentIndex().isValid()
-                    && !view->property(ItemViewKeys::firstKeyChoosesProperty).toBool())
+                    && !view->property(TourMarkers::firstKeyChooses).toBool())
                     walk.findings.append({QStringLiteral("no current"), pathOf(control, window)});
             }
         }

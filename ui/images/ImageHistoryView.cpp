@@ -9,11 +9,11 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "platform/ContentUnavailableView.h"
-#include "platform/CutPlaces.h"
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "platform/VelorineRecordTable.h"
 #include "platform/VelorineRecordTableHeader.h"
 #include "platform/VelorineRecordTableRow.h"
@@ -109,7 +109,7 @@ void ImageHistoryView::reload()
                                      ImageHistoryTable::usesMonospacedDigits(columnKind), false);
             if (columnKind == ImageHistoryTable::salon) {
                 // A salon's name too long for the column is cut and shown whole as a tooltip.
-                text->setProperty(ElidedText::placeProperty, CutPlaces::salonInTable());
+                text->setProperty(TourMarkers::cutPlace, TourMarkers::salonInTable());
                 m_salonCells.append(text);
             }
             row->addCell(text);

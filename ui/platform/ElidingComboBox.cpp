@@ -7,6 +7,7 @@
 
 #include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 ElidingComboBox::ElidingComboBox(QWidget *parent) : QComboBox(parent)
 {
@@ -23,7 +24,7 @@ int ElidingComboBox::textRoom() const
 
 QString ElidingComboBox::shownText() const
 {
-    const ElidedText::Place place(property(ElidedText::placeProperty).toString());
+    const ElidedText::Place place(property(TourMarkers::cutPlace).toString());
     return ElidedText::elide(fontMetrics(), currentText(), Qt::ElideRight, textRoom());
 }
 

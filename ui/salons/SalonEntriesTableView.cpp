@@ -8,6 +8,7 @@
 
 #include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "workspaces/RecordTableColumnWidth.h"
 #include "salons/SalonEntriesHeaderView.h"
 #include "salons/SalonEntriesTableModel.h"
@@ -26,7 +27,7 @@ SalonEntriesTableView::SalonEntriesTableView(QWidget *parent)
     // Tab passes on to the window's other controls; the arrows move between rows.
     setTabKeyNavigation(false);
     // The table takes the focus without a current row on purpose (focusInEvent).
-    setProperty(ItemViewKeys::firstKeyChoosesProperty, true);
+    setProperty(TourMarkers::firstKeyChooses, true);
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);

@@ -15,12 +15,12 @@
 #include "models/SalonModel.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
-#include "platform/CutPlaces.h"
 #include "platform/ElidedText.h"
 #include "platform/LocalDates.h"
 #include "platform/ScrollPositions.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonEntriesTableView.h"
 #include "salons/SalonListDelegate.h"
@@ -209,7 +209,7 @@ QWidget *SalonsView::makeSidebar()
     m_list->setUniformItemSizes(true);
     // The rows take the list's width: a vertical scroll bar never calls up a sideways one.
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setProperty(ElidedText::placeProperty, CutPlaces::salonInSidebar());
+    m_list->setProperty(TourMarkers::cutPlace, TourMarkers::salonInSidebar());
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     // A locked list is drawn faint by its rows (SalonListDelegate) over its own opaque background:

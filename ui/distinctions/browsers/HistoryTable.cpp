@@ -15,6 +15,7 @@
 #include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *parent) : QWidget(parent), m_style(style)
 {
@@ -33,7 +34,7 @@ HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *p
         QLabel *title = TextStyles::label(column.title, TextStyle::caption, TextColor::secondary, QFont::DemiBold);
         title->setParent(m_header);
         if (!column.cutPlace.isEmpty())
-            title->setProperty(ElidedText::placeProperty, column.cutPlace);
+            title->setProperty(TourMarkers::cutPlace, column.cutPlace);
         title->setWordWrap(false);
         title->setTextFormat(Qt::PlainText);
         titleHeight = qMax(titleHeight, title->sizeHint().height());
