@@ -16,6 +16,7 @@
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "platform/TourMarkers.h"
+#include "platform/TourMarkers.h"
 
 HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *parent) : QWidget(parent), m_style(style)
 {
