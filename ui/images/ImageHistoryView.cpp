@@ -8,6 +8,7 @@
 
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
+#include "platform/AccessLetters.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
@@ -207,6 +208,7 @@ void ImageHistoryView::showContextMenu(const QString &entryID, const QPoint &glo
     QMenu menu(this);
     QAction *show = menu.addAction(SymbolIcons::icon(QStringLiteral("arrow.right.circle"), palette().color(QPalette::Text)),
                                    QStringLiteral("Show in Salon"));
+    AccessLetters::assign(&menu);
     if (menu.exec(globalPosition) == show)
         openHistoryEntry(entryID);
 }

@@ -21,6 +21,7 @@
 #include "images/MasterImageEditorView.h"
 #include "images/RenameMasterImageView.h"
 #include "models/ImageModel.h"
+#include "platform/AccessLetters.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/ScrollPositions.h"
@@ -126,6 +127,7 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
     auto *options = new QMenu(m_menu);
     QAction *renameAction = options->addAction(SymbolIcons::icon(QStringLiteral("pencil"), palette().color(QPalette::Text)),
                                                QStringLiteral("Rename Master Image…"));
+    AccessLetters::assign(options);
     m_menu->setMenu(options);
     m_delete = actionTile(QStringLiteral("Delete"), QStringLiteral("trash"),
                           QStringLiteral("Delete the selected master image"));
@@ -434,6 +436,7 @@ void ImageLibraryView::showRowMenu(const QPoint &position)
     QAction *rename = menu.addAction(SymbolIcons::icon(QStringLiteral("pencil"), text), QStringLiteral("Rename Master Image…"));
     menu.addSeparator();
     QAction *remove = menu.addAction(SymbolIcons::icon(QStringLiteral("trash"), text), QStringLiteral("Delete Image"));
+    AccessLetters::assign(&menu);
     QAction *chosen = menu.exec(m_list->viewport()->mapToGlobal(position));
     if (chosen == rename)
         m_library->requestRename(image);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "models/SalonModel.h"
+#include "platform/AccessLetters.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/ElidedText.h"
@@ -366,6 +367,7 @@ void SalonsView::showListContextMenu(const QPoint &position)
     QMenu menu(this);
     QAction *remove = menu.addAction(SymbolIcons::icon(QStringLiteral("trash"), palette().color(QPalette::Text)),
                                      QStringLiteral("Delete Salon"));
+    AccessLetters::assign(&menu);
     if (menu.exec(m_list->viewport()->mapToGlobal(position)) == remove) {
         if (auto request = m_section->requestSalonDeletion({id}))
             confirmDeletion(*request);

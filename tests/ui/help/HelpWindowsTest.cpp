@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/VelorineCommands.h"
 #include "app/VelorineRootView.h"
+#include "platform/AccessLetters.h"
 #include "help/HelpPageView.h"
 #include "help/HelpSidebarList.h"
 #include "help/HelpView.h"
@@ -46,7 +47,7 @@ TEST_F(HelpWindowsTest, TheHelpMenuListsHelpAboveQuickStartAndHelpHasBothKeys)
     QStringList titles;
     for (QAction *action : help->actions())
         if (!action->isSeparator())
-            titles.append(action->text());
+            titles.append(AccessLetters::shown(action->text()).title);
     EXPECT_EQ(titles.mid(0, 2), (QStringList{u"Velorine Help"_s, u"Velorine Quick Start"_s}));
     EXPECT_EQ(window->commands()->action(u"help.help"_s)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)}));

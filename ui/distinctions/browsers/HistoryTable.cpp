@@ -10,11 +10,13 @@
 #include <QVBoxLayout>
 
 #include "distinctions/shared/RoundedPanel.h"
+#include "platform/AccessLetters.h"
 #include "platform/ControlTitle.h"
 #include "platform/ItemViewKeys.h"
 #include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "platform/TourMarkers.h"
 #include "platform/TourMarkers.h"
 
@@ -175,6 +177,7 @@ void HistoryTable::showRowMenu(int row, const QPoint &globalPosition)
     QAction *action = menu.addAction(SymbolIcons::icon(m_contextSymbol, palette().color(QPalette::WindowText)),
                                      ControlTitle::literal(m_contextTitle));
     connect(action, &QAction::triggered, this, [this, row] { Q_EMIT rowContextActionTriggered(row); });
+    AccessLetters::assign(&menu);
     menu.exec(globalPosition);
 }
 
