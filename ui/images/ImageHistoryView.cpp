@@ -18,6 +18,7 @@
 #include "platform/VelorineRecordTable.h"
 #include "platform/VelorineRecordTableHeader.h"
 #include "platform/VelorineRecordTableRow.h"
+#include "platform/VelorineRecordTableRows.h"
 #include "workspaces/images/ImageRecordFigures.h"
 
 namespace {
@@ -96,10 +97,10 @@ void ImageHistoryView::reload()
     column->addWidget(header);
     column->addWidget(TextStyles::divider());
 
-    auto *rows = new QWidget;
-    auto *rowLayout = new QVBoxLayout(rows);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(0);
+    // One Tab stop: the arrows choose a row, Return shows its entry in its salon and the Menu key
+    // opens its menu, as a click, a double click and a right click do.
+    auto *rows = new VelorineRecordTableRows;
+    rows->setObjectName(QStringLiteral("historyRowKeys"));
     for (const EntryModel *entry : entries) {
         auto *row = new VelorineRecordTableRow(false);
         row->cells()->setSpacing(int(ImageHistoryTable::cellSpacing));
@@ -121,13 +122,12 @@ void ImageHistoryView::reload()
         connect(row, &VelorineRecordTableRow::doubleClicked, this, [this, id] { openHistoryEntry(id); });
         connect(row, &VelorineRecordTableRow::contextMenuRequested, this,
                 [this, id](const QPoint &position) { showContextMenu(id, position); });
-        rowLayout->addWidget(row);
-        rowLayout->addWidget(TextStyles::divider());
+        rows->addRow(row);
         row->setToolTip(openHelp);
         m_rows.append(row);
         m_rowIDs.append(id);
     }
-    rowLayout->addStretch(1);
+    rows->finish();
 
     auto *vertical = new QScrollArea;
     vertical->setObjectName(QStringLiteral("historyRows"));
@@ -135,6 +135,7 @@ void ImageHistoryView::reload()
     vertical->setWidgetResizable(true);
     vertical->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vertical->setWidget(rows);
+    rows->setScrollArea(vertical);
     vertical->viewport()->setAutoFillBackground(false);
     rows->setAutoFillBackground(false);
     column->addWidget(vertical, 1);

@@ -27,6 +27,7 @@
 #include "platform/ScrollPositions.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "store/ModelContainer.h"
 #include "workspaces/images/ImageLibraryController.h"
 
@@ -167,6 +168,7 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
                 selected.constFirst().data(ImageLibraryListModel::imageIDRole).toString());
     });
     connect(m_list, &QListView::customContextMenuRequested, this, &ImageLibraryView::showRowMenu);
+    TourMarkers::declareKeys(m_list, TourMarkers::Pointer::contextMenu, QKeySequence(Qt::Key_Menu));
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ImageLibraryView::scheduleThumbnails);
     connect(m_new, &QToolButton::clicked, m_library.get(), &ImageLibraryController::beginCreating);
     connect(renameAction, &QAction::triggered, this, [this] { m_library->requestRename(m_library->selectedImage()); });

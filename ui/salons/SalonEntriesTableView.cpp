@@ -28,6 +28,11 @@ SalonEntriesTableView::SalonEntriesTableView(QWidget *parent)
     setTabKeyNavigation(false);
     // The table takes the focus without a current row on purpose (focusInEvent).
     setProperty(TourMarkers::firstKeyChooses, true);
+    // A click selects a row as the arrows do; a double click goes to the entry's image as Space
+    // does; the Menu key opens the selected row's menu.
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::click, QKeySequence(Qt::Key_Down));
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::doubleClick, QKeySequence(Qt::Key_Space));
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::contextMenu, QKeySequence(Qt::Key_Menu));
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);

@@ -26,6 +26,7 @@
 #include "platform/SymbolIcons.h"
 #include "platform/TextServices.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "salons/ThumbnailPainting.h"
 #include "workspaces/salons/SalonDetailState.h"
 
@@ -341,6 +342,7 @@ QWidget *SalonEntryEditorView::makeChooser()
         // A row is a button: Return, Enter and Space choose the current one as a click does.
         const auto choose = [this](const QModelIndex &index) { chooseImage(index); };
         ItemViewKeys::install(m_list, choose, choose);
+        TourMarkers::declareKeys(m_list, TourMarkers::Pointer::click, QKeySequence(Qt::Key_Return));
         fillImageList();
     } else {
         m_lockedPage = new QWidget;

@@ -62,12 +62,18 @@ class SalonListWidget : public QListWidget
 {
 public:
     std::function<void()> onDelete;
+    std::function<void()> onRename;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && onDelete) {
             onDelete();
+            return;
+        }
+        // F2 renames the selected salon, as it renames a file in a file manager's list.
+        if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && onRename) {
+            onRename();
             return;
         }
         QListWidget::keyPressEvent(event);
@@ -203,6 +209,10 @@ QWidget *SalonsView::makeSidebar()
         if (auto request = m_section->requestDeletionOfSelectedSalon())
             confirmDeletion(*request);
     };
+    list->onRename = [this] {
+        if (m_detail && m_detail->nameHeader()->nameRow())
+            m_detail->nameHeader()->beginEditingName();
+    };
     m_list = list;
     m_list->setObjectName(QStringLiteral("salonList"));
     m_list->setItemDelegate(new SalonListDelegate(m_list));
@@ -217,6 +227,7 @@ QWidget *SalonsView::makeSidebar()
     // an opacity effect on a scrolling list leaves the pixels that were under it showing through.
     connect(m_list, &QListWidget::itemSelectionChanged, this, &SalonsView::listSelectionChanged);
     connect(m_list, &QWidget::customContextMenuRequested, this, &SalonsView::showListContextMenu);
+    TourMarkers::declareKeys(m_list, TourMarkers::Pointer::contextMenu, QKeySequence(Qt::Key_Menu));
     layout->addWidget(m_list, 1);
     layout->addWidget(TextStyles::divider());
 
