@@ -25,6 +25,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/ScrollPositions.h"
+#include "platform/SearchFieldEscape.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "platform/TourMarkers.h"
@@ -93,6 +94,7 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
     m_search = new QLineEdit;
     m_search->setPlaceholderText(QStringLiteral("Search images"));
     m_search->setClearButtonEnabled(true);
+    SearchFieldEscape::install(m_search);
     m_search->setAccessibleName(QStringLiteral("Search images"));
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(10, 0, 10, 8);
@@ -381,6 +383,11 @@ void ImageLibraryView::sectionShownAgain()
         if (const int row = m_model->rowOf(*selected); row >= 0)
             m_list->scrollTo(m_model->index(row));
     }
+}
+
+QWidget *ImageLibraryView::mainList() const
+{
+    return m_list;
 }
 
 void ImageLibraryView::showEvent(QShowEvent *event)

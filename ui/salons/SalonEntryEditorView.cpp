@@ -22,6 +22,7 @@
 #include "platform/ContentUnavailableView.h"
 #include "platform/ItemViewKeys.h"
 #include "platform/ElidedText.h"
+#include "platform/SearchFieldEscape.h"
 #include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextServices.h"
@@ -307,6 +308,7 @@ QWidget *SalonEntryEditorView::makeChooser()
         m_search->setObjectName(QStringLiteral("imageSearchField"));
         m_search->setPlaceholderText(QStringLiteral("Search available images"));
         m_search->setClearButtonEnabled(true);
+        SearchFieldEscape::install(m_search);
         leftLayout->addWidget(m_search);
         m_listStack = new QStackedWidget;
         m_listStack->setFixedSize(290, 114);

@@ -504,6 +504,11 @@ void SalonsView::sectionShownAgain()
     refreshSidebar();
 }
 
+QWidget *SalonsView::mainList() const
+{
+    return m_list;
+}
+
 void SalonsView::showEvent(QShowEvent *event)
 {
     QSplitter::showEvent(event);
