@@ -4,6 +4,7 @@
 // open picker), so that a test walks a window the way a keyboard user does.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QTest>
 #include <QWidget>
 #include <string>
@@ -36,6 +37,16 @@ inline void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers 
 inline void type(QWidget *window, const char *text)
 {
     QTest::keyClicks(target(window), QString::fromLatin1(text));
+}
+
+// The Menu key: the platform asks the focus widget for a context menu at its cursor, as from the
+// keyboard.
+inline void contextMenu(QWidget *window)
+{
+    QWidget *focus = target(window);
+    const QPoint at = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at));
+    QApplication::sendEvent(focus, &event);
 }
 
 // Makes the window the active one, as when the user brings it to the front.

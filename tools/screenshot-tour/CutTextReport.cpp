@@ -27,6 +27,7 @@
 #include "platform/ApplicationStyle.h"
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
+#include "platform/TourMarkers.h"
 #include "platform/WrappingCheckBox.h"
 
 namespace CutTextReport {
@@ -39,7 +40,7 @@ constexpr int slack = 1;
 QString placeOf(const QWidget *widget, const QWidget *root)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
-        if (const QVariant place = w->property(ElidedText::placeProperty); place.isValid())
+        if (const QVariant place = w->property(TourMarkers::cutPlace); place.isValid())
             return place.toString();
         if (w == root)
             break;
@@ -345,7 +346,7 @@ void checkCells(QList<Finding> &findings, const QAbstractItemView *view, const Q
                 for (qsizetype i = found; i < findings.size(); ++i)
                     findings[i].elided = whole;
             };
-            const QString place = index.data(ElidedText::placeRole).toString();
+            const QString place = index.data(TourMarkers::cutPlaceRole).toString();
             // A table that wraps its cells needs the lines of the text to fit the row's height.
             const auto *table = qobject_cast<const QTableView *>(view);
             if (table && table->wordWrap()) {

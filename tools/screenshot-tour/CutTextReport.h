@@ -7,7 +7,7 @@
 //
 // A text is reported as elided when the window draws it cut on purpose (an eliding label, or a
 // cell that a resting pointer is told the whole text of), and as cut otherwise. A finding carries the place that its
-// widget or one of its ancestors names (ElidedText::placeProperty), empty when none does.
+// widget or one of its ancestors names (TourMarkers::cutPlace), empty when none does.
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "KeyboardWalk.h"
+#include "PointerHandlers.h"
 #include "WidgetPath.h"
 
 #include <QAbstractItemView>
@@ -7,14 +8,21 @@
 #include <QButtonGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QAction>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
 #include <QTextEdit>
 #include <QWidget>
 
-#include "platform/ItemViewKeys.h"
+#include "platform/AccessLetters.h"
+#include "platform/TourMarkers.h"
 
 namespace KeyboardWalk {
 namespace {
@@ -112,6 +120,7 @@ void walkOnce(QWidget *window, const QList<QWidget *> &controls, bool forward, W
         return;
     QSet<QWidget *> visited;
     QSet<QWidget *> reportedTwice;
+    QSet<QWidget *> reportedStops;
     QWidget *previous = nullptr;
     int pressesHere = 0;
     const int limit = int(controls.size()) * 2 + pressesInOneWidget;
@@ -133,9 +142,15 @@ void walkOnce(QWidget *window, const QList<QWidget *> &controls, bool forward, W
             if (const auto *view = qobject_cast<const QAbstractItemView *>(control)) {
                 const QAbstractItemModel *model = view->model();
                 if (model && model->rowCount(view->rootIndex()) > 0 && !view->currentIndex().isValid()
-                    && !view->property(ItemViewKeys::firstKeyChoosesProperty).toBool())
+                    && !view->property(TourMarkers::firstKeyChooses).toBool())
                     walk.findings.append({QStringLiteral("no current"), pathOf(control, window)});
             }
+        }
+        // A spin box or a date field is one stop: its sections are the arrows' and digits'.
+        if (control == previous && qobject_cast<const QAbstractSpinBox *>(control)
+            && !reportedStops.contains(control)) {
+            reportedStops.insert(control);
+            walk.findings.append({QStringLiteral("several stops"), pathOf(control, window)});
         }
         previous = control;
         // Alone in its window, a control keeps the focus by going round the whole cycle.
@@ -147,6 +162,90 @@ void walkOnce(QWidget *window, const QList<QWidget *> &controls, bool forward, W
         }
         press(focused, forward);
     }
+}
+
+// Whether the keys are a shortcut that works in the window: an enabled action of the window, or of
+// any window when its shortcut is the application's, or an enabled shortcut of the window.
+bool isShortcutIn(QWidget *window, const QKeySequence &keys)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (QAction *action : top->findChildren<QAction *>()) {
+            if (action->isEnabled() && action->shortcuts().contains(keys)
+                && (top == window || action->shortcutContext() == Qt::ApplicationShortcut))
+                return true;
+        }
+    }
+    for (QShortcut *shortcut : window->findChildren<QShortcut *>()) {
+        if (shortcut->isEnabled() && shortcut->keys().contains(keys))
+            return true;
+    }
+    return false;
+}
+
+// Every mouse action a shown widget of the window handles needs keys that reach the same action,
+// taken by a control the walk reached or a shortcut of the window.
+void checkPointerKeys(QWidget *window, const QSet<QWidget *> &reached, QList<Finding> &findings)
+{
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!isShown(widget, window) || TourMarkers::isDragOnly(widget))
+            continue;
+        for (const TourMarkers::Pointer pointer : PointerHandlers::of(widget)) {
+            const QString where = pathOf(widget, window) + QStringLiteral(" (") + PointerHandlers::name(pointer) + u')';
+            const std::optional<TourMarkers::DeclaredKeys> keys = TourMarkers::declaredKeys(widget, pointer);
+            if (!keys) {
+                findings.append({QStringLiteral("no key"), where});
+                continue;
+            }
+            QWidget *control = keys->control;
+            while (control && control->focusProxy())
+                control = control->focusProxy();
+            const bool taken = control && reached.contains(controlOf(control, window));
+            if (!taken && !isShortcutIn(window, keys->keys))
+                findings.append({QStringLiteral("key unreached"),
+                                 where + QStringLiteral(": ") + keys->keys.toString(QKeySequence::NativeText)});
+        }
+    }
+}
+
+// A window's menu bar opens with F10, and every title in it and item of its menus has an access
+// letter of its own within its menu.
+void checkMenus(QWidget *window, QList<Finding> &findings)
+{
+    const auto *main = qobject_cast<QMainWindow *>(window);
+    QMenuBar *bar = main ? main->menuBar() : window->findChild<QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisible() || bar->isNativeMenuBar() || bar->actions().isEmpty())
+        return;
+    const auto checkLetters = [&findings](const QList<QAction *> &items, const QString &menu) {
+        QSet<QString> letters;
+        for (QAction *item : items) {
+            if (item->isSeparator() || !item->isVisible() || item->text().isEmpty())
+                continue;
+            const AccessLetters::Shown shown = AccessLetters::shown(item->text());
+            const QString where = menu.isEmpty() ? shown.title : menu + QStringLiteral(" > ") + shown.title;
+            if (shown.letter < 0)
+                findings.append({QStringLiteral("no access letter"), where});
+            else if (const QString letter = shown.title.at(shown.letter).toCaseFolded(); letters.contains(letter))
+                findings.append({QStringLiteral("access letter twice"), where});
+            else
+                letters.insert(letter);
+        }
+    };
+    checkLetters(bar->actions(), QString());
+    for (QAction *title : bar->actions()) {
+        if (QMenu *menu = title->menu())
+            checkLetters(menu->actions(), AccessLetters::shown(title->text()).title);
+    }
+    // F10 opens the first menu, as on the desktops of Linux. QTest delivers the key as the
+    // platform does, shortcuts first.
+    QWidget *focus = focusIn(window);
+    QTest::keyClick(focus ? focus : window, Qt::Key_F10);
+    QApplication::processEvents();
+    auto *opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!opened || opened != bar->actions().constFirst()->menu())
+        findings.append({QStringLiteral("no menu key"), QStringLiteral("F10")});
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -172,6 +271,8 @@ QList<Finding> walk(QWidget *window)
         if (!result.reached.contains(control))
             result.findings.append({QStringLiteral("unreachable"), pathOf(control, window)});
     }
+    checkPointerKeys(window, result.reached, result.findings);
+    checkMenus(window, result.findings);
     // A finding of both walks is listed once.
     QList<Finding> findings;
     for (const Finding &finding : std::as_const(result.findings)) {

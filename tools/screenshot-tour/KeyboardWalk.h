@@ -8,10 +8,17 @@
 // proxy; the inner parts of a spin box, a picker or a list count as the whole). The walk reports:
 //   unreachable  a control that neither walk reached;
 //   twice        a control that one walk visited twice before the focus came back to the start;
+//   several stops  a spin box or date field that Tab stops at more than once;
 //   trap         a control that keeps Tab for itself (a text box that types it, a list whose Tab
 //                moves between cells), so that the keyboard cannot go past it;
 //   no current   a list that took the focus with rows but no current row, so that Return and the
-//                arrows have nothing to start from.
+//                arrows have nothing to start from;
+//   no key       a mouse action that a shown widget handles (PointerHandlers: a click, a double
+//                click, a context menu) with no keys declared for it (TourMarkers::declareKeys);
+//   key unreached  declared keys taken by a control that neither walk reached, and no shortcut;
+//   no access letter, access letter twice  a title of the menu bar or an item of its menus
+//                without an access letter, or with one that another of its menu has;
+//   no menu key  a menu bar that F10 does not open.
 // The focus is put back where it was when the walk ends.
 
 #include <QList>
@@ -22,7 +29,7 @@ class QWidget;
 namespace KeyboardWalk {
 
 struct Finding {
-    QString problem; // "unreachable", "twice", "trap" or "no current"
+    QString problem; // "unreachable", "twice", "trap", "no current", "no key", ...
     QString where;   // the widget's class and object names from the window down
 };
 

@@ -2,8 +2,8 @@
 
 #include "CutTextReport.h"
 #include "KeyboardWalk.h"
-#include "platform/CutPlaces.h"
 #include "platform/ElidedText.h"
+#include "platform/TourMarkers.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -110,8 +110,8 @@ bool TourContext::isCutOnPurpose(const QString &place)
     // Salons sidebar and in the tables of salon results, and an import row's issues past their
     // three lines. Any other text that gets less room than it needs fails the tour, and so does
     // one cut there without showing whole as a tooltip.
-    static const QStringList places{CutPlaces::salonInSidebar(), CutPlaces::salonInTable(),
-                                    CutPlaces::issueInReview()};
+    static const QStringList places{TourMarkers::salonInSidebar(), TourMarkers::salonInTable(),
+                                    TourMarkers::issueInReview()};
     return places.contains(place);
 }
 

@@ -37,7 +37,7 @@ struct TourContext {
     void reportCutText(QWidget *widget, const QString &name, const QList<ElidedText::Cut> &drawnCut);
     void reportKeyboardWalk(QWidget *widget, const QString &name);
     void reportWindowFit(QWidget *widget, const QString &name);
-    // Whether texts may be cut in a place (CutPlaces): there they end in "…" and show whole as a
+    // Whether texts may be cut in a place (TourMarkers): there they end in "…" and show whole as a
     // tooltip.
     static bool isCutOnPurpose(const QString &place);
 };

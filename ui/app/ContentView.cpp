@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/Workspaces.h"
@@ -226,8 +227,23 @@ void ContentView::refresh()
         m_layout->addWidget(m_content, 1);
         dynamic_cast<KeptSection *>(kept)->sectionShownAgain();
         m_content->show();
-        return;
+    } else {
+        m_content = build(shown);
+        m_layout->addWidget(m_content, 1);
     }
-    m_content = build(shown);
-    m_layout->addWidget(m_content, 1);
+    if (leaving != Shown::none)
+        focusMainList();
+}
+
+void ContentView::focusMainList()
+{
+    // The keyboard goes on in the section shown, not on the picker's button that the hidden
+    // section's focus fell back to. A section made now shows once control returns to the loop.
+    QTimer::singleShot(0, this, [this, content = QPointer<QWidget>(m_content)] {
+        const auto *section = dynamic_cast<const KeptSection *>(content.data());
+        if (!section || content != m_content || !content->isVisible())
+            return;
+        if (QWidget *list = section->mainList(); list && list->isVisibleTo(window()) && list->isEnabled())
+            list->setFocus(Qt::OtherFocusReason);
+    });
 }

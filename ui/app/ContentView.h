@@ -56,6 +56,8 @@ private:
     enum class Shown { none, salons, images, distinctions, resetting };
 
     void refresh();
+    // After a change of section, the focus goes to the main list of the section shown.
+    void focusMainList();
     Shown wanted() const;
     QWidget *build(Shown shown);
     // Whether the section leaving now may be kept: it exists and no edit of its own is open.

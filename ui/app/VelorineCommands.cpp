@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 
 #include "app/AppActions.h"
+#include "platform/AccessLetters.h"
 #include "platform/ControlTitle.h"
 #include "platform/WindowRegistry.h"
 #include "workspaces/AppNavigationState.h"
@@ -149,6 +151,18 @@ VelorineCommands::VelorineCommands(const AppServices &services, QMenuBar *menuBa
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this,
             [this] { m_services.windows->openWindow(WindowIdentifiers::about); });
+
+    // Every item is reached by an access letter of its own in its menu, and F10 opens the first
+    // menu, as on the desktops of Linux; from there the arrows go from menu to menu.
+    for (QMenu *menu : std::as_const(m_menus))
+        AccessLetters::assign(menu);
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), menuBar);
+    menuKey->setObjectName(QStringLiteral("menuBarKey"));
+    menuKey->setContext(Qt::WindowShortcut);
+    connect(menuKey, &QShortcut::activated, menuBar, [menuBar] {
+        if (!menuBar->actions().isEmpty())
+            menuBar->setActiveAction(menuBar->actions().constFirst());
+    });
 
     connect(navigation, &AppNavigationState::changed, this, &VelorineCommands::refresh);
     refresh();

@@ -5,6 +5,9 @@
 // items hand over to the importers and the backup service. Every item's enabling and check mark
 // is recomputed from the navigation state whenever it changes; a disabled item stays visible.
 //
+// Every item has an access letter of its own in its menu (the titles stay literal), and F10 opens
+// the first menu.
+//
 // Where two menus carry an item with the same shortcut ("New Image…" under File and Image, "New
 // Salon…" under File and Salon), both show one shared action, so the shortcut fires once.
 

@@ -6,8 +6,10 @@
 #include <QToolButton>
 
 #include "help/HelpBoxFrame.h"
+#include "platform/SearchFieldEscape.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 HelpSearchField::HelpSearchField(QWidget *parent)
     : QWidget(parent), m_lineEdit(new QLineEdit), m_clearButton(new QToolButton)
@@ -54,6 +56,9 @@ HelpSearchField::HelpSearchField(QWidget *parent)
     row->addWidget(m_clearButton, 0, Qt::AlignVCenter);
 
     connect(m_clearButton, &QToolButton::clicked, m_lineEdit, &QLineEdit::clear);
+    // Escape clears the search before it closes the window; the clear button takes no focus.
+    SearchFieldEscape::install(m_lineEdit);
+    TourMarkers::declareKeys(m_clearButton, TourMarkers::Pointer::click, QKeySequence(Qt::Key_Escape), m_lineEdit);
     connect(m_lineEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_clearButton->setVisible(!text.isEmpty());
         Q_EMIT textChanged(text);

@@ -2,7 +2,7 @@
 
 // The search row of the Help sidebar: a magnifying glass, a borderless text field with the
 // placeholder "Search Help" and, while the field holds text, a clear button ("Clear Search"), on
-// a lightly filled, outlined rounded box.
+// a lightly filled, outlined rounded box. Escape clears the text before it reaches the window.
 
 #include <QWidget>
 

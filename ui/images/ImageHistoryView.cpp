@@ -8,15 +8,17 @@
 
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
+#include "platform/AccessLetters.h"
 #include "platform/ContentUnavailableView.h"
-#include "platform/CutPlaces.h"
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "platform/VelorineRecordTable.h"
 #include "platform/VelorineRecordTableHeader.h"
 #include "platform/VelorineRecordTableRow.h"
+#include "platform/VelorineRecordTableRows.h"
 #include "workspaces/images/ImageRecordFigures.h"
 
 namespace {
@@ -95,10 +97,10 @@ void ImageHistoryView::reload()
     column->addWidget(header);
     column->addWidget(TextStyles::divider());
 
-    auto *rows = new QWidget;
-    auto *rowLayout = new QVBoxLayout(rows);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(0);
+    // One Tab stop: the arrows choose a row, Return shows its entry in its salon and the Menu key
+    // opens its menu, as a click, a double click and a right click do.
+    auto *rows = new VelorineRecordTableRows;
+    rows->setObjectName(QStringLiteral("historyRowKeys"));
     for (const EntryModel *entry : entries) {
         auto *row = new VelorineRecordTableRow(false);
         row->cells()->setSpacing(int(ImageHistoryTable::cellSpacing));
@@ -109,7 +111,7 @@ void ImageHistoryView::reload()
                                      ImageHistoryTable::usesMonospacedDigits(columnKind), false);
             if (columnKind == ImageHistoryTable::salon) {
                 // A salon's name too long for the column is cut and shown whole as a tooltip.
-                text->setProperty(ElidedText::placeProperty, CutPlaces::salonInTable());
+                text->setProperty(TourMarkers::cutPlace, TourMarkers::salonInTable());
                 m_salonCells.append(text);
             }
             row->addCell(text);
@@ -120,13 +122,12 @@ void ImageHistoryView::reload()
         connect(row, &VelorineRecordTableRow::doubleClicked, this, [this, id] { openHistoryEntry(id); });
         connect(row, &VelorineRecordTableRow::contextMenuRequested, this,
                 [this, id](const QPoint &position) { showContextMenu(id, position); });
-        rowLayout->addWidget(row);
-        rowLayout->addWidget(TextStyles::divider());
+        rows->addRow(row);
         row->setToolTip(openHelp);
         m_rows.append(row);
         m_rowIDs.append(id);
     }
-    rowLayout->addStretch(1);
+    rows->finish();
 
     auto *vertical = new QScrollArea;
     vertical->setObjectName(QStringLiteral("historyRows"));
@@ -134,6 +135,7 @@ void ImageHistoryView::reload()
     vertical->setWidgetResizable(true);
     vertical->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vertical->setWidget(rows);
+    rows->setScrollArea(vertical);
     vertical->viewport()->setAutoFillBackground(false);
     rows->setAutoFillBackground(false);
     column->addWidget(vertical, 1);
@@ -207,6 +209,7 @@ void ImageHistoryView::showContextMenu(const QString &entryID, const QPoint &glo
     QMenu menu(this);
     QAction *show = menu.addAction(SymbolIcons::icon(QStringLiteral("arrow.right.circle"), palette().color(QPalette::Text)),
                                    QStringLiteral("Show in Salon"));
+    AccessLetters::assign(&menu);
     if (menu.exec(globalPosition) == show)
         openHistoryEntry(entryID);
 }

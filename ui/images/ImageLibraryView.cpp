@@ -21,12 +21,15 @@
 #include "images/MasterImageEditorView.h"
 #include "images/RenameMasterImageView.h"
 #include "models/ImageModel.h"
+#include "platform/AccessLetters.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/ScrollPositions.h"
 #include "platform/SheetUnsavedWork.h"
+#include "platform/SearchFieldEscape.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "store/ModelContainer.h"
 #include "workspaces/images/ImageLibraryController.h"
 
@@ -92,6 +95,7 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
     m_search = new QLineEdit;
     m_search->setPlaceholderText(QStringLiteral("Search images"));
     m_search->setClearButtonEnabled(true);
+    SearchFieldEscape::install(m_search);
     m_search->setAccessibleName(QStringLiteral("Search images"));
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(10, 0, 10, 8);
@@ -127,6 +131,7 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
     auto *options = new QMenu(m_menu);
     QAction *renameAction = options->addAction(SymbolIcons::icon(QStringLiteral("pencil"), palette().color(QPalette::Text)),
                                                QStringLiteral("Rename Master Image…"));
+    AccessLetters::assign(options);
     m_menu->setMenu(options);
     m_delete = actionTile(QStringLiteral("Delete"), QStringLiteral("trash"),
                           QStringLiteral("Delete the selected master image"));
@@ -166,6 +171,7 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
                 selected.constFirst().data(ImageLibraryListModel::imageIDRole).toString());
     });
     connect(m_list, &QListView::customContextMenuRequested, this, &ImageLibraryView::showRowMenu);
+    TourMarkers::declareKeys(m_list, TourMarkers::Pointer::contextMenu, QKeySequence(Qt::Key_Menu));
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ImageLibraryView::scheduleThumbnails);
     connect(m_new, &QToolButton::clicked, m_library.get(), &ImageLibraryController::beginCreating);
     connect(renameAction, &QAction::triggered, this, [this] { m_library->requestRename(m_library->selectedImage()); });
@@ -347,6 +353,11 @@ void ImageLibraryView::sectionShownAgain()
     }
 }
 
+QWidget *ImageLibraryView::mainList() const
+{
+    return m_list;
+}
+
 void ImageLibraryView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -404,6 +415,7 @@ void ImageLibraryView::showRowMenu(const QPoint &position)
     QAction *rename = menu.addAction(SymbolIcons::icon(QStringLiteral("pencil"), text), QStringLiteral("Rename Master Image…"));
     menu.addSeparator();
     QAction *remove = menu.addAction(SymbolIcons::icon(QStringLiteral("trash"), text), QStringLiteral("Delete Image"));
+    AccessLetters::assign(&menu);
     QAction *chosen = menu.exec(m_list->viewport()->mapToGlobal(position));
     if (chosen == rename)
         m_library->requestRename(image);

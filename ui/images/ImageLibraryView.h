@@ -56,6 +56,7 @@ public:
     // search, selects an image as on its first appearance and shows it in a new detail.
     void sectionHidden() override;
     void sectionShownAgain() override;
+    QWidget *mainList() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -12,6 +12,7 @@
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "platform/ThumbnailCache.h"
+#include "platform/TourMarkers.h"
 
 MasterImageAspectFitView::MasterImageAspectFitView(const std::optional<QByteArray> &data, qreal width, qreal height,
                                                    const std::optional<QString> &emptyText, QWidget *parent)
@@ -22,6 +23,7 @@ MasterImageAspectFitView::MasterImageAspectFitView(const std::optional<QByteArra
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Choose the Master Image"));
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::click, QKeySequence(Qt::Key_Space));
     setData(data);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ItemBackground.h"
 #include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void CSVImportPickerDelegate::paintText(QPainter *painter, const QStyleOptionVie
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 
     const QRect area = textRect(cell);
-    const ElidedText::Place place(index.data(ElidedText::placeRole).toString());
+    const ElidedText::Place place(index.data(TourMarkers::cutPlaceRole).toString());
     const ShownLines shown = shownLines(text, cell.font, area.width(), maximumLines(index.column()));
     if (shown.lines.isEmpty())
         return;

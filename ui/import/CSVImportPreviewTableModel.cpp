@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 
-#include "platform/CutPlaces.h"
 #include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 CSVImportPreviewTableModel::CSVImportPreviewTableModel(const CSVImportPreviewState &state,
                                                        std::function<void(CSVPreviewField, qsizetype, int)> choose,
@@ -98,12 +98,12 @@ QVariant CSVImportPreviewTableModel::data(const QModelIndex &index, int role) co
                                      QApplication::palette());
         return {};
     case stateIndexRole: return int(allCases<CSVImportState>().indexOf(effective.state));
-    case ElidedText::placeRole:
+    case TourMarkers::cutPlaceRole:
         // Past its lines a salon's name, or the row's issues, end in "…" and show whole as a tooltip.
         if (index.column() == salon)
-            return CutPlaces::salonInTable();
+            return TourMarkers::salonInTable();
         if (index.column() == issue)
-            return CutPlaces::issueInReview();
+            return TourMarkers::issueInReview();
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() == row)

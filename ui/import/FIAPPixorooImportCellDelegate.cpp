@@ -17,6 +17,7 @@
 #include "platform/ElidedText.h"
 #include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 using Column = FIAPPixorooImportPreviewState::Column;
 
@@ -208,7 +209,7 @@ void FIAPPixorooImportCellDelegate::paint(QPainter *painter, const QStyleOptionV
     default: break;
     }
     const QColor colour = column == Column::issueNote && !preview.isIssueNotePrimary(row) ? secondary : primary;
-    const ElidedText::Place place(index.data(ElidedText::placeRole).toString());
+    const ElidedText::Place place(index.data(TourMarkers::cutPlaceRole).toString());
     paintText(painter, inner, preview.cellText(row, column), colour, FIAPPixorooImportPreviewState::maximumLines(column),
               option.font);
 }

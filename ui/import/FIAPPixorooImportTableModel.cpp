@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QPalette>
 
-#include "platform/CutPlaces.h"
 #include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 using Column = FIAPPixorooImportPreviewState::Column;
 
@@ -41,12 +41,12 @@ QVariant FIAPPixorooImportTableModel::data(const QModelIndex &index, int role) c
             return TextStyles::color(TextColor::secondary, QApplication::palette());
         return {};
     case Qt::TextAlignmentRole: return int(Qt::AlignLeft | Qt::AlignVCenter);
-    case ElidedText::placeRole:
+    case TourMarkers::cutPlaceRole:
         // Past its lines a salon's name, or the row's issues, end in "…" and show whole as a tooltip.
         if (column == Column::salon)
-            return CutPlaces::salonInTable();
+            return TourMarkers::salonInTable();
         if (column == Column::issueNote)
-            return CutPlaces::issueInReview();
+            return TourMarkers::issueInReview();
         return {};
     default: return {};
     }

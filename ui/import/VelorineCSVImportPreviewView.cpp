@@ -22,6 +22,7 @@
 #include "import/ImportStateBadge.h"
 #include "import/ImportSummarySection.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
         m_pendingPicker = QPersistentModelIndex();
         openResolverForLine(index.row());
     });
+    TourMarkers::declareKeys(m_table, TourMarkers::Pointer::doubleClick, QKeySequence(Qt::Key_Return));
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChanged(); });
 
@@ -171,6 +173,12 @@ void VelorineCSVImportPreviewView::keyPressEvent(QKeyEvent *event)
     // first, and the window stays.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         m_closeAction();
+        return;
+    }
+    // Return on a line, where no picker takes it, opens the line's resolver as a double click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_table->hasFocus()
+        && m_table->currentIndex().isValid()) {
+        openResolverForLine(m_table->currentIndex().row());
         return;
     }
     QWidget::keyPressEvent(event);

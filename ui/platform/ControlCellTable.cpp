@@ -4,11 +4,15 @@
 #include <QKeyEvent>
 #include <QStyleOptionViewItem>
 
+#include "platform/TourMarkers.h"
+
 ControlCellTable::ControlCellTable(QWidget *parent) : QTableView(parent)
 {
     // Tab goes from control to control, not from cell to cell.
     setTabKeyNavigation(false);
     setFocusPolicy(Qt::StrongFocus);
+    // A click on a control presses it, as F2 does to the control the keyboard is on.
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::click, QKeySequence(Qt::Key_F2));
 }
 
 int ControlCellTable::controlCount(const QModelIndex &index) const

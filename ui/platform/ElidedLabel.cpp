@@ -1,6 +1,7 @@
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -29,7 +30,7 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 QString ElidedLabel::elidedText() const
 {
     // A label whose cut is on purpose names its place (a salon's name in a history table).
-    const ElidedText::Place place(property(ElidedText::placeProperty).toString());
+    const ElidedText::Place place(property(TourMarkers::cutPlace).toString());
     return ElidedText::elide(fontMetrics(), m_text, Qt::ElideRight, width());
 }
 

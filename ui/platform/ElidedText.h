@@ -30,16 +30,9 @@ struct Cut {
 using Recorder = std::function<void(const Cut &)>;
 void setRecorder(Recorder recorder);
 
-// Names the place of the texts cut while it lives (a salon's name in the sidebar): a drawing that
-// cuts a text on purpose, and shows the whole text as a tooltip, says so. Places nest; the
-// innermost names the cut.
-//
-// A widget whose texts are cut on purpose names its place in the property placeProperty; the texts
-// it and its children cut are then of that place.
-inline constexpr char placeProperty[] = "velorineCutPlace";
-// An item model names the place of a cell whose text its view cuts on purpose in this role.
-inline constexpr int placeRole = Qt::UserRole + 900;
-
+// Names the place of the texts cut while it lives (a salon's name in the sidebar; the places are
+// TourMarkers'): a drawing that cuts a text on purpose, and shows the whole text as a tooltip, says
+// so. Places nest; the innermost names the cut.
 class Place
 {
 public:

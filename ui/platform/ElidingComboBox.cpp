@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/ElidedText.h"
+#include "platform/TourMarkers.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ QString comboBoxShownText(const QStyleOptionComboBox &option, const QWidget *wid
         room -= option.iconSize.width() + 4;
     // A button whose values are cut on purpose names the place.
     std::optional<ElidedText::Place> place;
-    if (const QVariant named = widget->property(ElidedText::placeProperty); named.isValid())
+    if (const QVariant named = widget->property(TourMarkers::cutPlace); named.isValid())
         place.emplace(named.toString());
     return ElidedText::elide(option.fontMetrics, option.currentText, Qt::ElideRight, std::max(0, room));
 }

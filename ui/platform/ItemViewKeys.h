@@ -20,10 +20,6 @@ class QStyleOptionViewItem;
 class ItemViewKeys : public QObject
 {
 public:
-    // Set to true on a list that takes the focus without a current row because its first arrow
-    // key chooses its first row (a current row would make that key skip it).
-    static constexpr char firstKeyChoosesProperty[] = "velorineFirstKeyChooses";
-
     using Action = std::function<void(const QModelIndex &)>;
 
     // Installs the keys on the view; the object lives as long as the view.

@@ -9,6 +9,8 @@
 // new section would find elsewhere (the records, the stored preferences, the navigation state) and
 // starts its own view state afresh.
 
+class QWidget;
+
 class KeptSection
 {
 public:
@@ -20,4 +22,7 @@ public:
     // The section is shown again: it catches up with the records if they changed while it was
     // hidden, starts its view state afresh and runs what it does on appearing.
     virtual void sectionShownAgain() = 0;
+    // The list the keyboard works in when the section comes into view: the window gives it the
+    // focus after a change of section, its current row and selection as they were.
+    virtual QWidget *mainList() const = 0;
 };

@@ -32,6 +32,14 @@ void VelorineRecordTableRow::setSelected(bool selected)
     update();
 }
 
+void VelorineRecordTableRow::setFramed(bool framed)
+{
+    if (framed == m_isFramed)
+        return;
+    m_isFramed = framed;
+    update();
+}
+
 QRect VelorineRecordTableRow::selectionRect() const
 {
     return rect().adjusted(4, 2, -4, -2);
@@ -49,15 +57,23 @@ void VelorineRecordTableRow::applyColours()
 
 void VelorineRecordTableRow::paintEvent(QPaintEvent *)
 {
-    if (!m_isSelected)
+    if (!m_isSelected && !m_isFramed)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor accent = QApplication::palette().color(QPalette::Highlight);
-    accent.setAlphaF(0.78f);
+    const QColor highlight = QApplication::palette().color(QPalette::Highlight);
     QPainterPath path;
     path.addRoundedRect(QRectF(selectionRect()), 7, 7);
-    painter.fillPath(path, accent);
+    if (m_isSelected) {
+        QColor accent = highlight;
+        accent.setAlphaF(0.78f);
+        painter.fillPath(path, accent);
+    }
+    if (m_isFramed) {
+        // On the accent fill the frame is white, elsewhere in the accent colour.
+        painter.setPen(QPen(m_isSelected ? QColor(Qt::white) : highlight, 1.5));
+        painter.drawRoundedRect(QRectF(selectionRect()).adjusted(1, 1, -1, -1), 6, 6);
+    }
 }
 
 void VelorineRecordTableRow::mousePressEvent(QMouseEvent *event)

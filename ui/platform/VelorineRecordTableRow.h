@@ -4,7 +4,8 @@
 // and 5 from top and bottom; drawn in the primary colour, or, when selected, in white on a rounded
 // accent fill that stays 4 points inside the row's sides and 2 inside its top and bottom. The
 // whole rectangle of the row, margins included, takes the clicks: the row reports them and the
-// caller decides what they do. Cells added to cells() draw in the row's colour.
+// caller decides what they do (VelorineRecordTableRows gives the same by key). Cells added to
+// cells() draw in the row's colour. The current row of rows that have the focus is framed.
 
 #include <QWidget>
 
@@ -23,6 +24,8 @@ public:
 
     bool isSelected() const { return m_isSelected; }
     void setSelected(bool selected);
+    bool isFramed() const { return m_isFramed; }
+    void setFramed(bool framed);
 
     // The rectangle of the selection fill within the row.
     QRect selectionRect() const;
@@ -44,4 +47,5 @@ private:
 
     QHBoxLayout *m_cells;
     bool m_isSelected = false;
+    bool m_isFramed = false;
 };

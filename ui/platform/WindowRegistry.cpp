@@ -1,7 +1,36 @@
 #include "platform/WindowRegistry.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QShortcut>
+
+namespace {
+
+// Escape closes the window once it reaches the window itself: a key that the focused control
+// ignored comes up to it. The innermost thing takes Escape first: an open popup (a picker's list,
+// a calendar) is a window of its own and closes alone, and a search field clears its text.
+class WindowEscape : public QObject
+{
+public:
+    static void install(QWidget *window) { window->installEventFilter(new WindowEscape(window)); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        static_cast<QWidget *>(parent())->close();
+        return true;
+    }
+
+private:
+    explicit WindowEscape(QWidget *window) : QObject(window) {}
+};
+
+} // namespace
 
 WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent)
 {
@@ -45,12 +74,12 @@ QWidget *WindowRegistry::openWindow(const QString &identifier)
     if (fixedSize)
         window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // Escape and Ctrl+W close the window, as they close a document window.
-    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
-        auto *shortcut = new QShortcut(keys, window);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, window, &QWidget::close);
-    }
+    // Ctrl+W closes the window, as it closes a document window; so does an Escape that nothing
+    // inside took (WindowEscape).
+    auto *shortcut = new QShortcut(QKeySequence(QKeySequence::Close), window);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, window, &QWidget::close);
+    WindowEscape::install(window);
     window->setObjectName(identifier);
     m_windows.insert(identifier, window);
     window->show();

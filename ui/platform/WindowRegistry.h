@@ -33,8 +33,9 @@ public:
     bool isRegistered(const QString &identifier) const;
 
     // Opens the window, or raises and activates the one already open. Returns it, or nullptr for
-    // an identifier nobody registered. Escape and Ctrl+W close a window opened here; a window of
-    // fixed size has no maximise button.
+    // an identifier nobody registered. Ctrl+W closes a window opened here, and so does Escape when
+    // nothing inside the window takes it (an open picker list, a search field with text); a window
+    // of fixed size has no maximise button.
     QWidget *openWindow(const QString &identifier);
     // The open window of that identifier, or nullptr.
     QWidget *openedWindow(const QString &identifier) const;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSplitterHandle>
 
+#include "platform/TourMarkers.h"
 #include "platform/UserDefaults.h"
 #include "settings/SalonsSettings.h"
 #include "workspaces/salons/SalonDetailState.h"
@@ -18,6 +19,7 @@ public:
         setToolTip(QStringLiteral("Drag to resize the Salon Summary panel"));
         // The pointer keeps its shape over the handle.
         setCursor(Qt::ArrowCursor);
+        TourMarkers::declareDragOnly(this);
     }
 
 protected:

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "models/EntryModel.h"
+#include "platform/AccessLetters.h"
 #include "platform/AlertPresenter.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -422,6 +423,7 @@ void SalonDetailView::showEntryMenu(const QString &entryID, const QPoint &global
         edit = menu.addAction(SymbolIcons::icon(QStringLiteral("pencil"), color), QStringLiteral("Edit Entry"));
     }
     QAction *remove = menu.addAction(SymbolIcons::icon(QStringLiteral("trash"), color), targets.deleteTitle);
+    AccessLetters::assign(&menu);
     QAction *chosen = menu.exec(globalPosition);
     const QString target = *targets.entryIDs.begin();
     if (chosen && chosen == goTo)

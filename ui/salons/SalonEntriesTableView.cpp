@@ -8,6 +8,7 @@
 
 #include "platform/ItemViewKeys.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "workspaces/RecordTableColumnWidth.h"
 #include "salons/SalonEntriesHeaderView.h"
 #include "salons/SalonEntriesTableModel.h"
@@ -26,7 +27,12 @@ SalonEntriesTableView::SalonEntriesTableView(QWidget *parent)
     // Tab passes on to the window's other controls; the arrows move between rows.
     setTabKeyNavigation(false);
     // The table takes the focus without a current row on purpose (focusInEvent).
-    setProperty(ItemViewKeys::firstKeyChoosesProperty, true);
+    setProperty(TourMarkers::firstKeyChooses, true);
+    // A click selects a row as the arrows do; a double click goes to the entry's image as Space
+    // does; the Menu key opens the selected row's menu.
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::click, QKeySequence(Qt::Key_Down));
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::doubleClick, QKeySequence(Qt::Key_Space));
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::contextMenu, QKeySequence(Qt::Key_Menu));
     setShowGrid(false);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);

@@ -22,10 +22,12 @@
 #include "platform/ContentUnavailableView.h"
 #include "platform/ItemViewKeys.h"
 #include "platform/ElidedText.h"
+#include "platform/SearchFieldEscape.h"
 #include "platform/SheetUnsavedWork.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextServices.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "salons/ThumbnailPainting.h"
 #include "workspaces/salons/SalonDetailState.h"
 
@@ -308,6 +310,7 @@ QWidget *SalonEntryEditorView::makeChooser()
         m_search->setObjectName(QStringLiteral("imageSearchField"));
         m_search->setPlaceholderText(QStringLiteral("Search available images"));
         m_search->setClearButtonEnabled(true);
+        SearchFieldEscape::install(m_search);
         leftLayout->addWidget(m_search);
         m_listStack = new QStackedWidget;
         m_listStack->setFixedSize(290, 114);
@@ -343,6 +346,7 @@ QWidget *SalonEntryEditorView::makeChooser()
         // A row is a button: Return, Enter and Space choose the current one as a click does.
         const auto choose = [this](const QModelIndex &index) { chooseImage(index); };
         ItemViewKeys::install(m_list, choose, choose);
+        TourMarkers::declareKeys(m_list, TourMarkers::Pointer::click, QKeySequence(Qt::Key_Return));
         fillImageList();
     } else {
         m_lockedPage = new QWidget;

@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "platform/CutPlaces.h"
 #include "platform/ElidedText.h"
 #include "platform/ItemBackground.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void SalonListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 
     const int textLeft = area.left() + 16 + 8;
     const int textWidth = ::textWidth(option.rect.width());
-    const ElidedText::Place place(CutPlaces::salonInSidebar());
+    const ElidedText::Place place(TourMarkers::salonInSidebar());
     painter->setFont(headline);
     painter->setPen(primary);
     painter->drawText(

@@ -8,10 +8,72 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <functional>
 
 #include "platform/ShrinkingLabel.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
+
+namespace {
+
+// The stored name with its pencil, one Tab stop: a click, F2 or Space starts editing the name.
+class NameRow : public QWidget
+{
+public:
+    explicit NameRow(std::function<void()> edit) : m_edit(std::move(edit))
+    {
+        setObjectName(QStringLiteral("salonNameRow"));
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(QStringLiteral("Salon name"));
+        TourMarkers::declareKeys(this, TourMarkers::Pointer::click, QKeySequence(Qt::Key_F2));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // The name and the pencil leave their presses to the row.
+        if (event->button() != Qt::LeftButton) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        m_edit();
+        event->accept();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_F2 || event->key() == Qt::Key_Space) && event->modifiers() == Qt::NoModifier) {
+            m_edit();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        // The keyboard's place: a line in the accent colour under the name and its pencil, which
+        // a frame around them would touch.
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        const QRect shown = childrenRect();
+        painter.fillRect(QRect(shown.left(), height() - 2, shown.width(), 2), palette().color(QPalette::Highlight));
+    }
+
+private:
+    std::function<void()> m_edit;
+};
+
+} // namespace
 
 SalonNameHeader::SalonNameHeader(bool creating, QWidget *parent) : QWidget(parent), m_creating(creating)
 {
@@ -31,7 +93,7 @@ SalonNameHeader::SalonNameHeader(bool creating, QWidget *parent) : QWidget(paren
         return;
     }
     m_stack = new QStackedWidget;
-    m_nameRow = new QWidget;
+    m_nameRow = new NameRow([this] { beginEditingName(); });
     m_nameRow->setToolTip(QStringLiteral("Click to edit the salon name"));
     m_nameRow->setCursor(Qt::IBeamCursor);
     auto *nameLayout = new QHBoxLayout(m_nameRow);
@@ -54,9 +116,6 @@ SalonNameHeader::SalonNameHeader(bool creating, QWidget *parent) : QWidget(paren
     nameLayout->addWidget(m_name);
     nameLayout->addWidget(m_pencil);
     nameLayout->addStretch(1);
-    m_nameRow->installEventFilter(this);
-    m_name->installEventFilter(this);
-    m_pencil->installEventFilter(this);
     m_stack->addWidget(m_nameRow);
     m_stack->addWidget(m_field);
     layout->addWidget(m_stack, 1);
@@ -125,15 +184,6 @@ void SalonNameHeader::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_creating)
         m_field->setFocus(Qt::OtherFocusReason);
-}
-
-bool SalonNameHeader::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress && (watched == m_nameRow || watched == m_name || watched == m_pencil)) {
-        beginEditingName();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void SalonNameHeader::showName()

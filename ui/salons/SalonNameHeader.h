@@ -1,8 +1,8 @@
 #pragma once
 
 // The name row at the top of the salon detail: a name field for a draft; for a stored salon the
-// name with a pencil (a click edits it), and while edits are unsaved "Unsaved changes" with
-// "Cancel Changes" and "Save Changes".
+// name with a pencil (a click, or F2 or Space once Tab has reached it, edits it), and while edits
+// are unsaved "Unsaved changes" with "Cancel Changes" and "Save Changes".
 
 #include <QWidget>
 
@@ -20,6 +20,8 @@ public:
     SalonNameHeader(bool creating, QWidget *parent = nullptr);
 
     QLineEdit *nameField() const { return m_field; }
+    // The stored salon's name and pencil; nullptr for a draft.
+    QWidget *nameRow() const { return m_nameRow; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
     bool isEditingName() const;
@@ -37,7 +39,6 @@ Q_SIGNALS:
     void cancelRequested();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // A draft's name field takes the keyboard focus whenever it comes into view.
     void showEvent(QShowEvent *event) override;
 

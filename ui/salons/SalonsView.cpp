@@ -13,14 +13,15 @@
 #include <QVBoxLayout>
 
 #include "models/SalonModel.h"
+#include "platform/AccessLetters.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
-#include "platform/CutPlaces.h"
 #include "platform/ElidedText.h"
 #include "platform/LocalDates.h"
 #include "platform/ScrollPositions.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonEntriesTableView.h"
 #include "salons/SalonListDelegate.h"
@@ -61,12 +62,18 @@ class SalonListWidget : public QListWidget
 {
 public:
     std::function<void()> onDelete;
+    std::function<void()> onRename;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && onDelete) {
             onDelete();
+            return;
+        }
+        // F2 renames the selected salon, as it renames a file in a file manager's list.
+        if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && onRename) {
+            onRename();
             return;
         }
         QListWidget::keyPressEvent(event);
@@ -203,6 +210,10 @@ QWidget *SalonsView::makeSidebar()
         if (auto request = m_section->requestDeletionOfSelectedSalon())
             confirmDeletion(*request);
     };
+    list->onRename = [this] {
+        if (m_detail && m_detail->nameHeader()->nameRow())
+            m_detail->nameHeader()->beginEditingName();
+    };
     m_list = list;
     m_list->setObjectName(QStringLiteral("salonList"));
     m_list->setItemDelegate(new SalonListDelegate(m_list));
@@ -210,13 +221,14 @@ QWidget *SalonsView::makeSidebar()
     m_list->setUniformItemSizes(true);
     // The rows take the list's width: a vertical scroll bar never calls up a sideways one.
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setProperty(ElidedText::placeProperty, CutPlaces::salonInSidebar());
+    m_list->setProperty(TourMarkers::cutPlace, TourMarkers::salonInSidebar());
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     // A locked list is drawn faint by its rows (SalonListDelegate) over its own opaque background:
     // an opacity effect on a scrolling list leaves the pixels that were under it showing through.
     connect(m_list, &QListWidget::itemSelectionChanged, this, &SalonsView::listSelectionChanged);
     connect(m_list, &QWidget::customContextMenuRequested, this, &SalonsView::showListContextMenu);
+    TourMarkers::declareKeys(m_list, TourMarkers::Pointer::contextMenu, QKeySequence(Qt::Key_Menu));
     layout->addWidget(m_list, 1);
     layout->addWidget(TextStyles::divider());
 
@@ -367,6 +379,7 @@ void SalonsView::showListContextMenu(const QPoint &position)
     QMenu menu(this);
     QAction *remove = menu.addAction(SymbolIcons::icon(QStringLiteral("trash"), palette().color(QPalette::Text)),
                                      QStringLiteral("Delete Salon"));
+    AccessLetters::assign(&menu);
     if (menu.exec(m_list->viewport()->mapToGlobal(position)) == remove) {
         if (auto request = m_section->requestSalonDeletion({id}))
             confirmDeletion(*request);
@@ -490,6 +503,11 @@ void SalonsView::sectionShownAgain()
         rebuildDetail();
     // The list stays where the user left it, the selected salon in view.
     refreshSidebar();
+}
+
+QWidget *SalonsView::mainList() const
+{
+    return m_list;
 }
 
 void SalonsView::showEvent(QShowEvent *event)

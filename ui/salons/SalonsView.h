@@ -55,6 +55,7 @@ public:
     // as on its first appearance and opens it in a new detail.
     void sectionHidden() override;
     void sectionShownAgain() override;
+    QWidget *mainList() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;

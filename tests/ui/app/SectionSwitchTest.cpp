@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "platform/KeptSection.h"
 #include "platform/TextServices.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonEntriesSection.h"
@@ -409,3 +411,52 @@ TEST_F(SectionSwitchTest, ADatabaseResetDropsEverySectionMadeOverTheOldRecords)
 }
 
 } // namespace
+
+// After every change of section, made or kept, by the picker's buttons or by a command, the focus
+// is on the shown section's main list, its selected row current; never on the picker's button,
+// where a following Space would switch back.
+TEST_F(SectionSwitchTest, EverySectionChangePutsTheFocusOnTheSectionsMainList)
+{
+    QApplication::setActiveWindow(view.get());
+    switchTo(AppSection::salons);
+    shown<SalonsView>().section().select(march->id());
+    switchTo(AppSection::images);
+    app.navigation.openImage(kestrel->id());
+    QCoreApplication::processEvents();
+    const QList<AppSection> sections = allCases<AppSection>();
+    for (const bool byButton : {true, false}) {
+        for (const AppSection from : sections) {
+            for (const AppSection to : sections) {
+                if (from == to)
+                    continue;
+                SCOPED_TRACE(rawValue(from).toStdString() + " to " + rawValue(to).toStdString()
+                             + (byButton ? " by the picker" : " by a command"));
+                switchTo(from);
+                QCoreApplication::processEvents();
+                if (byButton) {
+                    QAbstractButton *button = view->sectionButtons().at(sections.indexOf(to));
+                    button->setFocus(Qt::TabFocusReason);
+                    button->click();
+                } else {
+                    app.navigation.setSelectedSection(to);
+                }
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+                auto *section = dynamic_cast<KeptSection *>(view->currentContent());
+                ASSERT_TRUE(section);
+                ASSERT_EQ(app.navigation.selectedSection(), to);
+                EXPECT_EQ(QApplication::focusWidget(), section->mainList());
+                if (to == AppSection::salons) {
+                    const QListWidgetItem *current = shown<SalonsView>().salonList()->currentItem();
+                    ASSERT_TRUE(current);
+                    EXPECT_EQ(current->text(), u"March"_s);
+                    EXPECT_TRUE(current->isSelected());
+                } else if (to == AppSection::images) {
+                    auto &images = shown<ImageLibraryView>();
+                    EXPECT_EQ(images.library().selectedImageID(), kestrel->id());
+                    EXPECT_EQ(images.list()->currentIndex().row(), images.listModel()->rowOf(kestrel->id()));
+                }
+            }
+        }
+    }
+}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -10,6 +12,7 @@
 #include "images/ImageLibraryView.h"
 #include "workspaces/images/ImageLibraryController.h"
 #include "app/VelorineCommands.h"
+#include "platform/AccessLetters.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestSupport.h"
 
@@ -102,11 +105,49 @@ TEST_F(VelorineCommandsTest, MenusHoldEveryItemInOrderWithItsTitleAndShortcut)
         for (int i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(expected.at(i).name.toStdString());
             EXPECT_EQ(items.at(i), action(expected.at(i).name));
-            EXPECT_EQ(items.at(i)->text(), expected.at(i).title);
+            EXPECT_EQ(AccessLetters::shown(items.at(i)->text()).title, expected.at(i).title);
             EXPECT_EQ(items.at(i)->shortcut(), expected.at(i).shortcut);
             EXPECT_TRUE(items.at(i)->isVisible());
         }
     }
+}
+
+// Every title of the menu bar and every item of its menus is chosen by a letter of its own in its
+// menu, whatever is enabled; an item shared by two menus keeps one letter in both.
+TEST_F(VelorineCommandsTest, EveryItemHasAnAccessLetterOfItsOwnInItsMenu)
+{
+    QList<QList<QAction *>> menus{menuBar.actions()};
+    for (QMenu *menu : commands.menus())
+        menus.append(menu->actions());
+    for (const QList<QAction *> &items : menus) {
+        QSet<QString> letters;
+        for (QAction *item : items) {
+            if (item->isSeparator())
+                continue;
+            const AccessLetters::Shown shown = AccessLetters::shown(item->text());
+            ASSERT_GE(shown.letter, 0) << shown.title.toStdString();
+            const QString letter = shown.title.at(shown.letter).toCaseFolded();
+            EXPECT_FALSE(letters.contains(letter)) << shown.title.toStdString();
+            letters.insert(letter);
+        }
+    }
+    EXPECT_EQ(AccessLetters::shown(action(u"file.newImage"_s)->text()).letter, 0);
+}
+
+// F10 opens the first menu, from which the arrows go on to the others.
+TEST_F(VelorineCommandsTest, F10OpensTheFirstMenu)
+{
+    menuBar.show();
+    QApplication::setActiveWindow(&menuBar);
+    QCoreApplication::processEvents();
+    QTest::keyClick(&menuBar, Qt::Key_F10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), commands.menus().constFirst());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), commands.menus().at(1));
+    QApplication::activePopupWidget()->close();
+    QCoreApplication::processEvents();
 }
 
 // One navigation situation and the items expected disabled and checked in it.

@@ -5,15 +5,20 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/MainWindow.h"
 #include "app/VelorineCommands.h"
 #include "app/VelorineRootView.h"
+#include "platform/AccessLetters.h"
 #include "help/HelpPageView.h"
+#include "help/HelpSearchField.h"
 #include "help/HelpSidebarList.h"
 #include "help/HelpView.h"
 #include "help/QuickStartView.h"
+#include "ui/KeyboardSupport.h"
 #include "ui/UiTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,7 +51,7 @@ TEST_F(HelpWindowsTest, TheHelpMenuListsHelpAboveQuickStartAndHelpHasBothKeys)
     QStringList titles;
     for (QAction *action : help->actions())
         if (!action->isSeparator())
-            titles.append(action->text());
+            titles.append(AccessLetters::shown(action->text()).title);
     EXPECT_EQ(titles.mid(0, 2), (QStringList{u"Velorine Help"_s, u"Velorine Quick Start"_s}));
     EXPECT_EQ(window->commands()->action(u"help.help"_s)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)}));
@@ -74,6 +79,27 @@ TEST_F(HelpWindowsTest, F1AndControlQuestionMarkOpenOneHelpWindowFromAnyWindow)
     ASSERT_EQ(opened.count(), 2);
     EXPECT_EQ(opened.at(0).first().toString(), u"velorine-help"_s);
     EXPECT_EQ(opened.at(1).first().toString(), u"quick-start"_s);
+}
+
+// Escape in Help's search clears the search and keeps the window; the next one closes it.
+TEST_F(HelpWindowsTest, EscapeInTheSearchClearsItBeforeItClosesHelp)
+{
+    window->commands()->action(u"help.help"_s)->trigger();
+    auto *help = qobject_cast<HelpView *>(app.windows.openedWindow(u"velorine-help"_s));
+    ASSERT_TRUE(help);
+    Keyboard::activate(help);
+    QLineEdit *search = help->searchField()->lineEdit();
+    search->setFocus(Qt::TabFocusReason);
+    Keyboard::type(help, "backup");
+    ASSERT_EQ(help->searchField()->text(), u"backup"_s);
+    Keyboard::press(help, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(app.windows.openedWindow(u"velorine-help"_s), help);
+    EXPECT_TRUE(help->searchField()->text().isEmpty());
+    EXPECT_FALSE(help->searchField()->clearButton()->isVisible());
+    Keyboard::press(help, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(app.windows.openedWindow(u"velorine-help"_s));
 }
 
 TEST_F(HelpWindowsTest, ChoosingQuickStartTwiceGivesOneWindowOnGettingStarted)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -25,8 +27,12 @@
 #include "platform/ContentUnavailableView.h"
 #include "platform/ElidedLabel.h"
 #include "platform/TextServices.h"
+#include "platform/AccessLetters.h"
+#include "platform/TourMarkers.h"
 #include "platform/VelorineRecordTableRow.h"
+#include "platform/VelorineRecordTableRows.h"
 #include "support/TestSupport.h"
+#include "ui/KeyboardSupport.h"
 #include "ui/UiTestSupport.h"
 #include "workspaces/images/ImageLibraryController.h"
 
@@ -475,6 +481,101 @@ TEST_F(ImagesWorkspaceTest, HistoryOpensAnEntryOnceTheNotesAreSettled)
     QTest::mouseDClick(history->rows().at(0), Qt::LeftButton);
     EXPECT_EQ(app.navigation.selectedSection(), AppSection::salons);
     EXPECT_EQ(app.navigation.requestedSalonEntryID(), entry->id());
+}
+
+// Each mouse action on a history row has keys that reach it, taken by the rows as one Tab stop, and
+// the keys do what the mouse does: a click and Down select the row, a double click and Return
+// show the entry in its salon, a right click and the Menu key open the menu that does so.
+TEST_F(ImagesWorkspaceTest, EveryMouseActionOnAHistoryRowHasKeysThatDoTheSame)
+{
+    ImageModel *image = addImage(u"Dunes"_s);
+    SalonModel *salon = addSalon(u"Salon"_s, QDate(2025, 4, 2));
+    addEntry(image, salon, u"Acceptance"_s);
+    addEntry(image, addSalon(u"Other"_s, QDate(2025, 6, 2)), u"Rejected"_s);
+    open();
+    ImageHistoryView *history = view->detail()->history();
+    ASSERT_EQ(history->rows().size(), 2);
+    auto *rows = history->findChild<VelorineRecordTableRows *>();
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rows->focusPolicy() & Qt::TabFocus);
+
+    struct Outcome {
+        QSet<QString> selected;
+        AppSection section = AppSection::images;
+        std::optional<QString> entry;
+        bool operator==(const Outcome &) const = default;
+    };
+    const auto reset = [&] {
+        history->selectHistoryEntry(QString());
+        app.navigation.setSelectedSection(AppSection::images);
+        app.navigation.openSalonEntry(QString(), QString());
+        app.navigation.setSelectedSection(AppSection::images);
+    };
+    const auto outcome = [&] {
+        QCoreApplication::processEvents();
+        return Outcome{history->selectedHistoryEntryIDs(), app.navigation.selectedSection(),
+                       app.navigation.requestedSalonEntryID()};
+    };
+    // The row's menu, when it opens, chooses "Show in Salon" by its letter.
+    const auto chooseFromMenu = [] {
+        QTimer::singleShot(0, [] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                const AccessLetters::Shown item = AccessLetters::shown(menu->actions().value(0)->text());
+                EXPECT_EQ(item.title, u"Show in Salon"_s);
+                ASSERT_GE(item.letter, 0);
+                QTest::keyClick(menu, item.title.at(item.letter).toLatin1());
+            }
+        });
+    };
+    for (int row = 0; row < 2; ++row) {
+        VelorineRecordTableRow *widget = history->rows().at(row);
+        for (const TourMarkers::Pointer pointer :
+             {TourMarkers::Pointer::click, TourMarkers::Pointer::doubleClick, TourMarkers::Pointer::contextMenu}) {
+            SCOPED_TRACE(std::to_string(row) + " " + std::to_string(int(pointer)));
+            const std::optional<TourMarkers::DeclaredKeys> keys = TourMarkers::declaredKeys(widget, pointer);
+            ASSERT_TRUE(keys);
+            EXPECT_EQ(keys->control, rows);
+
+            reset();
+            const QPoint middle = widget->rect().center();
+            if (pointer == TourMarkers::Pointer::click) {
+                QTest::mouseClick(widget, Qt::LeftButton, {}, middle);
+            } else if (pointer == TourMarkers::Pointer::doubleClick) {
+                QTest::mouseDClick(widget, Qt::LeftButton, {}, middle);
+            } else {
+                chooseFromMenu();
+                QContextMenuEvent event(QContextMenuEvent::Mouse, middle, widget->mapToGlobal(middle));
+                QApplication::sendEvent(widget, &event);
+            }
+            const Outcome byMouse = outcome();
+
+            reset();
+            // The keys start on the row before: the click's key moves onto this one.
+            rows->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(rows, Qt::Key_Home);
+            if (row > 0)
+                QTest::keyClick(rows, Qt::Key_Down);
+            if (pointer == TourMarkers::Pointer::click) {
+                if (row == 0) {
+                    QTest::keyClick(rows, Qt::Key_Down);
+                    QTest::keyClick(rows, Qt::Key_Up);
+                }
+            } else {
+                reset();
+                if (pointer == TourMarkers::Pointer::contextMenu) {
+                    chooseFromMenu();
+                    Keyboard::contextMenu(rows);
+                } else {
+                    QTest::keyClick(rows, keys->keys[0].key());
+                }
+            }
+            const Outcome byKey = outcome();
+            EXPECT_EQ(byKey.selected, byMouse.selected);
+            EXPECT_EQ(byKey.section, byMouse.section);
+            EXPECT_EQ(byKey.entry, byMouse.entry);
+            EXPECT_EQ(byMouse.selected, QSet<QString>{history->rowEntryIDs().at(row)});
+        }
+    }
 }
 
 TEST_F(ImagesWorkspaceTest, NarrowDetailStacksAndTheSalonColumnKeeps220)

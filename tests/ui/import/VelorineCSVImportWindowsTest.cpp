@@ -419,6 +419,34 @@ TEST_F(CSVImportWindowsTest, ADoubleClickOnAPickerCellOfANeedsReviewLineOpensThe
     }
 }
 
+// Return on a line's text cell does what a double click does: the resolver of a Needs Review line,
+// nothing on a line in another state.
+TEST_F(CSVImportWindowsTest, ReturnOnALineOpensWhatADoubleClickOpens)
+{
+    const struct {
+        int row;
+        bool resolver;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        VelorineCSVImportPreviewView *view =
+            open({QStringLiteral("Dawn,Salon,,,Nature"), QStringLiteral("Mist,Salon,,,,,Acc")});
+        ASSERT_TRUE(view);
+        Keyboard::activate(view);
+        auto *table = static_cast<ControlCellTable *>(view->table());
+        table->setFocus(Qt::OtherFocusReason);
+        table->setCurrentIndex(table->model()->index(c.row, 1));
+        Keyboard::press(view, Qt::Key_Return);
+        processEvents();
+        EXPECT_EQ(view->resolver() != nullptr, c.resolver);
+        if (c.resolver) {
+            EXPECT_EQ(view->resolver()->windowTitle(), QStringLiteral("Resolve CSV Row 3"));
+        }
+        delete view;
+        processEvents();
+    }
+}
+
 TEST_F(CSVImportWindowsTest, ResolverControlsWriteTheirDecisions)
 {
     SalonModel::Fields twin;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QTest>
 #include <QTemporaryDir>
@@ -8,10 +13,13 @@
 #include <functional>
 #include <vector>
 
+#include "platform/DateField.h"
 #include "platform/SceneStorage.h"
+#include "platform/SearchFieldEscape.h"
 #include "platform/SymbolIcons.h"
 #include "platform/WindowRegistry.h"
 #include "support/TestSupport.h"
+#include "ui/KeyboardSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -70,6 +78,72 @@ TEST(WindowRegistry, EscapeAndCtrlWCloseAWindowAndAFixedOneCannotBeMaximised)
     EXPECT_FALSE(fixed->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(fixed->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(resizable->windowFlags().testFlag(Qt::CustomizeWindowHint));
+}
+
+// Escape closes the innermost thing first: an open picker list or calendar, then a search field's
+// text; only an Escape that nothing inside takes closes the window.
+TEST(WindowRegistry, EscapeClosesTheInnermostThingFirst)
+{
+    enum class Inner { pickerList, calendar, searchText, closedPicker, textField, button };
+    const struct {
+        Inner inner;
+        // Presses of Escape that leave the window open before one closes it.
+        int kept;
+    } cases[] = {
+        {Inner::pickerList, 1}, {Inner::calendar, 1}, {Inner::searchText, 1},
+        {Inner::closedPicker, 0}, {Inner::textField, 0}, {Inner::button, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.inner));
+        WindowRegistry registry;
+        QWidget *inner = nullptr;
+        registry.registerWindow(u"settings"_s, [&c, &inner] {
+            auto *window = new QWidget;
+            auto *layout = new QVBoxLayout(window);
+            auto *picker = new QComboBox;
+            picker->addItems({u"One"_s, u"Two"_s});
+            auto *date = new DateField;
+            auto *search = new QLineEdit(u"heron"_s);
+            SearchFieldEscape::install(search);
+            auto *text = new QLineEdit(u"notes"_s);
+            auto *button = new QPushButton(u"Done"_s);
+            for (QWidget *widget : std::initializer_list<QWidget *>{picker, date, search, text, button})
+                layout->addWidget(widget);
+            switch (c.inner) {
+            case Inner::pickerList:
+            case Inner::closedPicker: inner = picker; break;
+            case Inner::calendar: inner = date; break;
+            case Inner::searchText: inner = search; break;
+            case Inner::textField: inner = text; break;
+            case Inner::button: inner = button; break;
+            }
+            return window;
+        });
+        QWidget *window = registry.openWindow(u"settings"_s);
+        ASSERT_TRUE(window);
+        Keyboard::activate(window);
+        inner->setFocus(Qt::TabFocusReason);
+        if (c.inner == Inner::pickerList)
+            static_cast<QComboBox *>(inner)->showPopup();
+        if (c.inner == Inner::calendar)
+            Keyboard::press(window, Qt::Key_Down, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget() != nullptr, c.inner == Inner::pickerList || c.inner == Inner::calendar);
+        for (int press = 0; press < c.kept; ++press) {
+            Keyboard::press(window, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(registry.openedWindow(u"settings"_s));
+            EXPECT_FALSE(QApplication::activePopupWidget());
+        }
+        if (c.inner == Inner::searchText) {
+            EXPECT_TRUE(static_cast<QLineEdit *>(inner)->text().isEmpty());
+        }
+        Keyboard::press(window, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(registry.openedWindow(u"settings"_s));
+    }
 }
 
 TEST(SceneStorage, KeepsValuesPerSceneAndRemovesAbsentOptionals)

@@ -10,6 +10,7 @@
 #include "salons/SalonEntriesSection.h"
 #include "salons/SalonEntriesTableView.h"
 #include "salons/SalonNameHeader.h"
+#include "platform/TourMarkers.h"
 #include "ui/KeyboardSupport.h"
 #include "ui/TypedDates.h"
 #include "workspaces/AppNavigationState.h"
@@ -96,6 +97,51 @@ TEST_F(SalonKeyboardTest, TheKeyboardReturnsToTheWorkingPlaceAfterCreateSaveAndC
         QWidget *expected = c.after == Place::list ? static_cast<QWidget *>(salons.salonList())
                                                    : salons.detailView()->entriesSection()->table();
         EXPECT_EQ(Keyboard::target(&salons), expected) << Keyboard::describe(Keyboard::target(&salons));
+        view.reset();
+    }
+}
+
+// Renaming a salon by keys: F2 in the salon list, or Tab onto the name and then F2 or Space, opens
+// the name for editing as a click on it does; Return ends it with the name typed.
+TEST_F(SalonKeyboardTest, F2OrTheNameReachedByTabRenamesTheSalonAsAClickDoes)
+{
+    enum class Way { click, f2InTheList, f2OnTheName, spaceOnTheName };
+    for (const Way way : {Way::click, Way::f2InTheList, Way::f2OnTheName, Way::spaceOnTheName}) {
+        SCOPED_TRACE(int(way));
+        for (SalonModel *salon : context().fetchSalons())
+            context().remove(salon);
+        SalonModel *salon = addSalon({.name = QStringLiteral("Leeds")});
+        save();
+        SalonsView &salons = show();
+        Keyboard::activate(&salons);
+        salons.section().select(salon->id());
+        QCoreApplication::processEvents();
+        SalonNameHeader *header = salons.detailView()->nameHeader();
+        QWidget *name = header->nameRow();
+        ASSERT_TRUE(name);
+        const std::optional<TourMarkers::DeclaredKeys> keys = TourMarkers::declaredKeys(name, TourMarkers::Pointer::click);
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(keys->keys, QKeySequence(Qt::Key_F2));
+        EXPECT_TRUE(name->focusPolicy() & Qt::TabFocus);
+        switch (way) {
+        case Way::click: QTest::mouseClick(name, Qt::LeftButton); break;
+        case Way::f2InTheList:
+            salons.salonList()->setFocus(Qt::TabFocusReason);
+            Keyboard::press(&salons, Qt::Key_F2);
+            break;
+        case Way::f2OnTheName:
+        case Way::spaceOnTheName:
+            name->setFocus(Qt::TabFocusReason);
+            Keyboard::press(&salons, way == Way::f2OnTheName ? Qt::Key_F2 : Qt::Key_Space);
+            break;
+        }
+        ASSERT_TRUE(header->isEditingName());
+        EXPECT_EQ(Keyboard::target(&salons), header->nameField()) << Keyboard::describe(Keyboard::target(&salons));
+        header->nameField()->selectAll();
+        Keyboard::type(&salons, "York");
+        Keyboard::press(&salons, Qt::Key_Return);
+        EXPECT_FALSE(header->isEditingName());
+        EXPECT_EQ(salons.detailView()->state().fields().name, QStringLiteral("York"));
         view.reset();
     }
 }

@@ -13,10 +13,10 @@
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/shared/LabelledValueRow.h"
 #include "platform/AlertPresenter.h"
-#include "platform/CutPlaces.h"
 #include "platform/ElidedText.h"
 #include "platform/TableViewColumnFitter.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "workspaces/distinctions/bpe/BPEApplicationGeneration.h"
 #include "workspaces/distinctions/bpe/BPEApplicationReview.h"
 
@@ -107,7 +107,7 @@ BPECrownApplicationReviewSheet::BPECrownApplicationReviewSheet(const BPECrownApp
         m_table->horizontalHeader()->setMinimumSectionSize(1);
         // The exhibition takes what the year, section and count leave, which take what they need;
         // an exhibition's name too long for the sheet is cut and shown whole as a tooltip.
-        m_table->setProperty(ElidedText::placeProperty, CutPlaces::salonInTable());
+        m_table->setProperty(TourMarkers::cutPlace, TourMarkers::salonInTable());
         TableViewColumnFitter::Column exhibition;
         exhibition.fills = true;
         exhibition.minimum = 180;

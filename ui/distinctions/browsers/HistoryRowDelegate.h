@@ -23,7 +23,7 @@ struct HistoryColumn {
     int minimumWidth = 0;
     // The cell wraps onto further lines instead of being cut, and its row grows.
     bool wraps = false;
-    // The place (CutPlaces) whose texts this column cuts on purpose; empty for a column whose
+    // The place (TourMarkers) whose texts this column cuts on purpose; empty for a column whose
     // texts are meant to fit.
     QString cutPlace;
 };

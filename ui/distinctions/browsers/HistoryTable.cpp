@@ -8,13 +8,35 @@
 #include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "distinctions/shared/RoundedPanel.h"
+#include "platform/AccessLetters.h"
 #include "platform/ControlTitle.h"
 #include "platform/ItemViewKeys.h"
 #include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
+
+namespace {
+
+// The rows' list, which hands its double clicks and context menus, by mouse or by the menu key,
+// to the table.
+class HistoryList : public QListView
+{
+public:
+    using QListView::QListView;
+
+    std::function<void(QMouseEvent *)> onDoubleClick;
+    std::function<void(QContextMenuEvent *)> onContextMenu;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override { onDoubleClick(event); }
+    void contextMenuEvent(QContextMenuEvent *event) override { onContextMenu(event); }
+};
+
+} // namespace
 
 HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *parent) : QWidget(parent), m_style(style)
 {
@@ -33,7 +55,7 @@ HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *p
         QLabel *title = TextStyles::label(column.title, TextStyle::caption, TextColor::secondary, QFont::DemiBold);
         title->setParent(m_header);
         if (!column.cutPlace.isEmpty())
-            title->setProperty(ElidedText::placeProperty, column.cutPlace);
+            title->setProperty(TourMarkers::cutPlace, column.cutPlace);
         title->setWordWrap(false);
         title->setTextFormat(Qt::PlainText);
         titleHeight = qMax(titleHeight, title->sizeHint().height());
@@ -43,7 +65,27 @@ HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *p
     layout->addWidget(m_header);
     layout->addWidget(TextStyles::divider());
 
-    m_list = new QListView(surface);
+    auto *list = new HistoryList(surface);
+    list->onDoubleClick = [this](QMouseEvent *mouse) {
+        const QModelIndex index = m_list->indexAt(mouse->position().toPoint());
+        if (index.isValid() && mouse->button() == Qt::LeftButton)
+            Q_EMIT rowDoubleClicked(index.row(), m_delegate->columnAt(mouse->position().toPoint().x(),
+                                                                       m_list->viewport()->width()));
+    };
+    list->onContextMenu = [this](QContextMenuEvent *request) {
+        if (m_contextTitle.isEmpty()) {
+            request->ignore();
+            return;
+        }
+        // The menu key opens the current row's menu at the row; a right click the menu of the row
+        // under the pointer.
+        const bool byKey = request->reason() == QContextMenuEvent::Keyboard;
+        const QModelIndex index = byKey ? m_list->currentIndex() : m_list->indexAt(request->pos());
+        if (index.isValid())
+            showRowMenu(index.row(), byKey ? m_list->viewport()->mapToGlobal(m_list->visualRect(index).bottomLeft())
+                                           : request->globalPos());
+    };
+    m_list = list;
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setModel(&m_model);
     m_delegate = new HistoryRowDelegate(columns, style.rowHorizontalPadding, style.rowVerticalPadding,
@@ -55,7 +97,8 @@ HistoryTable::HistoryTable(QList<HistoryColumn> columns, Style style, QWidget *p
     // From the keyboard Return and Enter open the current row as a double click on its first cell
     // does, and the menu key opens its context menu.
     ItemViewKeys::install(m_list, [this](const QModelIndex &index) { Q_EMIT rowDoubleClicked(index.row(), 0); });
-    m_list->installEventFilter(this);
+    TourMarkers::declareKeys(m_list, TourMarkers::Pointer::doubleClick, QKeySequence(Qt::Key_Return));
+    TourMarkers::declareKeys(m_list, TourMarkers::Pointer::contextMenu, QKeySequence(Qt::Key_Menu));
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
@@ -173,6 +216,7 @@ void HistoryTable::showRowMenu(int row, const QPoint &globalPosition)
     QAction *action = menu.addAction(SymbolIcons::icon(m_contextSymbol, palette().color(QPalette::WindowText)),
                                      ControlTitle::literal(m_contextTitle));
     connect(action, &QAction::triggered, this, [this, row] { Q_EMIT rowContextActionTriggered(row); });
+    AccessLetters::assign(&menu);
     menu.exec(globalPosition);
 }
 
@@ -185,22 +229,6 @@ bool HistoryTable::eventFilter(QObject *watched, QEvent *event)
         if (m_delegate->hasWrappingColumn())
             m_list->doItemsLayout();
     }
-    if (watched == m_list && event->type() == QEvent::ContextMenu && !m_contextTitle.isEmpty()) {
-        // The menu key: the menu of the current row, at the row.
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid()) {
-            const QRect row = m_list->visualRect(current);
-            showRowMenu(current.row(), m_list->viewport()->mapToGlobal(row.bottomLeft()));
-        }
-        return true;
-    }
-    if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu && !m_contextTitle.isEmpty()) {
-        const auto *request = static_cast<QContextMenuEvent *>(event);
-        const QModelIndex index = m_list->indexAt(request->pos());
-        if (index.isValid())
-            showRowMenu(index.row(), request->globalPos());
-        return true;
-    }
     if (watched == m_list->viewport() && event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (const QString tip = toolTipAt(help->pos()); !tip.isEmpty()) {
@@ -209,13 +237,6 @@ bool HistoryTable::eventFilter(QObject *watched, QEvent *event)
         }
         QToolTip::hideText();
         event->ignore();
-        return true;
-    }
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QModelIndex index = m_list->indexAt(mouse->position().toPoint());
-        if (index.isValid() && mouse->button() == Qt::LeftButton)
-            Q_EMIT rowDoubleClicked(index.row(), m_delegate->columnAt(mouse->position().toPoint().x(), m_list->viewport()->width()));
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 
 #include "distinctions/browsers/ImageRowDelegate.h"
 #include "platform/ItemViewKeys.h"
+#include "platform/TourMarkers.h"
 
 ImageRowListView::ImageRowListView(const QString &badgeCaption, bool semiboldTitle, int verticalPadding, QWidget *parent,
                                    const QString &badgeHeading)
@@ -30,6 +31,8 @@ ImageRowListView::ImageRowListView(const QString &badgeCaption, bool semiboldTit
     ItemViewKeys::install(
         this, [this](const QModelIndex &index) { Q_EMIT rowDoubleClicked(index.data(ImageRowListModel::IDRole).toString()); },
         [this](const QModelIndex &index) { Q_EMIT rowClicked(index.data(ImageRowListModel::IDRole).toString()); });
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::click, QKeySequence(Qt::Key_Space));
+    TourMarkers::declareKeys(this, TourMarkers::Pointer::doubleClick, QKeySequence(Qt::Key_Return));
     connect(&m_model, &QAbstractItemModel::modelReset, this, &ImageRowListView::followHighlight);
     connect(&m_model, &QAbstractItemModel::dataChanged, this, &ImageRowListView::followHighlight);
 }

@@ -9,9 +9,9 @@
 #include "distinctions/browsers/ImageRowListView.h"
 #include "distinctions/shared/RoundedPanel.h"
 #include "platform/ContentUnavailableView.h"
-#include "platform/CutPlaces.h"
 #include "platform/PreferredWidthPane.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ RecordsBrowser::RecordsBrowser(RecordsBrowserKind kind, QWidget *parent)
     QList<HistoryColumn> columns;
     for (const RecordsBrowserColumn &column : m_member.columns)
         columns.append(HistoryColumn{column.title, column.fills, 0, column.wraps,
-                                     column.fills ? CutPlaces::salonInTable() : QString()});
+                                     column.fills ? TourMarkers::salonInTable() : QString()});
     HistoryTable::Style style;
     if (!m_member.hasFramedHistory) {
         style.framed = false;

@@ -11,11 +11,11 @@
 #include "distinctions/fiap/FIAPColors.h"
 #include "distinctions/fiap/FIAPListThumbnail.h"
 #include "models/EntryModel.h"
-#include "platform/CutPlaces.h"
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationEvidenceTexts.h"
 
 namespace {
@@ -124,7 +124,7 @@ void FIAPApplicationEvidenceWorkSection::setExpanded(bool expanded)
                     // which stay whole; a name cut short shows whole as a tooltip.
                     auto *salon = new ElidedLabel(cells[c], m_records);
                     TextStyles::apply(salon, TextStyle::caption, TextColor::secondary);
-                    salon->setProperty(ElidedText::placeProperty, CutPlaces::salonInTable());
+                    salon->setProperty(TourMarkers::cutPlace, TourMarkers::salonInTable());
                     salon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
                     grid->addWidget(salon, static_cast<int>(r), 0);
                     continue;

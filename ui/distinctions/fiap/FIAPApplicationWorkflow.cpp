@@ -1,5 +1,6 @@
 #include "distinctions/fiap/FIAPApplicationWorkflow.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <algorithm>
 #include <utility>
@@ -15,8 +16,15 @@ FIAPApplicationWorkflow *FIAPApplicationWorkflow::start(const FIAPApplicationPre
                                                         const Services &services, std::function<void()> cancelWorkflow,
                                                         QWidget *window)
 {
+    // The keyboard's place before the first sheet opens, where it goes back once they close.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window->window())
+        focus = window->window()->focusWidget();
     auto *preflight = new FIAPApplicationPreflightSheet(presentation, *services.defaults, cancelWorkflow, window);
-    return new FIAPApplicationWorkflow(presentation, services, std::move(cancelWorkflow), preflight);
+    auto *workflow = new FIAPApplicationWorkflow(presentation, services, std::move(cancelWorkflow), preflight);
+    workflow->m_startWindow = window->window();
+    workflow->m_startFocus = focus;
+    return workflow;
 }
 
 FIAPApplicationWorkflow::FIAPApplicationWorkflow(const FIAPApplicationPreflightPresentation &presentation,
@@ -81,4 +89,11 @@ void FIAPApplicationWorkflow::closeAll()
             dialog->done(QDialog::Rejected);
     }
     m_preflight->closeSheet();
+    // No sheet is left to take the keyboard: the window the workflow started from takes it back,
+    // on the control that had it.
+    if (m_startWindow && m_startWindow->isVisible()) {
+        m_startWindow->activateWindow();
+        if (m_startFocus && m_startFocus->window() == m_startWindow && m_startFocus->isVisible())
+            m_startFocus->setFocus(Qt::OtherFocusReason);
+    }
 }

@@ -48,7 +48,8 @@ public:
     void showEvidenceReview();
     // Runs the save panel and the generator; ends the workflow on success.
     void generateDossier();
-    // Closes every sheet of the workflow, the top one first.
+    // Closes every sheet of the workflow, the top one first; the window the workflow started from
+    // then has the keyboard again, on the control that had it.
     void closeAll();
 
 private:
@@ -61,4 +62,6 @@ private:
     FIAPApplicationPreflightSheet *m_preflight;
     QPointer<FIAPSubmissionPhotographSelectionSheet> m_selection;
     QPointer<FIAPApplicationEvidenceReviewSheet> m_evidence;
+    QPointer<QWidget> m_startWindow;
+    QPointer<QWidget> m_startFocus;
 };

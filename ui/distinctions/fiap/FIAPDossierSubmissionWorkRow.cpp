@@ -7,11 +7,11 @@
 
 #include "distinctions/fiap/FIAPListThumbnail.h"
 #include "models/EntryModel.h"
-#include "platform/CutPlaces.h"
 #include "platform/ElidedLabel.h"
 #include "platform/ElidedText.h"
 #include "platform/ElidingComboBox.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationEvidenceTexts.h"
 #include "workspaces/distinctions/fiap/FIAPSubmissionPhotographSelection.h"
 
@@ -47,7 +47,7 @@ FIAPDossierSubmissionWorkRow::FIAPDossierSubmissionWorkRow(const FIAPApplication
     m_picker->setAccessibleName(QStringLiteral("Representative result"));
     m_picker->setMinimumWidth(280);
     m_picker->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_picker->setProperty(ElidedText::placeProperty, CutPlaces::salonInTable());
+    m_picker->setProperty(TourMarkers::cutPlace, TourMarkers::salonInTable());
     int current = -1;
     for (const FIAPResultRecord &record : candidates) {
         if (record.id() == selectedRecordID)

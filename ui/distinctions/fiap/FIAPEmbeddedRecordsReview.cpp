@@ -15,10 +15,10 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
-#include "platform/CutPlaces.h"
 #include "platform/PreferredWidthPane.h"
 #include "platform/SceneStorage.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "settings/DistinctionsSettings.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/distinctions/browsers/RecordsBrowserMember.h"
@@ -142,7 +142,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         style.rowHorizontalPadding = 10;
         style.rowVerticalPadding = 6;
         style.dividerAfterLast = true;
-        m_eligibleHistory = new HistoryTable({{QStringLiteral("Salon"), true, 0, false, CutPlaces::salonInTable()},
+        m_eligibleHistory = new HistoryTable({{QStringLiteral("Salon"), true, 0, false, TourMarkers::salonInTable()},
                                               {QStringLiteral("Country")},
                                               {QStringLiteral("Date")},
                                               {QStringLiteral("Status")},
@@ -234,7 +234,7 @@ FIAPEmbeddedRecordsReview::FIAPEmbeddedRecordsReview(const QList<FIAPResultRecor
         historyLayout->addWidget(m_excludedTitle);
         historyLayout->addWidget(m_excludedCount);
         historyLayout->addSpacing(6);
-        m_excludedHistory = new HistoryTable({{QStringLiteral("Salon"), true, 180, false, CutPlaces::salonInTable()},
+        m_excludedHistory = new HistoryTable({{QStringLiteral("Salon"), true, 180, false, TourMarkers::salonInTable()},
                                               {QStringLiteral("Date")},
                                               {QStringLiteral("Status")},
                                               {QStringLiteral("Reason")}},

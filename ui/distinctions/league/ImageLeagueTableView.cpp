@@ -20,9 +20,9 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
-#include "platform/CutPlaces.h"
 #include "platform/SceneStorage.h"
 #include "platform/TextStyle.h"
+#include "platform/TourMarkers.h"
 #include "settings/DistinctionsSettings.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/distinctions/shared/EntryFigures.h"
@@ -184,7 +184,7 @@ ImageLeagueTableView::ImageLeagueTableView(SceneStorage &scenes, AppNavigationSt
     style.dividerAfterLast = true;
     // Beside the ranking the history is narrow in a large font: the patronage list and the result
     // wrap there rather than being cut, and the salon's name gives way first.
-    m_history = new HistoryTable({{QStringLiteral("Salon"), true, 0, false, CutPlaces::salonInTable()},
+    m_history = new HistoryTable({{QStringLiteral("Salon"), true, 0, false, TourMarkers::salonInTable()},
                                   {QStringLiteral("Patronage"), false, 0, true},
                                   {QStringLiteral("Date")},
                                   {QStringLiteral("Status"), false, 0, true}},

@@ -10,7 +10,9 @@
 
 #include "distinctions/bpe/BPECrownApplicationReviewSheet.h"
 #include "distinctions/shell/DistinctionsInspector.h"
+#include "distinctions/browsers/ImageRowListView.h"
 #include "distinctions/shell/DistinctionsSidebar.h"
+#include "distinctions/shell/FederationRowButton.h"
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "distinctions/fiap/FIAPApplicationWorkflow.h"
 #include "distinctions/gpu/GPUCrownApplicationReviewSheet.h"
@@ -21,6 +23,7 @@
 #include "distinctions/shell/ProgressCards.h"
 #include "distinctions/shell/ProgressColumn.h"
 #include "documents/FIAPDossierSupport.h"
+#include "platform/ReadingOrder.h"
 #include "platform/SceneStorage.h"
 #include "platform/SheetUnsavedWork.h"
 #include "platform/UserDefaults.h"
@@ -67,16 +70,16 @@ DistinctionsView::DistinctionsView(const AppServices &services, std::unique_ptr<
     inspectorLine->setFrameShape(QFrame::VLine);
     inspectorLine->setForegroundRole(QPalette::Mid);
     layout->addWidget(inspectorLine);
-    auto *inspectorScroll = new QScrollArea(this);
-    inspectorScroll->setObjectName(QStringLiteral("inspectorScroll"));
-    inspectorScroll->setFixedWidth(250);
-    inspectorScroll->setFrameShape(QFrame::NoFrame);
-    inspectorScroll->setWidgetResizable(true);
-    inspectorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    inspectorScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_inspectorScroll = new QScrollArea(this);
+    m_inspectorScroll->setObjectName(QStringLiteral("inspectorScroll"));
+    m_inspectorScroll->setFixedWidth(250);
+    m_inspectorScroll->setFrameShape(QFrame::NoFrame);
+    m_inspectorScroll->setWidgetResizable(true);
+    m_inspectorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_inspectorScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_inspector = new DistinctionsInspector;
-    inspectorScroll->setWidget(m_inspector);
-    layout->addWidget(inspectorScroll);
+    m_inspectorScroll->setWidget(m_inspector);
+    layout->addWidget(m_inspectorScroll);
 
     connect(m_sidebar, &DistinctionsSidebar::sectionChosen, this, &DistinctionsView::selectSection);
     connect(m_sidebar, &DistinctionsSidebar::workspaceChosen, this, &DistinctionsView::selectWorkspace);
@@ -166,6 +169,14 @@ void DistinctionsView::sectionShownAgain()
         m_progress->verticalScrollBar()->setValue(0);
     }
     showChoices();
+}
+
+QWidget *DistinctionsView::mainList() const
+{
+    // The ranking of the league table, or the sidebar's row of the federation shown.
+    if (isShowingLeagueTables())
+        return m_league->ranking();
+    return m_sidebar->row(m_choices.selectedSection());
 }
 
 void DistinctionsView::selectSection(DistinctionsSection section)
@@ -290,12 +301,20 @@ void DistinctionsView::rebuildProgress(std::shared_ptr<const FIAPTargetEvaluatio
     if (m_progress && m_progress->property("section").toString() == m_choices.selectedSectionRawValue) {
         ProgressCards::continueCard(*m_progress->card(), *card);
         m_progress->replaceContent(header, card);
+        keepReadingOrder();
         return;
     }
     discardProgress();
     m_progress = new ProgressColumn(section, header, card, m_progressHost);
     m_progress->setProperty("section", m_choices.selectedSectionRawValue);
     m_progressHost->layout()->addWidget(m_progress);
+    keepReadingOrder();
+}
+
+void DistinctionsView::keepReadingOrder()
+{
+    // The column's card is made after the inspector; Tab still goes sidebar, column, inspector.
+    ReadingOrder::chain({m_sidebar, m_main, m_inspectorScroll});
 }
 
 void DistinctionsView::showChoices()

@@ -23,6 +23,7 @@ class DistinctionsSummaryAhead;
 class DistinctionsSidebar;
 class ImageLeagueTableView;
 class ProgressColumn;
+class QScrollArea;
 class QStackedWidget;
 class SceneStorage;
 
@@ -56,6 +57,7 @@ public:
     // again only when something changed, and starts its card's view state afresh.
     void sectionHidden() override;
     void sectionShownAgain() override;
+    QWidget *mainList() const override;
 
     const DistinctionsChoices &choices() const { return m_choices; }
     const DistinctionsSummary &summary() const { return m_summary; }
@@ -84,6 +86,8 @@ private:
     // a FIAP card made now shows.
     void rebuildProgress(std::shared_ptr<const FIAPTargetEvaluation> fiapEvaluation = nullptr);
     void discardProgress();
+    // Tab goes in reading order: sidebar, middle column, inspector.
+    void keepReadingOrder();
     void giveLeagueItsRecords();
     void showChoices();
     void presentSheet(QPointer<QDialog> &slot, QDialog *sheet,
@@ -104,6 +108,7 @@ private:
     ProgressColumn *m_progress = nullptr;
     ImageLeagueTableView *m_league = nullptr;
     DistinctionsInspector *m_inspector = nullptr;
+    QScrollArea *m_inspectorScroll = nullptr;
 
     std::optional<GPUApplicationReviewPresentation> m_gpuReview;
     std::optional<BPEApplicationReviewPresentation> m_bpeReview;

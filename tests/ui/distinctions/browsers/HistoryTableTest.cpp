@@ -10,6 +10,7 @@
 
 #include "distinctions/browsers/HistoryRowDelegate.h"
 #include "distinctions/browsers/HistoryTable.h"
+#include "platform/AccessLetters.h"
 #include "ui/KeyboardSupport.h"
 #include "platform/TextStyle.h"
 
@@ -152,7 +153,7 @@ TEST(HistoryTableTest, TheContextMenuReportsTheRowUnderThePointerOnlyWhenTheTabl
         QTimer::singleShot(0, [&] {
             if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
                 for (QAction *action : menu->actions())
-                    menuItems << action->text();
+                    menuItems << AccessLetters::shown(action->text()).title;
                 menu->actions().front()->trigger();
                 menu->close();
             }

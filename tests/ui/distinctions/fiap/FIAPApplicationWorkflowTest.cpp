@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QLineEdit>
 
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
@@ -435,6 +437,55 @@ TEST_F(FIAPWorkflowTest, GenerationWritesTheDossierAndEndsTheWorkflow)
         EXPECT_GT(at, previous) << titles.value(id).toStdString() << "\n" << pageA.toStdString();
         previous = at;
     }
+}
+
+// However the workflow ends, the dossier written or Escape on any of its sheets, the window it
+// started from has the keyboard again, on the control that had it.
+TEST_F(FIAPWorkflowTest, TheWindowTheWorkflowStartedFromHasTheKeyboardBackWhenItEnds)
+{
+    readyCareer();
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new QLineEdit;
+    auto *button = new QPushButton(QStringLiteral("Generate FIAP Dossier…"));
+    layout->addWidget(field);
+    layout->addWidget(button);
+    enum class Ending { generated, escapeOnPreflight, escapeOnSelection, escapeOnEvidence };
+    const QString path = app.folder.filePath(QStringLiteral("NFIAP_Ana_Doe.xlsx"));
+    for (const Ending ending :
+         {Ending::generated, Ending::escapeOnPreflight, Ending::escapeOnSelection, Ending::escapeOnEvidence}) {
+        SCOPED_TRACE(int(ending));
+        Keyboard::activate(&window);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        cancelled = 0;
+        if (ending == Ending::escapeOnPreflight) {
+            start(presentation());
+            QCoreApplication::processEvents();
+            QTest::keyClick(workflow->preflightSheet(), Qt::Key_Escape);
+        } else if (ending == Ending::escapeOnSelection) {
+            start(presentation());
+            workflow->preflightSheet()->continueButton()->click();
+            QCoreApplication::processEvents();
+            QTest::keyClick(workflow->selectionSheet(), Qt::Key_Escape);
+        } else {
+            FIAPApplicationEvidenceReviewSheet *sheet = openEvidence();
+            ASSERT_NE(sheet, nullptr);
+            QCoreApplication::processEvents();
+            if (ending == Ending::escapeOnEvidence) {
+                QTest::keyClick(sheet, Qt::Key_Escape);
+            } else {
+                sheet->setDossierStepShown(true);
+                app.filePanels.saveAnswers = {path};
+                sheet->dossierStep()->generateButton()->click();
+            }
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cancelled, 1);
+        EXPECT_TRUE(openDialogs().isEmpty());
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_EQ(QApplication::focusWidget(), button);
+    }
+    EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST_F(FIAPWorkflowTest, AFailedGenerationAlertsAndKeepsTheEarlierFile)

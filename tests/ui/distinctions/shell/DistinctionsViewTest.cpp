@@ -636,3 +636,58 @@ TEST_F(DistinctionsViewTest, TheFIAPReviewTablesSayWhatADoubleClickOpensOnlyOver
     for (int column : {1, 2})
         EXPECT_EQ(helpOver(validation, column), QString()) << column;
 }
+
+// Tab goes in reading order, sidebar, middle column, inspector, for every federation's card, the
+// league table, and a card made again in place after a records change.
+TEST_F(DistinctionsViewTest, TabGoesThroughTheSidebarTheMiddleColumnAndTheInspectorInThatOrder)
+{
+    addCareer();
+    ASSERT_FALSE(container->mainContext().save());
+    auto view = makeView();
+    Keyboard::activate(view.get());
+    // The region a control stands in, from left to right.
+    const auto region = [&view](QWidget *widget) {
+        const int x = widget->mapTo(view.get(), widget->rect().center()).x();
+        return x < view->sidebar()->width() ? 0 : x > view->width() - 250 ? 2 : 1;
+    };
+    const auto regionsInTabOrder = [&] {
+        QWidget *start = view->sidebar()->row(view->choices().selectedSection());
+        if (view->isShowingLeagueTables())
+            start = view->sidebar()->workspaceButton(DistinctionsWorkspace::progress);
+        start->setFocus(Qt::TabFocusReason);
+        QList<int> regions{region(start)};
+        for (int press = 0; press < 200; ++press) {
+            Keyboard::press(view.get(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || focus == start)
+                break;
+            regions.append(region(focus));
+        }
+        return regions;
+    };
+    const auto check = [&](const std::string &what) {
+        const QList<int> regions = regionsInTabOrder();
+        // Round the cycle Tab goes from the sidebar to the middle column, to the inspector and
+        // back to the sidebar, never another way.
+        EXPECT_TRUE(regions.contains(1)) << what;
+        EXPECT_TRUE(regions.contains(2)) << what;
+        for (qsizetype i = 0; i < regions.size(); ++i) {
+            const int from = regions.at(i);
+            const int to = regions.at((i + 1) % regions.size());
+            EXPECT_TRUE(from == to || to == (from + 1) % 3) << what << ": Tab goes from region " << from << " to " << to;
+        }
+    };
+    for (const DistinctionsSection section : allCases<DistinctionsSection>()) {
+        view->selectSection(section);
+        QCoreApplication::processEvents();
+        check(rawValue(section).toStdString());
+    }
+    // A records change makes the card shown again, in place.
+    container->mainContext().insert(ImageModel::create({.id = QStringLiteral("kite"), .title = QStringLiteral("Kite")}));
+    ASSERT_FALSE(container->mainContext().save());
+    QCoreApplication::processEvents();
+    check("after a records change");
+    view->selectWorkspace(DistinctionsWorkspace::leagueTables);
+    QCoreApplication::processEvents();
+    check("league tables");
+}
