@@ -333,8 +333,10 @@ TEST_F(UnreadablePhotograph, FailsTheBackupInsteadOfLeavingThePhotographOut)
     }
     BackupError error = BackupError::invalidBackup();
     EXPECT_FALSE(SalonDatabaseBackupManager::createSafetyBackup(context(), u"Velorine Before CSV Import"_s, &error));
+    // The photographs' sizes are read before anything is written, so that read is what fails.
     EXPECT_EQ(error.kind(), BackupError::Kind::store);
-    EXPECT_TRUE(error.description().startsWith(u"The photograph of \u201C"_s)) << error.description().toStdString();
+    EXPECT_TRUE(error.description().contains(u"Velorine was reading the sizes of the photographs."_s))
+        << error.description().toStdString();
     EXPECT_TRUE(QDir(automaticBackups()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -268,7 +268,7 @@ void writeASafetyBackup(int firstFailing, QStringList &asked)
 }
 
 // A restore staged over records: the staged file is read beside the safety backup. A staged file
-// that no longer decodes gives the restore's error and leaves the records and the staged file.
+// that no longer decodes gives the restore's error, leaves the records, and is set aside.
 void restoreOverRecords(int firstFailing, QStringList &asked)
 {
     ScenarioFolders folders;
@@ -294,9 +294,10 @@ void restoreOverRecords(int firstFailing, QStringList &asked)
         const WorkerThread::FailingStarts failing(firstFailing);
         const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
         ASSERT_TRUE(error);
-        EXPECT_EQ(error->kind(), BackupError::Kind::unreadable) << error->description().toStdString();
+        EXPECT_EQ(error->kind(), BackupError::Kind::restoreSetAside) << error->description().toStdString();
+        EXPECT_TRUE(error->description().contains(u"is not valid Base64"_s)) << error->description().toStdString();
         EXPECT_EQ(contentsOf(container->mainContext()), expectedContents(u"BB"_s));
-        EXPECT_TRUE(QFile::exists(folders.pendingPath()));
+        EXPECT_FALSE(QFile::exists(folders.pendingPath()));
     }
 }
 

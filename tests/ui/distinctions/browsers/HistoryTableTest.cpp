@@ -229,7 +229,7 @@ TEST(HistoryTableTest, TheKeyboardOpensTheCurrentRowAndItsMenu)
             menu->close();
         }
     });
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint());
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), list->mapToGlobal(QPoint()));
     QCoreApplication::sendEvent(list, &menuKey);
     QCoreApplication::processEvents();
     ASSERT_EQ(chosen.count(), 1);
