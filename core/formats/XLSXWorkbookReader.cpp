@@ -735,12 +735,26 @@ std::optional<QString> XLSXWorkbookReader::resolvedPartPath(const QString &path)
     return *found;
 }
 
+namespace {
+
+// A package that could not be opened: a refusal by one of the ZIP layer's bounds keeps its
+// reason; anything else is no package Velorine can read.
+void setOpeningError(XLSXReaderError *error, const ZipError &zipError)
+{
+    if (error)
+        *error = XLSXReaderError(zipError.description(), zipError.kind() == ZipError::Kind::overBound
+                                                             ? XLSXReaderError::Kind::failed
+                                                             : XLSXReaderError::Kind::notAPackage);
+}
+
+} // namespace
+
 std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::open(const QString &path, XLSXReaderError *error)
 {
     ZipError zipError;
     auto archive = ZipArchive::openForReading(path, &zipError);
     if (!archive) {
-        setError(error, zipError.description());
+        setOpeningError(error, zipError);
         return nullptr;
     }
     return opened(std::move(archive), error);
@@ -752,7 +766,7 @@ std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::open(const QByteArray &d
     ZipError zipError;
     auto archive = ZipArchive::openForReading(data, name, &zipError);
     if (!archive) {
-        setError(error, zipError.description());
+        setOpeningError(error, zipError);
         return nullptr;
     }
     return opened(std::move(archive), error);
@@ -783,9 +797,11 @@ std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::opened(std::unique_ptr<Z
             paths.append(*part);
     }
     if (paths.isEmpty()) {
-        setError(error,
-                 QStringLiteral("Velorine could not read %1 as an .xlsx workbook: it has no workbook part.")
-                     .arg(quoted(name)));
+        if (error)
+            *error = XLSXReaderError(
+                QStringLiteral("Velorine could not read %1 as an .xlsx workbook: it has no workbook part.")
+                    .arg(quoted(name)),
+                XLSXReaderError::Kind::noWorkbookPart);
         return nullptr;
     }
     reader->m_workbookPaths = paths;

@@ -98,8 +98,10 @@ public:
     XLSXWorkbookReader(const XLSXWorkbookReader &) = delete;
     XLSXWorkbookReader &operator=(const XLSXWorkbookReader &) = delete;
 
-    // Opens the workbook file at `path`. Fails, with a description, when the file cannot be read,
-    // is not a ZIP archive, or holds no workbook part.
+    // Opens the workbook file at `path`. Fails, with a description, when the file cannot be read
+    // or is not a ZIP archive (XLSXReaderError::Kind::notAPackage), when it holds no workbook part
+    // (noWorkbookPart), and when it passes a bound of the ZIP layer or its package relationships
+    // cannot be read (failed).
     static std::unique_ptr<XLSXWorkbookReader> open(const QString &path, XLSXReaderError *error);
     // The same for the bytes of a file; `name` names it in error descriptions.
     static std::unique_ptr<XLSXWorkbookReader> open(const QByteArray &data, const QString &name,

@@ -4,7 +4,6 @@
 #include <functional>
 #include <limits>
 
-#include "formats/ZipArchive.h"
 #include "import/ImportLimits.h"
 #include "platform/BusyIndicator.h"
 #include "platform/TextServices.h"
@@ -328,12 +327,14 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const QString &path, FIAP
     XLSXReaderError error;
     const auto reader = XLSXWorkbookReader::open(path, &error);
     if (!reader) {
-        // A ZIP package that opens but holds no workbook part has no headings to offer; anything
-        // that is no readable package at all is not an .xlsx file.
-        ZipError zipError;
-        const bool isPackage = ZipArchive::openForReading(path, &zipError) != nullptr;
-        return fail(failure, isPackage ? FIAPPixorooImportError::pixorooHeadingsNotFound
-                                       : FIAPPixorooImportError::unreadableWorkbook);
+        // Anything that is no readable package at all is not an .xlsx file; a package that holds
+        // no workbook part has no headings to offer. A package refused by a bound, or whose
+        // relationships cannot be read, says why.
+        if (error.kind() == XLSXReaderError::Kind::notAPackage)
+            return fail(failure, FIAPPixorooImportError::unreadableWorkbook);
+        if (error.kind() == XLSXReaderError::Kind::noWorkbookPart)
+            return fail(failure, FIAPPixorooImportError::pixorooHeadingsNotFound);
+        return fail(failure, error);
     }
     reader->setInflatedByteLimit(ImportLimits::workbookMaximumUnpackedBytes);
     reader->setTextLimits(ImportLimits::workbookTextLimits());

@@ -12,6 +12,7 @@
 
 #include "core/import/WorkbookImportTestSupport.h"
 #include "import/ImportLimits.h"
+#include "support/ZipTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -320,4 +321,25 @@ TEST_F(HostileImportFiles, TheRowsKeptHoldAtMostTheImportsCharacters)
              refused(u"The CSV file has a field longer than Velorine can import near row 2 (the "
                      "limit is 10,000 characters)."_s)},
         });
+}
+
+namespace {
+
+const QString tooManyEntries =
+    u"Velorine could not open \u201Chostile.xlsx\u201D: it holds more than 65,535 entries, the most Velorine "
+    "reads from one archive."_s;
+
+const QString noHeadings = u"This workbook does not contain the required Pixoroo/FIAP headings:\nPatronage, "
+                           "SalonName, SectionName, ImageName, Accepted, Award, AccScore, Score, Distinction."_s;
+
+} // namespace
+
+TEST_F(HostileImportFiles, AnArchiveIsRefusedByTheEntriesItsEndRecordDeclaresBeforeTheyAreRead)
+{
+    expectBounded(u"workbook"_s,
+                  {
+                      {"65,535 entries", ZipTestSupport::emptyEntriesArchive(65535), refused(noHeadings)},
+                      {"65,536 entries", ZipTestSupport::emptyEntriesArchive(65536), refused(tooManyEntries)},
+                      {"1,000,000 entries", ZipTestSupport::emptyEntriesArchive(1000000), refused(tooManyEntries)},
+                  });
 }
