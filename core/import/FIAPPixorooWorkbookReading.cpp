@@ -1,5 +1,6 @@
 #include "import/FIAPPixorooWorkbookReading.h"
 
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -293,11 +294,17 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader 
     if (!reader.readSharedStrings(&sharedStrings, &error))
         return fail(failure, error);
     const PixorooCellTexts texts(std::move(sharedStrings));
+    // A worksheet part read once without a header row gives none when it is listed again, under
+    // any name: it is read once.
+    QSet<QString> partsRead;
     for (const QString &workbookPath : reader.workbookPaths()) {
         const auto worksheets = reader.worksheets(workbookPath, &error);
         if (!worksheets)
             return fail(failure, error);
         for (const XLSXWorksheetReference &reference : *worksheets) {
+            if (partsRead.contains(reference.partPath))
+                continue;
+            partsRead.insert(reference.partPath);
             // Each worksheet is read as a stream of rows: a sheet without the headings costs the
             // time to pass over it, never the memory to hold it.
             SourceRowCollector collector(texts, reference.name, ImportLimits::maximumRowCount,
@@ -338,6 +345,7 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const QString &path, FIAP
     }
     reader->setInflatedByteLimit(ImportLimits::workbookMaximumUnpackedBytes);
     reader->setTextLimits(ImportLimits::workbookTextLimits());
+    reader->setCountLimits(ImportLimits::workbookCountLimits());
     return readWorkbook(*reader, failure);
 }
 
