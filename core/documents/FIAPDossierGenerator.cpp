@@ -9,9 +9,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/StableSort.h"
 #include "platform/TextServices.h"
-#include "formats/ZipArchive.h"
 #include "formats/WorksheetCellPatching.h"
 #include "formats/WorksheetPatchError.h"
+#include "formats/ZipArchive.h"
 
 namespace FIAPDossierGenerator {
 
@@ -142,6 +142,22 @@ QByteArray finished(WorksheetPatcher &sheet, const WorkbookTextStyles &styles)
     return WorksheetRowFitting::holdingTexts(sheet.finish(), written, styles).toUtf8();
 }
 
+// Cuts the texts written into the sheet to what their cells show (CellTextFitting).
+void fitTexts(WorksheetPatcher &sheet, const std::shared_ptr<const WorksheetRowFitting::CellTextFitting> &fitting)
+{
+    sheet.setTextFitting([fitting](const QString &reference, int style, const QString &text) {
+        return fitting->shown(reference, style, text);
+    });
+}
+
+// The cells of Page A that hold the given names and the surname, the cell whose formula joins them
+// into the applicant's name, TRIM(E23&" "&B23), and the cell of the other sheets whose formula
+// shows that name again.
+const QString givenNamesCell = QStringLiteral("E23");
+const QString surnameCell = QStringLiteral("B23");
+const QString joinedNameCell = QStringLiteral("B20");
+const QString shownNameCell = QStringLiteral("C7");
+
 } // namespace
 
 QString applicantName(const FIAPDossierApplicantSnapshot &applicant)
@@ -159,6 +175,7 @@ QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapsho
                       const WorkbookTextStyles &styles)
 {
     WorksheetPatcher sheet(decodedPart(part, pageAPath));
+    fitTexts(sheet, std::make_shared<WorksheetRowFitting::CellTextFitting>(decodedPart(part, pageAPath), styles));
     const FIAPDossierApplicantSnapshot &applicant = snapshot.applicant;
     const QDate day = snapshot.generationDate.toLocalTime().date();
 
@@ -174,9 +191,9 @@ QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapsho
                               applicant.fiapFormSex == FIAPFormSex::male ? QStringLiteral("Yes") : QString());
     sheet.replaceCellWithText(QStringLiteral("F21"),
                               applicant.fiapFormSex == FIAPFormSex::female ? QStringLiteral("Yes") : QString());
-    sheet.replaceCellKeepingFormula(QStringLiteral("B20"), applicantName(applicant));
-    sheet.replaceCellWithText(QStringLiteral("B23"), applicant.surname);
-    sheet.replaceCellWithText(QStringLiteral("E23"), applicant.givenNames);
+    sheet.replaceCellKeepingFormula(joinedNameCell, applicantName(applicant));
+    sheet.replaceCellWithText(surnameCell, applicant.surname);
+    sheet.replaceCellWithText(givenNamesCell, applicant.givenNames);
     sheet.replaceCellWithText(QStringLiteral("B25"), applicant.nationality);
     sheet.replaceCellWithText(QStringLiteral("F25"), applicant.dateOfBirth);
     sheet.replaceCellWithText(QStringLiteral("B27"),
@@ -209,6 +226,9 @@ QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapsho
                       const WorkbookTextStyles &styles)
 {
     WorksheetPatcher sheet(decodedPart(part, pageCPath));
+    fitTexts(sheet, std::make_shared<WorksheetRowFitting::CellTextFitting>(decodedPart(part, pageCPath), styles));
+    // Its formula shows Page A's name, which its row must hold too.
+    sheet.noteShownText(shownNameCell, applicantName(snapshot.applicant));
     qint64 row = 13;
     qint64 groupNumber = 0;
     for (const QList<FIAPResultRecord> &group : orderedEvidenceGroups(snapshot.evidenceRecords)) {
@@ -231,7 +251,8 @@ QByteArray patchApplicantNameSheet(const QByteArray &part, const QString &partPa
                                    const FIAPDossierSnapshot &snapshot, const WorkbookTextStyles &styles)
 {
     WorksheetPatcher sheet(decodedPart(part, partPath));
-    sheet.replaceCellKeepingFormula(QStringLiteral("C7"), applicantName(snapshot.applicant));
+    fitTexts(sheet, std::make_shared<WorksheetRowFitting::CellTextFitting>(decodedPart(part, partPath), styles));
+    sheet.replaceCellKeepingFormula(shownNameCell, applicantName(snapshot.applicant));
     return finished(sheet, styles);
 }
 
@@ -287,14 +308,16 @@ FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snap
     const WorkbookTextStyles styles = source->contains(stylesPath)
                                           ? WorkbookTextStyles::fromStylesPart(readPart(*source, stylesPath))
                                           : WorkbookTextStyles();
+    const QByteArray pageA = readPart(*source, pageAPath);
+    const QByteArray pageC = readPart(*source, pageCPath);
+    const QByteArray sheet2 = readPart(*source, sheet2Path);
+    const QByteArray sheet3 = readPart(*source, sheet3Path);
     QHash<QString, QByteArray> parts;
     try {
-        parts.insert(pageAPath, patchPageA(readPart(*source, pageAPath), snapshot, styles));
-        parts.insert(pageCPath, patchPageC(readPart(*source, pageCPath), snapshot, styles));
-        parts.insert(sheet2Path,
-                     patchApplicantNameSheet(readPart(*source, sheet2Path), sheet2Path, snapshot, styles));
-        parts.insert(sheet3Path,
-                     patchApplicantNameSheet(readPart(*source, sheet3Path), sheet3Path, snapshot, styles));
+        parts.insert(pageAPath, patchPageA(pageA, snapshot, styles));
+        parts.insert(pageCPath, patchPageC(pageC, snapshot, styles));
+        parts.insert(sheet2Path, patchApplicantNameSheet(sheet2, sheet2Path, snapshot, styles));
+        parts.insert(sheet3Path, patchApplicantNameSheet(sheet3, sheet3Path, snapshot, styles));
     } catch (const WorksheetPatchError &error) {
         // The template lacks a cell the dossier fills in.
         throw FIAPDossierGeneratorError::invalidWorksheetXML(QStringLiteral("cell ") + error.reference());

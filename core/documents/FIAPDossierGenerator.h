@@ -35,7 +35,9 @@ void writeOutput(const QString &templatePath, const QString &outputPath, const Q
 
 // The individual patches, each taking and returning a part's bytes. A row that receives a text
 // which wraps in its cell is made tall enough to show it whole, as the workbook's styles say which
-// cells wrap in which font (WorksheetRowFitting); the default styles wrap nothing.
+// cells wrap in which font (WorksheetRowFitting), and a text that needs more than the tallest row is
+// cut to what that row shows, ending in "…"; the default styles wrap nothing. Page C's row 7 is
+// also made tall enough for the applicant's name that its cell C7 shows through its formula.
 QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
                       const WorkbookTextStyles &styles = WorkbookTextStyles());
 QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
@@ -44,6 +46,7 @@ QByteArray patchApplicantNameSheet(const QByteArray &part, const QString &partPa
                                    const FIAPDossierSnapshot &snapshot,
                                    const WorkbookTextStyles &styles = WorkbookTextStyles());
 QByteArray forceFullRecalculation(const QByteArray &workbookPart);
+
 
 // The applicant's name: the trimmed given names and surname, the blank ones left out.
 QString applicantName(const FIAPDossierApplicantSnapshot &applicant);
