@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     reader->setInflatedByteLimit(ImportLimits::workbookMaximumUnpackedBytes);
     reader->setTextLimits(ImportLimits::workbookTextLimits());
+    reader->setCountLimits(ImportLimits::workbookCountLimits());
     FIAPPixorooWorkbookReadFailure failure;
     const auto reading = FIAPPixorooImport::readWorkbook(*reader, &failure);
     if (!reading) {

@@ -3,15 +3,18 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <pugixml.hpp>
 
+#include "formats/WorkbookTextJoins.h"
+#include "formats/WorksheetCellPatching.h"
+#include "formats/WorksheetPatchError.h"
+#include "formats/XmlText.h"
+#include "formats/ZipArchive.h"
 #include "models/EntryModel.h"
 #include "models/SalonModel.h"
 #include "platform/AtomicFile.h"
 #include "platform/StableSort.h"
 #include "platform/TextServices.h"
-#include "formats/ZipArchive.h"
-#include "formats/WorksheetCellPatching.h"
-#include "formats/WorksheetPatchError.h"
 
 namespace FIAPDossierGenerator {
 
@@ -142,52 +145,38 @@ QByteArray finished(WorksheetPatcher &sheet, const WorkbookTextStyles &styles)
     return WorksheetRowFitting::holdingTexts(sheet.finish(), written, styles).toUtf8();
 }
 
-} // namespace
-
-QString applicantName(const FIAPDossierApplicantSnapshot &applicant)
+// Cuts the texts written into the sheet to what their cells show (CellTextFitting).
+void fitTexts(WorksheetPatcher &sheet, const std::shared_ptr<const WorksheetRowFitting::CellTextFitting> &fitting)
 {
-    return joinedNonEmpty({applicant.givenNames, applicant.surname}, QStringLiteral(" "));
+    sheet.setTextFitting([fitting](const QString &reference, int style, const QString &text) {
+        return fitting->shown(reference, style, text);
+    });
 }
 
-qint64 serialDayNumber(const QDate &day)
+// The texts the snapshot writes into Page A, by cell in the order written.
+QList<std::pair<QString, QString>> pageATexts(const FIAPDossierSnapshot &snapshot)
 {
-    static const QDate epoch(1899, 12, 30);
-    return epoch.daysTo(day);
-}
-
-QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
-                      const WorkbookTextStyles &styles)
-{
-    WorksheetPatcher sheet(decodedPart(part, pageAPath));
     const FIAPDossierApplicantSnapshot &applicant = snapshot.applicant;
-    const QDate day = snapshot.generationDate.toLocalTime().date();
-
-    sheet.replaceCellWithText(QStringLiteral("B8"), shortCode(snapshot.targetDistinction));
-    sheet.replaceCellWithNumber(QStringLiteral("D8"), QString::number(day.year()));
-    sheet.replaceCellWithText(QStringLiteral("F8"),
-                              unambiguousCountryName(applicant.fiapApplicationCountry).value_or(QString()));
-    sheet.replaceCellWithText(QStringLiteral("B10"), applicant.federation);
-    sheet.replaceCellWithNumber(QStringLiteral("F10"), QString::number(serialDayNumber(day)));
-    sheet.replaceCellWithText(QStringLiteral("E12"),
-                              officialCountryCode(applicant.fiapApplicationCountry).value_or(QString()));
-    sheet.replaceCellWithText(QStringLiteral("F20"),
-                              applicant.fiapFormSex == FIAPFormSex::male ? QStringLiteral("Yes") : QString());
-    sheet.replaceCellWithText(QStringLiteral("F21"),
-                              applicant.fiapFormSex == FIAPFormSex::female ? QStringLiteral("Yes") : QString());
-    sheet.replaceCellKeepingFormula(QStringLiteral("B20"), applicantName(applicant));
-    sheet.replaceCellWithText(QStringLiteral("B23"), applicant.surname);
-    sheet.replaceCellWithText(QStringLiteral("E23"), applicant.givenNames);
-    sheet.replaceCellWithText(QStringLiteral("B25"), applicant.nationality);
-    sheet.replaceCellWithText(QStringLiteral("F25"), applicant.dateOfBirth);
-    sheet.replaceCellWithText(QStringLiteral("B27"),
-                              joinedNonEmpty({applicant.address1, applicant.address2, applicant.region},
-                                             QStringLiteral(", ")));
-    sheet.replaceCellWithText(QStringLiteral("B28"),
-                              joinedNonEmpty({applicant.postcode, applicant.city}, QStringLiteral(" ")));
-    sheet.replaceCellWithText(QStringLiteral("B29"), applicant.email);
-    sheet.replaceCellWithText(QStringLiteral("A32"), applicant.fiapLifeCardNumber);
-    sheet.replaceCellWithText(QStringLiteral("D32"), applicant.fiapProfileNumber);
-
+    QList<std::pair<QString, QString>> texts{
+        {QStringLiteral("B8"), shortCode(snapshot.targetDistinction)},
+        {QStringLiteral("F8"), unambiguousCountryName(applicant.fiapApplicationCountry).value_or(QString())},
+        {QStringLiteral("B10"), applicant.federation},
+        {QStringLiteral("E12"), officialCountryCode(applicant.fiapApplicationCountry).value_or(QString())},
+        {QStringLiteral("F20"),
+         applicant.fiapFormSex == FIAPFormSex::male ? QStringLiteral("Yes") : QString()},
+        {QStringLiteral("F21"),
+         applicant.fiapFormSex == FIAPFormSex::female ? QStringLiteral("Yes") : QString()},
+        {QStringLiteral("B23"), applicant.surname},
+        {QStringLiteral("E23"), applicant.givenNames},
+        {QStringLiteral("B25"), applicant.nationality},
+        {QStringLiteral("F25"), applicant.dateOfBirth},
+        {QStringLiteral("B27"),
+         joinedNonEmpty({applicant.address1, applicant.address2, applicant.region}, QStringLiteral(", "))},
+        {QStringLiteral("B28"), joinedNonEmpty({applicant.postcode, applicant.city}, QStringLiteral(" "))},
+        {QStringLiteral("B29"), applicant.email},
+        {QStringLiteral("A32"), applicant.fiapLifeCardNumber},
+        {QStringLiteral("D32"), applicant.fiapProfileNumber},
+    };
     for (qsizetype index = 0; index < snapshot.selectedSubmissionWorks.size(); ++index) {
         const FIAPApplicationEligibleWork &work = snapshot.selectedSubmissionWorks.at(index);
         const auto representative =
@@ -197,18 +186,106 @@ QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapsho
             throw FIAPDossierGeneratorError::invalidSnapshot(QStringLiteral(
                 "Representative evidence must be selected for each of the five submitted photographs."));
         const QString row = QString::number(37 + index);
-        sheet.replaceCellWithText(QStringLiteral("A") + row, work.imageTitle);
-        sheet.replaceCellWithText(QStringLiteral("C") + row, awardText(representative->record.entry));
-        sheet.replaceCellWithText(QStringLiteral("E") + row, representative->record.patronageReference);
-        sheet.replaceCellWithText(QStringLiteral("F") + row, countryName(representative->record));
+        texts.append({QStringLiteral("A") + row, work.imageTitle});
+        texts.append({QStringLiteral("C") + row, awardText(representative->record.entry)});
+        texts.append({QStringLiteral("E") + row, representative->record.patronageReference});
+        texts.append({QStringLiteral("F") + row, countryName(representative->record)});
     }
+    return texts;
+}
+
+// A worksheet of the template: its part's path, its name in the workbook and its text.
+struct Sheet {
+    QString path;
+    QString name;
+    QString text;
+};
+
+// The names the workbook part gives its worksheets, by the paths of their parts; a worksheet the
+// workbook does not name is named by its path, which no formula can name.
+QHash<QString, QString> sheetNames(const ZipArchive &archive)
+{
+    const QString relationshipsPath = QStringLiteral("xl/_rels/workbook.xml.rels");
+    if (!archive.contains(workbookPath) || !archive.contains(relationshipsPath))
+        return {};
+    const QByteArray workbook = readPart(archive, workbookPath);
+    const QByteArray relationships = readPart(archive, relationshipsPath);
+    pugi::xml_document workbookDocument;
+    pugi::xml_document relationshipsDocument;
+    if (!workbookDocument.load_buffer(workbook.constData(), std::size_t(workbook.size())) ||
+        !relationshipsDocument.load_buffer(relationships.constData(), std::size_t(relationships.size())))
+        return {};
+    QHash<QString, QString> targets;
+    for (const pugi::xml_node &relationship :
+         relationshipsDocument.child("Relationships").children("Relationship")) {
+        QString target = QString::fromUtf8(relationship.attribute("Target").value());
+        target = target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target;
+        targets.insert(QString::fromUtf8(relationship.attribute("Id").value()), target);
+    }
+    QHash<QString, QString> names;
+    for (const pugi::xml_node &sheet : workbookDocument.child("workbook").child("sheets").children("sheet")) {
+        // The relationship's id, whatever prefix the workbook gives its namespace.
+        QString id;
+        for (const pugi::xml_attribute &attribute : sheet.attributes()) {
+            if (QByteArrayView(attribute.name()).endsWith(":id"))
+                id = QString::fromUtf8(attribute.value());
+        }
+        if (targets.contains(id))
+            names.insert(targets.value(id), QString::fromUtf8(sheet.attribute("name").value()));
+    }
+    return names;
+}
+
+// The texts the dossier writes into Page A (`pageA`, one of `sheets`) as their cells show them,
+// with what the sheets' formulas compute from them: the texts those formulas join are cut so that
+// each result stays within what a cell holds and shows whole in its formula's cell.
+WorkbookTextJoins dossierTexts(const FIAPDossierSnapshot &snapshot, const QList<Sheet> &sheets,
+                               const Sheet &pageA, const WorkbookTextStyles &styles)
+{
+    using WorksheetRowFitting::CellTextFitting;
+    QList<std::pair<QString, QString>> named;
+    QHash<QString, std::shared_ptr<const CellTextFitting>> fittings;
+    for (const Sheet &sheet : sheets) {
+        named.append({sheet.name, sheet.text});
+        fittings.insert(sheet.name, std::make_shared<CellTextFitting>(sheet.text, styles));
+    }
+    WorkbookTextJoins texts(named);
+    const std::shared_ptr<const CellTextFitting> pageAFitting = fittings.value(pageA.name);
+    for (const auto &[reference, text] : pageATexts(snapshot))
+        texts.setText({pageA.name, reference},
+                      pageAFitting->shown(reference, XmlText::cellTextAsShown(TextServices::trimmed(text))));
+    texts.cutJoinedTexts([&fittings](const WorkbookTextJoins::Cell &cell, const QString &result) {
+        const std::shared_ptr<const CellTextFitting> fitting = fittings.value(cell.sheet);
+        return !fitting || fitting->shown(cell.reference, result) == result;
+    });
+    return texts;
+}
+
+QByteArray patchedPageA(const Sheet &pageA, const FIAPDossierSnapshot &snapshot,
+                        const WorkbookTextJoins &texts, const WorkbookTextStyles &styles)
+{
+    WorksheetPatcher sheet(pageA.text);
+    fitTexts(sheet, std::make_shared<WorksheetRowFitting::CellTextFitting>(pageA.text, styles));
+    const QDate day = snapshot.generationDate.toLocalTime().date();
+    sheet.replaceCellWithNumber(QStringLiteral("D8"), QString::number(day.year()));
+    sheet.replaceCellWithNumber(QStringLiteral("F10"), QString::number(serialDayNumber(day)));
+    for (const auto &[reference, text] : pageATexts(snapshot))
+        sheet.replaceCellWithText(reference, texts.text({pageA.name, reference}));
+    // Its formulas' results as they recompute them, so that a reader that does not recompute
+    // shows the same.
+    for (const QString &reference : texts.formulaCells(pageA.name))
+        sheet.replaceCellKeepingFormula(reference, texts.text({pageA.name, reference}));
     return finished(sheet, styles);
 }
 
-QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
-                      const WorkbookTextStyles &styles)
+QByteArray patchedPageC(const Sheet &pageC, const FIAPDossierSnapshot &snapshot,
+                        const WorkbookTextJoins &texts, const WorkbookTextStyles &styles)
 {
-    WorksheetPatcher sheet(decodedPart(part, pageCPath));
+    WorksheetPatcher sheet(pageC.text);
+    fitTexts(sheet, std::make_shared<WorksheetRowFitting::CellTextFitting>(pageC.text, styles));
+    // What its formulas show (the applicant's name from Page A) its rows must hold too.
+    for (const QString &reference : texts.formulaCells(pageC.name))
+        sheet.noteShownText(reference, texts.text({pageC.name, reference}));
     qint64 row = 13;
     qint64 groupNumber = 0;
     for (const QList<FIAPResultRecord> &group : orderedEvidenceGroups(snapshot.evidenceRecords)) {
@@ -227,12 +304,37 @@ QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapsho
     return finished(sheet, styles);
 }
 
-QByteArray patchApplicantNameSheet(const QByteArray &part, const QString &partPath,
-                                   const FIAPDossierSnapshot &snapshot, const WorkbookTextStyles &styles)
+// A sheet whose formulas show Page A's texts: each formula's cell gets the result.
+QByteArray patchedFormulaResults(const Sheet &part, const WorkbookTextJoins &texts,
+                                 const WorkbookTextStyles &styles)
 {
-    WorksheetPatcher sheet(decodedPart(part, partPath));
-    sheet.replaceCellKeepingFormula(QStringLiteral("C7"), applicantName(snapshot.applicant));
+    WorksheetPatcher sheet(part.text);
+    fitTexts(sheet, std::make_shared<WorksheetRowFitting::CellTextFitting>(part.text, styles));
+    for (const QString &reference : texts.formulaCells(part.name))
+        sheet.replaceCellKeepingFormula(reference, texts.text({part.name, reference}));
     return finished(sheet, styles);
+}
+
+} // namespace
+
+qint64 serialDayNumber(const QDate &day)
+{
+    static const QDate epoch(1899, 12, 30);
+    return epoch.daysTo(day);
+}
+
+QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
+                      const WorkbookTextStyles &styles)
+{
+    const Sheet pageA{pageAPath, QString(), decodedPart(part, pageAPath)};
+    return patchedPageA(pageA, snapshot, dossierTexts(snapshot, {pageA}, pageA, styles), styles);
+}
+
+QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
+                      const WorkbookTextStyles &styles)
+{
+    const Sheet pageC{pageCPath, QString(), decodedPart(part, pageCPath)};
+    return patchedPageC(pageC, snapshot, WorkbookTextJoins({{pageC.name, pageC.text}}), styles);
 }
 
 QByteArray forceFullRecalculation(const QByteArray &workbookPart)
@@ -287,14 +389,18 @@ FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snap
     const WorkbookTextStyles styles = source->contains(stylesPath)
                                           ? WorkbookTextStyles::fromStylesPart(readPart(*source, stylesPath))
                                           : WorkbookTextStyles();
+    const QHash<QString, QString> names = sheetNames(*source);
+    QList<Sheet> sheets;
+    for (const QString &path : {pageAPath, sheet2Path, sheet3Path, pageCPath})
+        sheets.append({path, names.value(path, path), decodedPart(readPart(*source, path), path)});
+    const Sheet &pageA = sheets[0];
+    const WorkbookTextJoins texts = dossierTexts(snapshot, sheets, pageA, styles);
     QHash<QString, QByteArray> parts;
     try {
-        parts.insert(pageAPath, patchPageA(readPart(*source, pageAPath), snapshot, styles));
-        parts.insert(pageCPath, patchPageC(readPart(*source, pageCPath), snapshot, styles));
-        parts.insert(sheet2Path,
-                     patchApplicantNameSheet(readPart(*source, sheet2Path), sheet2Path, snapshot, styles));
-        parts.insert(sheet3Path,
-                     patchApplicantNameSheet(readPart(*source, sheet3Path), sheet3Path, snapshot, styles));
+        parts.insert(pageAPath, patchedPageA(pageA, snapshot, texts, styles));
+        parts.insert(sheet2Path, patchedFormulaResults(sheets[1], texts, styles));
+        parts.insert(sheet3Path, patchedFormulaResults(sheets[2], texts, styles));
+        parts.insert(pageCPath, patchedPageC(sheets[3], snapshot, texts, styles));
     } catch (const WorksheetPatchError &error) {
         // The template lacks a cell the dossier fills in.
         throw FIAPDossierGeneratorError::invalidWorksheetXML(QStringLiteral("cell ") + error.reference());

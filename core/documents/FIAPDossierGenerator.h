@@ -1,7 +1,7 @@
 #pragma once
 
 // The FIAP Category A dossier: a copy of the official workbook template with five of its parts
-// patched cell by cell (Page A, Page C, cell C7 of two further sheets, and the workbook part,
+// patched cell by cell (Page A, Page C, the formula cells of Pages B and B2, and the workbook part,
 // which is made to recalculate fully when opened). Every other part stays byte for byte.
 
 #include <QByteArray>
@@ -33,20 +33,21 @@ FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snap
 // other entry keeps its stored bytes. Throws FIAPDossierGeneratorError.
 void writeOutput(const QString &templatePath, const QString &outputPath, const QHash<QString, QByteArray> &parts);
 
-// The individual patches, each taking and returning a part's bytes. A row that receives a text
-// which wraps in its cell is made tall enough to show it whole, as the workbook's styles say which
-// cells wrap in which font (WorksheetRowFitting); the default styles wrap nothing.
+// Pages A and C patched on their own, each taking and returning a part's bytes. A row that receives
+// a text which wraps in its cell is made tall enough to show it whole, as the workbook's styles say
+// which cells wrap in which font (WorksheetRowFitting), and a text that needs more than the tallest
+// row is cut to what that row shows, ending in "…"; the default styles wrap nothing. The texts that
+// a formula of the sheet joins (WorkbookTextJoins) are cut further, so that what the formula
+// computes holds within a cell and shows whole in its cell, and the formula's cell gets that result;
+// formulas that name other sheets count those sheets' cells as empty here. The dossier itself
+// (generate()) reads the formulas of all four sheets: Page A's cell B20 joins the given names and
+// the surname, TRIM(E23&" "&B23), and the cells C7 of Pages B, B2 and C show it again, so those two
+// texts are cut until the name holds within a cell and shows whole in each of the four cells.
 QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
                       const WorkbookTextStyles &styles = WorkbookTextStyles());
 QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
                       const WorkbookTextStyles &styles = WorkbookTextStyles());
-QByteArray patchApplicantNameSheet(const QByteArray &part, const QString &partPath,
-                                   const FIAPDossierSnapshot &snapshot,
-                                   const WorkbookTextStyles &styles = WorkbookTextStyles());
 QByteArray forceFullRecalculation(const QByteArray &workbookPart);
-
-// The applicant's name: the trimmed given names and surname, the blank ones left out.
-QString applicantName(const FIAPDossierApplicantSnapshot &applicant);
 
 // Whole days from 30 December 1899 to the calendar day (1 January 1970 is 25569).
 qint64 serialDayNumber(const QDate &day);

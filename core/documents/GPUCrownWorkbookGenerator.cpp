@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "formats/XmlText.h"
 #include "platform/AtomicFile.h"
 #include "platform/TextServices.h"
 
@@ -81,6 +82,49 @@ const SheetLayout vipLayout{{18, 34, 22, 22, 22, 22, 22},
                             {QStringLiteral("D1:G1"), QStringLiteral("D2:G2"), QStringLiteral("D3:G3"),
                              QStringLiteral("D4:G4"), QStringLiteral("D5:G5"), QStringLiteral("A1:C1")},
                             std::nullopt};
+
+// The score sheet shows page A's full name and country again, through the formulas of its row 8,
+// in its columns B and F.
+constexpr qint64 scoreNameRow = 8;
+constexpr qsizetype scoreNameColumn = 1;
+constexpr qsizetype scoreCountryColumn = 5;
+
+// The snapshot with the full name and the country cut to what the score sheet's narrower cells
+// show of them (spreadsheet programs compute those cells only when they open the workbook), so
+// that every cell that shows them shows the same text, and shows it whole.
+GPUCrownWorkbookSnapshot withTextsTheScoreSheetShows(GPUCrownWorkbookSnapshot snapshot,
+                                                     const CellTextMeasure &measure)
+{
+    const CellTextFont font = cellFont(Style::field);
+    GPUCrownWorkbookApplicantSnapshot &applicant = snapshot.applicant;
+    applicant.fullName = measure.textWithinTallestRow(XmlText::cellTextAsShown(applicant.fullName), font,
+                                                      scoreLayout.columnWidths.at(scoreNameColumn));
+    applicant.country = measure.textWithinTallestRow(XmlText::cellTextAsShown(applicant.country), font,
+                                                     scoreLayout.columnWidths.at(scoreCountryColumn));
+    return snapshot;
+}
+
+// The score sheet's rows with row 8 tall enough for the full name and the country that its
+// formulas show.
+QList<XLSXRow> scoreRowsHolding(QList<XLSXRow> rows, const GPUCrownWorkbookApplicantSnapshot &applicant,
+                                const CellTextMeasure &measure)
+{
+    const CellTextFont font = cellFont(Style::field);
+    for (XLSXRow &row : rows) {
+        if (row.index != scoreNameRow)
+            continue;
+        double needed = 0;
+        for (const auto &[text, column] : {std::pair{applicant.fullName, scoreNameColumn},
+                                           std::pair{applicant.country, scoreCountryColumn}}) {
+            const int lines = measure.wrappedLineCount(text, font, scoreLayout.columnWidths.at(column));
+            if (lines > 1)
+                needed = std::max(needed, measure.rowHeight(lines, font));
+        }
+        if (needed > row.height.value_or(0))
+            row.height = needed;
+    }
+    return rows;
+}
 
 // The sheet's rows tall enough for every wrapped text to print whole.
 QByteArray worksheetPart(const QList<XLSXRow> &rows, const SheetLayout &layout,
@@ -286,8 +330,10 @@ QList<XLSXRow> vipSheet()
     };
 }
 
-QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &snapshot)
+QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &givenSnapshot)
 {
+    const CellTextMeasure measure(cellFont(Style::normal));
+    const GPUCrownWorkbookSnapshot snapshot = withTextsTheScoreSheetShows(givenSnapshot, measure);
     const QStringList evidenceHeaders{QStringLiteral("Title of photo"), QStringLiteral("Salon"), QStringLiteral("Year"),
                                       QStringLiteral("Country"), QString(),
                                       QStringLiteral("HM / Special prize / Certificate"),
@@ -306,7 +352,7 @@ QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &snapshot)
         {evidenceSheet(QStringLiteral("NON GPU Patronage salons"), notGPUHeaders, snapshot.notGPURecords),
          evidenceLayout},
         {evidenceSheet(QStringLiteral("GPU Patronage salons"), gpuHeaders, snapshot.gpuRecords), evidenceLayout},
-        {scoreSheet(), scoreLayout},
+        {scoreRowsHolding(scoreSheet(), snapshot.applicant, measure), scoreLayout},
         {vipSheet(), vipLayout},
     };
     // Each sheet prints everything written on it, however many evidence rows it holds.
@@ -323,7 +369,6 @@ QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &snapshot)
         {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationshipsXML()},
         {QStringLiteral("xl/styles.xml"), stylesXML()},
     };
-    const CellTextMeasure measure(cellFont(Style::normal));
     int number = 1;
     for (const auto &sheet : sheets) {
         parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(number++),

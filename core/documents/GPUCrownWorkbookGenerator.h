@@ -29,7 +29,10 @@ std::optional<GPUCrownWorkbookGeneratorError> generate(const GPUCrownWorkbookSna
 std::optional<GPUCrownWorkbookGeneratorError> writePackage(const QList<ZipEntryData> &parts, const QString &path);
 
 // The thirteen parts of the package in the order they are stored: the seven fixed parts (the
-// core properties stamped with the current time), then the six worksheets.
+// core properties stamped with the current time), then the six worksheets. Every row is tall
+// enough for the wrapped texts it shows, those the score sheet's formulas show included, and a
+// text that the tallest row cannot show whole is cut to end in "…" (the full name and the
+// country as far as the score sheet's narrower cells show them, everywhere they stand).
 QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &snapshot);
 
 // The rows of each worksheet.

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -148,4 +149,60 @@ double CellTextMeasure::wrappedTextHeight(const QString &text, const CellTextFon
                                           double characters) const
 {
     return rowHeight(wrappedLineCount(text, font, characters), font);
+}
+
+int CellTextMeasure::maximumLineCount(const CellTextFont &font) const
+{
+    return std::max(1, int(std::floor((maximumRowHeight - rowMargins) / metrics(font).lineHeight)));
+}
+
+QString CellTextMeasure::textWithinTallestRow(const QString &text, const CellTextFont &font,
+                                              double characters) const
+{
+    const int lines = maximumLineCount(font);
+    if (wrappedLineCount(text, font, characters) <= lines)
+        return text;
+    // Where the last line the row shows ends when the text is laid out whole: no cut that fits
+    // reaches beyond it (a line break written as CR LF is one separator in the layout).
+    Metrics &m = metrics(font);
+    QTextLayout layout(withLineSeparators(text), m.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(false);
+    const double width = std::max(1.0, (columnWidth(characters) - cellMargins) * pixelsPerPoint / widthAllowance);
+    qsizetype shownEnd = 0;
+    layout.beginLayout();
+    for (int index = 0; index < lines; ++index) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        shownEnd = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    shownEnd = std::min(text.size(), shownEnd + text.count(QLatin1String("\r\n")));
+
+    // The places where the text may be cut: the boundaries of its character clusters.
+    QList<qsizetype> cuts{0};
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = boundaries.toNextBoundary(); at > 0 && at <= shownEnd; at = boundaries.toNextBoundary())
+        cuts.append(at);
+    const auto cutAt = [&](qsizetype index) {
+        QString cut = text.left(cuts.at(index));
+        while (!cut.isEmpty() && cut.back().isSpace())
+            cut.chop(1);
+        return cut + QChar(0x2026);
+    };
+    // The longest cut that fits: a shorter cut never takes more lines.
+    qsizetype fitting = 0;
+    qsizetype beyond = cuts.size();
+    while (beyond - fitting > 1) {
+        const qsizetype middle = fitting + (beyond - fitting) / 2;
+        if (wrappedLineCount(cutAt(middle), font, characters) <= lines)
+            fitting = middle;
+        else
+            beyond = middle;
+    }
+    return cutAt(fitting);
 }

@@ -48,6 +48,14 @@ public:
     // The row height in points that shows `text` whole, wrapped as wrappedLineCount() says.
     double wrappedTextHeight(const QString &text, const CellTextFont &font, double characters) const;
 
+    // The most lines of `font` that a row of maximumRowHeight shows (at least 1).
+    int maximumLineCount(const CellTextFont &font) const;
+    // `text` as far as a row of maximumRowHeight shows it when it wraps inside cells `characters`
+    // wide: the text itself when it fits; otherwise cut at a character boundary, without the
+    // white space before the cut, to end in "…" within maximumLineCount() lines. Spreadsheet
+    // programs draw the lines of a wrapped text that its row cannot hold over the rows beside it.
+    QString textWithinTallestRow(const QString &text, const CellTextFont &font, double characters) const;
+
 private:
     struct Metrics;
     Metrics &metrics(const CellTextFont &font) const;

@@ -211,15 +211,16 @@ QList<XLSXRow> rowsHoldingTheirTexts(QList<XLSXRow> rows, const QList<double> &c
     for (XLSXRow &row : rows) {
         double needed = 0;
         for (qsizetype k = 0; k < row.cells.size(); ++k) {
-            const XLSXCell &cell = row.cells.at(k);
+            XLSXCell &cell = row.cells[k];
             if (cell.kind != XLSXCellKind::text || !wrapsText(cell.style))
                 continue;
             const std::optional<double> characters = widths.width(k + 1, row.index);
             if (!characters)
                 continue;
             const CellTextFont font = cellFont(cell.style);
-            const int lines =
-                measure.wrappedLineCount(XmlText::cellTextAsShown(cell.content), font, *characters);
+            cell.content =
+                measure.textWithinTallestRow(XmlText::cellTextAsShown(cell.content), font, *characters);
+            const int lines = measure.wrappedLineCount(cell.content, font, *characters);
             // One line of text fits a row of any height the sheets use.
             if (lines > 1)
                 needed = std::max(needed, measure.rowHeight(lines, font));

@@ -91,10 +91,12 @@ CellTextFont cellFont(XLSXCellStyle style);
 bool wrapsText(XLSXCellStyle style);
 
 // The rows, each tall enough for the texts of its wrapping cells to show whole in the column
-// widths given (character units from column A; a column beyond them is 8.43 wide). A row keeps
-// its height when its texts fit in one line or in the height it has; otherwise it gets the height
-// its tallest text needs. A cell of a range merged across columns of one row wraps in the width of
-// the range; cells of ranges merged across rows are left alone.
+// widths given (character units from column A; a column beyond them is 8.43 wide). A text that
+// needs more lines than the tallest row holds is cut to what that row shows, ending in "…"
+// (CellTextMeasure::textWithinTallestRow()). A row keeps its height when its texts fit in one line
+// or in the height it has; otherwise it gets the height its tallest text needs. A cell of a range
+// merged across columns of one row wraps in the width of the range; cells of ranges merged across
+// rows are left alone.
 QList<XLSXRow> rowsHoldingTheirTexts(QList<XLSXRow> rows, const QList<double> &columnWidths,
                                      const QStringList &merges, const CellTextMeasure &measure);
 

@@ -38,6 +38,26 @@ std::optional<CellRange> cellRange(const QString &reference, const QString &text
     return CellRange{start, close + 4};
 }
 
+namespace {
+
+int styleIndex(QStringView openingTag)
+{
+    static const QRegularExpression styleAttribute(QStringLiteral(" s=\"(\\d+)\""));
+    const QRegularExpressionMatch style = styleAttribute.match(openingTag);
+    return style.hasMatch() ? style.captured(1).toInt() : 0;
+}
+
+} // namespace
+
+std::optional<int> cellStyle(const QString &reference, const QString &text)
+{
+    const std::optional<CellRange> range = cellRange(reference, text);
+    if (!range)
+        return std::nullopt;
+    const QStringView cell = QStringView(text).sliced(range->start, range->end - range->start);
+    return styleIndex(cell.left(cell.indexOf(QLatin1Char('>')) + 1));
+}
+
 void replaceCell(const QString &reference, QString &text, const CellBuilder &build)
 {
     WorksheetPatcher patcher(std::move(text));
@@ -136,8 +156,7 @@ void WorksheetPatcher::replaceCell(const QString &reference, const CellBuilder &
 void WorksheetPatcher::replaceCellWithText(const QString &reference, const QString &text)
 {
     replaceCell(reference, [&](const QString &tag, const QString &) {
-        noteText(reference, tag, text);
-        return inlineStringCell(tag, text);
+        return inlineStringCell(tag, noteText(reference, tag, text));
     });
 }
 
@@ -149,17 +168,26 @@ void WorksheetPatcher::replaceCellWithNumber(const QString &reference, const QSt
 void WorksheetPatcher::replaceCellKeepingFormula(const QString &reference, const QString &text)
 {
     replaceCell(reference, [&](const QString &tag, const QString &cell) {
-        noteText(reference, tag, text);
-        return formulaStringCell(tag, cell, text);
+        return formulaStringCell(tag, cell, noteText(reference, tag, text));
     });
 }
 
-void WorksheetPatcher::noteText(const QString &reference, const QString &openingTag, const QString &text)
+QString WorksheetPatcher::noteText(const QString &reference, const QString &openingTag, const QString &text)
 {
-    static const QRegularExpression styleAttribute(QStringLiteral(" s=\"(\\d+)\""));
-    const QRegularExpressionMatch style = styleAttribute.match(openingTag);
-    m_written.append({reference, style.hasMatch() ? style.captured(1).toInt() : 0,
-                      XmlText::cellTextAsShown(TextServices::trimmed(text))});
+    const int style = styleIndex(openingTag);
+    QString shown = XmlText::cellTextAsShown(TextServices::trimmed(text));
+    if (m_fitting)
+        shown = m_fitting(reference, style, shown);
+    m_written.append({reference, style, shown});
+    return shown;
+}
+
+void WorksheetPatcher::noteShownText(const QString &reference, const QString &text)
+{
+    // Cells before the cursor may be replaced already, but their old opening tags in the source
+    // carry the same style.
+    if (const std::optional<int> style = cellStyle(reference, m_source))
+        m_written.append({reference, *style, XmlText::cellTextAsShown(TextServices::trimmed(text))});
 }
 
 QString WorksheetPatcher::finish()

@@ -33,6 +33,10 @@ using CellBuilder = std::function<QString(const QString &openingTag, const QStri
 // the reference or the element's boundaries cannot be found.
 std::optional<CellRange> cellRange(const QString &reference, const QString &text, qsizetype from = 0);
 
+// The style index of the cell element whose r attribute is exactly the reference (its s attribute;
+// 0 when it has none); none when the cell cannot be found.
+std::optional<int> cellStyle(const QString &reference, const QString &text);
+
 // Replaces the cell element by what the builder makes of it. Throws WorksheetPatchError naming the
 // reference when the cell cannot be located, leaving the text unchanged.
 void replaceCell(const QString &reference, QString &text, const CellBuilder &build);
@@ -58,14 +62,25 @@ QString escapedXML(const QString &text);
 class WorksheetPatcher
 {
 public:
+    // What a cell shows of a text written into it: given the cell's reference, its style index
+    // and the text (trimmed, as XmlText::cellTextAsShown() gives it), the text to write.
+    using TextFitting = std::function<QString(const QString &reference, int style, const QString &text)>;
+
     explicit WorksheetPatcher(QString text);
+
+    // The texts written from now on are cut as `fitting` says; without one they are written whole.
+    void setTextFitting(TextFitting fitting) { m_fitting = std::move(fitting); }
 
     void replaceCell(const QString &reference, const CellBuilder &build);
     void replaceCellWithText(const QString &reference, const QString &text);
     void replaceCellWithNumber(const QString &reference, const QString &value);
     void replaceCellKeepingFormula(const QString &reference, const QString &text);
+    // Notes a text that the cell at `reference` shows without being written, as its formula
+    // computes it, so that it counts among the written texts for the row's height; the caller gives
+    // it as the cell will show it. The cell is left as it is; a cell that is not there notes nothing.
+    void noteShownText(const QString &reference, const QString &text);
 
-    // The texts written so far by replaceCellWithText() and replaceCellKeepingFormula(), in order.
+    // The texts written (as the text fitting cut them) or noted so far, in order.
     const QList<WrittenText> &writtenTexts() const { return m_written; }
 
     // The patched text; the patcher is empty afterwards.
@@ -73,12 +88,14 @@ public:
 
 private:
     void flush();
-    void noteText(const QString &reference, const QString &openingTag, const QString &text);
+    // Notes the text written into the cell and returns it as the cell shows it.
+    QString noteText(const QString &reference, const QString &openingTag, const QString &text);
 
     QString m_source;
     QString m_output;
     qsizetype m_cursor = 0; // everything of m_source before this is already in m_output
     QList<WrittenText> m_written;
+    TextFitting m_fitting;
 };
 
 } // namespace WorksheetCellPatching

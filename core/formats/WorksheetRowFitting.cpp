@@ -166,6 +166,33 @@ std::optional<double> CellWidths::width(qint64 column, qint64 row) const
     return columnWidth(column);
 }
 
+CellTextFitting::CellTextFitting(const QString &worksheet, const WorkbookTextStyles &styles)
+    : m_worksheet(worksheet), m_styles(styles), m_widths(CellWidths::fromWorksheet(worksheet))
+{
+}
+
+CellTextFitting::~CellTextFitting() = default;
+
+QString CellTextFitting::shown(const QString &reference, int style, const QString &text) const
+{
+    const WorkbookTextStyles::Format format = m_styles.format(style);
+    const auto position = cellPosition(reference);
+    if (!format.wraps || !position || text.isEmpty())
+        return text;
+    const std::optional<double> characters = m_widths.width(position->first, position->second);
+    if (!characters)
+        return text;
+    if (!m_measure)
+        m_measure = std::make_unique<CellTextMeasure>(m_styles.normalFont());
+    return m_measure->textWithinTallestRow(text, format.font, *characters);
+}
+
+QString CellTextFitting::shown(const QString &reference, const QString &text) const
+{
+    const std::optional<int> style = WorksheetCellPatching::cellStyle(reference, m_worksheet);
+    return style ? shown(reference, *style, text) : text;
+}
+
 QString holdingTexts(const QString &worksheet, const QList<WorksheetCellPatching::WrittenText> &texts,
                      const WorkbookTextStyles &styles)
 {

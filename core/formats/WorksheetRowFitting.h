@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -72,6 +73,33 @@ private:
     QList<double> m_columnWidths;
     double m_defaultWidth;
     QList<Span> m_spans;
+};
+
+// Cuts the texts written into the wrapping cells of a worksheet to what a row of the tallest height
+// spreadsheet programs accept shows of them (CellTextMeasure::textWithinTallestRow()), in the
+// widths of their columns or of the ranges merged across columns that they start: a text that
+// needs a taller row would print over the rows beside it.
+class CellTextFitting
+{
+public:
+    // `styles` must outlive the fitting.
+    CellTextFitting(const QString &worksheet, const WorkbookTextStyles &styles);
+    ~CellTextFitting();
+
+    // `text` as the cell at `reference`, of the cell format `style`, shows it: cut to end in "…"
+    // when the format wraps and the text needs more lines than the tallest row holds; as it is in a
+    // cell that does not wrap, that another cell's range covers, or that belongs to a range merged
+    // across rows.
+    QString shown(const QString &reference, int style, const QString &text) const;
+    // The same in the cell format that the worksheet gives the cell; as it is for a cell the
+    // worksheet does not hold.
+    QString shown(const QString &reference, const QString &text) const;
+
+private:
+    QString m_worksheet;
+    const WorkbookTextStyles &m_styles;
+    CellWidths m_widths;
+    mutable std::unique_ptr<CellTextMeasure> m_measure;
 };
 
 // The worksheet text in which each row that received a wrapping text is at least as tall as its

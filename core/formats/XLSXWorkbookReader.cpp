@@ -1,6 +1,8 @@
 #include "formats/XLSXWorkbookReader.h"
 
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <cstring>
@@ -170,6 +172,127 @@ QString figure(qint64 number)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(number);
 }
 
+// Goes over the bytes of a streamed part before Qt's parser takes them in, to refuse what that
+// parser would spend long on before handing anything over: an element with more attributes than
+// XLSXWorkbookReader::maximumAttributeCount (it compares every pair of an element's attributes), a
+// document type declaration (whose attribute defaults it would add to every element), and a part
+// not encoded in UTF-8 (in which these bytes would not be the markup the parser reads). It follows
+// only where tags, quoted values, comments, CDATA sections and processing instructions begin and
+// end; whether the part is well-formed is the parser's to judge.
+class MarkupGuard
+{
+public:
+    enum class Finding { none, tooManyAttributes, documentType, notUTF8 };
+
+    Finding scan(QByteArrayView piece)
+    {
+        for (const char c : piece) {
+            if (c == '\0')
+                return Finding::notUTF8;
+            if (m_start) {
+                m_opening.append(c);
+                if (const Finding finding = judgeOpening(); finding != Finding::none)
+                    return finding;
+            }
+            switch (m_state) {
+            case State::text:
+                if (c == '<')
+                    m_state = State::open;
+                break;
+            case State::open:
+                m_attributes = 0;
+                m_state = c == '!' ? State::bang : c == '?' ? State::instruction : State::tag;
+                m_run = 0;
+                m_bang.clear();
+                break;
+            case State::bang:
+                m_bang.append(c);
+                if (m_bang == "--") {
+                    m_state = State::comment;
+                } else if (m_bang == "[CDATA[") {
+                    m_state = State::cdata;
+                } else if (!QByteArrayView("--").startsWith(m_bang) && !QByteArrayView("[CDATA[").startsWith(m_bang)) {
+                    return Finding::documentType;
+                }
+                break;
+            case State::tag:
+                if (c == '"' || c == '\'') {
+                    m_quote = c;
+                    m_state = State::quoted;
+                } else if (c == '=') {
+                    if (++m_attributes > XLSXWorkbookReader::maximumAttributeCount)
+                        return Finding::tooManyAttributes;
+                } else if (c == '>') {
+                    m_state = State::text;
+                }
+                break;
+            case State::quoted:
+                if (c == m_quote)
+                    m_state = State::tag;
+                break;
+            case State::comment:
+                // "-->" ends it.
+                if (c == '>' && m_run >= 2)
+                    m_state = State::text;
+                m_run = c == '-' ? m_run + 1 : 0;
+                break;
+            case State::cdata:
+                // "]]>" ends it.
+                if (c == '>' && m_run >= 2)
+                    m_state = State::text;
+                m_run = c == ']' ? m_run + 1 : 0;
+                break;
+            case State::instruction:
+                // "?>" ends it.
+                if (c == '>' && m_run >= 1)
+                    m_state = State::text;
+                m_run = c == '?' ? 1 : 0;
+                break;
+            }
+        }
+        return Finding::none;
+    }
+
+private:
+    enum class State { text, open, bang, tag, quoted, comment, cdata, instruction };
+
+    // The part's opening: after a byte-order mark, an XML declaration that ends within its first
+    // bytes and names no encoding but UTF-8, if it has one.
+    Finding judgeOpening()
+    {
+        static constexpr qsizetype openingLength = 512;
+        QByteArrayView opening(m_opening);
+        if (opening.startsWith("\xEF\xBB\xBF"))
+            opening = opening.sliced(3);
+        if (opening.size() < 5 && QByteArrayView("<?xml").startsWith(opening))
+            return Finding::none;
+        if (!opening.startsWith("<?xml")) {
+            m_start = false;
+            return Finding::none;
+        }
+        const qsizetype end = opening.indexOf("?>");
+        if (end < 0)
+            return m_opening.size() < openingLength ? Finding::none : Finding::notUTF8;
+        m_start = false;
+        static const QRegularExpression encoding(QStringLiteral("\\bencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+        const QRegularExpressionMatch named = encoding.match(QString::fromLatin1(opening.first(end)));
+        if (!named.hasMatch())
+            return Finding::none;
+        const QString name = named.captured(1);
+        return name.compare(u"UTF-8", Qt::CaseInsensitive) == 0 || name.compare(u"UTF8", Qt::CaseInsensitive) == 0
+                   ? Finding::none
+                   : Finding::notUTF8;
+    }
+
+    State m_state = State::text;
+    bool m_start = true;
+    QByteArray m_opening;
+    QByteArray m_bang;
+    char m_quote = 0;
+    int m_run = 0;
+    qint64 m_attributes = 0;
+};
+
 } // namespace
 
 // Reads a streamed part as it is inflated, with Qt's pull parser: a worksheet, handing over each
@@ -183,15 +306,18 @@ QString figure(qint64 number)
 //
 // The text limits are counted as the texts arrive. Qt's parser holds a whole tag or run of text
 // before handing it over, so the characters it has taken in since the last thing it handed over
-// are bounded as well (markupCharacters).
+// are bounded as well (markupCharacters). Every node the parser hands over, and every cell, is
+// counted against the reader's count limits, with what the parts read before counted.
 class XLSXWorkbookReader::StreamPartParser
 {
 public:
     enum class Part { worksheet, sharedStrings };
 
     StreamPartParser(Part part, const QString &archiveName, const QString &partPath,
-                     const XLSXWorkbookReader::TextLimits &limits)
-        : m_part(part), m_archiveName(archiveName), m_partPath(partPath), m_limits(limits)
+                     const XLSXWorkbookReader::TextLimits &limits,
+                     const XLSXWorkbookReader::CountLimits &countLimits, XLSXWorkbookReader::Counts &counts)
+        : m_part(part), m_archiveName(archiveName), m_partPath(partPath), m_limits(limits),
+          m_countLimits(countLimits), m_counts(counts)
     {
         m_xml.setNamespaceProcessing(false);
     }
@@ -206,6 +332,20 @@ public:
     // Parses the next piece of the part.
     Outcome add(QByteArrayView piece)
     {
+        switch (m_guard.scan(piece)) {
+        case MarkupGuard::Finding::none: break;
+        case MarkupGuard::Finding::tooManyAttributes:
+            refuse(QStringLiteral("it has an element of more than %1 attributes, the most Velorine reads on one "
+                                  "element")
+                       .arg(XLSXWorkbookReader::maximumAttributeCount));
+            return Outcome::failed;
+        case MarkupGuard::Finding::documentType:
+            refuse(QStringLiteral("it holds a document type declaration, which no workbook part has"));
+            return Outcome::failed;
+        case MarkupGuard::Finding::notUTF8:
+            refuse(QStringLiteral("it is not encoded in UTF-8, the encoding of workbook parts Velorine reads"));
+            return Outcome::failed;
+        }
         m_recent = m_latest + QByteArray(piece.data(), piece.size());
         m_recentStart = m_fed - m_latest.size();
         m_latest = QByteArray(piece.data(), piece.size());
@@ -259,8 +399,17 @@ private:
     {
         for (;;) {
             const QXmlStreamReader::TokenType token = m_xml.readNext();
-            if (token != QXmlStreamReader::Invalid)
+            if (token != QXmlStreamReader::Invalid) {
                 m_handedOver = m_xml.characterOffset();
+                // An element's attributes are nodes of their own.
+                m_counts.streamedNodes += token == QXmlStreamReader::StartElement ? m_xml.attributes().size() : 0;
+                if (++m_counts.streamedNodes > m_countLimits.streamedNodes) {
+                    refuse(QStringLiteral("with the parts read before it, it holds more than %1 XML elements, "
+                                          "attributes and texts, the most Velorine reads from one workbook")
+                               .arg(figure(m_countLimits.streamedNodes)));
+                    return Outcome::failed;
+                }
+            }
             switch (token) {
             case QXmlStreamReader::Invalid:
                 if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
@@ -386,6 +535,12 @@ private:
 
     bool startCell(const QXmlStreamAttributes &attributes)
     {
+        if (++m_counts.cells > m_countLimits.cells) {
+            refuse(QStringLiteral("with the worksheets read before it, it holds more than %1 cells, the most "
+                                  "Velorine reads from one workbook")
+                       .arg(figure(m_countLimits.cells)));
+            return false;
+        }
         if (m_row.cells.size() >= maximumColumn) {
             refuse(QStringLiteral("its row %1 has more than %2 cells, one for each column of a worksheet")
                        .arg(m_row.number)
@@ -577,8 +732,11 @@ private:
     const QString &m_archiveName;
     const QString &m_partPath;
     const XLSXWorkbookReader::TextLimits &m_limits;
+    const XLSXWorkbookReader::CountLimits &m_countLimits;
+    XLSXWorkbookReader::Counts &m_counts;
     const std::function<bool(XLSXWorksheetRow &&)> *m_onRow = nullptr;
     std::function<void(QString &&)> m_onItem;
+    MarkupGuard m_guard;
     QXmlStreamReader m_xml;
     QByteArray m_latest;
     QByteArray m_recent;
@@ -735,12 +893,26 @@ std::optional<QString> XLSXWorkbookReader::resolvedPartPath(const QString &path)
     return *found;
 }
 
+namespace {
+
+// A package that could not be opened: a refusal by one of the ZIP layer's bounds keeps its
+// reason; anything else is no package Velorine can read.
+void setOpeningError(XLSXReaderError *error, const ZipError &zipError)
+{
+    if (error)
+        *error = XLSXReaderError(zipError.description(), zipError.kind() == ZipError::Kind::overBound
+                                                             ? XLSXReaderError::Kind::failed
+                                                             : XLSXReaderError::Kind::notAPackage);
+}
+
+} // namespace
+
 std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::open(const QString &path, XLSXReaderError *error)
 {
     ZipError zipError;
     auto archive = ZipArchive::openForReading(path, &zipError);
     if (!archive) {
-        setError(error, zipError.description());
+        setOpeningError(error, zipError);
         return nullptr;
     }
     return opened(std::move(archive), error);
@@ -752,7 +924,7 @@ std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::open(const QByteArray &d
     ZipError zipError;
     auto archive = ZipArchive::openForReading(data, name, &zipError);
     if (!archive) {
-        setError(error, zipError.description());
+        setOpeningError(error, zipError);
         return nullptr;
     }
     return opened(std::move(archive), error);
@@ -766,6 +938,7 @@ std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::opened(std::unique_ptr<Z
     // The package's relationships name its main document; a package without them is still
     // read when its workbook part sits at the usual place.
     QStringList paths;
+    QSet<QString> listed;
     if (const auto relsPath = reader->resolvedPartPath(QStringLiteral("_rels/.rels"))) {
         const auto relationships = reader->relationships(*relsPath, error);
         if (!relationships)
@@ -774,8 +947,10 @@ std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::opened(std::unique_ptr<Z
             if (relationship.external || !relationshipTypeIs(relationship.type, u"officeDocument"))
                 continue;
             const auto part = reader->resolvedPartPath(resolvedTarget(QString(), relationship.target));
-            if (part && !paths.contains(*part))
+            if (part && !listed.contains(*part)) {
+                listed.insert(*part);
                 paths.append(*part);
+            }
         }
     }
     if (paths.isEmpty()) {
@@ -783,9 +958,11 @@ std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::opened(std::unique_ptr<Z
             paths.append(*part);
     }
     if (paths.isEmpty()) {
-        setError(error,
-                 QStringLiteral("Velorine could not read %1 as an .xlsx workbook: it has no workbook part.")
-                     .arg(quoted(name)));
+        if (error)
+            *error = XLSXReaderError(
+                QStringLiteral("Velorine could not read %1 as an .xlsx workbook: it has no workbook part.")
+                    .arg(quoted(name)),
+                XLSXReaderError::Kind::noWorkbookPart);
         return nullptr;
     }
     reader->m_workbookPaths = paths;
@@ -795,6 +972,8 @@ std::unique_ptr<XLSXWorkbookReader> XLSXWorkbookReader::opened(std::unique_ptr<Z
 std::optional<QList<XLSXWorkbookReader::Relationship>>
 XLSXWorkbookReader::relationships(const QString &relsPath, XLSXReaderError *error) const
 {
+    if (const auto known = m_relationshipsByPart.constFind(relsPath); known != m_relationshipsByPart.cend())
+        return *known;
     const auto bytes = readPart(relsPath, error);
     if (!bytes)
         return std::nullopt;
@@ -805,11 +984,19 @@ XLSXWorkbookReader::relationships(const QString &relsPath, XLSXReaderError *erro
     for (pugi::xml_node node : parser.root().children()) {
         if (!isElement(node, "Relationship"))
             continue;
+        if (++m_counts.relationships > m_countLimits.relationships) {
+            setError(error, QStringLiteral("Velorine could not read %1 in %2: with the relationships read before "
+                                           "it, it holds more than %3 relationships, the most Velorine reads from "
+                                           "one workbook.")
+                                .arg(quoted(relsPath), quoted(m_name), figure(m_countLimits.relationships)));
+            return std::nullopt;
+        }
         list.append({attributeText(node, "Id").value_or(QString()),
                      attributeText(node, "Type").value_or(QString()),
                      attributeText(node, "Target").value_or(QString()),
                      attributeText(node, "TargetMode").value_or(QString()) == u"External"});
     }
+    m_relationshipsByPart.insert(relsPath, list);
     return list;
 }
 
@@ -840,7 +1027,8 @@ bool XLSXWorkbookReader::readSharedStrings(std::optional<QStringList> *table, XL
     if (!partPath)
         return true;
     QStringList texts;
-    StreamPartParser parser(StreamPartParser::Part::sharedStrings, m_name, *partPath, m_textLimits);
+    StreamPartParser parser(StreamPartParser::Part::sharedStrings, m_name, *partPath, m_textLimits,
+                            m_countLimits, m_counts);
     parser.setItemHandler([&texts](QString &&text) { texts.append(std::move(text)); });
     if (!readStreamed(*partPath, parser, error))
         return false;
@@ -860,22 +1048,32 @@ std::optional<QList<XLSXWorksheetReference>> XLSXWorkbookReader::worksheets(cons
     const auto links = partRelationships(workbookPath, error);
     if (!links)
         return std::nullopt;
-    // The first relationship of each identifier, looked up by it.
-    QHash<QString, const Relationship *> linkByID;
+    // The worksheet part of each identifier, from its first relationship (none when that is no
+    // worksheet or names no part), resolved once however many sheets name it.
+    QHash<QString, std::optional<QString>> partByID;
     for (const Relationship &relationship : *links) {
-        if (!linkByID.contains(relationship.id))
-            linkByID.insert(relationship.id, &relationship);
+        if (partByID.contains(relationship.id))
+            continue;
+        std::optional<QString> part;
+        if (!relationship.external && relationshipTypeIs(relationship.type, u"worksheet"))
+            part = resolvedPartPath(resolvedTarget(workbookPath, relationship.target));
+        partByID.insert(relationship.id, part);
     }
     QList<XLSXWorksheetReference> sheets;
     for (pugi::xml_node sheet : firstChild(parser.root(), "sheets").children()) {
         if (!isElement(sheet, "sheet"))
             continue;
-        const auto id = relationshipID(sheet);
-        const Relationship *relationship = id ? linkByID.value(*id) : nullptr;
-        if (relationship && !relationship->external && relationshipTypeIs(relationship->type, u"worksheet")) {
-            if (const auto part = resolvedPartPath(resolvedTarget(workbookPath, relationship->target)))
-                sheets.append({attributeText(sheet, "name"), *part});
+        if (++m_counts.sheets > m_countLimits.sheets) {
+            setError(error, QStringLiteral("Velorine could not read %1 in %2: with the workbooks read before it, "
+                                           "it lists more than %3 sheets, the most Velorine reads from one "
+                                           "workbook.")
+                                .arg(quoted(workbookPath), quoted(m_name), figure(m_countLimits.sheets)));
+            return std::nullopt;
         }
+        const auto id = relationshipID(sheet);
+        const auto part = id ? partByID.constFind(*id) : partByID.cend();
+        if (part != partByID.cend() && part->has_value())
+            sheets.append({attributeText(sheet, "name"), **part});
     }
     return sheets;
 }
@@ -928,7 +1126,8 @@ bool XLSXWorkbookReader::readWorksheetRows(const QString &partPath,
                                            const std::function<bool(XLSXWorksheetRow &&)> &onRow,
                                            XLSXReaderError *error) const
 {
-    StreamPartParser parser(StreamPartParser::Part::worksheet, m_name, partPath, m_textLimits);
+    StreamPartParser parser(StreamPartParser::Part::worksheet, m_name, partPath, m_textLimits, m_countLimits,
+                            m_counts);
     parser.setRowHandler(&onRow);
     return readStreamed(partPath, parser, error);
 }

@@ -13,8 +13,10 @@
 // file, formulas are not computed, styles are only carried as their index.
 //
 // What a reader builds from the bytes is bounded as well: a row holds at most one cell for each of
-// the format's 16,384 columns, and the texts it builds are bounded by its TextLimits, each
-// refused with a description of its own once passed.
+// the format's 16,384 columns, the texts it builds are bounded by its TextLimits, and the things it
+// goes through (relationships, sheets listed, cells, and the XML nodes of the streamed parts) by
+// its CountLimits, each refused with a description of its own once passed. Each relationships
+// part is read once, however often it is asked for.
 
 #include <QByteArray>
 #include <QHash>
@@ -73,6 +75,10 @@ public:
     static constexpr qint64 maximumColumnCount = 16384;
     // Elements of a worksheet or of the shared-string table nested deeper than this are refused.
     static constexpr int maximumElementDepth = 256;
+    // Elements of a worksheet or of the shared-string table with more attributes than this are
+    // refused before the parser takes them in: it compares every pair of an element's attributes.
+    // So are a document type declaration and a part not encoded in UTF-8.
+    static constexpr int maximumAttributeCount = 64;
     // The parts read whole, as a tree (the workbook and the relationships), are refused beyond
     // this size: the tree takes many times the bytes.
     static constexpr qint64 maximumStructurePartSize = 8LL * 1024 * 1024;
@@ -94,12 +100,30 @@ public:
         qint64 markupCharacters = unbounded;
     };
 
+    // Bounds on the things a reader goes through, counted over everything read through it, each
+    // costing time whether or not it is kept. Unbounded unless set.
+    struct CountLimits {
+        static constexpr qint64 unbounded = std::numeric_limits<qint64>::max();
+        // The relationships of the relationships parts read, all together.
+        qint64 relationships = unbounded;
+        // The sheets that the workbook parts read list, all together.
+        qint64 sheets = unbounded;
+        // The cells of the worksheets read, all together, empty ones included.
+        qint64 cells = unbounded;
+        // The XML nodes of the streamed parts read (the worksheets and the shared-string table),
+        // all together: elements, their attributes, runs of text, comments and processing
+        // instructions.
+        qint64 streamedNodes = unbounded;
+    };
+
     ~XLSXWorkbookReader();
     XLSXWorkbookReader(const XLSXWorkbookReader &) = delete;
     XLSXWorkbookReader &operator=(const XLSXWorkbookReader &) = delete;
 
-    // Opens the workbook file at `path`. Fails, with a description, when the file cannot be read,
-    // is not a ZIP archive, or holds no workbook part.
+    // Opens the workbook file at `path`. Fails, with a description, when the file cannot be read
+    // or is not a ZIP archive (XLSXReaderError::Kind::notAPackage), when it holds no workbook part
+    // (noWorkbookPart), and when it passes a bound of the ZIP layer or its package relationships
+    // cannot be read (failed).
     static std::unique_ptr<XLSXWorkbookReader> open(const QString &path, XLSXReaderError *error);
     // The same for the bytes of a file; `name` names it in error descriptions.
     static std::unique_ptr<XLSXWorkbookReader> open(const QByteArray &data, const QString &name,
@@ -142,6 +166,9 @@ public:
     const TextLimits &textLimits() const { return m_textLimits; }
     void setTextLimits(const TextLimits &limits) { m_textLimits = limits; }
 
+    const CountLimits &countLimits() const { return m_countLimits; }
+    void setCountLimits(const CountLimits &limits) { m_countLimits = limits; }
+
     // The text a cell takes from the shared-string table: for a cell of type "s" whose value is a
     // decimal integer (a leading "+" or "-" allowed), that entry of the table, or none when the
     // index is outside the table; for any other cell its stored value, when it has one.
@@ -157,7 +184,7 @@ private:
 
     XLSXWorkbookReader(std::unique_ptr<ZipArchive> archive, QString name);
     static std::unique_ptr<XLSXWorkbookReader> opened(std::unique_ptr<ZipArchive> archive, XLSXReaderError *error);
-    // The relationships in the relationships part at `relsPath`.
+    // The relationships in the relationships part at `relsPath`, read once and then kept.
     std::optional<QList<Relationship>> relationships(const QString &relsPath, XLSXReaderError *error) const;
     // The relationships of the part at `partPath` (none when it has no relationships part).
     std::optional<QList<Relationship>> partRelationships(const QString &partPath, XLSXReaderError *error) const;
@@ -177,5 +204,16 @@ private:
     QStringList m_workbookPaths;
     qint64 m_inflatedByteLimit = defaultInflatedByteLimit;
     TextLimits m_textLimits;
+    CountLimits m_countLimits;
     mutable qint64 m_inflatedBytes = 0;
+    // What was counted against the count limits so far.
+    struct Counts {
+        qint64 relationships = 0;
+        qint64 sheets = 0;
+        qint64 cells = 0;
+        qint64 streamedNodes = 0;
+    };
+    mutable Counts m_counts;
+    // The relationships parts read, by path.
+    mutable QHash<QString, QList<Relationship>> m_relationshipsByPart;
 };

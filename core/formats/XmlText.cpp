@@ -52,19 +52,24 @@ QString escapingCharacterCodes(const QString &text)
     return escaped;
 }
 
-QString cellTextAsShown(const QString &text)
+QString cutToLength(const QString &text, qsizetype length)
 {
-    QString shown = removingForbiddenCharacters(text);
-    if (shown.size() <= maximumCellTextLength)
-        return shown;
+    if (text.size() <= length)
+        return text;
     // The ellipsis takes the last place; a character cluster is kept whole or left out.
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, shown);
-    boundaries.setPosition(maximumCellTextLength - 1);
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    boundaries.setPosition(std::max<qsizetype>(0, length - 1));
     if (!boundaries.isAtBoundary())
         boundaries.toPreviousBoundary();
-    shown.truncate(std::max<qsizetype>(0, boundaries.position()));
-    shown.append(QChar(0x2026));
-    return shown;
+    QString cut = text.left(std::max<qsizetype>(0, boundaries.position()));
+    while (!cut.isEmpty() && cut.back().isSpace())
+        cut.chop(1);
+    return cut + QChar(0x2026);
+}
+
+QString cellTextAsShown(const QString &text)
+{
+    return cutToLength(removingForbiddenCharacters(text), maximumCellTextLength);
 }
 
 QString spreadsheetString(const QString &text)

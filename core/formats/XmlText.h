@@ -19,9 +19,13 @@ QString escapingCharacterCodes(const QString &text);
 // The most characters (UTF-16 code units) a spreadsheet cell may hold.
 inline constexpr qsizetype maximumCellTextLength = 32767;
 
+// The text as it is when it has at most `length` characters (UTF-16 code units, at least 1);
+// otherwise cut at a character boundary, without the white space before the cut, to end in "…"
+// within `length`.
+QString cutToLength(const QString &text, qsizetype length);
+
 // The text a spreadsheet cell shows for `text`: without the characters XML forbids and, where it
-// is longer than a cell may hold, cut at a character boundary to end in "…" within
-// maximumCellTextLength.
+// is longer than a cell may hold, cut as cutToLength() does to maximumCellTextLength.
 QString cellTextAsShown(const QString &text);
 
 // The text of a spreadsheet string cell, ready for XML escaping: cellTextAsShown(), then each

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QtEndian>
 #include <limits>
 #include <zip.h>
 
@@ -30,10 +31,59 @@ QString reasonOfCode(int code)
     return reason;
 }
 
-void setError(ZipError *error, const QString &description)
+void setError(ZipError *error, const QString &description, ZipError::Kind kind = ZipError::Kind::failed)
 {
     if (error)
-        *error = ZipError(description);
+        *error = ZipError(description, kind);
+}
+
+QString tooLargeDescription(const QString &name)
+{
+    return QStringLiteral("Velorine could not open %1: the file is larger than %2 MiB.")
+        .arg(quoted(name))
+        .arg(ZipArchive::maximumArchiveSize / mebibyte);
+}
+
+// The records at the end of an archive that say how many entries its central directory holds.
+constexpr char endRecordSignature[] = "PK\x05\x06";
+constexpr qsizetype endRecordLength = 22;
+constexpr char zip64LocatorSignature[] = "PK\x06\x07";
+constexpr qsizetype zip64LocatorLength = 20;
+constexpr char zip64EndRecordSignature[] = "PK\x06\x06";
+constexpr qsizetype zip64EndRecordLength = 56;
+// The end record follows the central directory and ends the archive, but for a comment of at
+// most 65,535 bytes; the 64-bit locator stands right before it. This is the stretch the archive
+// library searches.
+constexpr qsizetype endSearchLength = 65535 + 1 + endRecordLength + zip64LocatorLength;
+
+// The most entries that any end record in the archive's last bytes declares, its 64-bit
+// extension included: what the archive library would take on trust and parse. Every candidate
+// counts, not only the one the library settles on, so a decoy record in a comment cannot hide a
+// large count behind it. 0 when there is none.
+quint64 largestDeclaredEntryCount(const QByteArray &data)
+{
+    const qsizetype searchFrom = std::max<qsizetype>(0, data.size() - endSearchLength);
+    const QByteArrayView tail = QByteArrayView(data).sliced(searchFrom);
+    const auto at = [&data](qsizetype offset) { return data.constData() + offset; };
+    quint64 largest = 0;
+    for (qsizetype found = tail.indexOf(QByteArrayView(endRecordSignature, 4)); found >= 0;
+         found = tail.indexOf(QByteArrayView(endRecordSignature, 4), found + 1)) {
+        const qsizetype record = searchFrom + found;
+        if (record + endRecordLength > data.size())
+            break;
+        largest = std::max<quint64>({largest, qFromLittleEndian<quint16>(at(record + 8)),
+                                     qFromLittleEndian<quint16>(at(record + 10))});
+        const qsizetype locator = record - zip64LocatorLength;
+        if (locator < 0 || QByteArrayView(at(locator), 4) != QByteArrayView(zip64LocatorSignature, 4))
+            continue;
+        const quint64 zip64Record = qFromLittleEndian<quint64>(at(locator + 8));
+        if (data.size() < zip64EndRecordLength || zip64Record > quint64(data.size() - zip64EndRecordLength) ||
+            QByteArrayView(at(qsizetype(zip64Record)), 4) != QByteArrayView(zip64EndRecordSignature, 4))
+            continue;
+        largest = std::max<quint64>({largest, qFromLittleEndian<quint64>(at(qsizetype(zip64Record) + 24)),
+                                     qFromLittleEndian<quint64>(at(qsizetype(zip64Record) + 32))});
+    }
+    return largest;
 }
 
 // Takes the whole content of a buffer source that the archive library has written.
@@ -92,6 +142,12 @@ bool ZipArchive::attach(ZipError *error)
                             .arg(quoted(m_name)));
         return false;
     }
+    // The archive library parses every entry of the central directory as it opens an archive, so
+    // the count its end record declares is judged first.
+    if (largestDeclaredEntryCount(m_data) > quint64(maximumEntryCount)) {
+        setError(error, tooManyEntriesDescription(), ZipError::Kind::overBound);
+        return false;
+    }
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t *source = zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &zipError);
@@ -119,14 +175,18 @@ bool ZipArchive::attach(ZipError *error)
     m_archive = archive;
     m_source = source;
     if (zip_get_num_entries(archive, 0) > maximumEntryCount) {
-        setError(error, QStringLiteral("Velorine could not open %1: it holds more than %2 entries, the most "
-                                       "Velorine reads from one archive.")
-                            .arg(quoted(m_name), QLocale(QLocale::English, QLocale::UnitedStates)
-                                                     .toString(maximumEntryCount)));
+        setError(error, tooManyEntriesDescription(), ZipError::Kind::overBound);
         detach();
         return false;
     }
     return true;
+}
+
+QString ZipArchive::tooManyEntriesDescription() const
+{
+    return QStringLiteral("Velorine could not open %1: it holds more than %2 entries, the most Velorine reads "
+                          "from one archive.")
+        .arg(quoted(m_name), QLocale(QLocale::English, QLocale::UnitedStates).toString(maximumEntryCount));
 }
 
 std::optional<QByteArray> ZipArchive::readFile(const QString &path, ZipError *error)
@@ -138,9 +198,7 @@ std::optional<QByteArray> ZipArchive::readFile(const QString &path, ZipError *er
         return std::nullopt;
     }
     if (file.size() > maximumArchiveSize) {
-        setError(error, QStringLiteral("Velorine could not open %1: the file is larger than %2 MiB.")
-                            .arg(quoted(name))
-                            .arg(maximumArchiveSize / mebibyte));
+        setError(error, tooLargeDescription(name), ZipError::Kind::overBound);
         return std::nullopt;
     }
     // The size was checked above; reading one byte more than it catches a file that grew since.
@@ -150,9 +208,7 @@ std::optional<QByteArray> ZipArchive::readFile(const QString &path, ZipError *er
         return std::nullopt;
     }
     if (bytes.size() > maximumArchiveSize) {
-        setError(error, QStringLiteral("Velorine could not open %1: the file is larger than %2 MiB.")
-                            .arg(quoted(name))
-                            .arg(maximumArchiveSize / mebibyte));
+        setError(error, tooLargeDescription(name), ZipError::Kind::overBound);
         return std::nullopt;
     }
     return bytes;
@@ -162,9 +218,7 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const QByteArray &archiveData, cons
                                              ZipError *error)
 {
     if (archiveData.size() > maximumArchiveSize) {
-        setError(error, QStringLiteral("Velorine could not open %1: the file is larger than %2 MiB.")
-                            .arg(quoted(name))
-                            .arg(maximumArchiveSize / mebibyte));
+        setError(error, tooLargeDescription(name), ZipError::Kind::overBound);
         return nullptr;
     }
     std::unique_ptr<ZipArchive> archive(new ZipArchive(archiveData, name, forUpdate));
@@ -273,8 +327,9 @@ bool ZipArchive::readInPieces(const QString &path, const std::function<bool(QByt
         return false;
     }
     if (stat.size > zip_uint64_t(maximumEntrySize)) {
-        setError(error, entryError(path, QStringLiteral("the entry is larger than %1 MiB")
-                                             .arg(maximumEntrySize / mebibyte)));
+        setError(error,
+                 entryError(path, QStringLiteral("the entry is larger than %1 MiB").arg(maximumEntrySize / mebibyte)),
+                 ZipError::Kind::overBound);
         return false;
     }
     zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);

@@ -10,8 +10,9 @@
 //
 // Reading is bounded: an archive file larger than maximumArchiveSize, or an entry whose
 // uncompressed size exceeds maximumEntrySize, is refused before anything is allocated for it, an
-// archive of more than maximumEntryCount entries as soon as it is opened, and nothing is ever
-// extracted to disk. Every entry read is read to its end, so that its CRC-32
+// archive whose end records declare more than maximumEntryCount entries before its central
+// directory is parsed, and nothing is ever extracted to disk. A refusal by a bound is an error of
+// the kind ZipError::Kind::overBound. Every entry read is read to its end, so that its CRC-32
 // and its recorded size are checked, unless the reader of a large entry read in pieces stops
 // early because it has what it needs.
 
@@ -41,7 +42,7 @@ public:
     static constexpr qint64 maximumArchiveSize = 256LL * 1024 * 1024;
     static constexpr qint64 maximumEntrySize = 256LL * 1024 * 1024;
     // The most entries an archive may hold: as many as one without the format's 64-bit extension
-    // can. Each entry costs the archive library, and its reader, memory once it is opened.
+    // can. Each entry costs the archive library, and its reader, time and memory as it is opened.
     static constexpr qint64 maximumEntryCount = 65535;
 
     ~ZipArchive();
@@ -107,6 +108,7 @@ private:
     bool prepareChange(const QString &path, ZipError *error) const;
     bool compressAndStamp(qint64 index, const QString &path, ZipError *error);
     QString entryError(const QString &path, const QString &reason) const;
+    QString tooManyEntriesDescription() const;
 
     QByteArray m_data;
     QString m_name;

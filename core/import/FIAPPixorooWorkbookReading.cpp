@@ -1,10 +1,10 @@
 #include "import/FIAPPixorooWorkbookReading.h"
 
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <limits>
 
-#include "formats/ZipArchive.h"
 #include "import/ImportLimits.h"
 #include "platform/BusyIndicator.h"
 #include "platform/TextServices.h"
@@ -294,11 +294,17 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const XLSXWorkbookReader 
     if (!reader.readSharedStrings(&sharedStrings, &error))
         return fail(failure, error);
     const PixorooCellTexts texts(std::move(sharedStrings));
+    // A worksheet part read once without a header row gives none when it is listed again, under
+    // any name: it is read once.
+    QSet<QString> partsRead;
     for (const QString &workbookPath : reader.workbookPaths()) {
         const auto worksheets = reader.worksheets(workbookPath, &error);
         if (!worksheets)
             return fail(failure, error);
         for (const XLSXWorksheetReference &reference : *worksheets) {
+            if (partsRead.contains(reference.partPath))
+                continue;
+            partsRead.insert(reference.partPath);
             // Each worksheet is read as a stream of rows: a sheet without the headings costs the
             // time to pass over it, never the memory to hold it.
             SourceRowCollector collector(texts, reference.name, ImportLimits::maximumRowCount,
@@ -328,15 +334,18 @@ std::optional<FIAPPixorooWorkbookReading> readWorkbook(const QString &path, FIAP
     XLSXReaderError error;
     const auto reader = XLSXWorkbookReader::open(path, &error);
     if (!reader) {
-        // A ZIP package that opens but holds no workbook part has no headings to offer; anything
-        // that is no readable package at all is not an .xlsx file.
-        ZipError zipError;
-        const bool isPackage = ZipArchive::openForReading(path, &zipError) != nullptr;
-        return fail(failure, isPackage ? FIAPPixorooImportError::pixorooHeadingsNotFound
-                                       : FIAPPixorooImportError::unreadableWorkbook);
+        // Anything that is no readable package at all is not an .xlsx file; a package that holds
+        // no workbook part has no headings to offer. A package refused by a bound, or whose
+        // relationships cannot be read, says why.
+        if (error.kind() == XLSXReaderError::Kind::notAPackage)
+            return fail(failure, FIAPPixorooImportError::unreadableWorkbook);
+        if (error.kind() == XLSXReaderError::Kind::noWorkbookPart)
+            return fail(failure, FIAPPixorooImportError::pixorooHeadingsNotFound);
+        return fail(failure, error);
     }
     reader->setInflatedByteLimit(ImportLimits::workbookMaximumUnpackedBytes);
     reader->setTextLimits(ImportLimits::workbookTextLimits());
+    reader->setCountLimits(ImportLimits::workbookCountLimits());
     return readWorkbook(*reader, failure);
 }
 

@@ -72,9 +72,12 @@ private:
 
 namespace FIAPPixorooImport {
 
-// Reads the workbook file at path, with the reader's bounds of ImportLimits. Worksheets are read
-// row by row, so only the rows kept are held; a worksheet with more data rows than
-// ImportLimits::maximumRowCount is refused with tooManyRows, and rows whose own texts pass
+// Reads the workbook file at path, with the reader's bounds of ImportLimits. A file that is no ZIP
+// package is refused with unreadableWorkbook, a package without a workbook part with
+// pixorooHeadingsNotFound, and one that a bound refuses (too large, too many entries) with the
+// reader's description of the bound. Worksheets are read row by row, so only the rows kept are
+// held, and each worksheet part once, however many sheets name it; a worksheet with more data rows
+// than ImportLimits::maximumRowCount is refused with tooManyRows, and rows whose own texts pass
 // ImportLimits::maximumKeptCharacters with tooMuchText.
 std::optional<FIAPPixorooWorkbookReading> readWorkbook(const QString &path, FIAPPixorooWorkbookReadFailure *failure);
 // The same for an opened reader, with the bounds it was given.

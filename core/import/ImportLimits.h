@@ -8,8 +8,12 @@
 // What the budget holds an import to, whatever the file:
 // - a CSV file: at most 64 MiB read, decoded once (128 MiB of text), of which the rows keep at
 //   most maximumKeptCharacters;
-// - a workbook: at most 256 MiB unpacked in all, streamed (never held whole); one row at a time of
-//   at most 16,384 cells and workbookMaximumRowCharacters; a shared-string table of at most
+// - a workbook: at most 65,535 ZIP entries, counted from the archive's end record before its
+//   directory is read, and 256 MiB unpacked in all, streamed (never held whole); each part read
+//   once; at most workbookMaximumRelationships relationships and workbookMaximumSheets sheets
+//   listed; one row at a time of at most 16,384 cells and workbookMaximumRowCharacters, and at
+//   most workbookMaximumCells cells and workbookMaximumStreamedNodes XML nodes gone through in
+//   all, whether or not anything is kept from them; a shared-string table of at most
 //   workbookMaximumSharedStrings items and workbookMaximumSharedStringCharacters; and kept rows
 //   whose own texts hold at most maximumKeptCharacters. A cell that names a shared string holds
 //   the table's text, not a copy, so naming one string from every row costs nothing more, and
@@ -53,7 +57,30 @@ inline constexpr qint64 workbookMaximumSharedStringCharacters = 16000000;
 // whole cell of the longest value, written with character references, fits many times over.
 inline constexpr qint64 workbookMaximumMarkupCharacters = 1000000;
 
+// What the workbook reader goes through, all its parts together, each bounding the time a reading
+// takes whatever the file holds: the relationships; the sheets the workbooks list (no more than a
+// package has entries); the cells of the worksheets read, empty ones included (a worksheet at the
+// row limit may hold 20 cells in each row); and the XML nodes of the worksheets and the
+// shared-string table (elements, attributes, texts, comments), of which a worksheet at the row
+// limit with the nine headings in cells of shared strings takes about 7,000,000. The costliest
+// nodes to parse, attributes, take Qt's parser about 3 s for this many; a reading at the row limit
+// and every other bound stays within 10 s of CPU time.
+inline constexpr qint64 workbookMaximumRelationships = 100000;
+inline constexpr qint64 workbookMaximumSheets = 65535;
+inline constexpr qint64 workbookMaximumCells = 2000000;
+inline constexpr qint64 workbookMaximumStreamedNodes = 8000000;
+
 // The workbook reader's bounds, as above.
+inline XLSXWorkbookReader::CountLimits workbookCountLimits()
+{
+    XLSXWorkbookReader::CountLimits limits;
+    limits.relationships = workbookMaximumRelationships;
+    limits.sheets = workbookMaximumSheets;
+    limits.cells = workbookMaximumCells;
+    limits.streamedNodes = workbookMaximumStreamedNodes;
+    return limits;
+}
+
 inline XLSXWorkbookReader::TextLimits workbookTextLimits()
 {
     XLSXWorkbookReader::TextLimits limits;

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <utility>
 
 namespace PdfInspection {
 
@@ -141,6 +143,24 @@ inline QList<QRectF> phraseBoxes(const QList<Word> &words, const QString &phrase
             boxes.append(box);
     }
     return boxes;
+}
+
+// The pairs of words of one page drawn over each other: their boxes overlap by more than a point
+// across and by more than a third of the smaller box's height down. (A word's box is as tall as its
+// font's ascent and descent, so lines in rows of a spreadsheet's default height overlap a little.)
+inline QList<std::pair<Word, Word>> overlappingWords(QList<Word> words)
+{
+    std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) { return a.box.top() < b.box.top(); });
+    QList<std::pair<Word, Word>> pairs;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QRectF &a = words[i].box;
+        for (qsizetype j = i + 1; j < words.size() && words[j].box.top() < a.bottom(); ++j) {
+            const QRectF overlap = a.intersected(words[j].box);
+            if (overlap.width() > 1 && overlap.height() > std::min(a.height(), words[j].box.height()) / 3)
+                pairs.append({words[i], words[j]});
+        }
+    }
+    return pairs;
 }
 
 // The text pdftotext reads inside a rectangle of page points on one page, its lines joined by

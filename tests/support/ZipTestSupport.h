@@ -114,4 +114,87 @@ inline QByteArray withDeclaredUncompressedSize(QByteArray archiveData, quint32 s
     return archiveData;
 }
 
+// An archive of `count` empty stored entries named "0", "1", "2" …, written byte by byte without
+// the archive library (so that archives of millions of entries cost only their bytes), with the
+// format's 64-bit end records where the count needs them. Every entry has its local header.
+inline QByteArray emptyEntriesArchive(qint64 count)
+{
+    const auto append16 = [](QByteArray &bytes, quint16 value) {
+        bytes.append(char(value & 0xFF)).append(char(value >> 8));
+    };
+    const auto append32 = [&](QByteArray &bytes, quint32 value) {
+        append16(bytes, quint16(value & 0xFFFF));
+        append16(bytes, quint16(value >> 16));
+    };
+    const auto append64 = [&](QByteArray &bytes, quint64 value) {
+        append32(bytes, quint32(value & 0xFFFFFFFF));
+        append32(bytes, quint32(value >> 32));
+    };
+    // Version 2.0, no flags, stored, 1 January 1980, CRC-32 and sizes 0.
+    const auto commonFields = [&](QByteArray &bytes) {
+        append16(bytes, 20);
+        append16(bytes, 0);
+        append16(bytes, 0);
+        append16(bytes, 0);
+        append16(bytes, 0x21);
+        append32(bytes, 0);
+        append32(bytes, 0);
+        append32(bytes, 0);
+    };
+    QByteArray local;
+    QByteArray central;
+    local.reserve(count * 36);
+    central.reserve(count * 52);
+    for (qint64 index = 0; index < count; ++index) {
+        const QByteArray name = QByteArray::number(index);
+        const quint32 offset = quint32(local.size());
+        local.append("PK\x03\x04", 4);
+        commonFields(local);
+        append16(local, quint16(name.size()));
+        append16(local, 0);
+        local.append(name);
+        central.append("PK\x01\x02", 4);
+        append16(central, 20);
+        commonFields(central);
+        append16(central, quint16(name.size()));
+        append16(central, 0); // extra field
+        append16(central, 0); // comment
+        append16(central, 0); // disk
+        append16(central, 0); // internal attributes
+        append32(central, 0); // external attributes
+        append32(central, offset);
+        central.append(name);
+    }
+    QByteArray archive = local + central;
+    const quint64 directoryOffset = quint64(local.size());
+    const quint64 directorySize = quint64(central.size());
+    const bool zip64 = count >= 0xFFFF;
+    if (zip64) {
+        const quint64 recordOffset = quint64(archive.size());
+        archive.append("PK\x06\x06", 4);
+        append64(archive, 44);
+        append16(archive, 45);
+        append16(archive, 45);
+        append32(archive, 0);
+        append32(archive, 0);
+        append64(archive, quint64(count));
+        append64(archive, quint64(count));
+        append64(archive, directorySize);
+        append64(archive, directoryOffset);
+        archive.append("PK\x06\x07", 4);
+        append32(archive, 0);
+        append64(archive, recordOffset);
+        append32(archive, 1);
+    }
+    archive.append("PK\x05\x06", 4);
+    append16(archive, 0);
+    append16(archive, 0);
+    append16(archive, zip64 ? 0xFFFF : quint16(count));
+    append16(archive, zip64 ? 0xFFFF : quint16(count));
+    append32(archive, quint32(directorySize));
+    append32(archive, quint32(directoryOffset));
+    append16(archive, 0);
+    return archive;
+}
+
 } // namespace ZipTestSupport

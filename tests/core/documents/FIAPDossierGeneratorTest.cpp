@@ -10,10 +10,12 @@
 #include "formats/WorksheetCellPatching.h"
 #include "formats/ZipArchive.h"
 #include "support/LibreOfficeConversion.h"
+#include "support/PdfInspection.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace FIAPDossierGenerator;
+using namespace PdfInspection;
 
 namespace {
 
@@ -211,6 +213,161 @@ TEST(FIAPDossierGenerator, RowsGrowToHoldTheirTexts)
     EXPECT_EQ(rowTag(entry(output, u"xl/worksheets/sheet4.xml"_s), 13), u"<row r=\"13\">"_s);
 }
 
+// The name that Page A's B20 joins from the given names (E23) and the surname (B23), and that the
+// other sheets' C7 show, is what both are cut to: within what a cell holds, whole in the narrowest
+// of those cells at the tallest row, each part as long as the other allows; and each of those rows
+// is as tall as the name needs.
+TEST(FIAPDossierGenerator, TheJoinedNameShowsWholeInEveryCellThatShowsIt)
+{
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char *what;
+        QString givenNames;
+        QString surname;
+        bool givenCut;
+        bool surnameCut;
+    } cases[] = {
+        {"two names of 32,768 characters", QString(32768, u'G'), QString(32768, u'S'), true, true},
+        {"a short given name and a long surname", u"Ana"_s, QString(32768, u'S'), false, true},
+        {"long given names and a short surname", u"Given "_s.repeated(3000), u"Doe"_s, true, false},
+        {"names that fit", u"Ana Maria"_s, u"Doe"_s, false, false},
+    };
+    static const QRegularExpression text(u"<(?:t|v)>([^<]*)</(?:t|v)>"_s);
+    const QString output = folder.filePath(u"dossier.xlsx"_s);
+    for (const auto &c : cases) {
+        FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+        snapshot.applicant.givenNames = c.givenNames;
+        snapshot.applicant.surname = c.surname;
+        generate(snapshot, output);
+        const QByteArray pageA = entry(output, u"xl/worksheets/sheet1.xml"_s);
+        const QString given = text.match(cell(pageA, u"E23"_s)).captured(1);
+        const QString surname = text.match(cell(pageA, u"B23"_s)).captured(1);
+        const QString name = text.match(cell(pageA, u"B20"_s)).captured(1);
+        EXPECT_EQ(name, QStringList({given, surname}).join(u' ').trimmed()) << c.what;
+        EXPECT_LE(name.size(), 32767) << c.what;
+        EXPECT_EQ(given.endsWith(ellipsis), c.givenCut) << c.what;
+        EXPECT_EQ(surname.endsWith(ellipsis), c.surnameCut) << c.what;
+        if (!c.givenCut) {
+            EXPECT_EQ(given, c.givenNames) << c.what;
+        }
+        if (c.givenCut && c.surnameCut) {
+            EXPECT_EQ(given.size(), surname.size()) << c.what;
+        }
+        if (!c.givenCut && c.surnameCut) {
+            EXPECT_GT(surname.size(), given.size() + 50) << c.what << ": the surname takes what is left";
+        }
+        if (!c.surnameCut) {
+            EXPECT_EQ(surname, c.surname) << c.what;
+        }
+        for (const QString &sheet : {u"xl/worksheets/sheet2.xml"_s, u"xl/worksheets/sheet3.xml"_s})
+            EXPECT_EQ(text.match(cell(entry(output, sheet), u"C7"_s)).captured(1), name) << c.what;
+        if (c.givenCut || c.surnameCut) {
+            // The narrowest cell that shows the name, Page C's C7, has a row as tall as it needs.
+            const QRegularExpressionMatch row7 =
+                QRegularExpression(u"ht=\"([\\d.]+)\""_s)
+                    .match(rowTag(entry(output, u"xl/worksheets/sheet4.xml"_s), 7));
+            ASSERT_TRUE(row7.hasMatch()) << c.what;
+            EXPECT_GT(row7.captured(1).toDouble(), 300) << c.what;
+            EXPECT_LE(row7.captured(1).toDouble(), 409) << c.what;
+        }
+    }
+}
+
+// Whatever cells Page A's formula joins, those texts and no others are cut, each to the same length,
+// so that the result it recomputes holds within a cell; in cells that do not wrap (the default
+// styles) the limit of a cell is all that binds.
+TEST(FIAPDossierGenerator, TheTextsAFormulaJoinsAreCutToWhatACellHolds)
+{
+    const qsizetype limit = 32767;
+    const QString ellipsis(QChar(0x2026));
+    const QString original = u"TRIM(E23&amp;\" \"&amp;B23)"_s;
+    const struct {
+        const char *what;
+        QString formula;
+        QStringList joined; // the cells it joins, in order, with one space between
+    } cases[] = {
+        {"the template's own formula", original, {u"E23"_s, u"B23"_s}},
+        {"nationality and email", u"TRIM(B25&amp;\" \"&amp;B29)"_s, {u"B25"_s, u"B29"_s}},
+        {"three cells, absolute",
+         u"TRIM($E$23&amp;\" \"&amp;$B$23&amp;\" \"&amp;B25)"_s,
+         {u"E23"_s, u"B23"_s, u"B25"_s}},
+        {"one cell", u"E23"_s, {u"E23"_s}},
+    };
+    FIAPDossierFixture fixture;
+    FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+    snapshot.applicant.givenNames = QString(limit + 1, u'G');
+    snapshot.applicant.surname = QString(limit + 1, u'S');
+    snapshot.applicant.nationality = QString(limit + 1, u'N');
+    snapshot.applicant.email = QString(limit + 1, u'e') + u"@example.org"_s;
+    static const QRegularExpression text(u"<(?:t|v)>([^<]*)</(?:t|v)>"_s);
+    const QByteArray part = entry(bundledTemplate(), u"xl/worksheets/sheet1.xml"_s);
+    ASSERT_TRUE(part.contains(original.toUtf8()));
+    for (const auto &c : cases) {
+        QByteArray variant = part;
+        variant.replace(original.toUtf8(), c.formula.toUtf8());
+        const QByteArray pageA = patchPageA(variant, snapshot);
+        const QString result = text.match(cell(pageA, u"B20"_s)).captured(1);
+        EXPECT_TRUE(cell(pageA, u"B20"_s).contains(u"<f>"_s + c.formula + u"</f>"_s)) << c.what;
+        QStringList joined;
+        for (const QString &reference : c.joined)
+            joined.append(text.match(cell(pageA, reference)).captured(1));
+        EXPECT_EQ(result, joined.join(u' ')) << c.what;
+        EXPECT_LE(result.size(), limit) << c.what;
+        EXPECT_GT(result.size(), limit - 10) << c.what << ": cut no further than the limit needs";
+        for (const QString &reference : {u"E23"_s, u"B23"_s, u"B25"_s, u"B29"_s}) {
+            const QString written = text.match(cell(pageA, reference)).captured(1);
+            EXPECT_TRUE(written.endsWith(ellipsis)) << c.what << " " << reference.toStdString();
+            if (c.joined.contains(reference))
+                EXPECT_EQ(written.size(), (limit + 1) / c.joined.size() - 1)
+                    << c.what << " " << reference.toStdString();
+            else
+                EXPECT_EQ(written.size(), limit) << c.what << " " << reference.toStdString();
+        }
+    }
+}
+
+// A formula of another sheet that shows Page A's name together with a further cell has those
+// texts cut too: what the dossier writes follows every sheet's formulas.
+TEST(FIAPDossierGenerator, FormulasOfEverySheetCutTheTextsTheyJoin)
+{
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    FIAPDossierSnapshot snapshot = fixture.validSnapshot();
+    snapshot.applicant.givenNames = u"Given "_s.repeated(400);
+    snapshot.applicant.surname = u"Family "_s.repeated(400);
+    snapshot.applicant.nationality = u"Nation "_s.repeated(100);
+    const QString formula = u"'Page A'!B20&amp;\" / \"&amp;'Page A'!B25"_s;
+    const QString variant = templateVariant(folder, u"xl/worksheets/sheet2.xml"_s, [&](QByteArray part) {
+        return part.replace("<f>'Page A'!B20</f>", (u"<f>"_s + formula + u"</f>"_s).toUtf8());
+    });
+    static const QRegularExpression text(u"<(?:t|v)>([^<]*)</(?:t|v)>"_s);
+    const QString plain = folder.filePath(u"plain.xlsx"_s);
+    const QString joined = folder.filePath(u"joined.xlsx"_s);
+    generate(snapshot, plain);
+    generateFromTemplate(snapshot, variant, joined);
+    const auto written = [&](const QString &dossier, const QString &sheet, const QString &reference) {
+        return text.match(cell(entry(dossier, sheet), reference)).captured(1);
+    };
+    const QString pageA = u"xl/worksheets/sheet1.xml"_s;
+    const QString pageB = u"xl/worksheets/sheet2.xml"_s;
+    EXPECT_TRUE(cell(entry(joined, pageB), u"C7"_s).contains(u"<f>"_s + formula + u"</f>"_s));
+    EXPECT_EQ(written(joined, pageB, u"C7"_s),
+              written(joined, pageA, u"B20"_s) + u" / "_s + written(joined, pageA, u"B25"_s));
+    // The nationality, which its own cell shows whole, is cut for Page B's formula; the name's parts,
+    // cut already for Page C's narrower cell, are cut no less.
+    EXPECT_EQ(written(plain, pageA, u"B25"_s), snapshot.applicant.nationality.trimmed());
+    EXPECT_TRUE(written(joined, pageA, u"B25"_s).endsWith(QChar(0x2026)));
+    EXPECT_LT(written(joined, pageA, u"B25"_s).size(), written(plain, pageA, u"B25"_s).size());
+    for (const QString &reference : {u"E23"_s, u"B23"_s}) {
+        EXPECT_LE(written(joined, pageA, reference).size(), written(plain, pageA, reference).size())
+            << reference.toStdString();
+        EXPECT_TRUE(written(joined, pageA, reference).endsWith(QChar(0x2026))) << reference.toStdString();
+    }
+    EXPECT_EQ(written(plain, pageB, u"C7"_s), written(plain, pageA, u"B20"_s));
+}
+
 TEST(FIAPDossierGenerator, PageCOrdersImagesByTitleAndResultsBySalon)
 {
     FIAPDossierFixture fixture;
@@ -355,9 +512,10 @@ TEST(FIAPDossierGenerator, CalcReadsTheDossier)
 }
 
 // Texts beyond what a cell holds and rows taller than a spreadsheet program accepts, read back
-// through LibreOffice: a 40,000-character title shows its first 32,766 characters and "…", rows of
-// long texts are 409 points tall, and a control character inside a literal character code is
-// dropped without making the code live. Skipped where LibreOffice is not installed.
+// through LibreOffice: a 40,000-character title and a 5,000-character salon name show what a row of
+// 409 points holds and "…", their rows are 409 points tall, and a control character inside a
+// literal character code is dropped without making the code live. Skipped where LibreOffice is not
+// installed.
 TEST(FIAPDossierGenerator, CalcReadsCellsWithinTheirLimits)
 {
     if (LibreOfficeConversion::sofficePath().isEmpty())
@@ -375,21 +533,112 @@ TEST(FIAPDossierGenerator, CalcReadsCellsWithinTheirLimits)
     ASSERT_EQ(LibreOfficeConversion::convertSheetsToCSV(dossier, csv, folder.filePath(u"profile"_s), true),
               QString());
     const QString pageC = LibreOfficeConversion::sheetCSV(csv, u"dossier"_s, u"Page C"_s);
-    EXPECT_TRUE(pageC.contains(u",1,Alpha,"_s + longSalon + u",England,2025/012,\n"_s))
-        << pageC.left(300).toStdString();
-    EXPECT_TRUE(
-        pageC.contains(u",2,"_s + QString(32766, u'B') + u"\u2026,Ctl_x000D_end,England,2025/012,\n"_s))
-        << pageC.left(300).toStdString();
+    const QString alpha = pageC.section(u",1,Alpha,"_s, 1).section(u'\n', 0, 0);
+    const QString cutSalon = alpha.section(u',', 0, 0);
+    EXPECT_TRUE(cutSalon.endsWith(u"\u2026"_s) && longSalon.startsWith(cutSalon.chopped(1)))
+        << alpha.left(100).toStdString();
+    EXPECT_GT(cutSalon.size(), 100);
+    EXPECT_EQ(alpha.section(u',', 1), u"England,2025/012,"_s);
+    const QString beta = pageC.section(u",2,"_s, 1).section(u'\n', 0, 0);
+    const QString cutTitle = beta.section(u',', 0, 0);
+    EXPECT_TRUE(cutTitle.endsWith(u"\u2026"_s) && cutTitle.chopped(1) == QString(cutTitle.size() - 1, u'B'))
+        << beta.left(100).toStdString();
+    EXPECT_GT(cutTitle.size(), 100);
+    EXPECT_EQ(beta.section(u',', 1), u"Ctl_x000D_end,England,2025/012,"_s);
 
     const QString resaved = folder.filePath(u"resaved"_s);
     ASSERT_EQ(LibreOfficeConversion::resaveAsXlsx(dossier, resaved, folder.filePath(u"profile"_s)),
               QString());
     const QMap<qint64, double> heights =
         LibreOfficeConversion::rowHeights(entry(resaved + u"/dossier.xlsx"_s, u"xl/worksheets/sheet4.xml"_s));
-    EXPECT_EQ(heights.value(13), 409);
-    EXPECT_EQ(heights.value(14), 409);
+    for (const qint64 row : {13, 14})
+        EXPECT_GT(heights.value(row), 389) << "row " << row;
     for (auto height = heights.cbegin(); height != heights.cend(); ++height)
         EXPECT_LE(*height, 409) << "row " << height.key();
+}
+
+// The dossier as LibreOffice computes and prints it, with texts of every length a field may hold:
+// the name that Page A's formula joins from a given name and a surname of 32,768 characters each
+// stays within what a cell holds, and shows as Page A writes it on Pages B, B2 and C; and no word
+// of the printout lies over another, whatever the lengths of the applicant's fields and of the
+// evidence. Skipped where LibreOffice is not installed.
+TEST(FIAPDossierGenerator, CalcComputesAndPrintsLongTextsWithinTheirRows)
+{
+    if (LibreOfficeConversion::sofficePath().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const auto words = [](const QString &word, int count) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list.append(word + QString::number(i));
+        return list.join(u' ');
+    };
+    QTemporaryDir folder;
+    FIAPDossierFixture fixture;
+    FIAPDossierSnapshot joined = fixture.validSnapshot();
+    joined.applicant.givenNames = QString(32768, u'G');
+    joined.applicant.surname = QString(32768, u'S');
+    FIAPDossierSnapshot wordy = fixture.validSnapshot();
+    wordy.applicant.givenNames = words(u"Given"_s, 300);
+    wordy.applicant.surname = words(u"Family"_s, 300);
+    wordy.applicant.federation = words(u"Federation"_s, 500);
+    wordy.applicant.nationality = QString(3000, u'N');
+    wordy.applicant.address1 = words(u"Street"_s, 800);
+    wordy.applicant.city = words(u"City"_s, 300);
+    wordy.applicant.email = QString(2000, u'e') + u"@example.org"_s;
+    wordy.evidenceRecords.append(fixture.record(u"A"_s, words(u"Title"_s, 600), words(u"Salon"_s, 1000)));
+    wordy.evidenceRecords.append(fixture.record(u"B"_s, u"Heron"_s, u"Lake Salon"_s));
+    const QStringList dossiers{folder.filePath(u"joined.xlsx"_s), folder.filePath(u"wordy.xlsx"_s)};
+    generate(joined, dossiers[0]);
+    generate(wordy, dossiers[1]);
+
+    const QString csv = folder.filePath(u"csv"_s);
+    for (const QString &dossier : dossiers)
+        ASSERT_EQ(
+            LibreOfficeConversion::convertSheetsToCSV(dossier, csv, folder.filePath(u"profile"_s), true),
+            QString());
+    // The text of the first line that begins with `prefix`, after it and up to the next comma.
+    const auto after = [](const QString &sheet, const QString &prefix) {
+        for (const QString &line : sheet.split(u'\n')) {
+            if (line.startsWith(prefix))
+                return line.mid(prefix.size()).section(u',', 0, 0);
+        }
+        return u"(no line of %1)"_s.arg(prefix);
+    };
+    for (const QString &name : {u"joined"_s, u"wordy"_s}) {
+        const QString pageA = LibreOfficeConversion::sheetCSV(csv, name, u"Page A"_s);
+        const QString applicant = after(pageA, u"Name,"_s);
+        const QString surname = after(pageA, u"Surname,"_s);
+        const QString givenNames = pageA.section(u"Given name(s),"_s, 1).section(u',', 0, 0);
+        EXPECT_EQ(applicant, givenNames + u' ' + surname) << name.toStdString();
+        EXPECT_LE(applicant.size(), 32767) << name.toStdString();
+        EXPECT_TRUE(givenNames.endsWith(u"\u2026"_s) && surname.endsWith(u"\u2026"_s)) << name.toStdString();
+        EXPECT_GT(applicant.size(), 100) << name.toStdString();
+        for (const QString &page : {u"Page B"_s, u"Page B2"_s})
+            EXPECT_EQ(after(LibreOfficeConversion::sheetCSV(csv, name, page), u"Applicant,,"_s), applicant)
+                << name.toStdString() << " " << page.toStdString();
+        EXPECT_EQ(after(LibreOfficeConversion::sheetCSV(csv, name, u"Page C"_s), u",Applicant,"_s), applicant)
+            << name.toStdString();
+    }
+
+    ASSERT_EQ(LibreOfficeConversion::convertAllToPDF(dossiers, folder.path(), folder.filePath(u"profile"_s)),
+              QString());
+    for (const QString &name : {u"joined"_s, u"wordy"_s}) {
+        const QList<QList<Word>> pages = pageWords(folder.filePath(name + u".pdf"_s));
+        ASSERT_FALSE(pages.isEmpty()) << name.toStdString();
+        QStringList overlaps;
+        bool printedHeron = false;
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            for (const auto &[a, b] : overlappingWords(pages[page]))
+                overlaps.append(u"page %1: %2 over %3"_s.arg(page + 1).arg(a.text.left(20), b.text.left(20)));
+            printedHeron = printedHeron || !phraseBox(pages[page], u"Heron"_s).isNull();
+        }
+        EXPECT_TRUE(overlaps.isEmpty())
+            << name.toStdString() << ": " << overlaps.size() << " overlapping words, such as "
+            << overlaps.mid(0, 5).join(u"; "_s).toStdString();
+        if (name == u"wordy") {
+            EXPECT_TRUE(printedHeron);
+        }
+    }
 }
 
 } // namespace

@@ -76,9 +76,9 @@ TEST(GPUCrownWorkbookLibreOfficeTest, CalcOpensTheWorkbookAndComputesTheScore)
 }
 
 // Texts beyond what a cell holds and rows taller than a spreadsheet program accepts, read back
-// through LibreOffice: a 40,000-character title shows its first 32,766 characters and "…", rows of
-// 5,000-character salon names are 409 points tall, and a control character inside a literal
-// character code is dropped without making the code live.
+// through LibreOffice: a 40,000-character title and a 5,000-character salon name show what a row
+// of 409 points holds and "…", their rows are 409 points tall, and a control character inside a
+// literal character code is dropped without making the code live.
 TEST(GPUCrownWorkbookLibreOfficeTest, CalcReadsCellsWithinTheirLimits)
 {
     if (LibreOfficeConversion::sofficePath().isEmpty())
@@ -102,8 +102,16 @@ TEST(GPUCrownWorkbookLibreOfficeTest, CalcReadsCellsWithinTheirLimits)
               QString());
     const QStringList lines = csvOf(csvFolder, u"NOT-GPU"_s).split(u'\n');
     ASSERT_GE(lines.size(), 19);
-    EXPECT_EQ(lines[16].section(u',', 0, 0), QString(32766, u'T') + u"\u2026"_s);
-    EXPECT_EQ(lines[17].section(u',', 0, 1), u"Ctl_x000D_end,"_s + longSalon);
+    const QString cutTitle = lines[16].section(u',', 0, 0);
+    EXPECT_TRUE(cutTitle.endsWith(u"\u2026"_s) && cutTitle.chopped(1) == QString(cutTitle.size() - 1, u'T'))
+        << cutTitle.left(80).toStdString();
+    EXPECT_GT(cutTitle.size(), 100);
+    EXPECT_LT(cutTitle.size(), 5000);
+    EXPECT_TRUE(lines[17].startsWith(u"Ctl_x000D_end,"_s)) << lines[17].left(80).toStdString();
+    const QString cutSalon = lines[17].section(u',', 1, 1);
+    EXPECT_TRUE(cutSalon.endsWith(u"\u2026"_s) && longSalon.startsWith(cutSalon.chopped(1)))
+        << cutSalon.left(80).toStdString();
+    EXPECT_GT(cutSalon.size(), 100);
 
     const QString resaved = folder.filePath(u"resaved"_s);
     ASSERT_EQ(LibreOfficeConversion::resaveAsXlsx(workbook, resaved, folder.filePath(u"profile"_s)),
@@ -113,8 +121,8 @@ TEST(GPUCrownWorkbookLibreOfficeTest, CalcReadsCellsWithinTheirLimits)
     ASSERT_TRUE(archive);
     const QMap<qint64, double> heights = LibreOfficeConversion::rowHeights(
         archive->read(u"xl/worksheets/sheet3.xml"_s, &error).value_or(QByteArray()));
-    EXPECT_EQ(heights.value(17), 409);
-    EXPECT_EQ(heights.value(18), 409);
+    for (const qint64 row : {17, 18})
+        EXPECT_GT(heights.value(row), 389) << "row " << row;
     EXPECT_LT(heights.value(19, 15), 20);
     for (auto height = heights.cbegin(); height != heights.cend(); ++height)
         EXPECT_LE(*height, 409) << "row " << height.key();
@@ -219,6 +227,60 @@ TEST(GPUCrownWorkbookLibreOfficeTest, APrintedWorkbookShowsEverythingItHolds)
     EXPECT_FALSE(find(u"Each qualifying accepted salon entry appears as one evidence row, sorted by year, salon and "
                       u"image title."_s)
                      .isNull());
+}
+
+// Texts of every length a field may hold, as LibreOffice prints them: no word lies over another,
+// however long the texts in the evidence lists, on page A and on the score sheet (whose formulas
+// show the name and the country again, in narrower cells) are, and the rows written after a cut
+// text still print.
+TEST(GPUCrownWorkbookLibreOfficeTest, APrintedWorkbookDrawsNoTextOverAnotherRow)
+{
+    if (LibreOfficeConversion::sofficePath().isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+
+    const auto words = [](const QString &word, int count) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list.append(word + QString::number(i));
+        return list.join(u' ');
+    };
+    GPUCrownWorkbookSnapshot snapshot;
+    snapshot.requestedCrown = GPULevel::crown2;
+    snapshot.applicationDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    snapshot.applicant.fullName = words(u"Name"_s, 400);
+    snapshot.applicant.country = QString(3000, u'C');
+    snapshot.applicant.addressLines = {words(u"Street"_s, 800), words(u"Town"_s, 200)};
+    snapshot.applicant.email = QString(2000, u'e') + u"@example.org"_s;
+    snapshot.applicant.otherDistinctions = words(u"Distinction"_s, 600);
+    snapshot.applicant.dateOfBirth = words(u"Born"_s, 300);
+    snapshot.notGPURecords = {
+        record(words(u"Title"_s, 500), u"Bern"_s, u"NOT GPU"_s),
+        record(u"Owl"_s, words(u"Salon"_s, 1000), u"NOT GPU"_s),
+        record(QString(40000, u'T'), u"Bern"_s, u"NOT GPU"_s, words(u"Honour"_s, 400)),
+        record(u"Dusk"_s, u"Lugano"_s, u"NOT GPU"_s),
+    };
+    snapshot.notGPURecords[1].country = words(u"Land"_s, 700);
+    snapshot.gpuRecords = {record(u"Fox"_s, u"Lugano"_s, words(u"L"_s, 900)), record(u"Lynx"_s, u"Lugano"_s, u"L1"_s)};
+
+    QTemporaryDir folder;
+    const QString workbook = folder.filePath(u"GPU.xlsx"_s);
+    ASSERT_EQ(GPUCrownWorkbookGenerator::generate(snapshot, workbook), std::nullopt);
+    ASSERT_EQ(LibreOfficeConversion::convertToPDF(workbook, folder.path(), folder.filePath(u"profile"_s)), QString());
+    const QList<QList<Word>> pages = pageWords(folder.filePath(u"GPU.pdf"_s));
+    ASSERT_FALSE(pages.isEmpty());
+    QStringList overlaps;
+    bool printedDusk = false;
+    bool printedLynx = false;
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        for (const auto &[a, b] : overlappingWords(pages[page]))
+            overlaps.append(u"page %1: %2 over %3"_s.arg(page + 1).arg(a.text.left(20), b.text.left(20)));
+        printedDusk = printedDusk || !phraseBox(pages[page], u"Dusk"_s).isNull();
+        printedLynx = printedLynx || !phraseBox(pages[page], u"Lynx"_s).isNull();
+    }
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.size() << " overlapping words, such as "
+                                    << overlaps.mid(0, 5).join(u"; "_s).toStdString();
+    EXPECT_TRUE(printedDusk);
+    EXPECT_TRUE(printedLynx);
 }
 
 } // namespace

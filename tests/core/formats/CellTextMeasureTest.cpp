@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTextBoundaryFinder>
+#include <cmath>
+
 #include "formats/CellTextMeasure.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +52,58 @@ TEST(CellTextMeasureTest, RowsAreAsTallAsTheirLines)
     EXPECT_GE(measure.rowHeight(3, normal) - measure.rowHeight(2, normal), 15);
     EXPECT_GT(measure.rowHeight(2, {u"Calibri"_s, 16, true}), measure.rowHeight(2, normal));
     EXPECT_EQ(measure.wrappedTextHeight(u"a\nb\nc"_s, normal, 30), measure.rowHeight(3, normal));
+}
+
+// A text that needs more lines than the tallest row holds is cut to what that row shows, however
+// it wraps: at spaces, inside one long word, at line breaks of either kind, in a script of
+// clusters; the cut keeps clusters whole, drops the white space before "…", and uses the row.
+TEST(CellTextMeasureTest, TextsBeyondTheTallestRowAreCutToWhatItShows)
+{
+    const CellTextMeasure measure;
+    const CellTextFont normal;
+    const int lines = measure.maximumLineCount(normal);
+    EXPECT_GE(lines, 20);
+    EXPECT_LE(measure.rowHeight(lines, normal), CellTextMeasure::maximumRowHeight);
+    EXPECT_GT(std::ceil((lines + 1) * (measure.rowHeight(3, normal) - measure.rowHeight(2, normal))),
+              CellTextMeasure::maximumRowHeight - 3);
+
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char *what;
+        QString text;
+        double characters;
+    } cases[] = {
+        {"words", u"Northern Lights Salon "_s.repeated(300), 28},
+        {"one long word", QString(20000, u'T'), 34},
+        {"line breaks", u"line\n"_s.repeated(200), 40},
+        {"CR LF line breaks", u"line\r\n"_s.repeated(200), 40},
+        {"accented letters", u"e\u0301"_s.repeated(8000), 20},
+        {"pictographs", u"\U0001F4F7"_s.repeated(5000), 20},
+        {"a bold heading font", u"Heading "_s.repeated(400), 30},
+    };
+    for (const auto &c : cases) {
+        const CellTextFont font = QByteArray(c.what).startsWith("a bold") ? CellTextFont{u"Calibri"_s, 16, true}
+                                                                         : normal;
+        const int allowed = measure.maximumLineCount(font);
+        ASSERT_GT(measure.wrappedLineCount(c.text, font, c.characters), allowed) << c.what;
+        const QString shown = measure.textWithinTallestRow(c.text, font, c.characters);
+        EXPECT_TRUE(shown.endsWith(ellipsis)) << c.what;
+        const QString kept = shown.chopped(1);
+        EXPECT_TRUE(c.text.startsWith(kept)) << c.what;
+        EXPECT_FALSE(!kept.isEmpty() && kept.back().isSpace()) << c.what;
+        // The cut ends between two clusters.
+        QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, c.text);
+        boundaries.setPosition(kept.size());
+        EXPECT_TRUE(boundaries.isAtBoundary()) << c.what;
+        const int used = measure.wrappedLineCount(shown, font, c.characters);
+        EXPECT_LE(used, allowed) << c.what;
+        EXPECT_GE(used, allowed - 1) << c.what;
+    }
+
+    // A text the row holds stays whole, and so does every text in a single line.
+    const QString fits = u"Northern Lights Salon "_s.repeated(10).trimmed();
+    EXPECT_EQ(measure.textWithinTallestRow(fits, normal, 28), fits);
+    EXPECT_EQ(measure.textWithinTallestRow(QString(), normal, 28), QString());
 }
 
 } // namespace

@@ -146,9 +146,6 @@ TEST(WorkbookPackageWriterTest, RowsGrowToHoldTheirWrappedTexts)
         {{5, {textCell(longText, XLSXCellStyle::wrapped)}, 18}, 18},
         // A range merged across rows keeps the heights of its rows.
         {{6, {textCell(longText, XLSXCellStyle::wrapped)}, std::nullopt}, std::nullopt},
-        // No row grows past the tallest that spreadsheet programs accept.
-        {{8, {textCell(longText.repeated(80), XLSXCellStyle::wrapped)}, std::nullopt},
-         CellTextMeasure::maximumRowHeight},
     };
     QList<XLSXRow> rows;
     for (const auto &c : cases)
@@ -162,6 +159,37 @@ TEST(WorkbookPackageWriterTest, RowsGrowToHoldTheirWrappedTexts)
     }
     EXPECT_GE(threeLines, 3 * 15);
     EXPECT_GT(measure.wrappedTextHeight(longText, {}, 12), 18);
+}
+
+// No row grows past the tallest that spreadsheet programs accept: a wrapping cell's text that needs
+// more is cut to what that row shows, ending in "…", in the width it wraps in; a text in a cell
+// that does not wrap, or in a range merged across rows, is written whole.
+TEST(WorkbookPackageWriterTest, TextsBeyondTheTallestRowAreCutToWhatItShows)
+{
+    const CellTextMeasure measure(cellFont(XLSXCellStyle::normal));
+    const QString longText = u"Northern Lights International Exhibition of Photography 2024 "_s.repeated(80);
+    const QList<XLSXRow> rows{
+        {8, {textCell(longText, XLSXCellStyle::wrapped), textCell(longText, XLSXCellStyle::field)}, std::nullopt},
+        {9, {textCell(longText, XLSXCellStyle::wrapped)}, std::nullopt},
+        {10, {textCell(longText, XLSXCellStyle::normal)}, std::nullopt},
+        {11, {textCell(longText, XLSXCellStyle::wrapped)}, std::nullopt},
+    };
+    const QList<XLSXRow> fitted = rowsHoldingTheirTexts(rows, {12, 30}, {u"A9:B9"_s, u"A11:A12"_s}, measure);
+    ASSERT_EQ(fitted.size(), rows.size());
+    for (const XLSXCell &cell : {fitted[0].cells[0], fitted[0].cells[1], fitted[1].cells[0]}) {
+        EXPECT_TRUE(cell.content.endsWith(QChar(0x2026))) << cell.content.left(40).toStdString();
+        EXPECT_TRUE(longText.startsWith(cell.content.chopped(1)));
+    }
+    EXPECT_LT(fitted[0].cells[0].content.size(), fitted[0].cells[1].content.size()) << "the narrower column";
+    EXPECT_LT(fitted[0].cells[1].content.size(), fitted[1].cells[0].content.size()) << "the merged range";
+    for (const XLSXRow &row : fitted.first(2)) {
+        ASSERT_TRUE(row.height);
+        EXPECT_LE(*row.height, CellTextMeasure::maximumRowHeight);
+        EXPECT_GT(*row.height, CellTextMeasure::maximumRowHeight - 20);
+    }
+    EXPECT_EQ(fitted[2].cells[0].content, longText);
+    EXPECT_EQ(fitted[3].cells[0].content, longText);
+    EXPECT_FALSE(fitted[3].height);
 }
 
 TEST(WorkbookPackageWriterTest, FixedPartsMatchTheirGoldenText)

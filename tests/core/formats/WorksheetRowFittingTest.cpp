@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include "formats/WorksheetCellPatching.h"
 #include "formats/WorksheetRowFitting.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -105,6 +108,68 @@ TEST(WorksheetRowFitting, RowsOfWrappedTextsGetTheHeightOfTheirLines)
     EXPECT_TRUE(fitted.contains(u"<row r=\"1\" ht=\"%1\" customHeight=\"1\">"_s.arg(height)))
         << fitted.toStdString();
     EXPECT_TRUE(fitted.contains(u"<row r=\"2\"><c r=\"A2\" s=\"0\"/>"_s));
+}
+
+// A text written into a wrapping cell that needs more lines than the tallest row holds is cut to
+// what that row shows, in the width the cell wraps in; every other cell keeps its text, and the
+// rows the patcher raises for the texts it wrote and noted stay within the tallest row.
+TEST(WorksheetRowFitting, TextsBeyondTheTallestRowAreCutToWhatTheirCellsShow)
+{
+    const QString sheet =
+        u"<worksheet><cols><col min=\"1\" max=\"3\" width=\"30\"/></cols><sheetData>"
+        u"<row r=\"1\"><c r=\"A1\" s=\"2\"/><c r=\"B1\" s=\"0\"/><c r=\"C1\" s=\"1\"><f>A1</f></c></row>"
+        u"<row r=\"3\"><c r=\"A3\" s=\"2\"/><c r=\"B3\" s=\"2\"/></row>"
+        u"<row r=\"4\"><c r=\"A4\" s=\"2\"/></row></sheetData>"
+        u"<mergeCells count=\"2\"><mergeCell ref=\"A3:C3\"/><mergeCell ref=\"A4:A5\"/></mergeCells></worksheet>"_s;
+    const WorkbookTextStyles read = WorkbookTextStyles::fromStylesPart(styles);
+    const CellTextFitting fitting(sheet, read);
+    const QString words = u"Northern Lights Salon "_s.repeated(400).trimmed();
+    const QString ellipsis(QChar(0x2026));
+
+    const QString narrow = fitting.shown(u"A1"_s, 2, words);
+    const QString wide = fitting.shown(u"A3"_s, 2, words);
+    for (const QString &cut : {narrow, wide}) {
+        EXPECT_TRUE(cut.endsWith(ellipsis));
+        EXPECT_TRUE(words.startsWith(cut.chopped(1)));
+    }
+    EXPECT_GT(wide.size(), 2 * narrow.size()) << "a range merged across columns wraps in its width";
+    // The cell's own format counts when none is given.
+    EXPECT_EQ(fitting.shown(u"A1"_s, words), narrow);
+    const struct {
+        const char *what;
+        QString reference;
+        int style;
+    } whole[] = {
+        {"a cell that does not wrap", u"B1"_s, 0},
+        {"a cell another cell's range covers", u"B3"_s, 2},
+        {"a cell of a range merged across rows", u"A4"_s, 2},
+        {"a cell of a format the styles lack", u"A1"_s, 9},
+    };
+    for (const auto &w : whole)
+        EXPECT_EQ(fitting.shown(w.reference, w.style, words), words) << w.what;
+    EXPECT_EQ(fitting.shown(u"A1"_s, 2, u"Short"_s), u"Short"_s);
+    EXPECT_EQ(fitting.shown(u"Z9"_s, words), words) << "a cell the worksheet does not hold";
+
+    WorksheetCellPatching::WorksheetPatcher patcher(sheet);
+    patcher.setTextFitting([&fitting](const QString &reference, int style, const QString &text) {
+        return fitting.shown(reference, style, text);
+    });
+    patcher.replaceCellWithText(u"A1"_s, u"  "_s + words + u" "_s);
+    patcher.noteShownText(u"C1"_s, fitting.shown(u"C1"_s, words));
+    patcher.replaceCellWithText(u"B1"_s, words);
+    const QList<WorksheetCellPatching::WrittenText> written = patcher.writtenTexts();
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written[0].text, narrow);
+    EXPECT_EQ(written[1].style, 1);
+    EXPECT_EQ(written[2].text, words);
+    const QString patched = patcher.finish();
+    EXPECT_TRUE(patched.contains(u"<c r=\"A1\" s=\"2\" t=\"inlineStr\"><is><t>"_s + narrow + u"</t>"_s));
+    EXPECT_TRUE(patched.contains(u"<c r=\"C1\" s=\"1\"><f>A1</f></c>"_s)) << "a noted cell is left as it is";
+    const QRegularExpressionMatch raised = QRegularExpression(u"<row r=\"1\" ht=\"([\\d.]+)\" customHeight=\"1\">"_s)
+                                               .match(holdingTexts(patched, written, read));
+    ASSERT_TRUE(raised.hasMatch());
+    EXPECT_GT(raised.captured(1).toDouble(), CellTextMeasure::maximumRowHeight - 20);
+    EXPECT_LE(raised.captured(1).toDouble(), CellTextMeasure::maximumRowHeight);
 }
 
 } // namespace

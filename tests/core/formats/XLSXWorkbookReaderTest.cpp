@@ -609,3 +609,160 @@ TEST(XLSXWorkbookReaderTest, ReadingALargePartKeepsTheBusyIndicatorPulsing)
         << error.description().toStdString();
     EXPECT_GE(indicator.pulses - afterTable, 4);
 }
+
+// Each count limit is counted over everything read through the reader, and refuses the reading
+// that passes it; a relationships part asked for again is not read again.
+TEST(XLSXWorkbookReaderTest, WhatTheReaderGoesThroughIsCountedAgainstItsLimits)
+{
+    using Limits = XLSXWorkbookReader::CountLimits;
+    // The package's one relationship is counted as the reader opens, before any limit is set.
+    const auto relationships = [](qint64 limit) {
+        Limits limits;
+        limits.relationships = limit;
+        return limits;
+    };
+    const auto sheets = [](qint64 limit) {
+        Limits limits;
+        limits.sheets = limit;
+        return limits;
+    };
+    const auto cells = [](qint64 limit) {
+        Limits limits;
+        limits.cells = limit;
+        return limits;
+    };
+    // Reads the shared strings, lists the worksheets and reads the one that holds data twice.
+    const auto readAll = [](const Limits &limits) -> QString {
+        const auto reader = openedWorkbook(archiveOf(workbookEntries(transitional)));
+        if (!reader)
+            return u"no reader"_s;
+        reader->setCountLimits(limits);
+        XLSXReaderError error;
+        std::optional<QStringList> table;
+        if (!reader->readSharedStrings(&table, &error) || !reader->worksheets(u"xl/workbook.xml"_s, &error) ||
+            !reader->parseWorksheet(sheetPart, &error) || !reader->parseWorksheet(sheetPart, &error))
+            return error.description();
+        return {};
+    };
+    const QString tooManyRelationships =
+        refusal(u"xl/_rels/workbook.xml.rels"_s, u"with the relationships read before it, it holds more than 5 "
+                                                 "relationships, the most Velorine reads from one workbook"_s);
+    const struct {
+        const char *what;
+        Limits limits;
+        QString expected;
+    } cases[] = {
+        {"the package's and the workbook's six relationships", relationships(6), QString()},
+        {"one relationship fewer", relationships(5), tooManyRelationships},
+        {"the four sheets listed", sheets(4), QString()},
+        {"one sheet fewer", sheets(3),
+         refusal(u"xl/workbook.xml"_s, u"with the workbooks read before it, it lists more than 3 sheets, the most "
+                                       "Velorine reads from one workbook"_s)},
+        {"the data sheet's eleven cells, read twice", cells(22), QString()},
+        {"one cell fewer", cells(21),
+         refusal(sheetPart, u"with the worksheets read before it, it holds more than 21 cells, the most Velorine "
+                            "reads from one workbook"_s)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readAll(c.limits), c.expected) << c.what;
+}
+
+// Every kind of XML node counts alike against the nodes of the streamed parts, in the shared-string
+// table as in a worksheet, and the worksheet's after the table's.
+TEST(XLSXWorkbookReaderTest, EveryKindOfNodeOfTheStreamedPartsCounts)
+{
+    // The table's nodes: the document's start, <sst>, <si>, <t>, its text, </t>, </si>, </sst> and
+    // the document's end; the sheet's: the start, <worksheet>, <sheetData>, the filler, </sheetData>.
+    const QByteArray table = "<sst><si><t>a</t></si></sst>";
+    const qint64 tableNodes = 9;
+    const qint64 sheetNodes = 4;
+    const struct {
+        const char *what;
+        QByteArray node;
+        qint64 nodesEach;
+    } kinds[] = {
+        {"empty elements", "<x/>", 2},
+        {"elements with text", "<x>t</x>", 3},
+        {"comments", "<!-- c -->", 1},
+        {"processing instructions", "<?x y?>", 1},
+        {"CDATA sections", "<![CDATA[c]]>", 1},
+        {"attributes", "<x a=\"1\" b='2'/>", 4},
+    };
+    for (const auto &kind : kinds) {
+        QList<ZipEntryData> entries = workbookEntries(transitional);
+        entries[4].data = table;
+        entries[6].data = "<worksheet><sheetData>" + kind.node.repeated(10) + "</sheetData></worksheet>";
+        const qint64 all = tableNodes + sheetNodes + 10 * kind.nodesEach;
+        for (const qint64 limit : {all, all - 1}) {
+            const auto reader = openedWorkbook(archiveOf(entries));
+            ASSERT_TRUE(reader);
+            XLSXWorkbookReader::CountLimits limits;
+            limits.streamedNodes = limit;
+            reader->setCountLimits(limits);
+            XLSXReaderError error;
+            std::optional<QStringList> texts;
+            ASSERT_TRUE(reader->readSharedStrings(&texts, &error)) << kind.what;
+            const bool read = reader->parseWorksheet(sheetPart, &error).has_value();
+            EXPECT_EQ(read, limit == all) << kind.what << " with " << limit;
+            if (!read) {
+                EXPECT_EQ(error.description(),
+                          refusal(sheetPart, u"with the parts read before it, it holds more than %1 XML elements, "
+                                             "attributes and texts, the most Velorine reads from one workbook"_s
+                                                 .arg(limit)))
+                    << kind.what;
+            }
+        }
+    }
+}
+
+// What Qt's parser would spend long on is refused before the parser takes it in: an element of more
+// attributes than the reader's bound, a document type declaration, a part not encoded in UTF-8.
+// Equals signs, quotes and closing angle brackets in quoted values, comments, CDATA sections and
+// processing instructions are no attributes and end nothing.
+TEST(XLSXWorkbookReaderTest, WhatTheParserWouldSpendLongOnIsRefusedBeforeItIsParsed)
+{
+    const auto attributes = [](int count) {
+        QByteArray element = "<x";
+        for (int index = 0; index < count; ++index)
+            element += " a" + QByteArray::number(index) + "=\"\"";
+        return element + "/>";
+    };
+    const auto sheetOf = [](const QByteArray &content) {
+        return "<worksheet><sheetData>" + content + "</sheetData></worksheet>";
+    };
+    const QString tooManyAttributes =
+        refusal(sheetPart, u"it has an element of more than 64 attributes, the most Velorine reads on one element"_s);
+    const QString notUTF8 =
+        refusal(sheetPart, u"it is not encoded in UTF-8, the encoding of workbook parts Velorine reads"_s);
+    const QByteArray sheet = sheetOf({});
+    const QString utf16 = QString::fromUtf8(sheet);
+    const struct {
+        const char *what;
+        QByteArray part;
+        QString expected; // "" when read
+    } cases[] = {
+        {"64 attributes", sheetOf(attributes(64)), QString()},
+        {"65 attributes", sheetOf(attributes(65)), tooManyAttributes},
+        // The element straddles the second and third pieces the part is inflated in.
+        {"65 attributes in pieces", sheetOf(QByteArray(2 * 1024 * 1024 - 22 - 200, ' ') + attributes(65)),
+         tooManyAttributes},
+        {"quoted values of markup",
+         sheetOf("<x a=\"=>'--\" b='=\"=>'" + attributes(62).mid(2)), QString()},
+        {"comments, CDATA and processing instructions of equals signs",
+         sheetOf("<!-- a=\"> b= -->" + QByteArray("<![CDATA[=\"=>]]>").repeated(100) + "<?x a=b=\"?>" +
+                 attributes(64)),
+         QString()},
+        {"a document type", "<!DOCTYPE worksheet>" + sheet,
+         refusal(sheetPart, u"it holds a document type declaration, which no workbook part has"_s)},
+        {"UTF-16 with a byte-order mark",
+         "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), 2 * utf16.size()), notUTF8},
+        {"UTF-16 without one", QByteArray(reinterpret_cast<const char *>(utf16.utf16()), 2 * utf16.size()), notUTF8},
+        {"a declared Latin-1", "<?xml version=\"1.0\" encoding='ISO-8859-1'?>" + sheet, notUTF8},
+        {"a declaration that does not end", "<?xml version=\"1.0\"" + QByteArray(600, ' ') + "?>" + sheet, notUTF8},
+        {"a declared UTF-8 after a byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>" + sheet,
+         QString()},
+        {"no declaration", sheet, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(worksheetFailure(c.part), c.expected) << c.what;
+}

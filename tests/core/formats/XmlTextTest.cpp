@@ -27,6 +27,8 @@ TEST(XmlTextTest, CellTextsAreCutToWhatACellHolds)
         // An accent stays with its letter or goes with it.
         {"a letter and its accent at the cut", QString(limit - 2, u'f') + u"e\u0301gh"_s,
          QString(limit - 2, u'f') + ellipsis},
+        // The white space before the cut goes with it.
+        {"spaces at the cut", QString(limit - 3, u'g') + u"   hhhh"_s, QString(limit - 3, u'g') + ellipsis},
         {"empty", QString(), QString()},
     };
     for (const auto &c : cases) {

@@ -172,7 +172,99 @@ TEST(ZipArchiveTest, AnArchiveOfMoreEntriesThanTheBoundIsRefusedAsItIsOpened)
     EXPECT_FALSE(ZipArchive::openForReading(beyond, u"many.xlsx"_s, &error));
     EXPECT_EQ(error.description(), u"Velorine could not open \u201Cmany.xlsx\u201D: it holds more than 65,535 "
                                    "entries, the most Velorine reads from one archive."_s);
+    EXPECT_EQ(error.kind(), ZipError::Kind::overBound);
     EXPECT_FALSE(ZipArchive::openCopyForUpdate(beyond, u"many.xlsx"_s, &error));
+}
+
+namespace {
+
+// The archive (without a comment) with its end record replaced by the format's 64-bit end records
+// declaring the given counts of entries on this disk and in all, and a plain end record that
+// defers to them.
+QByteArray withDeclaredEntries(const QByteArray &archive, quint64 onThisDisk, quint64 inAll)
+{
+    const QByteArray end = archive.right(22);
+    const quint32 directorySize = qFromLittleEndian<quint32>(end.constData() + 12);
+    const quint32 directoryOffset = qFromLittleEndian<quint32>(end.constData() + 16);
+    QByteArray result = archive.chopped(22);
+    const auto put = [&result](auto value) {
+        char bytes[sizeof(value)];
+        qToLittleEndian(value, bytes);
+        result.append(bytes, sizeof(value));
+    };
+    const quint64 recordOffset = quint64(result.size());
+    result.append("PK\x06\x06", 4);
+    put(quint64(44));
+    put(quint16(45));
+    put(quint16(45));
+    put(quint32(0));
+    put(quint32(0));
+    put(onThisDisk);
+    put(inAll);
+    put(quint64(directorySize));
+    put(quint64(directoryOffset));
+    result.append("PK\x06\x07", 4);
+    put(quint32(0));
+    put(recordOffset);
+    put(quint32(1));
+    result.append("PK\x05\x06", 4);
+    put(quint16(0));
+    put(quint16(0));
+    put(quint16(0xFFFF));
+    put(quint16(0xFFFF));
+    put(directorySize);
+    put(directoryOffset);
+    put(quint16(0));
+    return result;
+}
+
+// The archive with a comment that holds a plain end record of its own, declaring `entries`.
+QByteArray withDecoyEndRecord(QByteArray archive, quint16 entries)
+{
+    QByteArray decoy = archive.right(22);
+    qToLittleEndian<quint16>(entries, decoy.data() + 8);
+    qToLittleEndian<quint16>(entries, decoy.data() + 10);
+    qToLittleEndian<quint16>(quint16(decoy.size()), archive.data() + archive.size() - 2);
+    return archive + decoy;
+}
+
+} // namespace
+
+// The archive library parses every entry its end records declare as it opens an archive, so the
+// count is judged from the records first, in every field that declares it and in every record
+// its search would come upon.
+TEST(ZipArchiveTest, TheEntriesAnEndRecordDeclaresAreJudgedBeforeTheDirectoryIsRead)
+{
+    const QByteArray archive = createdArchive();
+    const quint64 held = quint64(sampleEntries().size());
+    const quint64 beyond = quint64(ZipArchive::maximumEntryCount) + 1;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool refused;
+    } cases[] = {
+        {"64-bit records declaring the entries held", withDeclaredEntries(archive, held, held), false},
+        {"64-bit records declaring one entry more than the bound", withDeclaredEntries(archive, beyond, beyond), true},
+        {"entries in all beyond the bound", withDeclaredEntries(archive, held, beyond), true},
+        {"entries on this disk beyond the bound", withDeclaredEntries(archive, beyond, held), true},
+        {"2^40 entries", withDeclaredEntries(archive, 1ULL << 40, 1ULL << 40), true},
+        {"a decoy record after records declaring 2^20",
+         withDecoyEndRecord(withDeclaredEntries(archive, 1ULL << 20, 1ULL << 20), quint16(held)), true},
+    };
+    for (const auto &c : cases) {
+        ZipError error;
+        const auto opened = ZipArchive::openForReading(c.bytes, u"declared.xlsx"_s, &error);
+        if (!c.refused) {
+            ASSERT_TRUE(opened) << c.what << ": " << error.description().toStdString();
+            EXPECT_EQ(opened->entryPaths().size(), qsizetype(held)) << c.what;
+            continue;
+        }
+        EXPECT_FALSE(opened) << c.what;
+        EXPECT_EQ(error.kind(), ZipError::Kind::overBound) << c.what;
+        EXPECT_EQ(error.description(), u"Velorine could not open \u201Cdeclared.xlsx\u201D: it holds more than "
+                                       "65,535 entries, the most Velorine reads from one archive."_s)
+            << c.what;
+    }
 }
 
 TEST(ZipArchiveTest, ALocalHeaderThatDiffersFromTheCentralDirectoryInItsTimeStillReads)

@@ -3,6 +3,7 @@
 #include "core/import/WorkbookImportTestSupport.h"
 #include "formats/ZipArchive.h"
 #include "import/FIAPPixorooWorkbookReading.h"
+#include "support/ZipTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using Kind = WorkbookCellSpec::Kind;
@@ -180,6 +181,33 @@ TEST_F(WorkbookReading, FailuresNameTheirCause)
         FIAPPixorooWorkbookReadFailure failure;
         EXPECT_FALSE(FIAPPixorooImport::readWorkbook(writeWorkbook(c.bytes), &failure)) << c.what;
         EXPECT_EQ(failure.importError, c.expected) << c.what;
+    }
+
+    // A package refused by a bound, or whose relationships cannot be read, says why.
+    const QString tooLarge = writeWorkbook({}, u"large.xlsx"_s);
+    ASSERT_TRUE(QFile::resize(tooLarge, ZipArchive::maximumArchiveSize + 1));
+    const struct {
+        const char *what;
+        QString path;
+        QString description;
+    } refusals[] = {
+        {"a file larger than the ZIP layer reads", tooLarge,
+         u"Velorine could not open \u201Clarge.xlsx\u201D: the file is larger than 256 MiB."_s},
+        {"an archive of more entries than the ZIP layer reads",
+         writeWorkbook(ZipTestSupport::emptyEntriesArchive(ZipArchive::maximumEntryCount + 1), u"many.xlsx"_s),
+         u"Velorine could not open \u201Cmany.xlsx\u201D: it holds more than 65,535 entries, the most Velorine "
+         "reads from one archive."_s},
+        {"package relationships that are no XML",
+         writeWorkbook(PixorooWorkbookGenerator::package({lowerCase}, {{u"_rels/.rels"_s, "<Relationships>"}}),
+                       u"rels.xlsx"_s),
+         u"Velorine could not read \u201C_rels/.rels\u201D in \u201Crels.xlsx\u201D: Start-end tags mismatch near "
+         "\u201Cnships>\u201D."_s},
+    };
+    for (const auto &r : refusals) {
+        FIAPPixorooWorkbookReadFailure failure;
+        EXPECT_FALSE(FIAPPixorooImport::readWorkbook(r.path, &failure)) << r.what;
+        EXPECT_FALSE(failure.importError) << r.what;
+        EXPECT_EQ(failure.description(), r.description) << r.what;
     }
     FIAPPixorooWorkbookReadFailure failure{FIAPPixorooImportError::pixorooHeadingsNotFound, {}};
     EXPECT_EQ(failure.description(),

@@ -8,10 +8,12 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QXmlStreamReader>
 #include <sys/resource.h>
 
 #include "core/import/WorkbookImportTestSupport.h"
 #include "import/ImportLimits.h"
+#include "support/ZipTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -319,5 +321,238 @@ TEST_F(HostileImportFiles, TheRowsKeptHoldAtMostTheImportsCharacters)
              "Image Title,Salon Name\n" + QByteArray(10001, 't') + ",Alpine Salon\n",
              refused(u"The CSV file has a field longer than Velorine can import near row 2 (the "
                      "limit is 10,000 characters)."_s)},
+        });
+}
+
+namespace {
+
+const QString tooManyEntries =
+    u"Velorine could not open \u201Chostile.xlsx\u201D: it holds more than 65,535 entries, the most Velorine "
+    "reads from one archive."_s;
+
+const QString noHeadings = u"This workbook does not contain the required Pixoroo/FIAP headings:\nPatronage, "
+                           "SalonName, SectionName, ImageName, Accepted, Award, AccScore, Score, Distinction."_s;
+
+// A worksheet whose header row is followed by rows of empty cells, `cells` of them in all with the
+// header row's nine, each row as full as a row may be.
+QByteArray emptyCellsSheet(qint64 cells)
+{
+    const qint64 perRow = 16384;
+    QByteArray rows;
+    qint64 left = cells - pixorooRequiredHeadings().size();
+    const QByteArray fullRow = "<row>" + QByteArray("<c/>").repeated(perRow) + "</row>";
+    rows.reserve((left / perRow + 1) * fullRow.size());
+    for (; left >= perRow; left -= perRow)
+        rows += fullRow;
+    if (left > 0)
+        rows += "<row>" + QByteArray("<c/>").repeated(left) + "</row>";
+    return sheet(rows);
+}
+
+// The XML nodes that the reader goes through in a part: every token and attribute up to the end of
+// the sheet data of a worksheet, or of a whole shared-string table.
+qint64 nodesOf(const QByteArray &part)
+{
+    QXmlStreamReader xml(part);
+    // Namespace declarations are attributes as the reader sees them.
+    xml.setNamespaceProcessing(false);
+    qint64 nodes = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::Invalid)
+            break;
+        nodes += 1 + (token == QXmlStreamReader::StartElement ? xml.attributes().size() : 0);
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"sheetData")
+            break;
+    }
+    return nodes;
+}
+
+// An empty element of `count` attributes.
+QByteArray elementOfAttributes(int count)
+{
+    QByteArray element = "<x";
+    for (int index = 0; index < count; ++index)
+        element += " a" + QByteArray::number(index) + "=\"\"";
+    return element + "/>";
+}
+
+// A package's workbook relationships: the one worksheet, then `others` that name no part.
+QByteArray workbookRelationships(qint64 others)
+{
+    return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+           "worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
+           QByteArray("<Relationship Id=\"x\" Type=\"t\" Target=\"t\"/>").repeated(others) + "</Relationships>";
+}
+
+// A workbook part listing `count` sheets, all of them the one worksheet.
+QByteArray workbookListing(qint64 count)
+{
+    return "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
+           QByteArray("<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>").repeated(count) + "</sheets></workbook>";
+}
+
+// A workbook of one worksheet whose other parts are as given.
+QByteArray workbookWith(const QHash<QString, QByteArray> &parts)
+{
+    return PixorooWorkbookGenerator::package({PixorooWorkbookGenerator::pixorooSheet(u"Results"_s, {})}, parts);
+}
+
+} // namespace
+
+TEST_F(HostileImportFiles, AnArchiveIsRefusedByTheEntriesItsEndRecordDeclaresBeforeTheyAreRead)
+{
+    expectBounded(u"workbook"_s,
+                  {
+                      {"65,535 entries", ZipTestSupport::emptyEntriesArchive(65535), refused(noHeadings)},
+                      {"65,536 entries", ZipTestSupport::emptyEntriesArchive(65536), refused(tooManyEntries)},
+                      {"1,000,000 entries", ZipTestSupport::emptyEntriesArchive(1000000), refused(tooManyEntries)},
+                  });
+}
+
+TEST_F(HostileImportFiles, TheCellsOfEveryWorksheetReadAreBoundedTogether)
+{
+    const qint64 bound = ImportLimits::workbookMaximumCells;
+    const QString tooManyCells = u"with the worksheets read before it, it holds more than %1 cells, the most "
+                                 "Velorine reads from one workbook"_s.arg(ImportLimits::figure(bound));
+    // Every data row is as full as a row may be, and blank.
+    const qint64 dataRows = (bound - pixorooRequiredHeadings().size() + 16383) / 16384;
+    expectBounded(u"workbook"_s,
+                  {
+                      {"cells at the bound", workbook(emptyCellsSheet(bound)), wasRead(0, dataRows, 0)},
+                      {"one cell beyond it", workbook(emptyCellsSheet(bound + 1)), partRefused(sheetPath, tooManyCells)},
+                      {"40,000,000 empty cells", workbook(emptyCellsSheet(40000000)),
+                       partRefused(sheetPath, tooManyCells)},
+                  });
+}
+
+TEST_F(HostileImportFiles, TheXMLNodesOfTheStreamedPartsAreBoundedTogether)
+{
+    // Nodes that hold nothing the import reads, each counted as it is gone through: after the
+    // shared-string table and the header row, the sheet's own nodes reach the bound, or pass it
+    // with one more.
+    const qint64 bound = ImportLimits::workbookMaximumStreamedNodes;
+    const QByteArray tablePart = table("<si><t>unused</t></si>");
+    const qint64 counted = nodesOf(tablePart) + nodesOf(sheet({}));
+    const auto filled = [&](const QByteArray &node, qint64 nodesEach, bool beyond) {
+        return workbook(sheet(node.repeated((bound - counted) / nodesEach + (beyond ? 1 : 0))), tablePart);
+    };
+    const QString tooManyNodes = u"with the parts read before it, it holds more than %1 XML elements, attributes "
+                                 "and texts, the most Velorine reads from one workbook"_s.arg(ImportLimits::figure(bound));
+    expectBounded(u"workbook"_s,
+                  {
+                      {"empty elements at the bound", filled("<x/>", 2, false), wasRead(0, 0, 0)},
+                      {"empty elements beyond it", filled("<x/>", 2, true), partRefused(sheetPath, tooManyNodes)},
+                      {"comments at the bound", filled("<!---->", 1, false), wasRead(0, 0, 0)},
+                      {"comments beyond it", filled("<!---->", 1, true), partRefused(sheetPath, tooManyNodes)},
+                      {"processing instructions beyond it", filled("<?x?>", 1, true),
+                       partRefused(sheetPath, tooManyNodes)},
+                      {"elements of the most attributes at the bound", filled(elementOfAttributes(64), 66, false),
+                       wasRead(0, 0, 0)},
+                      {"elements of the most attributes beyond it", filled(elementOfAttributes(64), 66, true),
+                       partRefused(sheetPath, tooManyNodes)},
+                      {"CDATA sections beyond it", filled("<![CDATA[]]>", 1, true),
+                       partRefused(sheetPath, tooManyNodes)},
+                  });
+}
+
+TEST_F(HostileImportFiles, TheSheetsListedAreBoundedAndEachWorksheetIsReadOnce)
+{
+    // A worksheet without the headings, too large to be read once for every sheet naming it.
+    const QByteArray noHeaderRow =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+        QByteArray("<row>" + QByteArray("<c/>").repeated(1000) + "</row>").repeated(100) + "</sheetData></worksheet>";
+    const auto listing = [&](qint64 sheets) {
+        return workbookWith({{sheetPath, noHeaderRow}, {u"xl/workbook.xml"_s, workbookListing(sheets)}});
+    };
+    expectBounded(u"workbook"_s,
+                  {
+                      {"65,535 sheets naming one worksheet", listing(65535), refused(noHeadings)},
+                      {"65,536 sheets", listing(65536),
+                       partRefused(u"xl/workbook.xml"_s, u"with the workbooks read before it, it lists more than "
+                                                         "65,535 sheets, the most Velorine reads from one workbook"_s)},
+                      {"160,000 sheets", listing(160000),
+                       partRefused(u"xl/workbook.xml"_s, u"with the workbooks read before it, it lists more than "
+                                                         "65,535 sheets, the most Velorine reads from one workbook"_s)},
+                  });
+}
+
+TEST_F(HostileImportFiles, TheRelationshipsReadAreBoundedTogether)
+{
+    // The package's one relationship, the workbook's to its worksheet, and the rest to nothing; the
+    // workbook's relationships serve its shared strings and its sheets, and count once.
+    const auto relationships = [](qint64 all) {
+        return workbookWith({{u"xl/_rels/workbook.xml.rels"_s, workbookRelationships(all - 2)}});
+    };
+    expectBounded(u"workbook"_s,
+                  {
+                      {"100,000 relationships", relationships(100000), wasRead(0, 0, 0)},
+                      {"100,001 relationships", relationships(100001),
+                       partRefused(u"xl/_rels/workbook.xml.rels"_s,
+                                   u"with the relationships read before it, it holds more than 100,000 relationships, "
+                                   "the most Velorine reads from one workbook"_s)},
+                  });
+}
+
+TEST_F(HostileImportFiles, AWorkbookAtTheRowLimitAndTheReadersBoundsAtOnceIsReadWithinTheLimits)
+{
+    // 100,000 rows kept, a table of 1,000,000 items, 100,000 relationships, 65,535 sheets naming the
+    // one worksheet, and elements of the most attributes, the XML nodes that cost the most to
+    // parse, up to the bound of nodes. (The rows' characters have a test of their own.)
+    QByteArray rows;
+    for (int row = 2; row <= 100001; ++row) {
+        const QByteArray number = QByteArray::number(row);
+        rows += "<row r=\"" + number + "\">" + inlineCell("A" + number, "2025/1") +
+                inlineCell("B" + number, "Alpine Salon") + inlineCell("C" + number, "Nature") +
+                inlineCell("D" + number, "Dawn " + number) + inlineCell("E" + number, "YES") + "</row>";
+    }
+    const QByteArray tablePart = table(QByteArray("<si/>").repeated(1000000));
+    const QByteArray element = elementOfAttributes(64);
+    const qint64 elements =
+        (ImportLimits::workbookMaximumStreamedNodes - nodesOf(tablePart) - nodesOf(sheet(rows))) / 66;
+    ASSERT_GT(elements, 10000);
+    expectBounded(u"workbook"_s,
+                  {
+                      {"every bound at once",
+                       workbookWith({{sheetPath, sheet(element.repeated(elements) + rows)},
+                                     {u"xl/sharedStrings.xml"_s, tablePart},
+                                     {u"xl/_rels/workbook.xml.rels"_s, workbookRelationships(100000 - 2)},
+                                     {u"xl/workbook.xml"_s, workbookListing(65535)}}),
+                       wasRead(100000, 0, 100000)},
+                  });
+}
+
+TEST_F(HostileImportFiles, WhatTheParserWouldSpendLongOnIsRefusedBeforeItIsParsed)
+{
+    // An element's attributes are compared pair by pair as it is parsed; a document type's attribute
+    // defaults would be added to every element; and markup is only known for what it is in UTF-8.
+    QByteArray defaults = "<!DOCTYPE worksheet [<!ATTLIST x";
+    for (int index = 0; index < 10000; ++index)
+        defaults += " a" + QByteArray::number(index) + " CDATA \"v\"";
+    defaults += ">]>";
+    const auto withSheet = [](const QByteArray &part) { return workbook(part); };
+    expectBounded(
+        u"workbook"_s,
+        {
+            {"an element of 64 attributes", withSheet(sheet(elementOfAttributes(64))), wasRead(0, 0, 0)},
+            {"an element of 65 attributes", withSheet(sheet(elementOfAttributes(65))),
+             partRefused(sheetPath, u"it has an element of more than 64 attributes, the most Velorine reads on "
+                                    "one element"_s)},
+            {"elements of 95,000 attributes", withSheet(sheet(elementOfAttributes(95000).repeated(3))),
+             partRefused(sheetPath, u"it has an element of more than 64 attributes, the most Velorine reads on "
+                                    "one element"_s)},
+            {"a document type with attribute defaults", withSheet(defaults + sheet(QByteArray("<x/>").repeated(1000))),
+             partRefused(sheetPath, u"it holds a document type declaration, which no workbook part has"_s)},
+            {"UTF-16", withSheet(QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(
+                                                                    QString::fromUtf8(sheet({})).utf16()),
+                                                                2 * QString::fromUtf8(sheet({})).size())),
+             partRefused(sheetPath, u"it is not encoded in UTF-8, the encoding of workbook parts Velorine reads"_s)},
+            {"a declared single-byte encoding",
+             withSheet("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + sheet({})),
+             partRefused(sheetPath, u"it is not encoded in UTF-8, the encoding of workbook parts Velorine reads"_s)},
+            {"declared UTF-8 after a byte-order mark",
+             withSheet("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>" + sheet({})), wasRead(0, 0, 0)},
         });
 }
