@@ -341,7 +341,8 @@ TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriterWithoutItsTypefa
 }
 
 // Every script that an installed typeface draws, the page font's included, as a whole field value
-// and among Latin words where one typeface draws all of it: a viewer that draws the fields itself,
+// and among Latin words, whether one typeface draws all of it or each of two draws a part (Latin
+// and Bengali, say: the field's font then merges their glyphs): a viewer that draws the fields itself,
 // as poppler does when the form asks for it (/NeedAppearances, the written appearances taken
 // away), finds every letter in the font of the form's resources that the field's /DA names, so
 // each field shows its value with ink and reads back with every letter.
@@ -361,7 +362,7 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
         QString text;
     };
     QList<Value> values;
-    QStringList mixedLeftOut;
+    QStringList merged;
     for (const ScriptLetter &script : ScriptLetters::everyScript()) {
         QList<char32_t> drawn;
         for (const char32_t c : script.letters) {
@@ -382,13 +383,12 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
         }
         values.append({script.script, word});
         const QString mixed = u"Salon "_s + word + u" 2024"_s;
-        if (oneTypefaceDraws(mixed))
-            values.append({script.script + u" among Latin"_s, mixed});
-        else
-            mixedLeftOut.append(script.script);
+        values.append({script.script + u" among Latin"_s, mixed});
+        if (!oneTypefaceDraws(mixed))
+            merged.append(script.script);
     }
-    std::printf("field values: %d; no typeface draws Latin with %s\n", int(values.size()),
-                qPrintable(mixedLeftOut.join(u", "_s)));
+    std::printf("field values: %d; no one typeface draws Latin with %s\n", int(values.size()),
+                qPrintable(merged.join(u", "_s)));
     if (testFontsRequired()) {
         QStringList scripts;
         for (const Value &value : std::as_const(values))
@@ -397,6 +397,8 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
                                    "Taml", "Thai", "Hani", "Hang"}) {
             EXPECT_TRUE(scripts.contains(QString::fromLatin1(needed))) << needed;
         }
+        // The test fonts' Bengali typeface has no Latin letters.
+        EXPECT_TRUE(merged.contains(u"Beng"_s));
     }
 
     const char *const fieldNames[] = {"applicant_name", "address_line_1", "address_line_2", "email"};
