@@ -198,29 +198,47 @@ void PdfFormEditor::Private::installFonts(const std::vector<double> &fontSizes)
     // typeface beyond it that draws part of a value.
     PdfFontFallback fallback;
     std::map<QString, QRawFont> faces{{QString(), QRawFont::fromFont(PdfPageWriter::font(12))}};
+    const auto face = [&](const QString &family) -> const QRawFont & {
+        auto found = faces.find(family);
+        if (found == faces.end()) {
+            const QFont font =
+                PdfFontFallback::clusterFont({QString(), family, false, true}, PdfPageWriter::font(12));
+            found = faces.emplace(family, QRawFont::fromFont(font)).first;
+        }
+        return found->second;
+    };
+    // A form font stands for the typefaces it takes its glyphs from, in order: one, or, for a value
+    // that no one typeface draws whole, each that draws a part of it. Each font holds every character
+    // of the text it stands for.
+    std::map<QStringList, QString> textBySources;
     std::vector<std::map<QString, qsizetype>> inkByFamily(addedFields.size());
-    std::map<QString, QString> textByFamily;
+    // The typefaces that draw a part of each value with ink: the page font first, then the others
+    // in the order they first draw one.
+    std::vector<QStringList> drawingFamilies(addedFields.size());
     for (size_t i = 0; i < addedFields.size(); ++i) {
         inkByFamily[i][QString()] += 0;
         for (const PdfTextCluster &cluster :
              fallback.clusters(addedFields[i].field.value, PdfPageWriter::font(fontSizes[i]))) {
+            qsizetype ink = 0;
             for (const char32_t c : cluster.text.toUcs4())
-                inkByFamily[i][cluster.family] += PdfFontFallback::drawsInk(c) ? 1 : 0;
-            textByFamily[cluster.family] += cluster.text;
-            if (!faces.contains(cluster.family))
-                faces[cluster.family] = QRawFont::fromFont(
-                    PdfFontFallback::clusterFont({QString(), cluster.family, false, true}, PdfPageWriter::font(12)));
+                ink += PdfFontFallback::drawsInk(c) ? 1 : 0;
+            inkByFamily[i][cluster.family] += ink;
+            textBySources[{cluster.family}] += cluster.text;
+            face(cluster.family);
+            if (!cluster.replaced && ink > 0 && !drawingFamilies[i].contains(cluster.family))
+                drawingFamilies[i].append(cluster.family);
         }
+        if (const qsizetype page = drawingFamilies[i].indexOf(QString()); page > 0)
+            drawingFamilies[i].move(page, 0);
     }
 
     // A field's /DA names the font a viewer draws the field with, or what a user types into it:
-    // the typeface that draws the whole value where one does (of those that draw it here, the one
-    // that draws the most of it first; then any other installed one); otherwise the one that draws
-    // the most of it. Each typeface's font holds every
-    // character of the values its name stands in (PdfUnicodeFont::codePointsFor), whichever
-    // typeface drew them here.
+    // the font of the typeface that draws the whole value where one does (of those that draw it
+    // here, the one that draws the most of it first; then any other installed one); otherwise the
+    // font that merges the typefaces that draw its parts; where only one draws any of it (the rest
+    // no typeface draws), that one's.
     const QStringList installed = QFontDatabase::families();
-    std::vector<QString> fieldFamilies(addedFields.size());
+    std::vector<QStringList> fieldSources(addedFields.size());
     for (size_t i = 0; i < addedFields.size(); ++i) {
         std::vector<std::pair<qsizetype, QString>> byInk;
         for (const auto &[family, ink] : inkByFamily[i])
@@ -232,42 +250,47 @@ void PdfFormEditor::Private::installFonts(const std::vector<double> &fontSizes)
             if (!inkByFamily[i].contains(family) && family != PdfPageWriter::font(12).family())
                 byInk.emplace_back(0, family);
         }
-        fieldFamilies[i] = byInk.front().second;
         for (const auto &[ink, family] : byInk) {
-            if (!faces.contains(family))
-                faces[family] = QRawFont::fromFont(
-                    PdfFontFallback::clusterFont({QString(), family, false, true}, PdfPageWriter::font(12)));
-            if (PdfFontFallback::draws(faces[family], addedFields[i].field.value)) {
-                fieldFamilies[i] = family;
+            if (PdfFontFallback::draws(face(family), addedFields[i].field.value)) {
+                fieldSources[i] = {family};
                 break;
             }
         }
-        textByFamily[fieldFamilies[i]] += addedFields[i].field.value;
+        if (fieldSources[i].isEmpty())
+            fieldSources[i] =
+                drawingFamilies[i].isEmpty() ? QStringList{byInk.front().second} : drawingFamilies[i];
+        textBySources[fieldSources[i]] += addedFields[i].field.value;
     }
 
     // The page font's holds at least every Latin, Greek and Cyrillic character it draws, so that
     // a correction in those scripts can be typed into any field; where the page font cannot be
     // embedded, the standard Helvetica stands in for it.
-    std::map<QString, std::string> familyFontNames;
-    for (const auto &[family, text] : textByFamily) {
-        const QRawFont &face = faces[family];
-        QPDFObjectHandle font = PdfUnicodeFont::make(pdf, face, PdfUnicodeFont::codePointsFor(face, text));
+    std::map<QStringList, std::string> fontNames;
+    for (const auto &[families, text] : textBySources) {
+        QList<PdfUnicodeFont::Source> sources;
+        std::string name;
+        for (const QString &family : families) {
+            const QRawFont &typeface = face(family);
+            sources.append({typeface, PdfUnicodeFont::codePointsFor(typeface, text)});
+            name += (name.empty() ? "" : "_") + resourceName(typeface).substr(1);
+        }
+        QPDFObjectHandle font = PdfUnicodeFont::make(pdf, sources);
         if (!font.isNull())
-            familyFontNames[family] = addFormFont(font, resourceName(face));
+            fontNames[families] = addFormFont(font, "/" + name);
     }
-    if (!familyFontNames.contains(QString())) {
+    if (!fontNames.contains({QString()})) {
         const QRawFont &page = faces[QString()];
-        QPDFObjectHandle font = PdfUnicodeFont::make(pdf, page, PdfUnicodeFont::coveredCodePoints(page));
-        familyFontNames[QString()] =
+        QPDFObjectHandle font = PdfUnicodeFont::make(pdf, {{page, PdfUnicodeFont::coveredCodePoints(page)}});
+        fontNames[{QString()}] =
             !font.isNull() ? addFormFont(font, resourceName(page))
             : formFonts().hasKey(standardFontName) ? std::string(standardFontName)
                                                    : addFormFont(standardFont(pdf), standardFontName);
     }
-    const std::string pageFontName = familyFontNames[QString()];
+    const std::string pageFontName = fontNames[{QString()}];
 
     for (size_t i = 0; i < addedFields.size(); ++i) {
-        const auto named = familyFontNames.find(fieldFamilies[i]);
-        const std::string &fontName = named != familyFontNames.end() ? named->second : pageFontName;
+        const auto named = fontNames.find(fieldSources[i]);
+        const std::string &fontName = named != fontNames.end() ? named->second : pageFontName;
         addedFields[i].widget.replaceKey(
             "/DA", QPDFObjectHandle::newString(defaultAppearance(fontName, fontSizes[i])));
     }

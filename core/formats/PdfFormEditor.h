@@ -8,12 +8,14 @@
 // Every field gets an appearance that draws its value as drawn pages draw text (PdfPageWriter:
 // the page font, an installed typeface for what it lacks, a replacement mark for what no
 // typeface draws), so that every viewer shows it as written, whatever the script. The form's
-// resources hold an embedded font of the page font (PdfUnicodeFont), and one of each other
-// typeface that draws a value. A field's /DA names the font of a typeface that draws its whole
-// value where one does, else of the one that draws the most of it; that font holds the page font's
-// Latin, Greek and Cyrillic, and every letter of the scripts of the values it stands for that its
-// typeface draws, whichever typeface drew them in the appearance. So a viewer that draws a field
-// itself, or what a user types when correcting it, finds its glyphs.
+// resources hold an embedded font of the page font (PdfUnicodeFont), one of each other typeface
+// that draws a value, and one for each set of typefaces that together draw a value. A field's /DA names the font of a typeface that draws its whole
+// value where one does; else a font that merges the glyphs of the typefaces that draw its parts
+// (Latin of the page font and Bengali of another, say); else, where one typeface draws all of it
+// that any draws, that one's. The font holds the Latin, Greek and Cyrillic its typefaces draw,
+// and every letter of the scripts of the values it stands for that they draw, whichever typeface
+// drew them in the appearance. So a viewer that draws a field itself, or what a user types when
+// correcting it, finds its glyphs.
 
 #include <QByteArray>
 #include <QRectF>

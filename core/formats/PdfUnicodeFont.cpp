@@ -10,6 +10,7 @@
 
 #include "formats/PdfFontFallback.h"
 #include "formats/PdfGlyphText.h"
+#include "formats/TrueTypeSubset.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const std::pair<char32_t, char32_t> typedBlocks[] = {
     {0x2100, 0x214F}, // letterlike symbols
 };
 
-// A subset tag: the embedded program holds some of the typeface's glyphs only.
+// A subset tag: the embedded program holds some of the typefaces' glyphs only.
 const char *const subsetTag = "VLRNCF+";
 
 quint16 u16(const QByteArray &data, qsizetype offset)
@@ -38,230 +39,10 @@ quint16 u16(const QByteArray &data, qsizetype offset)
     return quint16((quint8(data[offset]) << 8) | quint8(data[offset + 1]));
 }
 
-qint16 i16(const QByteArray &data, qsizetype offset)
-{
-    return qint16(u16(data, offset));
-}
-
-quint32 u32(const QByteArray &data, qsizetype offset)
-{
-    return (quint32(u16(data, offset)) << 16) | u16(data, offset + 2);
-}
-
 void put16(QByteArray &data, qsizetype offset, quint16 value)
 {
     data[offset] = char(value >> 8);
     data[offset + 1] = char(value & 0xFF);
-}
-
-void put32(QByteArray &data, qsizetype offset, quint32 value)
-{
-    put16(data, offset, quint16(value >> 16));
-    put16(data, offset + 2, quint16(value & 0xFFFF));
-}
-
-void append16(QByteArray &data, quint16 value)
-{
-    data.append(char(value >> 8));
-    data.append(char(value & 0xFF));
-}
-
-void append32(QByteArray &data, quint32 value)
-{
-    append16(data, quint16(value >> 16));
-    append16(data, quint16(value & 0xFFFF));
-}
-
-quint32 tableChecksum(const QByteArray &table)
-{
-    QByteArray padded = table;
-    while (padded.size() % 4)
-        padded.append('\0');
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < padded.size(); i += 4)
-        sum += u32(padded, i);
-    return sum;
-}
-
-// The typeface's TrueType tables, read through its glyph locations.
-struct TrueType {
-    QByteArray head, hhea, maxp, hmtx, loca, glyf;
-    int glyphCount = 0;
-    int metricCount = 0;
-    int unitsPerEm = 0;
-    bool longOffsets = false;
-
-    bool load(const QRawFont &font)
-    {
-        head = font.fontTable("head");
-        hhea = font.fontTable("hhea");
-        maxp = font.fontTable("maxp");
-        hmtx = font.fontTable("hmtx");
-        loca = font.fontTable("loca");
-        glyf = font.fontTable("glyf");
-        if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || glyf.isEmpty())
-            return false;
-        glyphCount = u16(maxp, 4);
-        metricCount = u16(hhea, 34);
-        unitsPerEm = u16(head, 18);
-        longOffsets = i16(head, 50) == 1;
-        return glyphCount > 0 && metricCount > 0 && metricCount <= glyphCount && unitsPerEm > 0 &&
-               hmtx.size() >= 4 * metricCount + 2 * (glyphCount - metricCount) &&
-               loca.size() >= (longOffsets ? 4 : 2) * (glyphCount + 1);
-    }
-
-    std::pair<quint32, quint32> glyphSpan(int glyph) const
-    {
-        const quint32 start = longOffsets ? u32(loca, 4 * glyph) : 2 * quint32(u16(loca, 2 * glyph));
-        const quint32 end =
-            longOffsets ? u32(loca, 4 * (glyph + 1)) : 2 * quint32(u16(loca, 2 * (glyph + 1)));
-        if (end < start || end > quint32(glyf.size()))
-            return {0, 0};
-        return {start, end};
-    }
-
-    int advance(int glyph) const { return u16(hmtx, 4 * std::min(glyph, metricCount - 1)); }
-
-    // The glyphs a composite glyph is built from.
-    QList<int> components(int glyph) const
-    {
-        QList<int> parts;
-        const auto [start, end] = glyphSpan(glyph);
-        if (end - start < 10 || i16(glyf, start) >= 0)
-            return parts;
-        qsizetype at = start + 10;
-        for (;;) {
-            if (at + 4 > qsizetype(end))
-                break;
-            const quint16 flags = u16(glyf, at);
-            parts.append(u16(glyf, at + 2));
-            at += 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008)
-                at += 2;
-            else if (flags & 0x0040)
-                at += 4;
-            else if (flags & 0x0080)
-                at += 8;
-            if (!(flags & 0x0020))
-                break;
-        }
-        return parts;
-    }
-};
-
-QByteArray nameTable(const QString &family, const QString &postScriptName)
-{
-    const QString names[] = {family, QStringLiteral("Regular"), family, postScriptName};
-    const quint16 ids[] = {1, 2, 4, 6};
-    QByteArray strings;
-    QByteArray table;
-    append16(table, 0);
-    append16(table, 4);
-    append16(table, 6 + 4 * 12);
-    for (int i = 0; i < 4; ++i) {
-        QByteArray text;
-        for (QChar c : names[i])
-            append16(text, c.unicode());
-        append16(table, 3);      // Windows
-        append16(table, 1);      // Unicode BMP
-        append16(table, 0x0409); // English
-        append16(table, ids[i]);
-        append16(table, quint16(text.size()));
-        append16(table, quint16(strings.size()));
-        strings += text;
-    }
-    return table + strings;
-}
-
-// A TrueType program that keeps every glyph number of the typeface but only the outlines of
-// `kept` (and of the glyphs they are built from).
-QByteArray subsetProgram(const QRawFont &font, const TrueType &source, QSet<int> kept,
-                         const QString &postScriptName)
-{
-    QList<int> pending(kept.cbegin(), kept.cend());
-    while (!pending.isEmpty()) {
-        const int glyph = pending.takeLast();
-        for (int part : source.components(glyph)) {
-            if (part < source.glyphCount && !kept.contains(part)) {
-                kept.insert(part);
-                pending.append(part);
-            }
-        }
-    }
-
-    QByteArray glyf;
-    QByteArray loca;
-    QByteArray hmtx = source.hmtx;
-    for (int glyph = 0; glyph < source.glyphCount; ++glyph) {
-        append32(loca, quint32(glyf.size()));
-        if (kept.contains(glyph)) {
-            const auto [start, end] = source.glyphSpan(glyph);
-            glyf += source.glyf.mid(start, end - start);
-            while (glyf.size() % 4)
-                glyf.append('\0');
-        } else if (glyph < source.metricCount) {
-            put32(hmtx, 4 * glyph, 0);
-        } else {
-            put16(hmtx, 4 * source.metricCount + 2 * (glyph - source.metricCount), 0);
-        }
-    }
-    append32(loca, quint32(glyf.size()));
-
-    QByteArray head = source.head;
-    put32(head, 8, 0);  // checksum adjustment, set below
-    put16(head, 50, 1); // long glyph locations
-    QByteArray post = font.fontTable("post").left(32);
-    if (post.size() == 32)
-        put32(post, 0, 0x00030000); // no glyph names
-
-    std::map<QByteArray, QByteArray> tables = {
-        {"head", head},
-        {"hhea", source.hhea},
-        {"maxp", source.maxp},
-        {"hmtx", hmtx},
-        {"loca", loca},
-        {"glyf", glyf},
-        {"name", nameTable(font.familyName(), postScriptName)},
-    };
-    if (post.size() == 32)
-        tables["post"] = post;
-    for (const char *tag : {"OS/2", "cvt ", "fpgm", "prep"}) {
-        const QByteArray table = font.fontTable(tag);
-        if (!table.isEmpty())
-            tables[tag] = table;
-    }
-
-    const quint16 count = quint16(tables.size());
-    quint16 power = 1;
-    quint16 log = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log;
-    }
-    QByteArray program;
-    append32(program, 0x00010000);
-    append16(program, count);
-    append16(program, quint16(power * 16));
-    append16(program, log);
-    append16(program, quint16(count * 16 - power * 16));
-    quint32 offset = quint32(12 + 16 * count);
-    QByteArray body;
-    qsizetype headOffset = -1;
-    for (const auto &[tag, table] : tables) {
-        program += tag;
-        append32(program, tableChecksum(table));
-        append32(program, offset + quint32(body.size()));
-        append32(program, quint32(table.size()));
-        if (tag == "head")
-            headOffset = offset + body.size();
-        body += table;
-        while (body.size() % 4)
-            body.append('\0');
-    }
-    program += body;
-    if (headOffset >= 0)
-        put32(program, headOffset + 8, 0xB1B0AFBA - tableChecksum(program));
-    return program;
 }
 
 std::string hex4(quint32 value)
@@ -269,10 +50,17 @@ std::string hex4(quint32 value)
     return QByteArray::number(value, 16).toUpper().rightJustified(4, '0').toStdString();
 }
 
-// A character of the font: its code, the character it stands for and the typeface's glyph.
+// A character of the font: its code, the character it stands for and its glyph in the program.
 struct Mapped {
     quint16 code;
     char32_t character;
+    int glyph;
+};
+
+// A character the font will hold: the source whose typeface draws it and that typeface's glyph.
+struct Drawn {
+    char32_t character;
+    qsizetype source;
     int glyph;
 };
 
@@ -369,29 +157,60 @@ QList<char32_t> codePointsFor(const QRawFont &typeface, const QString &text)
     return sorted;
 }
 
-QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface, const QList<char32_t> &codePoints)
+QPDFObjectHandle make(QPDF &pdf, const QList<Source> &sources)
 {
-    TrueType source;
-    if (!PdfFontFallback::isTypeface(typeface) || !source.load(typeface))
+    if (sources.isEmpty() || !PdfFontFallback::isTypeface(sources.first().typeface))
         return QPDFObjectHandle::newNull();
-    const QString postScriptName = PdfGlyphTextMap::postScriptName(typeface).isEmpty()
-                                       ? typeface.familyName().remove(u' ')
-                                       : PdfGlyphTextMap::postScriptName(typeface);
+
+    // Each character comes from the first source that lists it and whose typeface has a glyph
+    // for it.
+    std::map<char32_t, Drawn> chosen;
+    QList<TrueTypeSubset::Source> glyphSources;
+    QStringList families;
+    QStringList postScriptNames;
+    for (qsizetype s = 0; s < sources.size(); ++s) {
+        const QRawFont &typeface = sources[s].typeface;
+        glyphSources.append({typeface, {}});
+        if (!PdfFontFallback::isTypeface(typeface))
+            continue;
+        const int glyphCount = u16(typeface.fontTable("maxp"), 4);
+        bool contributes = false;
+        for (const char32_t c : sources[s].codePoints) {
+            if (chosen.contains(c))
+                continue;
+            const QList<quint32> found = typeface.glyphIndexesForString(QString::fromUcs4(&c, 1));
+            if (found.size() != 1 || found.first() == 0 || int(found.first()) >= glyphCount)
+                continue;
+            chosen[c] = {c, s, int(found.first())};
+            glyphSources[s].glyphs.append(int(found.first()));
+            contributes = true;
+        }
+        if (contributes || s == 0) {
+            families.append(typeface.familyName());
+            const QString name = PdfGlyphTextMap::postScriptName(typeface);
+            postScriptNames.append(name.isEmpty() ? typeface.familyName().remove(u' ') : name);
+        }
+    }
+    const QString postScriptName = postScriptNames.join(u'_');
+    const std::optional<TrueTypeSubset::Program> program =
+        TrueTypeSubset::write(glyphSources, families.join(QStringLiteral(" + ")), postScriptName);
+    if (!program)
+        return QPDFObjectHandle::newNull();
 
     // Characters of the Basic Multilingual Plane first, with their own code points as codes; the
     // others then take the free codes of the Private Use Area in turn.
     QList<Mapped> mapped;
     QSet<quint16> taken;
     QList<std::pair<char32_t, int>> beyond;
-    for (const char32_t c : codePoints) {
-        const QList<quint32> found = typeface.glyphIndexesForString(QString::fromUcs4(&c, 1));
-        if (found.size() != 1 || found.first() == 0 || int(found.first()) >= source.glyphCount)
+    for (const auto &[c, drawn] : chosen) {
+        const auto glyph = program->glyphNumbers[drawn.source].constFind(drawn.glyph);
+        if (glyph == program->glyphNumbers[drawn.source].constEnd())
             continue;
         if (c < 0x10000) {
-            mapped.append({quint16(c), c, int(found.first())});
+            mapped.append({quint16(c), c, *glyph});
             taken.insert(quint16(c));
         } else {
-            beyond.append({c, int(found.first())});
+            beyond.append({c, *glyph});
         }
     }
     quint16 nextPrivate = 0xE000;
@@ -406,32 +225,26 @@ QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface, const QList<char32_t>
         return QPDFObjectHandle::newNull();
     std::sort(mapped.begin(), mapped.end(), [](const Mapped &a, const Mapped &b) { return a.code < b.code; });
 
-    QSet<int> kept{0};
-    for (const Mapped &m : std::as_const(mapped))
-        kept.insert(m.glyph);
-    const QByteArray program = subsetProgram(typeface, source, kept, postScriptName);
     const std::string baseFont = "/" + std::string(subsetTag) + postScriptName.toStdString();
-    const auto scaled = [&](double units) { return std::lround(units * 1000.0 / source.unitsPerEm); };
+    const auto scaled = [&](double units) { return std::lround(units * 1000.0 / program->unitsPerEm); };
 
-    QPDFObjectHandle fontFile = QPDFObjectHandle::newStream(&pdf, program.toStdString());
-    fontFile.getDict().replaceKey("/Length1", integer(program.size()));
+    const QByteArray &programBytes = program->bytes;
+    QPDFObjectHandle fontFile = QPDFObjectHandle::newStream(&pdf, programBytes.toStdString());
+    fontFile.getDict().replaceKey("/Length1", integer(programBytes.size()));
 
-    const QByteArray os2 = typeface.fontTable("OS/2");
-    const double ascent = i16(source.hhea, 4);
-    const double descent = i16(source.hhea, 6);
-    const double capHeight = os2.size() >= 90 && u16(os2, 0) >= 2 ? i16(os2, 88) : ascent;
     QPDFObjectHandle box = QPDFObjectHandle::newArray();
-    for (int offset : {36, 38, 40, 42})
-        box.appendItem(integer(scaled(i16(source.head, offset))));
+    for (const int bound :
+         {program->box.left(), program->box.top(), program->box.right(), program->box.bottom()})
+        box.appendItem(integer(scaled(bound)));
     QPDFObjectHandle descriptor = QPDFObjectHandle::newDictionary();
     descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
     descriptor.replaceKey("/FontName", QPDFObjectHandle::newName(baseFont));
     descriptor.replaceKey("/Flags", integer(32)); // uses standard Latin characters
     descriptor.replaceKey("/FontBBox", box);
     descriptor.replaceKey("/ItalicAngle", integer(0));
-    descriptor.replaceKey("/Ascent", integer(scaled(ascent)));
-    descriptor.replaceKey("/Descent", integer(scaled(descent)));
-    descriptor.replaceKey("/CapHeight", integer(scaled(capHeight)));
+    descriptor.replaceKey("/Ascent", integer(scaled(program->ascent)));
+    descriptor.replaceKey("/Descent", integer(scaled(program->descent)));
+    descriptor.replaceKey("/CapHeight", integer(scaled(program->capHeight)));
     descriptor.replaceKey("/StemV", integer(80));
     descriptor.replaceKey("/FontFile2", fontFile);
 
@@ -443,7 +256,7 @@ QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface, const QList<char32_t>
         qsizetype j = i;
         for (; j < mapped.size() && mapped[j].code == mapped[i].code + (j - i); ++j) {
             put16(codeToGlyph, 2 * qsizetype(mapped[j].code), quint16(mapped[j].glyph));
-            run.appendItem(integer(scaled(source.advance(mapped[j].glyph))));
+            run.appendItem(integer(scaled(program->advances.value(mapped[j].glyph))));
         }
         widths.appendItem(integer(mapped[i].code));
         widths.appendItem(run);

@@ -1,8 +1,9 @@
 #pragma once
 
 // A composite PDF font with which a viewer can draw what a user types into a form field, for a
-// form's default resources: the Latin, Greek and Cyrillic of the page font, or the characters of
-// a script that a typeface beyond it draws.
+// form's default resources: the Latin, Greek and Cyrillic of the page font, the characters of a
+// script that a typeface beyond it draws, or the characters of a field whose value no one
+// typeface draws whole, from each of the typefaces that draw its parts.
 //
 // Its character codes are two bytes each (Identity-H), mapped to the typeface's glyphs by a
 // CIDToGIDMap: a character of the Basic Multilingual Plane has its own code point as its code, a
@@ -10,8 +11,8 @@
 // has a code of its own, even where the typeface draws two characters with one glyph; /ToUnicode
 // maps every code back to its character, and /W gives every code its width. A viewer that
 // composes a corrected field finds the code of each typed character through /ToUnicode. The
-// embedded TrueType program keeps the typeface's glyph numbers and holds the outlines of those
-// characters only.
+// embedded TrueType program holds the glyphs of those characters only, merged into one program
+// where they come from several typefaces (TrueTypeSubset).
 
 #include <QList>
 #include <QRawFont>
@@ -34,9 +35,16 @@ QList<char32_t> coveredCodePoints(const QRawFont &typeface);
 // uses them. In ascending order.
 QList<char32_t> codePointsFor(const QRawFont &typeface, const QString &text);
 
-// Makes the font's objects in `pdf` for the code points of `codePoints` (ascending) that the
-// typeface draws and gives its Type0 font dictionary (indirect); a null object when the typeface
-// has no TrueType outlines to embed or draws none of them.
-QPDFObjectHandle make(QPDF &pdf, const QRawFont &typeface, const QList<char32_t> &codePoints);
+struct Source {
+    QRawFont typeface;
+    // The code points the font takes from this typeface where it draws them.
+    QList<char32_t> codePoints;
+};
+
+// Makes the font's objects in `pdf` and gives its Type0 font dictionary (indirect). Each code point
+// of the sources comes from the first source that lists it and whose typeface draws it; the
+// program is in the first typeface's units and carries its hinting. A null object when the first
+// typeface has no TrueType outlines to embed or the font would hold no character.
+QPDFObjectHandle make(QPDF &pdf, const QList<Source> &sources);
 
 } // namespace PdfUnicodeFont

@@ -18,6 +18,7 @@
 #include "documents/BPECrownApplicationPDFGenerator.h"
 #include "documents/FIAPDossierGenerator.h"
 #include "documents/GPUCrownWorkbookGenerator.h"
+#include "formats/PdfFormEditor.h"
 #include "formats/PdfPageWriter.h"
 #include "formats/XLSXWorkbookReader.h"
 #include "formats/ZipArchive.h"
@@ -119,17 +120,35 @@ QSet<QString> everyWorkbookText(const QString &path)
     return texts;
 }
 
-// The BPE application: every script's letter alone in an evidence row, and, six scripts a
-// document, in the applicant's fields among Latin text. Each document is written and passes
-// qpdf's check; each row shows the letter or the mark with ink and reads back so; the result names
-// exactly the fields whose letters no installed typeface draws.
-void checkBPEApplications(const QList<ScriptLetter> &scripts, const QSet<char32_t> &installed,
-                          const QTemporaryDir &folder)
+// The BPE application, one document for every script: each script's letter alone in an evidence
+// row, and each among Latin text in the applicant's fields, those an installed typeface draws in
+// the name, the qualifications and the postcode, the others in the address and the email, so that
+// fields of both kinds are written. The document is written and passes qpdf's check; each row shows
+// the letter or the mark with ink and reads back so; the result names exactly the fields whose
+// letters no installed typeface draws.
+void checkBPEApplication(const QList<ScriptLetter> &scripts, const QSet<char32_t> &installed,
+                         const QTemporaryDir &folder)
 {
+    QList<QString> drawn;
+    QList<QString> undrawn;
+    for (const ScriptLetter &script : scripts)
+        (allDrawnFrom(installed, script.letter) ? drawn : undrawn).append(script.letter);
+    // The letters of every third script of a list, starting at `first`.
+    const auto letters = [](const QList<QString> &list, qsizetype first) {
+        QString text;
+        for (qsizetype k = first; k < list.size(); k += 3)
+            text += list[k];
+        return text;
+    };
+
     const QString path = folder.filePath(u"application.pdf"_s);
     BPECrownApplicationPDFSnapshot snapshot;
     snapshot.target = BPELevel::bpe1;
-    snapshot.applicantName = u"Anna Nowak"_s;
+    snapshot.applicantName = u"Anna "_s + letters(drawn, 0) + u" Nowak"_s;
+    snapshot.photographicQualifications = letters(drawn, 1) + u" LRPS"_s;
+    snapshot.postcode = u"AB1 "_s + letters(drawn, 2);
+    snapshot.addressLines = {u"5 "_s + letters(undrawn, 0), letters(undrawn, 1) + u" Street"_s};
+    snapshot.email = letters(undrawn, 2) + u"@example.org"_s;
     snapshot.applicantDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     for (qsizetype i = 0; i < scripts.size(); ++i)
         snapshot.evidenceRows.append(
@@ -169,28 +188,6 @@ void checkBPEApplications(const QList<ScriptLetter> &scripts, const QSet<char32_
             }
             EXPECT_GT(inkInCell(image, cell), 2) << scripts[row].script.toStdString();
         }
-    }
-
-    // Eighteen scripts a document in the fields, three a field, among Latin letters.
-    for (qsizetype first = 0; first < scripts.size(); first += 18) {
-        const auto letters = [&](qsizetype field) {
-            QString text;
-            for (qsizetype k = first + 3 * field; k < std::min(first + 3 * field + 3, scripts.size()); ++k)
-                text += scripts[k].letter;
-            return text;
-        };
-        BPECrownApplicationPDFSnapshot fields = snapshot;
-        fields.evidenceRows = snapshot.evidenceRows.mid(first, 18);
-        fields.applicantName = u"Anna "_s + letters(0) + u" Nowak"_s;
-        fields.photographicQualifications = letters(1) + u" LRPS"_s;
-        fields.addressLines = {u"5 "_s + letters(2), letters(3) + u" Street"_s};
-        fields.postcode = u"AB1 "_s + letters(4);
-        fields.email = letters(5) + u"@example.org"_s;
-        const auto written = BPECrownApplicationPDFGenerator::generate(fields, path, &error);
-        ASSERT_TRUE(written) << error.description().toStdString();
-        EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, path}).exitCode, 0);
-        EXPECT_EQ(written->fieldsWithUndrawnLetters, undrawnFields(fields, installed))
-            << scripts[first].script.toStdString();
     }
 }
 
@@ -301,7 +298,7 @@ TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriter)
     std::printf("scripts: %d codes, %d with a letter, %d drawn by an installed typeface\n", scriptCount,
                 int(scripts.size()), int(drawn));
     QTemporaryDir folder;
-    checkBPEApplications(scripts, installed, folder);
+    checkBPEApplication(scripts, installed, folder);
     checkGPUWorkbook(scripts, folder);
     checkFIAPDossier(scripts, folder);
 }
@@ -341,17 +338,22 @@ TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriterWithoutItsTypefa
 }
 
 // Every script that an installed typeface draws, the page font's included, as a whole field value
-// and among Latin words where one typeface draws all of it: a viewer that draws the fields itself,
-// as poppler does when the form asks for it (/NeedAppearances, the written appearances taken
-// away), finds every letter in the font of the form's resources that the field's /DA names, so
-// each field shows its value with ink and reads back with every letter.
+// and among Latin words beside the next such script, whether one typeface draws all of a value or
+// each of several draws a part (Latin, Bengali and Tamil, say: the field's font then merges their
+// glyphs). All of them are fields of one form, written by the form editor that writes the BPE
+// application's fields, at the size of those fields. A viewer that draws the fields itself, as
+// poppler does when the form asks for it (/NeedAppearances, the written appearances taken away),
+// finds every letter in the font of the form's resources that the field's /DA names, so each field
+// shows its value with ink and reads back with every letter.
 //
 // Letters beyond the Basic Multilingual Plane are left out: poppler writes each UTF-16 unit of a
 // value as a code of its own, and a font can give no glyph to half a character.
 TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
 {
     const QList<QSet<char32_t>> typefaces = installedTypefaceCharacters();
-    const QSet<char32_t> installed = installedCharacters();
+    QSet<char32_t> installed;
+    for (const QSet<char32_t> &typeface : typefaces)
+        installed.unite(typeface);
     const auto oneTypefaceDraws = [&](const QString &text) {
         return std::any_of(typefaces.cbegin(), typefaces.cend(),
                            [&](const QSet<char32_t> &typeface) { return allDrawnFrom(typeface, text); });
@@ -361,7 +363,8 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
         QString text;
     };
     QList<Value> values;
-    QStringList mixedLeftOut;
+    QStringList merged;
+    QList<Value> words;
     for (const ScriptLetter &script : ScriptLetters::everyScript()) {
         QList<char32_t> drawn;
         for (const char32_t c : script.letters) {
@@ -380,15 +383,20 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
             for (qsizetype k = 0; k < count; ++k)
                 word += QString::fromUcs4(&drawn[k], 1);
         }
-        values.append({script.script, word});
-        const QString mixed = u"Salon "_s + word + u" 2024"_s;
-        if (oneTypefaceDraws(mixed))
-            values.append({script.script + u" among Latin"_s, mixed});
-        else
-            mixedLeftOut.append(script.script);
+        words.append({script.script, word});
     }
-    std::printf("field values: %d; no typeface draws Latin with %s\n", int(values.size()),
-                qPrintable(mixedLeftOut.join(u", "_s)));
+    // Each word alone, and among Latin words with the next script's word (the last with the
+    // first's).
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        const Value &next = words[(k + 1) % words.size()];
+        const QString mixed = u"Salon "_s + words[k].text + u" "_s + next.text + u" 2024"_s;
+        values.append(words[k]);
+        values.append({words[k].script + u" and "_s + next.script + u" among Latin"_s, mixed});
+        if (!oneTypefaceDraws(u"Salon "_s + words[k].text + u" 2024"_s))
+            merged.append(words[k].script);
+    }
+    std::printf("field values: %d; no one typeface draws Latin with %s\n", int(values.size()),
+                qPrintable(merged.join(u", "_s)));
     if (testFontsRequired()) {
         QStringList scripts;
         for (const Value &value : std::as_const(values))
@@ -397,64 +405,92 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
                                    "Taml", "Thai", "Hani", "Hang"}) {
             EXPECT_TRUE(scripts.contains(QString::fromLatin1(needed))) << needed;
         }
+        // The test fonts' Bengali typeface has no Latin letters.
+        EXPECT_TRUE(merged.contains(u"Beng"_s));
     }
 
-    const char *const fieldNames[] = {"applicant_name", "address_line_1", "address_line_2", "email"};
-    const QRectF fieldRects[] = {
-        QRectF(79.37008, 754.0157, 189.92122, 13.6063),
-        QRectF(90.70866, 736.1575, 464.88194, 13.6063),
-        QRectF(39.68504, 718.2992, 306.14176, 13.6063),
-        QRectF(257.9528, 682.5827, 297.6378, 13.6063),
+    // Two columns of fields on A4 pages, as high as the BPE application's fields and as wide as
+    // its narrower ones, with the font size of its fields.
+    const QRectF a4(0, 0, 595.28, 841.89);
+    const double fieldWidth = 260;
+    const double fieldHeight = 13.6063;
+    const double pitch = 17;
+    const qsizetype rowsPerColumn = qsizetype((a4.height() - 72) / pitch);
+    const qsizetype fieldsPerPage = 2 * rowsPerColumn;
+    const qsizetype pageCount = (values.size() + fieldsPerPage - 1) / fieldsPerPage;
+    const auto fieldRect = [&](qsizetype index) {
+        const qsizetype onPage = index % fieldsPerPage;
+        return QRectF(onPage < rowsPerColumn ? 36 : 36 + fieldWidth + 23,
+                      a4.height() - 36 - pitch * double(onPage % rowsPerColumn + 1), fieldWidth, fieldHeight);
     };
+    PdfPageWriter pages(a4);
+    ASSERT_TRUE(pages.isValid());
+    for (qsizetype page = 0; page < pageCount; ++page)
+        pages.beginPage();
+    const std::unique_ptr<PdfFormEditor> form = PdfFormEditor::open(pages.finish());
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->pageCount(), pageCount);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        ASSERT_TRUE(form->addTextField(int(i / fieldsPerPage),
+                                       {u"field_%1"_s.arg(i), fieldRect(i), values[i].text, 8.5, 0}));
+    }
+    const std::optional<QByteArray> written = form->save();
+    ASSERT_TRUE(written);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"form.pdf"_s);
+    const QString redrawn = folder.filePath(u"redrawn.pdf"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(*written), written->size());
+    }
+    EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, path}).exitCode, 0);
+    {
+        const std::string source = path.toStdString();
+        const std::string target = redrawn.toStdString();
+        QPDF pdf;
+        pdf.processFile(source.c_str());
+        QPDFAcroFormDocumentHelper acroForm(pdf);
+        for (QPDFFormFieldObjectHelper field : acroForm.getFormFields())
+            field.getObjectHandle().removeKey("/AP");
+        acroForm.setNeedAppearances(true);
+        QPDFWriter writer(pdf, target.c_str());
+        writer.write();
+    }
+
     // Poppler lays a value out from left to right in the order written, without turning a
     // right-to-left run around: such a value reads back with its letters in another order.
     const auto letters = [](const QString &text) {
         QList<uint> characters = text.toUcs4();
-        characters.removeIf([](uint c) { return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format; });
+        characters.removeIf(
+            [](uint c) { return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format; });
         std::sort(characters.begin(), characters.end());
         return characters;
     };
-    QTemporaryDir folder;
-    const QString path = folder.filePath(u"application.pdf"_s);
-    const QString redrawn = folder.filePath(u"redrawn.pdf"_s);
-    double pageHeight = 0;
-    for (qsizetype first = 0; first < values.size(); first += 4) {
-        const QList<Value> shown = values.mid(first, 4);
-        BPECrownApplicationPDFSnapshot snapshot;
-        snapshot.target = BPELevel::bpe1;
-        snapshot.applicantName = shown.value(0).text;
-        snapshot.addressLines = {shown.value(1).text, shown.value(2).text};
-        snapshot.email = shown.value(3).text;
-        snapshot.applicantDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
-        BPECrownApplicationPDFError error = BPECrownApplicationPDFError::cannotCreatePDF();
-        ASSERT_TRUE(BPECrownApplicationPDFGenerator::generate(snapshot, path, &error))
-            << error.description().toStdString();
-        {
-            const std::string source = path.toStdString();
-            const std::string target = redrawn.toStdString();
-            QPDF pdf;
-            pdf.processFile(source.c_str());
-            QPDFAcroFormDocumentHelper form(pdf);
-            for (QPDFFormFieldObjectHelper field : form.getFormFields())
-                field.getObjectHandle().removeKey("/AP");
-            form.setNeedAppearances(true);
-            QPDFWriter writer(pdf, target.c_str());
-            writer.write();
-            pageHeight = QPDFPageDocumentHelper(pdf).getAllPages().front().getMediaBox().getArrayAsRectangle().ury;
-        }
-        const QImage page = renderPage(redrawn, 1, 144);
-        ASSERT_FALSE(page.isNull());
-        for (qsizetype k = 0; k < shown.size(); ++k) {
-            const std::string what = shown[k].script.toStdString() + " in " + fieldNames[k];
-            EXPECT_GT(inkInCell(page, fieldRects[k]), 10) << what;
-            const QString read = textInside(redrawn, 1, pageHeight, fieldRects[k]);
-            const bool rightToLeft = std::any_of(shown[k].text.cbegin(), shown[k].text.cend(), [](QChar c) {
+    static const QRegularExpression directionMarks(u"[\\x{202A}-\\x{202E}\\x{200E}\\x{200F}]"_s);
+    const QList<QList<Word>> wordsOnPages = pageWords(redrawn);
+    ASSERT_EQ(wordsOnPages.size(), pageCount);
+    for (qsizetype page = 0; page < pageCount; ++page) {
+        const QImage image = renderPage(redrawn, int(page) + 1, 144);
+        ASSERT_FALSE(image.isNull());
+        for (qsizetype i = page * fieldsPerPage; i < std::min(values.size(), (page + 1) * fieldsPerPage);
+             ++i) {
+            const std::string what = values[i].script.toStdString();
+            EXPECT_GT(inkInCell(image, fieldRect(i)), 10) << what;
+            QStringList read;
+            for (const Word &word : wordsOnPages[page]) {
+                if (fieldRect(i).contains(word.box.center()))
+                    read.append(word.text);
+            }
+            const QString text = read.join(u' ').remove(directionMarks).simplified();
+            const bool rightToLeft = std::any_of(values[i].text.cbegin(), values[i].text.cend(), [](QChar c) {
                 return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
             });
             if (rightToLeft) {
-                EXPECT_EQ(letters(read), letters(shown[k].text)) << what << ": " << read.toStdString();
+                EXPECT_EQ(letters(text), letters(values[i].text)) << what << ": " << text.toStdString();
             } else {
-                EXPECT_EQ(read, shown[k].text) << what;
+                EXPECT_EQ(text, values[i].text) << what;
             }
         }
     }
