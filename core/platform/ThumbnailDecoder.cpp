@@ -3,121 +3,30 @@
 #include <QBuffer>
 #include <QImageIOHandler>
 #include <QImageReader>
-#include <QList>
-#include <QPainter>
+#include <QLocale>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
+
+#include "platform/PictureFacts.h"
+#include "platform/PictureInspection.h"
+#include "platform/PictureProblems.h"
+#include "platform/SvgDrawing.h"
 
 namespace ThumbnailDecoder {
 
 namespace {
 
-constexpr qint64 megabyte = 1024 * 1024;
+constexpr qint64 decoderMegabyte = 1024 * 1024;
 
-int bigEndian16(const QByteArray &bytes, qsizetype at)
-{
-    return (quint8(bytes[at]) << 8) | quint8(bytes[at + 1]);
-}
-
-// The bytes of the coefficient buffer that the JPEG decoder fills for the whole picture before it
-// gives its first row: a progressive file, or one whose first scan leaves out a component, is
-// decoded from every one of its 8 × 8 blocks at once, whatever the scale it is decoded at. Zero
-// for a file decoded row by row; none when the headers up to the first scan cannot be read.
-std::optional<qint64> jpegWholeImageBufferBytes(const QByteArray &bytes)
-{
-    if (bytes.size() < 4 || quint8(bytes[0]) != 0xFF || quint8(bytes[1]) != 0xD8)
-        return std::nullopt;
-    struct Component {
-        int horizontal;
-        int vertical;
-    };
-    QList<Component> components;
-    qint64 width = 0;
-    qint64 height = 0;
-    bool progressive = false;
-    qsizetype at = 2;
-    while (at + 4 <= bytes.size()) {
-        if (quint8(bytes[at]) != 0xFF)
-            return std::nullopt;
-        const int marker = quint8(bytes[at + 1]);
-        if (marker == 0xFF) { // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a segment
-            at += 2;
-            continue;
-        }
-        const int length = bigEndian16(bytes, at + 2);
-        const qsizetype segment = at + 4;
-        if (length < 2 || segment + length - 2 > bytes.size())
-            return std::nullopt;
-        // The frame headers: baseline, extended, progressive and lossless, Huffman or arithmetic.
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (length < 8)
-                return std::nullopt;
-            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-            height = bigEndian16(bytes, segment + 1);
-            width = bigEndian16(bytes, segment + 3);
-            const int count = quint8(bytes[segment + 5]);
-            if (length < 8 + 3 * count)
-                return std::nullopt;
-            components.clear();
-            for (int i = 0; i < count; ++i) {
-                const int factors = quint8(bytes[segment + 6 + 3 * i + 1]);
-                components.append({std::max(1, factors >> 4), std::max(1, factors & 0x0F)});
-            }
-        } else if (marker == 0xDA) { // the first scan
-            if (components.isEmpty() || length < 3)
-                return std::nullopt;
-            const int inFirstScan = quint8(bytes[segment]);
-            if (!progressive && inFirstScan >= components.size())
-                return 0;
-            int widest = 1;
-            int tallest = 1;
-            for (const Component &component : components) {
-                widest = std::max(widest, component.horizontal);
-                tallest = std::max(tallest, component.vertical);
-            }
-            // Each component's blocks, rounded up to whole units of its sampling, 64 coefficients
-            // of two bytes each.
-            qint64 total = 0;
-            for (const Component &component : components) {
-                const auto blocks = [](qint64 pixels, int factor, int largest) {
-                    const qint64 inBlocks = (pixels * factor + 8 * largest - 1) / (8 * largest);
-                    return (inBlocks + factor - 1) / factor * factor;
-                };
-                total += blocks(width, component.horizontal, widest) * blocks(height, component.vertical, tallest) * 128;
-            }
-            return total;
-        }
-        at = segment + length - 2;
-    }
-    return std::nullopt;
-}
-
-// The most pixels a picture may have: beyond the largest photographs cameras write (200
-// megapixels), and few enough that a small file claiming a larger picture does not keep the
-// decoder busy for seconds (it is decoded as a grey picture when its data runs out).
-constexpr qint64 maximumPixels = qint64(1) << 28;
-
-// Whether a PNG file is interlaced (its header read directly; false when it cannot be read).
-bool isInterlacedPng(const QByteArray &bytes)
-{
-    // The signature (8 bytes), the header's length and type (8), then width, height, bit depth,
-    // colour type, compression and filter (12): the interlace method follows.
-    return bytes.size() > 28 && bytes.mid(12, 4) == "IHDR" && bytes[28] != 0;
-}
-
-// The bytes a pixel takes in a picture of `format`; 4 when the reader cannot tell the format
-// before decoding (a WebP is decoded as 32-bit colour).
-qint64 bytesPerPixel(QImage::Format format)
+// The bytes a pixel takes in a picture of `format`; none when the reader cannot tell the format
+// before decoding.
+qint64 readerBytesPerPixel(QImage::Format format)
 {
     if (format == QImage::Format_Invalid)
-        return 4;
+        return 0;
     return std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
 }
 
@@ -126,50 +35,60 @@ qint64 bytesPerPixel(QImage::Format format)
 QSize jpegReducedSize(const QSize &stored, const QSize &wanted)
 {
     for (const int divisor : {8, 4, 2}) {
-        const QSize reduced((stored.width() + divisor - 1) / divisor, (stored.height() + divisor - 1) / divisor);
+        const QSize reduced((stored.width() + divisor - 1) / divisor,
+                            (stored.height() + divisor - 1) / divisor);
         if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height())
             return reduced;
     }
     return stored;
 }
 
-// How a picture is read, and the memory reading it holds at its peak.
+// How a picture is read, and the memory and the work reading it takes.
 struct ReadingPlan {
     // The plugin decodes at the wanted size itself (a JPEG at a reduced scale, a PNG of 8-bit
     // colour row by row); otherwise the picture is decoded at full size and reduced here.
     bool pluginScales = false;
     qint64 peakBytes = 0;
+    qint64 work = 0;
 };
 
-ReadingPlan readingPlan(const QByteArray &bytes, const QByteArray &format, QImage::Format pixelFormat,
-                        const QSize &stored, const QSize &wanted)
+ReadingPlan readingPlan(const PictureFacts &facts, QImage::Format readerFormat, const QSize &wanted)
 {
+    const QSize &stored = facts.size;
     const qint64 pixels = qint64(stored.width()) * stored.height();
-    if (format == "jpeg") {
+    const qint64 wantedBytes = qint64(wanted.width()) * wanted.height() * 4;
+    if (facts.format == "jpeg") {
         // The coefficients of the whole picture that a progressive file needs (none for a file
         // decoded row by row, the full picture when the headers cannot be read), and the picture
         // at its reduced scale.
         const QSize reduced = jpegReducedSize(stored, wanted);
-        const qint64 coefficients = jpegWholeImageBufferBytes(bytes).value_or(pixels * 4);
-        return {true, coefficients + qint64(reduced.width()) * reduced.height() * 4};
+        const qint64 reducedBytes = qint64(reduced.width()) * reduced.height() * 4;
+        return {true, facts.jpegCoefficientBytes.value_or(pixels * 4) + reducedBytes + facts.heldBytes,
+                facts.decodedBytes + reducedBytes};
     }
-    const bool eightBitColour = pixelFormat == QImage::Format_RGB32 || pixelFormat == QImage::Format_ARGB32 ||
-                                pixelFormat == QImage::Format_ARGB32_Premultiplied;
-    if (format == "png" && eightBitColour && !isInterlacedPng(bytes)) {
+    // The reader's own format decides, once it is known; before, the header's.
+    const bool eightBitColour = readerFormat == QImage::Format_Invalid
+                                    ? facts.bitsPerSample == 8 && facts.bytesPerPixel == 4
+                                    : readerFormat == QImage::Format_RGB32 ||
+                                          readerFormat == QImage::Format_ARGB32 ||
+                                          readerFormat == QImage::Format_ARGB32_Premultiplied;
+    if (facts.format == "png" && eightBitColour && !facts.interlaced) {
         // A few rows of the stored picture and the picture at the wanted size.
-        return {true, qint64(stored.width()) * 8 * 4 + qint64(wanted.width()) * wanted.height() * 4};
+        return {true, qint64(stored.width()) * 8 * 4 + wantedBytes + facts.heldBytes,
+                facts.decodedBytes + wantedBytes};
     }
-    qint64 peak = pixels * bytesPerPixel(pixelFormat);
-    // A TIFF plugin also holds one decoded strip or tile, which may be the whole picture's
-    // samples (three of the four bytes of a 32-bit pixel).
-    if (format == "tiff")
-        peak += peak * 3 / 4;
-    return {false, peak};
+    // The picture at full size, as large as the plugin or the reader says; reducing it reads every
+    // pixel once more and converts it to 32-bit colour, a row at a time, into a picture of at
+    // most twice the wanted size each way.
+    const qint64 bytesPerPixel = std::max<qint64>(facts.bytesPerPixel, readerBytesPerPixel(readerFormat));
+    return {false, pixels * bytesPerPixel + facts.heldBytes + wantedBytes * 4,
+            facts.decodedBytes + pixels * std::max<qint64>(bytesPerPixel, 4)};
 }
 
-// Reduces a picture decoded at full size to `wanted` without a second full-size copy: bands of
-// rows are converted to 32-bit colour and averaged down by a whole factor one at a time, and the
-// result (a small picture) is then scaled smoothly to the exact size.
+// Reduces a picture decoded at full size to `wanted` without a second full-size copy and on this
+// thread alone: each square of factor × factor pixels is averaged in 32-bit colour, one source
+// row converted at a time, and the result (less than twice the wanted size each way) is then
+// scaled smoothly to the exact size.
 QImage reduced(const QImage &picture, const QSize &wanted)
 {
     const int factor = std::min(picture.width() / wanted.width(), picture.height() / wanted.height());
@@ -178,23 +97,64 @@ QImage reduced(const QImage &picture, const QSize &wanted)
     const QImage::Format working =
         picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     const int width = (picture.width() + factor - 1) / factor;
-    QImage smaller(width, (picture.height() + factor - 1) / factor, working);
+    const int height = (picture.height() + factor - 1) / factor;
+    QImage smaller(width, height, working);
     if (smaller.isNull())
         return {};
-    smaller.fill(Qt::transparent);
-    QPainter painter(&smaller);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // 64 rows of the smaller picture at a time.
-    const int bandRows = 64 * factor;
-    for (int top = 0; top < picture.height(); top += bandRows) {
-        const int rows = std::min(bandRows, picture.height() - top);
-        const QImage band = picture.copy(0, top, picture.width(), rows).convertToFormat(working);
-        painter.drawImage(QPoint(0, top / factor),
-                          band.scaled(width, (rows + factor - 1) / factor, Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation));
+    const QList<QRgb> colours = picture.colorTable();
+    // Alpha, red, green and blue summed for each pixel of the smaller picture's row.
+    std::vector<quint64> sums(size_t(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int top = y * factor;
+        const int rows = std::min(factor, picture.height() - top);
+        for (int row = top; row < top + rows; ++row) {
+            // One row alone: converting it stays on this thread.
+            QImage line(picture.constScanLine(row), picture.width(), 1, picture.bytesPerLine(),
+                        picture.format());
+            if (!colours.isEmpty())
+                line.setColorTable(colours);
+            if (line.format() != working)
+                line = line.convertToFormat(working);
+            if (line.isNull())
+                return {};
+            const auto *pixels = reinterpret_cast<const QRgb *>(line.constScanLine(0));
+            for (int x = 0; x < picture.width(); ++x) {
+                quint64 *sum = &sums[size_t(x / factor) * 4];
+                sum[0] += qAlpha(pixels[x]);
+                sum[1] += qRed(pixels[x]);
+                sum[2] += qGreen(pixels[x]);
+                sum[3] += qBlue(pixels[x]);
+            }
+        }
+        auto *out = reinterpret_cast<QRgb *>(smaller.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint64 count = quint64(rows) * std::min(factor, picture.width() - x * factor);
+            const quint64 *sum = &sums[size_t(x) * 4];
+            out[x] =
+                qRgba(int(sum[1] / count), int(sum[2] / count), int(sum[3] / count), int(sum[0] / count));
+        }
     }
-    painter.end();
-    return smaller.size() == wanted ? smaller : smaller.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return smaller.size() == wanted ? smaller
+                                    : smaller.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Why a plan is past a budget; none when it is within both.
+std::optional<QString> overBudget(const PictureFacts &facts, const ReadingPlan &plan, qint64 budgetBytes,
+                                  qint64 workBudget)
+{
+    if (plan.peakBytes > budgetBytes)
+        return PictureProblems::tooMuchMemory(plan.peakBytes, budgetBytes);
+    if (plan.work > workBudget)
+        return facts.jpegScans > 1 ? PictureProblems::tooManyJpegScans(facts.jpegScans)
+                                   : PictureProblems::tooMuchWork(facts);
+    return std::nullopt;
+}
+
+QImage refused(QString *problem, const QString &why)
+{
+    PictureProblems::refuse(problem, why);
+    return {};
 }
 
 // Sets the reader's allocation limit while a picture is read, and puts the one before back
@@ -204,7 +164,8 @@ class AllocationLimitScope
 public:
     explicit AllocationLimitScope(qint64 limitBytes) : m_before(QImageReader::allocationLimit())
     {
-        QImageReader::setAllocationLimit(int(std::clamp<qint64>((limitBytes + megabyte - 1) / megabyte, 1, 1 << 20)));
+        QImageReader::setAllocationLimit(
+            int(std::clamp<qint64>((limitBytes + decoderMegabyte - 1) / decoderMegabyte, 1, 1 << 20)));
     }
     ~AllocationLimitScope() { QImageReader::setAllocationLimit(m_before); }
     AllocationLimitScope(const AllocationLimitScope &) = delete;
@@ -214,16 +175,56 @@ private:
     int m_before;
 };
 
-QString megabytes(qint64 bytes)
+QString drawingWithoutSize()
 {
-    return QString::number((bytes + megabyte - 1) / megabyte);
+    return QStringLiteral("The drawing in the photograph’s file has no size to draw it at.");
 }
 
-QImage refuse(QString *problem, const QString &why)
+QString drawingTooElaborate(qint64 coveredPixels, qint64 wantedPixels)
 {
-    if (problem)
-        *problem = why;
-    return {};
+    return QStringLiteral(
+               "The drawing in the photograph’s file would take too long to draw: its shapes and letters "
+               "cover the picture about %1 times over.")
+        .arg(QLocale(QLocale::English).toString(coveredPixels / std::max<qint64>(wantedPixels, 1)));
+}
+
+// A drawing, drawn at the wanted size (never larger than its own) once what it holds and what
+// drawing it covers are within their bounds.
+QImage drawDrawing(const PictureFacts &facts, const QSize &target, Fit fit, QString *problem,
+                   qint64 budgetBytes, qint64 workBudget)
+{
+    if (facts.heldBytes > budgetBytes)
+        return refused(problem, PictureProblems::tooMuchMemory(facts.heldBytes, budgetBytes));
+    // The pictures the drawing holds are decoded at full size as it is parsed.
+    if (facts.decodedBytes > workBudget)
+        return refused(problem, PictureProblems::embeddedPictureRefused());
+    std::optional<SvgDrawing> drawing;
+    {
+        const AllocationLimitScope limit(budgetBytes);
+        drawing = SvgDrawing::parse(facts.drawing);
+    }
+    if (!drawing)
+        return refused(problem, PictureProblems::damaged());
+    const std::optional<QSizeF> own = drawing->size();
+    if (!own)
+        return refused(problem, drawingWithoutSize());
+    const double widthRatio = target.width() / own->width();
+    const double heightRatio = target.height() / own->height();
+    const double ratio = std::min(1.0, fit == Fit::fit ? std::min(widthRatio, heightRatio)
+                                                       : std::max(widthRatio, heightRatio));
+    const QSize wanted(int(std::clamp(std::lround(own->width() * ratio), 1L, 1L << 15)),
+                       int(std::clamp(std::lround(own->height() * ratio), 1L, 1L << 15)));
+    const qint64 wantedPixels = qint64(wanted.width()) * wanted.height();
+    const qint64 peakBytes = facts.heldBytes + wantedPixels * 4;
+    if (peakBytes > budgetBytes)
+        return refused(problem, PictureProblems::tooMuchMemory(peakBytes, budgetBytes));
+    const qint64 covered = drawing->coveredPixels(wanted);
+    if (covered > SvgDrawing::maximumCoveredPixels)
+        return refused(problem, drawingTooElaborate(covered, wantedPixels));
+    QImage picture = drawing->draw(wanted);
+    if (picture.isNull())
+        return refused(problem, PictureProblems::notEnoughMemory());
+    return picture;
 }
 
 } // namespace
@@ -240,62 +241,71 @@ QSize scaledSize(const QSize &upright, const QSize &targetPixels, Fit fit)
                  std::max(1, int(std::lround(upright.height() * ratio))));
 }
 
-QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit, QString *problem, qint64 budgetBytes)
+QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit, QString *problem,
+              qint64 budgetBytes, qint64 workBudget)
 {
     if (problem)
         problem->clear();
-    if (bytes.isEmpty())
-        return refuse(problem, QStringLiteral("The photograph’s file is empty."));
+    const std::optional<PictureFacts> facts = PictureInspection::inspect(bytes, problem);
+    if (!facts)
+        return {};
+    if (facts->format == "svg")
+        return drawDrawing(*facts, targetPixels, fit, problem, budgetBytes, workBudget);
+
+    const QSize stored = facts->size;
+    const qint64 pixels = qint64(stored.width()) * stored.height();
+    if (pixels > PictureInspection::maximumPixels)
+        return refused(problem, PictureProblems::tooManyPixels(pixels));
+
+    // What the headers alone say is checked before the plugin reads them (it reads a TIFF's
+    // directory, a PNG's text and a JPEG's metadata to tell the picture's format and orientation).
+    if (const std::optional<QString> over = overBudget(
+            *facts, readingPlan(*facts, QImage::Format_Invalid, scaledSize(stored, targetPixels, fit)),
+            budgetBytes, workBudget))
+        return refused(problem, *over);
+
+    // The one plugin the inspection chose, and no other.
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, facts->format);
+    reader.setAutoDetectImageFormat(false);
     // The picture is turned upright here once it is small: the reader would turn it at full size.
     reader.setAutoTransform(false);
-    if (!reader.canRead())
-        return refuse(problem, QStringLiteral("The photograph’s file is not a picture Velorine can read."));
 
     // Everything is worked out on the stored picture, before it is turned upright.
     const QImageIOHandler::Transformations transformation = reader.transformation();
     const bool turned = transformation & QImageIOHandler::TransformationRotate90;
     const QSize target = turned ? targetPixels.transposed() : targetPixels;
-    const QSize stored = reader.size();
+    const QSize wanted = scaledSize(stored, target, fit);
+    const ReadingPlan plan = readingPlan(*facts, reader.imageFormat(), wanted);
+    if (const std::optional<QString> over = overBudget(*facts, plan, budgetBytes, workBudget))
+        return refused(problem, *over);
+    if (plan.pluginScales && wanted != stored)
+        reader.setScaledSize(wanted);
     // The reader checks the picture it allocates against its allocation limit, counting at least
     // four bytes a pixel whatever the picture's format: the limit is the budget, or, for a
     // picture decoded at full size, that picture in 32-bit colour when that is more (a grey or
     // palette picture within the budget). A plugin that scales is held to the budget, should it
     // allocate the full picture after all.
-    qint64 readerLimit = budgetBytes;
-    if (stored.isValid()) {
-        const qint64 pixels = qint64(stored.width()) * stored.height();
-        if (pixels > maximumPixels)
-            return refuse(problem, QStringLiteral("The photograph has %1 million pixels, more than any camera "
-                                                  "writes, so it is not drawn.")
-                                       .arg(pixels / 1000000));
-        const QSize wanted = scaledSize(stored, target, fit);
-        const ReadingPlan plan = readingPlan(bytes, reader.format(), reader.imageFormat(), stored, wanted);
-        if (plan.peakBytes > budgetBytes)
-            return refuse(problem, QStringLiteral("The photograph is too large to draw: decoding it would take "
-                                                  "about %1 MB of memory, more than the %2 MB allowed for one "
-                                                  "picture.")
-                                       .arg(megabytes(plan.peakBytes), megabytes(budgetBytes)));
-        if (plan.pluginScales && wanted != stored)
-            reader.setScaledSize(wanted);
-        if (!plan.pluginScales)
-            readerLimit = std::max(readerLimit, pixels * 4);
-    }
+    const qint64 readerLimit = plan.pluginScales ? budgetBytes : std::max(budgetBytes, pixels * 4);
 
-    const AllocationLimitScope limit(readerLimit);
-    QImage picture = reader.read();
+    // The plugin is not asked whether it reads the bytes: the inspection knows, and some plugins
+    // decode the whole picture to tell (XBM), or tell wrongly once asked for the picture's size
+    // (ICO).
+    QImage picture;
+    {
+        const AllocationLimitScope limit(readerLimit);
+        picture = reader.read();
+    }
     if (picture.isNull())
-        return refuse(problem, QStringLiteral("The photograph could not be decoded (%1).").arg(reader.errorString()));
-    // A reader that cannot tell the size first, or a picture decoded at full size, is reduced to
-    // no more than the target here.
-    const QSize wanted = scaledSize(picture.size(), target, fit);
-    if (wanted != picture.size())
-        picture = reduced(picture, wanted);
+        return refused(problem, PictureProblems::damaged());
+    // A picture decoded at full size is reduced to no more than the target here.
+    const QSize reducedSize = scaledSize(picture.size(), target, fit);
+    if (reducedSize != picture.size())
+        picture = reduced(picture, reducedSize);
     if (picture.isNull())
-        return refuse(problem, QStringLiteral("There is not enough memory to draw the photograph."));
+        return refused(problem, PictureProblems::notEnoughMemory());
     // Upright as its orientation says: mirrored, flipped, then turned a quarter clockwise.
     if (transformation & (QImageIOHandler::TransformationMirror | QImageIOHandler::TransformationFlip))
         picture = picture.mirrored(transformation & QImageIOHandler::TransformationMirror,

@@ -1,13 +1,18 @@
 #pragma once
 
 // Decodes stored photograph bytes into a picture small enough to draw, turned upright by its
-// EXIF orientation once it is small. Decoding holds at most a budget of memory, set here on
-// purpose (the reader's allocation limit is set from it while a picture is read): a JPEG, progressive
-// ones too, is decoded at a reduced scale and a PNG of 8-bit colour row by row into the wanted
-// size; a picture of any other kind (WebP, TIFF, other PNGs) is decoded at full size and reduced
-// in bands, never copied whole. What decoding is expected to hold is worked out from the headers
-// before anything is decoded; a photograph past the budget, or with more pixels than any camera
-// writes, is refused with the reason. Any format the installed image plugins read is accepted.
+// EXIF orientation once it is small. Before any image plugin sees the bytes, Velorine's own
+// reading of their headers (PictureInspection) says which plugin reads them and what decoding
+// will hold and do; the bytes then go to that one plugin alone. A photograph whose decoding would
+// hold more memory than a budget, or take longer than a budget of work, or with more pixels than
+// any camera writes, is refused with the reason, and so is a file past a bound of what its
+// plugin parses before it decodes (a PNG's compressed text, a compressed drawing, an SVG's
+// elements).
+//
+// A JPEG, progressive ones too, is decoded at a reduced scale and a PNG of 8-bit colour row by
+// row into the wanted size; a picture of any other kind is decoded at full size and reduced here
+// a row at a time, never copied whole. A drawing (SVG, compressed or not) is drawn at the wanted
+// size, once what drawing it covers is known to be within its bound (SvgDrawing).
 
 #include <QByteArray>
 #include <QImage>
@@ -26,16 +31,23 @@ enum class Fit {
 
 // The memory one decode may hold: a 100-megapixel photograph of any kind a camera or an editor
 // writes in 8-bit colour (a progressive JPEG's coefficients of 610 MB at full colour resolution,
-// a TIFF's picture of 410 MB and its strip), and 16-bit colour up to about 100 megapixels for a
-// PNG and 57 for a TIFF.
+// a TIFF's picture of 410 MB).
 constexpr qint64 defaultBudgetBytes = 768LL * 1024 * 1024;
 
+// The work one decode may do, in bytes of samples: every sample the decoder makes at its stored
+// bit depth (a JPEG's coefficient blocks weighted as reading them costs), and the picture decoded
+// at full size once more as it is reduced here. About two seconds of a core: a 100-megapixel
+// JPEG, a 70-megapixel TIFF of 8-bit colour, 16-bit colour up to about 35 megapixels.
+constexpr qint64 defaultWorkBudget = 512LL * 1024 * 1024;
+
 // The picture of `bytes` scaled down (never up) to `targetPixels` under `fit`, upright. A null
-// image when the bytes are empty, are not an image the reader knows, are damaged, would hold more
-// than `budgetBytes` while decoded, or have more than 2^28 pixels; `problem` (when given) then
-// says why in a sentence for the user, and is cleared otherwise.
-QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit = Fit::fit, QString *problem = nullptr,
-              qint64 budgetBytes = defaultBudgetBytes);
+// image when the bytes are empty, are not a picture of a format known here, are damaged, pass a
+// bound of what their plugin parses, would hold more than `budgetBytes` or do more than
+// `workBudget` while decoded, or have more than 2^28 pixels; `problem` (when given) then says why
+// in a sentence for the user, and is cleared otherwise.
+QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit = Fit::fit,
+              QString *problem = nullptr, qint64 budgetBytes = defaultBudgetBytes,
+              qint64 workBudget = defaultWorkBudget);
 
 // The size in pixels that decode() gives for a picture of `upright` size (already turned by its
 // orientation): scaled down to the target under `fit`, never up, at least 1 × 1.

@@ -120,7 +120,7 @@ TEST(ThumbnailDecoderTest, PictureWhoseDecodeWouldPassTheBudgetIsRefusedWithTheR
 {
     // 1200 × 1000 pixels, 4.8 MB at full size in 32-bit colour. A PNG of 8-bit colour is read row
     // by row into the small picture; a grey PNG, a WebP and a TIFF are decoded at full size first
-    // (a TIFF with its strip besides).
+    // (a TIFF with its strip besides, here the whole picture's samples).
     const QSize stored(1200, 1000);
     const QImage colour = PictureTestSupport::halves(stored);
     struct Case {

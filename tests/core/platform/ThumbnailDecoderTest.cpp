@@ -1,10 +1,15 @@
+#include <QBuffer>
 #include <QImageReader>
 #include <ostream>
 #include <gtest/gtest.h>
 
+#include "core/platform/PhotographFilesTestSupport.h"
+#include "platform/PictureInspection.h"
 #include "platform/ThumbnailCache.h"
 #include "platform/ThumbnailDecoder.h"
 #include "support/PictureTestSupport.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -54,5 +59,166 @@ INSTANTIATE_TEST_SUITE_P(
                     LargePhotograph{"PalettePngOf48Megapixels", QSize(8000, 6000), {.format = "png"}, QImage::Format_Indexed8},
                     LargePhotograph{"TiffOf70Megapixels", QSize(10240, 6830), {.format = "tiff", .compression = 1}}),
     [](const testing::TestParamInfo<LargePhotograph> &info) { return std::string(info.param.name); });
+
+// A sound picture of every format the image plugins offer is drawn as its own plugin reads it:
+// the inspection knows the format and lets the picture through to that plugin.
+class SoundPictureTest : public testing::TestWithParam<QByteArray>
+{
+};
+
+TEST_P(SoundPictureTest, IsDrawnAsItsPluginReadsIt)
+{
+    const QByteArray format = GetParam();
+    ASSERT_TRUE(PictureInspection::knows(format)) << "a format whose decoding cost is not known";
+    const QByteArray bytes = PhotographFiles::soundPicture(format);
+    QString problem = u"left from before"_s;
+    const QImage drawn =
+        ThumbnailDecoder::decode(bytes, QSize(1000, 1000), ThumbnailDecoder::Fit::fit, &problem);
+    ASSERT_FALSE(drawn.isNull()) << problem.toStdString();
+    EXPECT_TRUE(problem.isEmpty());
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QImage read = reader.read();
+    ASSERT_FALSE(read.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              read.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOfferedFormat, SoundPictureTest,
+                         testing::ValuesIn(QImageReader::supportedImageFormats()),
+                         [](const testing::TestParamInfo<QByteArray> &info) {
+                             return info.param.toStdString();
+                         });
+
+QString workRefusal(int millionPixels, int bits, const QString &kind)
+{
+    return u"The photograph is too large to draw: its %1 million pixels of %2-bit %3 would take longer to "
+           u"decode "
+           "than Velorine allows for one picture."_s.arg(millionPixels)
+               .arg(bits)
+               .arg(kind);
+}
+
+TEST(ThumbnailDecoderTest, TheWorkOfADecodeCountsItsSamplesAndTheirBitDepth)
+{
+    // A work budget of 16 MiB: a picture decoded at full size costs its samples at their depth
+    // and the picture once more as it is reduced (at least 4 bytes a pixel); a PNG of 8-bit colour
+    // read row by row costs its samples alone.
+    using PhotographFiles::png;
+    using PhotographFiles::written;
+    const QImage colour = PhotographFiles::halves(QSize(1200, 1000));
+    const QImage deepColour = colour.convertToFormat(QImage::Format_RGBX64);
+    // A progressive JPEG, and the same with its last scan repeated a hundred times.
+    const QByteArray progressive =
+        PictureTestSupport::encoded(colour, {.format = "jpeg", .progressive = true});
+    const qsizetype lastScan = progressive.lastIndexOf("\xFF\xDA");
+    const qsizetype end = progressive.lastIndexOf("\xFF\xD9");
+    QByteArray repeated = progressive;
+    repeated.insert(end, progressive.mid(lastScan, end - lastScan).repeated(100));
+    const qint64 scans = repeated.count("\xFF\xDA");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString refusal;
+    } cases[] = {
+        {"8-bit colour PNG of 1.2 million pixels, 3.6 MB of samples", written(colour, "png"), {}},
+        {"16-bit colour PNG of 1 million pixels, 6 MB and 8 MB", png(1000, 1000, 16, 2), {}},
+        {"16-bit colour PNG of 1.2 million pixels, 7.2 MB and 9.6 MB", png(1200, 1000, 16, 2),
+         workRefusal(1, 16, u"colour"_s)},
+        {"16-bit grey PNG of 2 million pixels, 4 MB and 8 MB", png(2000, 1000, 16, 0), {}},
+        {"16-bit grey PNG of 3 million pixels, 6 MB and 12 MB", png(3000, 1000, 16, 0),
+         workRefusal(3, 16, u"grey"_s)},
+        {"8-bit colour TIFF of 1.2 million pixels, 3.6 MB and 4.8 MB", written(colour, "tiff", 1), {}},
+        {"16-bit colour TIFF of 1.2 million pixels, 7.2 MB and 9.6 MB", written(deepColour, "tiff", 1),
+         workRefusal(1, 16, u"colour"_s)},
+        {"progressive JPEG of 1.2 million pixels", progressive, {}},
+        {"the same JPEG with its last pass repeated a hundred times", repeated,
+         u"The photograph is too large to draw: its picture is stored in %1 passes, which would take longer "
+         u"to "
+         "decode than Velorine allows for one picture."_s.arg(scans)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString problem;
+        const QImage picture =
+            ThumbnailDecoder::decode(c.bytes, QSize(100, 100), ThumbnailDecoder::Fit::fit, &problem,
+                                     ThumbnailDecoder::defaultBudgetBytes, 16 * 1024 * 1024);
+        EXPECT_EQ(picture.isNull(), !c.refusal.isEmpty());
+        EXPECT_EQ(problem, c.refusal);
+    }
+}
+
+TEST(ThumbnailDecoderTest, APngHoldsAtMost16MegabytesOfTextAndAThousandTextChunks)
+{
+    // Its plugin inflates every compressed text and profile, and keeps every text, before it
+    // decodes a row.
+    using PhotographFiles::deflated;
+    using PhotographFiles::png;
+    using PhotographFiles::pngChunk;
+    const qint64 limit = 16 * 1024 * 1024;
+    const auto compressed = [&](qint64 letters) {
+        // Two chunks, the second holding the rest.
+        const qint64 first = 8'000'000;
+        return pngChunk("zTXt", QByteArray("a\0\0", 3) + deflated({}, "t", first)) +
+               pngChunk("iTXt", QByteArray("b\0\1\0\0\0", 6) + deflated({}, "t", letters - first));
+    };
+    const QByteArray profile =
+        pngChunk("iCCP", QByteArray("p\0\0", 3) + deflated({}, QByteArray(1, '\0'), limit + 1));
+    const QString tooMuch =
+        u"The photograph’s file holds more than 16 MB of text and colour profiles besides its "
+        "picture, more than Velorine reads."_s;
+    const struct {
+        const char *name;
+        QByteArray chunks;
+        bool drawn;
+    } cases[] = {
+        {"compressed text of 16 MiB", compressed(limit), true},
+        {"compressed text of 16 MiB and one letter", compressed(limit + 1), false},
+        {"a compressed profile of 16 MiB and one byte", profile, false},
+        {"a thousand text chunks", pngChunk("tEXt", QByteArray("k\0v", 3)).repeated(1000), true},
+        {"a thousand and one text chunks", pngChunk("tEXt", QByteArray("k\0v", 3)).repeated(1001), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString problem;
+        const QImage picture = ThumbnailDecoder::decode(png(64, 48, 8, 2, c.chunks), QSize(100, 100),
+                                                        ThumbnailDecoder::Fit::fit, &problem);
+        EXPECT_EQ(!picture.isNull(), c.drawn);
+        EXPECT_EQ(problem, c.drawn ? QString() : tooMuch);
+    }
+
+    // The PNG pictures of an icon family share the bound: three of 6 MB of text each pass it.
+    const QByteArray icon =
+        png(64, 48, 8, 2, pngChunk("zTXt", QByteArray("a\0\0", 3) + deflated({}, "t", 6'000'000)));
+    const auto family = [&](int icons) {
+        const QByteArray entry = "ic10" + PhotographFiles::bigEndian32(quint32(icon.size() + 8)) + icon;
+        return "icns" + PhotographFiles::bigEndian32(quint32(8 + entry.size() * icons)) +
+               entry.repeated(icons);
+    };
+    QString problem;
+    EXPECT_FALSE(
+        ThumbnailDecoder::decode(family(2), QSize(100, 100), ThumbnailDecoder::Fit::fit, &problem).isNull())
+        << problem.toStdString();
+    EXPECT_TRUE(
+        ThumbnailDecoder::decode(family(3), QSize(100, 100), ThumbnailDecoder::Fit::fit, &problem).isNull());
+    EXPECT_EQ(problem, tooMuch);
+}
+
+TEST(ThumbnailDecoderTest, APictureItsPluginCannotDecodeIsRefusedInVelorinesWords)
+{
+    // Cut short after its header, a picture of each kind: the plugin's own message ("Unable to
+    // read image data") is not shown.
+    for (const char *format : {"png", "tiff", "webp", "gif"}) {
+        SCOPED_TRACE(format);
+        const QByteArray whole = PhotographFiles::soundPicture(format);
+        QString problem;
+        EXPECT_TRUE(ThumbnailDecoder::decode(whole.left(whole.size() / 3), QSize(100, 100),
+                                             ThumbnailDecoder::Fit::fit, &problem)
+                        .isNull());
+        EXPECT_EQ(problem, u"The photograph could not be decoded: its file is damaged or cut short."_s);
+    }
+}
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+// The sentences that say why a photograph is not drawn, shared by the inspection of its file and
+// its decoding. Each names its own reason, in Velorine's words.
+
+#include <QString>
+#include <optional>
+
+struct PictureFacts;
+
+namespace PictureProblems {
+
+QString empty();
+QString notAPicture();
+// The file ends, or its headers contradict themselves, before its picture could be read.
+QString damaged();
+QString tooManyPixels(qint64 pixels);
+QString tooMuchMemory(qint64 peakBytes, qint64 budgetBytes);
+// Decoding the picture's samples at their bit depth would take longer than allowed.
+QString tooMuchWork(const PictureFacts &facts);
+QString tooManyJpegScans(qint64 scans);
+QString tooMuchMetadata(qint64 limitBytes);
+QString jpeg2000();
+QString unsupportedAnimation();
+QString embeddedPictureRefused();
+QString notEnoughMemory();
+
+// Sets `problem`, when given, to `why`, and gives nothing.
+std::nullopt_t refuse(QString *problem, const QString &why);
+
+} // namespace PictureProblems
