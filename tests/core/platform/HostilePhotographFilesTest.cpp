@@ -1,0 +1,380 @@
+// Photographs made to cost far more than their size, for every format the image plugins of this
+// system offer: each is stored as an image's photograph, and a child process under an
+// address-space limit of 1 GiB and a CPU-time limit of 10 seconds reads it from the store and
+// draws it as the image detail does. Each must be drawn, or refused with the reason of the bound
+// it passes, within those limits; and the store must be left as it was.
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sys/resource.h>
+
+#include "core/platform/PhotographFilesTestSupport.h"
+#include "models/ImageModel.h"
+#include "platform/TextServices.h"
+#include "store/ModelContainer.h"
+
+namespace HostilePhotographFilesTests {
+
+using namespace Qt::Literals::StringLiterals;
+using namespace PhotographFiles;
+
+struct HostilePhotograph {
+    const char *what;
+    QByteArray bytes;
+    // "drawn <width> <height>", or "refused" and the reason; only its beginning when `whole` is false.
+    QString expected;
+    bool whole = true;
+};
+
+QString drawn(int width, int height)
+{
+    return u"drawn %1 %2"_s.arg(width).arg(height);
+}
+
+QString refused(const QString &reason)
+{
+    return u"refused\n"_s + reason;
+}
+
+QString tooSlow(int millionPixels, int bits, const QString &kind)
+{
+    return refused(
+        u"The photograph is too large to draw: its %1 million pixels of %2-bit %3 would take longer "
+        "to decode than Velorine allows for one picture."_s.arg(millionPixels)
+            .arg(bits)
+            .arg(kind));
+}
+
+const QString tooMuchMemory = refused(u"The photograph is too large to draw: decoding it would take about"_s);
+
+// Bitmap headers claiming a picture of `width` × `height` × `bits` with none of its pixels.
+QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits)
+{
+    return "BM" + littleEndian32(54) + littleEndian32(0) + littleEndian32(54) + littleEndian32(40) +
+           littleEndian32(quint32(width)) + littleEndian32(quint32(height)) + littleEndian16(1) +
+           littleEndian16(bits) + QByteArray(24, '\0');
+}
+
+// An icon directory of one icon, the bytes given.
+QByteArray iconDirectory(quint16 type, const QByteArray &icon)
+{
+    return littleEndian16(0) + littleEndian16(type) + littleEndian16(1) + QByteArray(4, '\0') +
+           littleEndian16(1) + littleEndian16(32) + littleEndian32(quint32(icon.size())) +
+           littleEndian32(22) + icon;
+}
+
+QByteArray bigEndianIcnsEntry(const QByteArray &type, const QByteArray &data)
+{
+    return type + bigEndian32(quint32(data.size() + 8)) + data;
+}
+
+// A progressive JPEG of 4000 × 3000 pixels whose last scan is repeated `repeats` times.
+QByteArray jpegOfRepeatedScans(int repeats, qint64 *scans)
+{
+    QImageWriter writer;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writer.setDevice(&buffer);
+    writer.setFormat("jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(halves(QSize(4000, 3000))));
+    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+    const qsizetype end = bytes.lastIndexOf("\xFF\xD9");
+    const QByteArray scan = bytes.mid(lastScan, end - lastScan);
+    bytes.insert(end, scan.repeated(repeats));
+    *scans = bytes.count("\xFF\xDA");
+    return bytes;
+}
+
+// A TIFF of 16-bit colour whose strips of 64 rows, compressed with Deflate, all point at the one
+// strip stored.
+QByteArray tiffOfSharedStrips(quint32 width, quint32 height)
+{
+    const quint32 rowsPerStrip = 64;
+    const quint32 strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+    const QByteArray strip = deflated({}, QByteArray(1, '\0'), qint64(width) * rowsPerStrip * 6);
+    const quint32 entries = 10;
+    const quint32 directory = 8;
+    const quint32 bitsAt = directory + 2 + entries * 12 + 4;
+    const quint32 offsetsAt = bitsAt + 6;
+    const quint32 countsAt = offsetsAt + strips * 4;
+    const quint32 stripAt = countsAt + strips * 4;
+    const auto entry = [](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        return littleEndian16(tag) + littleEndian16(type) + littleEndian32(count) +
+               (type == 3 && count == 1 ? littleEndian16(quint16(value)) + littleEndian16(0)
+                                        : littleEndian32(value));
+    };
+    QByteArray bytes = QByteArray("II*\0", 4) + littleEndian32(directory) + littleEndian16(entries);
+    bytes += entry(256, 4, 1, width) + entry(257, 4, 1, height) + entry(258, 3, 3, bitsAt) +
+             entry(259, 3, 1, 8) + entry(262, 3, 1, 2) + entry(273, 4, strips, offsetsAt) +
+             entry(277, 3, 1, 3) + entry(278, 4, 1, rowsPerStrip) + entry(279, 4, strips, countsAt) +
+             entry(284, 3, 1, 1) + littleEndian32(0);
+    bytes += littleEndian16(16).repeated(3);
+    bytes +=
+        littleEndian32(stripAt).repeated(strips) + littleEndian32(quint32(strip.size())).repeated(strips);
+    return bytes + strip;
+}
+
+// An animated WebP of a `width` × `height` canvas whose one frame is a lossless picture of 1 × 1.
+QByteArray webpOfLargeCanvas(quint32 width, quint32 height)
+{
+    const QByteArray single = written(halves(QSize(1, 1)), "webp");
+    const qsizetype lossless = single.indexOf("VP8");
+    const QByteArray frame = single.mid(lossless);
+    const auto riffChunk = [](const QByteArray &type, const QByteArray &data) {
+        return type + littleEndian32(quint32(data.size())) + data +
+               (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+    };
+    const auto twentyFour = [](quint32 value) { return littleEndian32(value).left(3); };
+    const QByteArray body = "WEBP" +
+                            riffChunk("VP8X", QByteArray(1, '\x12') + QByteArray(3, '\0') +
+                                                  twentyFour(width - 1) + twentyFour(height - 1)) +
+                            riffChunk("ANIM", QByteArray(6, '\0')) +
+                            riffChunk("ANMF", QByteArray(6, '\0') + twentyFour(0) + twentyFour(0) +
+                                                  twentyFour(100) + QByteArray(1, '\0') + frame);
+    return "RIFF" + littleEndian32(quint32(body.size())) + body;
+}
+
+// The hostile files of `format`, each with what drawing it must come to.
+QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
+{
+    const QString megabytes16 = u"16"_s;
+    if (format == "bmp")
+        return {{"a header claiming 12000 × 12000 pixels of 32 bits", bmpHeader(12000, 12000, 32),
+                 tooSlow(144, 8, u"colour"_s)}};
+    if (format == "ico" || format == "cur")
+        return {{"an icon holding a PNG of 7000 × 7000 pixels of 16-bit colour",
+                 iconDirectory(format == "ico" ? 1 : 2, png(7000, 7000, 16, 2)),
+                 tooSlow(49, 16, u"colour"_s)}};
+    if (format == "icns") {
+        const QByteArray entry = bigEndianIcnsEntry("ic10", png(7000, 7000, 16, 2));
+        return {{"an icon holding a PNG of 7000 × 7000 pixels of 16-bit colour",
+                 "icns" + bigEndian32(8 + quint32(entry.size())) + entry, tooSlow(49, 16, u"colour"_s)}};
+    }
+    if (format == "gif")
+        return {{"a screen of 13000 × 13000 pixels around a frame of one", gif(13000, 13000, 1, 1),
+                 tooSlow(169, 8, u"colour"_s)}};
+    if (format == "jpeg" || format == "jpg") {
+        qint64 scans = 0;
+        const QByteArray bytes = jpegOfRepeatedScans(1000, &scans);
+        return {
+            {"a progressive JPEG of 12 megapixels whose last scan is repeated 1000 times", bytes,
+             refused(u"The photograph is too large to draw: its picture is stored in %1 passes, which would "
+                     "take longer to decode than Velorine allows for one picture."_s.arg(scans))}};
+    }
+    if (format == "mng")
+        return {{"a frame of 9000 × 9000 pixels around a picture of one", mng(9000, 9000, png(1, 1)),
+                 tooSlow(81, 8, u"colour"_s)},
+                {"a loop of 2^31 repeats of frames without delay",
+                 mng(100, 100, png(100, 100),
+                     pngChunk("LOOP", QByteArray(1, '\0') + bigEndian32(0x7FFFFFFF)) +
+                         pngChunk("FRAM", QByteArray("\x01\x00\x02\x00\x00\x00", 6) + bigEndian32(0))),
+                 refused(u"The animation in the photograph’s file uses features Velorine does not draw."_s)}};
+    if (format == "pbm")
+        return {{"a text bitmap claiming 16000 × 16000 pixels",
+                 "P1\n16000 16000\n" + QByteArray("0 ").repeated(100), tooSlow(256, 1, u"grey"_s)}};
+    if (format == "pgm")
+        return {{"a grey map claiming 16000 × 16000 pixels of 16 bits",
+                 "P5\n16000 16000\n65535\n" + QByteArray(100, '\0'), tooSlow(256, 16, u"grey"_s)}};
+    if (format == "ppm")
+        return {{"a pixel map claiming 12000 × 12000 pixels",
+                 "P6\n12000 12000\n255\n" + QByteArray(100, '\0'), tooSlow(144, 8, u"colour"_s)}};
+    if (format == "png") {
+        const QByteArray text = deflated({}, QByteArray(1, '\0'), 7'900'000);
+        QByteArray chunks;
+        for (int index = 0; index < 999; ++index)
+            chunks += pngChunk("zTXt", "k" + QByteArray::number(index) + QByteArray(2, '\0') + text);
+        return {
+            {"999 compressed texts of 7.9 MB each", png(1, 1, 8, 2, chunks),
+             refused(u"The photograph’s file holds more than %1 MB of text and colour profiles besides its "
+                     "picture, more than Velorine reads."_s.arg(megabytes16))},
+            {"100 megapixels of 16-bit colour", png(10000, 10000, 16, 2), tooMuchMemory, false},
+            {"20 megapixels of 16-bit colour", png(5000, 4000, 16, 2), drawn(850, 680)}};
+    }
+    if (format == "svg") {
+        const QByteArray shape = "<rect x=\"1\" y=\"2\" width=\"3\" height=\"4\" fill=\"#123456\"/>";
+        QByteArray fanOut = "<defs><rect id=\"g0\" width=\"64\" height=\"48\" opacity=\"0.5\"/>";
+        for (int level = 1; level <= 7; ++level)
+            fanOut += "<g id=\"g" + QByteArray::number(level) + "\">" +
+                      ("<use xlink:href=\"#g" + QByteArray::number(level - 1) + "\"/>").repeated(10) + "</g>";
+        fanOut += "</defs><use xlink:href=\"#g7\"/>";
+        QByteArray chain = "<rect id=\"u0\" width=\"1\" height=\"1\"/>";
+        for (int link = 1; link <= 300; ++link)
+            chain += "<use id=\"u" + QByteArray::number(link) + "\" xlink:href=\"#u" +
+                     QByteArray::number(link - 1) + "\"/>";
+        QByteArray rules = "<style>";
+        for (int rule = 0; rule < 5000; ++rule)
+            rules += "rect[x=\"" + QByteArray::number(rule) + "\"]{fill:red}";
+        rules += "</style>";
+        const QByteArray bomb =
+            deflated("<svg xmlns=\"http://www.w3.org/2000/svg\">", " ", 300'000'000, "</svg>", true);
+        return {
+            // As a drawing of 2.5 million shapes (142 MB) is refused, after its first 16 MB.
+            {"310,000 shapes in 17 MB", svg(shape.repeated(310'000)),
+             refused(
+                 u"The drawing in the photograph’s file is larger than 16 MB, more than Velorine reads."_s)},
+            {"ten million uses of one shape", svg(fanOut),
+             refused(
+                 u"The drawing in the photograph’s file draws more than 250,000 shapes and letters, counting "
+                 "each one it repeats, more than Velorine draws."_s)},
+            {"a chain of 300 uses", svg(chain),
+             refused(u"The drawing in the photograph’s file nests its elements more than 256 deep, more than "
+                     "Velorine reads."_s)},
+            {"5000 style rules over 50000 shapes", svg(rules + shape.repeated(50000)),
+             refused(
+                 u"The drawing in the photograph’s file has more style rules than Velorine applies to its "
+                 "50,002 elements."_s)},
+            {"20000 shapes covering the whole picture",
+             svg(QByteArray("<rect width=\"1040\" height=\"680\" fill=\"red\" opacity=\"0.5\"/>")
+                     .repeated(20000),
+                 1040, 680),
+             refused(u"The drawing in the photograph’s file would take too long to draw"_s), false},
+            {"a compressed drawing of 300 MB inside",
+             svg("<image width=\"64\" height=\"48\" xlink:href=\"data:image/svg+xml;base64," +
+                 bomb.toBase64() + "\"/>"),
+             refused(u"The photograph’s file holds another picture inside it that Velorine cannot draw "
+                     u"within its "
+                     "limits."_s)},
+            {"a picture read from a file",
+             svg("<image width=\"64\" height=\"48\" xlink:href=\"/dev/zero\"/>"),
+             refused(
+                 u"The drawing in the photograph’s file shows a picture from another file, which Velorine "
+                 "does not read."_s)},
+            {"a sound drawing", soundPicture("svg"), drawn(64, 48)},
+        };
+    }
+    if (format == "svgz")
+        return {
+            {"288 KB inflating to 300 million spaces",
+             deflated(svgOpening(), " ", 300'000'000, "</svg>", true),
+             refused(u"The drawing in the photograph’s file unpacks to more than 16 MB, more than Velorine "
+                     "reads."_s)},
+            {"2.5 million shapes, compressed",
+             deflated(svgOpening(), "<rect width=\"3\" height=\"4\"/>", 2'500'000, "</svg>", true,
+                      Z_DEFAULT_STRATEGY),
+             refused(u"The drawing in the photograph’s file unpacks to more than 16 MB, more than Velorine "
+                     "reads."_s)}};
+    if (format == "tga")
+        return {
+            {"a header claiming 12000 × 12000 pixels", tga(12000, 12000, {}), tooSlow(144, 8, u"colour"_s)}};
+    if (format == "tiff" || format == "tif")
+        return {{"57 megapixels of 16-bit colour in shared strips", tiffOfSharedStrips(9248, 6168),
+                 tooSlow(57, 16, u"colour"_s)}};
+    if (format == "wbmp")
+        return {{"16384 × 16384 pixels",
+                 QByteArray("\x00\x00\x81\x80\x00\x81\x80\x00", 8) + QByteArray(1 << 25, '\0'),
+                 tooSlow(268, 1, u"grey"_s)},
+                {"8192 × 8192 pixels", QByteArray("\x00\x00\xC0\x00\xC0\x00", 6) + QByteArray(1 << 23, '\0'),
+                 drawn(680, 680)}};
+    if (format == "webp")
+        return {{"a canvas of 12000 × 12000 pixels around a frame of one", webpOfLargeCanvas(12000, 12000),
+                 tooSlow(144, 8, u"colour"_s)}};
+    if (format == "xbm")
+        return {{"a bitmap claiming 16000 × 16000 pixels",
+                 "#define x_width 16000\n#define x_height 16000\nstatic char x_bits[] = {\n0x00 };\n",
+                 tooSlow(256, 1, u"grey"_s)}};
+    if (format == "xpm")
+        return {{"a pixmap claiming 16000 × 16000 pixels",
+                 "/* XPM */\nstatic char *x[] = {\n\"16000 16000 1 1\",\n\"a c #ff0000\",\n\"a\"\n};\n",
+                 tooSlow(256, 8, u"colour"_s)}};
+    return {};
+}
+
+class HostilePhotographFiles : public testing::TestWithParam<QByteArray>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        auto container = open();
+        ASSERT_TRUE(container);
+        ImageModel::Fields fields;
+        fields.id = TextServices::newUUIDString();
+        fields.title = u"Misty Harbour"_s;
+        fields.dateAdded = QDateTime::currentDateTimeUtc();
+        container->mainContext().insert(ImageModel::create(fields));
+        ASSERT_FALSE(container->mainContext().save());
+    }
+
+    // Stores the photograph as the image's, draws it in the child and returns what the child says.
+    QString drawInChild(const QByteArray &photograph)
+    {
+        {
+            auto container = open();
+            ModelContext &context = container->mainContext();
+            context.fetchImages().first()->setThumbnailData(photograph);
+            EXPECT_FALSE(context.save());
+        }
+        const QByteArray before = records();
+        QProcess child;
+        child.setChildProcessModifier([] {
+            const rlimit addressSpace{1024L * 1024 * 1024, 1024L * 1024 * 1024};
+            setrlimit(RLIMIT_AS, &addressSpace);
+            const rlimit cpuSeconds{10, 11};
+            setrlimit(RLIMIT_CPU, &cpuSeconds);
+        });
+        child.start(QStringLiteral(VELORINE_BOUNDED_IMPORT_CHILD), {u"thumbnail"_s, storePath()});
+        EXPECT_TRUE(child.waitForFinished(5 * 60 * 1000));
+        const QString errors = QString::fromUtf8(child.readAllStandardError());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit)
+            << "ended by a signal (out of memory or of CPU time)\n"
+            << errors.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << errors.toStdString();
+        EXPECT_EQ(records(), before) << "the store changed";
+        return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QString storePath() const { return m_folder.filePath(u"store/VelorineV2.store"_s); }
+
+    std::unique_ptr<ModelContainer> open()
+    {
+        StoreError error(StoreError::Kind::other, {});
+        auto container = ModelContainer::open(storePath(), &error);
+        EXPECT_TRUE(container) << error.description().toStdString();
+        return container;
+    }
+
+    // The store's images and their photographs, in a form that changes with any of them.
+    QByteArray records()
+    {
+        auto container = open();
+        ModelContext &context = container->mainContext();
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const ImageModel *image : context.fetchImages()) {
+            std::optional<StoreError> error;
+            hash.addData((image->id() + u' ' + image->title()).toUtf8());
+            hash.addData(context.readThumbnail(image, error).value_or(QByteArray()));
+        }
+        return hash.result();
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_P(HostilePhotographFiles, AreDrawnOrRefusedWithTheirReasonWithinTheLimits)
+{
+    const QList<HostilePhotograph> photographs = hostilePhotographs(GetParam());
+    ASSERT_FALSE(photographs.isEmpty()) << "no hostile photograph of a format the image plugins offer";
+    for (const HostilePhotograph &photograph : photographs) {
+        SCOPED_TRACE(photograph.what);
+        const QString outcome = drawInChild(photograph.bytes);
+        if (photograph.whole)
+            EXPECT_EQ(outcome, photograph.expected);
+        else
+            EXPECT_TRUE(outcome.startsWith(photograph.expected)) << outcome.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOfferedFormat, HostilePhotographFiles,
+                         testing::ValuesIn(QImageReader::supportedImageFormats()),
+                         [](const testing::TestParamInfo<QByteArray> &info) {
+                             return info.param.toStdString();
+                         });
+
+} // namespace HostilePhotographFilesTests
