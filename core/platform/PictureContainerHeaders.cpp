@@ -284,7 +284,6 @@ std::optional<PictureFacts> readIcns(QByteArrayView bytes, QString *problem)
 {
     if (!bytes.startsWith("icns") || !fits(bytes, 0, 8))
         return refuse(problem, PictureProblems::damaged());
-    const qint64 end = std::min<qint64>(bigEndian32(bytes, 4), bytes.size());
     // Every icon of the file, the costliest counting: raw ones are at most 1024 × 1024 pixels,
     // PNG ones are decoded whole at their own size.
     std::optional<PictureFacts> costliest;
@@ -295,10 +294,28 @@ std::optional<PictureFacts> readIcns(QByteArrayView bytes, QString *problem)
                facts.heldBytes;
     };
     qint64 at = 8;
-    while (fits(bytes, at, 8) && at < end) {
+    // Every block to the end of the bytes, whatever length the file's header gives.
+    while (fits(bytes, at, 8)) {
+        // The plugin reads a block's whole length as it stands: one shorter than its own header,
+        // or running past the file, would have it ask for gigabytes.
         const qint64 length = bigEndian32(bytes, at + 4);
-        if (length < 8)
-            break;
+        if (length < 8 || !fits(bytes, at, length))
+            return refuse(problem, PictureProblems::damaged());
+        if (slice(bytes, at, 4) == "TOC ") {
+            // The plugin takes the icons that follow from the table of contents, with the lengths
+            // the table gives them: a table that does not match the blocks it lists is refused.
+            qint64 listed = at + length;
+            for (qint64 entry = at + 8; entry + 8 <= at + length; entry += 8) {
+                const qint64 entryLength = bigEndian32(bytes, entry + 4);
+                if (entryLength < 8 || !fits(bytes, listed, entryLength) ||
+                    slice(bytes, listed, 4) != slice(bytes, entry, 4) ||
+                    bigEndian32(bytes, listed + 4) != entryLength)
+                    return refuse(problem, PictureProblems::damaged());
+                listed += entryLength;
+            }
+            at += length;
+            continue;
+        }
         const QByteArrayView payload = slice(bytes, at + 8, length - 8);
         std::optional<PictureFacts> icon;
         if (payload.startsWith(pngSignature)) {

@@ -296,8 +296,13 @@ std::optional<PictureFacts> readPngWithin(QByteArrayView bytes, QString *problem
     while (fits(bytes, at, 12)) {
         const qint64 length = bigEndian32(bytes, at);
         const QByteArrayView type = slice(bytes, at + 4, 4);
-        if (length > 0x7FFFFFFF || !fits(bytes, at + 8, length))
+        if (length > 0x7FFFFFFF || !fits(bytes, at + 8, length)) {
+            // The plugin's library reads the picture's data as it comes, but takes the memory for
+            // any other chunk's whole length before it reads it.
+            if (type != "IDAT" && length <= 0x7FFFFFFF)
+                return refuse(problem, PictureProblems::damaged());
             break;
+        }
         if (type == "IEND")
             break;
         transparency = transparency || type == "tRNS";

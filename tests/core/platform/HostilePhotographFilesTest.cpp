@@ -153,8 +153,14 @@ QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
                  tooSlow(49, 16, u"colour"_s)}};
     if (format == "icns") {
         const QByteArray entry = bigEndianIcnsEntry("ic10", png(7000, 7000, 16, 2));
+        // A table of contents giving the one icon a length of one byte, shorter than its header.
+        const QByteArray listed = bigEndianIcnsEntry("TOC ", "icp4" + bigEndian32(1)) +
+                                  bigEndianIcnsEntry("icp4", written(halves(QSize(16, 16)), "png"));
         return {{"an icon holding a PNG of 7000 × 7000 pixels of 16-bit colour",
-                 "icns" + bigEndian32(8 + quint32(entry.size())) + entry, tooSlow(49, 16, u"colour"_s)}};
+                 "icns" + bigEndian32(8 + quint32(entry.size())) + entry, tooSlow(49, 16, u"colour"_s)},
+                {"a table of contents listing an icon of one byte",
+                 "icns" + bigEndian32(8 + quint32(listed.size())) + listed,
+                 refused(u"The photograph could not be decoded: its file is damaged or cut short."_s)}};
     }
     if (format == "gif")
         return {{"a screen of 13000 × 13000 pixels around a frame of one", gif(13000, 13000, 1, 1),
@@ -193,6 +199,9 @@ QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
             {"999 compressed texts of 7.9 MB each", png(1, 1, 8, 2, chunks),
              refused(u"The photograph’s file holds more than %1 MB of text and colour profiles besides its "
                      "picture, more than Velorine reads."_s.arg(megabytes16))},
+            {"a text chunk claiming 1.5 GB in a file of a hundred bytes",
+             png(1, 1, 8, 2, bigEndian32(0x5B000015) + "zTXtk" + QByteArray(2, '\0')),
+             refused(u"The photograph could not be decoded: its file is damaged or cut short."_s)},
             {"100 megapixels of 16-bit colour", png(10000, 10000, 16, 2), tooMuchMemory, false},
             {"20 megapixels of 16-bit colour", png(5000, 4000, 16, 2), drawn(850, 680)}};
     }
