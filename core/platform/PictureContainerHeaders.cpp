@@ -6,6 +6,7 @@
 
 #include "platform/PictureBytes.h"
 #include "platform/PictureHeaders.h"
+#include "platform/PictureInspection.h"
 #include "platform/PictureProblems.h"
 
 using namespace PictureBytes;
@@ -142,6 +143,10 @@ std::optional<PictureFacts> readTiff(QByteArrayView bytes, QString *problem)
     const qint64 pixelBits = samplesPerPixel * bitsPerSample;
     // One strip or tile decoded whole; tiles may be larger than the picture.
     const bool tiled = tileWidth > 0 && tileLength > 0;
+    // A tile is decoded whole: one larger than any picture read here is refused before its size
+    // is counted.
+    if (tiled && tileWidth * tileLength > PictureInspection::maximumPixels)
+        return refuse(problem, PictureProblems::tooManyPixels(tileWidth * tileLength));
     const qint64 pieceWidth = tiled ? tileWidth : width;
     const qint64 pieceRows = tiled ? tileLength : std::clamp<qint64>(rowsPerStrip, 1, height);
     const qint64 pieceBytes = rowBytes(pieceWidth, pieceRows, pixelBits);
@@ -330,6 +335,9 @@ std::optional<PictureFacts> readIcns(QByteArrayView bytes, QString *problem)
             icon->size = QSize(int(largestRawIcon), int(largestRawIcon));
             icon->decodedBytes = largestRawIcon * largestRawIcon * 4;
         }
+        const qint64 iconPixels = qint64(icon->size.width()) * icon->size.height();
+        if (iconPixels > PictureInspection::maximumPixels)
+            return refuse(problem, PictureProblems::tooManyPixels(iconPixels));
         if (!costliest || cost(*icon) > cost(*costliest))
             costliest = icon;
         at += length;
@@ -361,6 +369,10 @@ std::optional<PictureFacts> readMng(QByteArrayView bytes, QString *problem)
         if (type == "IHDR") {
             const qint64 pictureWidth = bigEndian32(bytes, at + 8);
             const qint64 pictureHeight = bigEndian32(bytes, at + 12);
+            // Each picture is kept whole: one larger than any picture read here is refused before
+            // its size is counted.
+            if (pictureWidth * pictureHeight > PictureInspection::maximumPixels)
+                return refuse(problem, PictureProblems::tooManyPixels(pictureWidth * pictureHeight));
             const qint64 depth = byteAt(bytes, at + 16);
             const quint32 colourType = byteAt(bytes, at + 17);
             const qint64 channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
