@@ -6,7 +6,6 @@
 
 #include "platform/PictureBytes.h"
 #include "platform/PictureHeaders.h"
-#include "platform/PictureInspection.h"
 #include "platform/PictureProblems.h"
 
 using namespace PictureBytes;
@@ -140,13 +139,17 @@ std::optional<PictureFacts> readTiff(QByteArrayView bytes, QString *problem)
     }
     if (!validSize(width, height) || samplesPerPixel < 1 || bitsPerSample < 1 || bitsPerSample > 64)
         return refuse(problem, PictureProblems::damaged());
+    if (hasTooManyPixels(width, height, problem))
+        return std::nullopt;
     const qint64 pixelBits = samplesPerPixel * bitsPerSample;
     // One strip or tile decoded whole; tiles may be larger than the picture.
     const bool tiled = tileWidth > 0 && tileLength > 0;
     // A tile is decoded whole: one larger than any picture read here is refused before its size
     // is counted.
-    if (tiled && tileWidth * tileLength > PictureInspection::maximumPixels)
-        return refuse(problem, PictureProblems::tooManyPixels(tileWidth * tileLength));
+    if (tiled && !validSize(tileWidth, tileLength))
+        return refuse(problem, PictureProblems::damaged());
+    if (tiled && hasTooManyPixels(tileWidth, tileLength, problem))
+        return std::nullopt;
     const qint64 pieceWidth = tiled ? tileWidth : width;
     const qint64 pieceRows = tiled ? tileLength : std::clamp<qint64>(rowsPerStrip, 1, height);
     const qint64 pieceBytes = rowBytes(pieceWidth, pieceRows, pixelBits);
@@ -335,9 +338,6 @@ std::optional<PictureFacts> readIcns(QByteArrayView bytes, QString *problem)
             icon->size = QSize(int(largestRawIcon), int(largestRawIcon));
             icon->decodedBytes = largestRawIcon * largestRawIcon * 4;
         }
-        const qint64 iconPixels = qint64(icon->size.width()) * icon->size.height();
-        if (iconPixels > PictureInspection::maximumPixels)
-            return refuse(problem, PictureProblems::tooManyPixels(iconPixels));
         if (!costliest || cost(*icon) > cost(*costliest))
             costliest = icon;
         at += length;
@@ -357,6 +357,8 @@ std::optional<PictureFacts> readMng(QByteArrayView bytes, QString *problem)
     const qint64 height = bigEndian32(bytes, 20);
     if (!validSize(width, height))
         return refuse(problem, PictureProblems::damaged());
+    if (hasTooManyPixels(width, height, problem))
+        return std::nullopt;
     // Every picture of the animation may be kept as an object besides the canvas.
     qint64 pictureSamples = 0;
     qint64 pictureBytes = 0;
@@ -371,8 +373,10 @@ std::optional<PictureFacts> readMng(QByteArrayView bytes, QString *problem)
             const qint64 pictureHeight = bigEndian32(bytes, at + 12);
             // Each picture is kept whole: one larger than any picture read here is refused before
             // its size is counted.
-            if (pictureWidth * pictureHeight > PictureInspection::maximumPixels)
-                return refuse(problem, PictureProblems::tooManyPixels(pictureWidth * pictureHeight));
+            if (!validSize(pictureWidth, pictureHeight))
+                return refuse(problem, PictureProblems::damaged());
+            if (hasTooManyPixels(pictureWidth, pictureHeight, problem))
+                return std::nullopt;
             const qint64 depth = byteAt(bytes, at + 16);
             const quint32 colourType = byteAt(bytes, at + 17);
             const qint64 channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;

@@ -7,6 +7,7 @@
 
 #include "platform/BoundedInflate.h"
 #include "platform/PictureBytes.h"
+#include "platform/PictureInspection.h"
 #include "platform/PictureProblems.h"
 
 using namespace PictureBytes;
@@ -144,6 +145,14 @@ PictureFacts picture(const char *format, qint64 width, qint64 height)
 }
 
 } // namespace
+
+bool hasTooManyPixels(qint64 width, qint64 height, QString *problem)
+{
+    if (width * height <= PictureInspection::maximumPixels)
+        return false;
+    refuse(problem, PictureProblems::tooManyPixels(width * height));
+    return true;
+}
 
 std::optional<PictureFacts> readJpeg(QByteArrayView bytes, QString *problem)
 {
@@ -284,6 +293,8 @@ std::optional<PictureFacts> readPngWithin(QByteArrayView bytes, QString *problem
     }
     if (!validSize(width, height) || depth < 1 || depth > 16)
         return refuse(problem, PictureProblems::damaged());
+    if (hasTooManyPixels(width, height, problem))
+        return std::nullopt;
 
     // Every chunk up to the end: the plugin reads the text, the profile and the metadata before
     // the picture and after it, inflating what is compressed.
@@ -411,6 +422,8 @@ std::optional<PictureFacts> readBmp(QByteArrayView bytes, QString *problem)
     }
     if (!validSize(width, height) || bitsPerPixel < 1 || bitsPerPixel > 32)
         return refuse(problem, PictureProblems::damaged());
+    if (hasTooManyPixels(width, height, problem))
+        return std::nullopt;
     PictureFacts facts = picture("bmp", width, height);
     facts.bytesPerPixel = bitsPerPixel <= 8 ? 1 : 4;
     facts.bitsPerSample = bitsPerPixel >= 16 ? 8 : int(bitsPerPixel);
@@ -451,6 +464,8 @@ std::optional<PictureFacts> readWbmp(QByteArrayView bytes, QString *problem)
     const std::optional<WbmpHeader> header = wbmpHeader(bytes);
     if (!header || !validSize(header->width, header->height))
         return refuse(problem, PictureProblems::damaged());
+    if (hasTooManyPixels(header->width, header->height, problem))
+        return std::nullopt;
     PictureFacts facts = picture("wbmp", header->width, header->height);
     facts.bytesPerPixel = 1;
     facts.samplesPerPixel = 1;
@@ -489,6 +504,8 @@ std::optional<PictureFacts> readPnm(QByteArrayView bytes, QString *problem)
     const qint64 maximum = numbers[2];
     if (!validSize(width, height) || maximum < 1 || maximum > 0xFFFF)
         return refuse(problem, PictureProblems::damaged());
+    if (hasTooManyPixels(width, height, problem))
+        return std::nullopt;
     static const char *const names[] = {"pbm", "pgm", "ppm"};
     PictureFacts facts = picture(names[(kind - 1) % 3], width, height);
     const int samples = kind == 3 || kind == 6 ? 3 : 1;
@@ -563,6 +580,8 @@ std::optional<PictureFacts> readXpm(QByteArrayView bytes, QString *problem)
     const qint64 colours = numbers[2];
     if (!validSize(width, height) || colours < 1 || numbers[3] < 1)
         return refuse(problem, PictureProblems::damaged());
+    if (hasTooManyPixels(width, height, problem))
+        return std::nullopt;
     PictureFacts facts = picture("xpm", width, height);
     facts.bytesPerPixel = colours > 256 ? 4 : 1;
     // The text read a character at a time, and a colour looked up for every pixel.

@@ -44,6 +44,11 @@ std::optional<PictureFacts> readIco(QByteArrayView bytes, QString *problem);
 std::optional<PictureFacts> readIcns(QByteArrayView bytes, QString *problem);
 std::optional<PictureFacts> readMng(QByteArrayView bytes, QString *problem);
 
+// Whether a picture of `width` × `height` pixels, each side within QSize's range, has more pixels
+// than any photograph read here (PictureInspection::maximumPixels); `problem` then says so. Each
+// reader asks before it counts what the picture costs.
+bool hasTooManyPixels(qint64 width, qint64 height, QString *problem);
+
 // Whether bytes of a WBMP picture or of a TGA picture could begin so (neither has a signature).
 bool couldBeWbmp(QByteArrayView bytes);
 bool couldBeTga(QByteArrayView bytes);

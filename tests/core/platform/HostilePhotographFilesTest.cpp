@@ -176,10 +176,10 @@ QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
     if (format == "mng")
         return {{"a frame of 9000 × 9000 pixels around a picture of one", mng(9000, 9000, png(1, 1)),
                  tooSlow(81, 8, u"colour"_s)},
-                {"a picture of 1.7 × 2.5 billion pixels inside a frame of 2 × 33 million",
-                 mng(2, 1 << 25, "\x89PNG\r\n\x1a\n" + pngHeaderChunk(0x68969696, 0x96969696, 8, 2)),
+                {"a picture of 1.7 billion × 380 million pixels inside a frame of 2 × 33 million",
+                 mng(2, 1 << 25, "\x89PNG\r\n\x1a\n" + pngHeaderChunk(0x68969696, 0x16969696, 8, 2)),
                  refused(u"The photograph has %1 million pixels, more than any camera writes, so it is not "
-                         "drawn."_s.arg(qint64(0x68969696) * 0x96969696 / 1000000))},
+                         "drawn."_s.arg(qint64(0x68969696) * 0x16969696 / 1000000))},
                 {"a loop of 2^31 repeats of frames without delay",
                  mng(100, 100, png(100, 100),
                      pngChunk("LOOP", QByteArray(1, '\0') + bigEndian32(0x7FFFFFFF)) +
