@@ -224,7 +224,9 @@ std::optional<PictureFacts> readWebp(QByteArrayView bytes, QString *problem)
                 const QByteArrayView innerType = slice(bytes, inner, 4);
                 alpha = alpha || innerType == "ALPH";
                 frameOf(innerType, inner + 8);
-                inner += 8 + littleEndian32(bytes, inner + 4) + (littleEndian32(bytes, inner + 4) & 1);
+                // Counted in 64 bits: a length near 2^32 would wrap back to where it stands.
+                const qint64 innerLength = littleEndian32(bytes, inner + 4);
+                inner += 8 + innerLength + (innerLength & 1);
             }
         } else {
             const auto [width, height] = frameOf(type, data);

@@ -120,12 +120,13 @@ QByteArray tiffOfSharedStrips(quint32 width, quint32 height)
     return bytes + strip;
 }
 
-// An animated WebP of a `width` × `height` canvas whose one frame is a lossless picture of 1 × 1.
-QByteArray webpOfLargeCanvas(quint32 width, quint32 height)
+// An animated WebP of a `width` × `height` canvas whose one frame is a lossless picture of 1 × 1,
+// or holds the chunks given.
+QByteArray webpOfLargeCanvas(quint32 width, quint32 height, const QByteArray &frameChunks = {})
 {
     const QByteArray single = written(halves(QSize(1, 1)), "webp");
     const qsizetype lossless = single.indexOf("VP8");
-    const QByteArray frame = single.mid(lossless);
+    const QByteArray frame = frameChunks.isEmpty() ? single.mid(lossless) : frameChunks;
     const auto riffChunk = [](const QByteArray &type, const QByteArray &data) {
         return type + littleEndian32(quint32(data.size())) + data +
                (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
@@ -286,7 +287,10 @@ QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
                  drawn(680, 680)}};
     if (format == "webp")
         return {{"a canvas of 12000 × 12000 pixels around a frame of one", webpOfLargeCanvas(12000, 12000),
-                 tooSlow(144, 8, u"colour"_s)}};
+                 tooSlow(144, 8, u"colour"_s)},
+                {"a frame holding a chunk that claims 2^32 - 8 bytes",
+                 webpOfLargeCanvas(100, 100, "VP8L" + littleEndian32(0xFFFFFFF8) + QByteArray(8, '\0')),
+                 refused(u"The photograph could not be decoded: its file is damaged or cut short."_s)}};
     if (format == "xbm")
         return {{"a bitmap claiming 16000 × 16000 pixels",
                  "#define x_width 16000\n#define x_height 16000\nstatic char x_bits[] = {\n0x00 };\n",
