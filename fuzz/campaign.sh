@@ -34,8 +34,11 @@ for line in "${targets[@]}"; do
   log="$build/fuzz-artifacts/$target.log"
   echo "$target: $seconds s on core $core" >&2
   TIMEFORMAT='%U %S'
+  # The target's own writes to standard error are dropped (-close_fd_mask=2): the image
+  # libraries report every damaged input there themselves (libpng's "libpng error: ..."), past
+  # Qt's message handler. libFuzzer's lines and the sanitizers' reports still reach the log.
   cpu="$( { time taskset -c "$core" "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$length" \
-    -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" > "$log" 2>&1 \
+    -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" > "$log" 2>&1 \
     || echo "$target stopped early: see $log" >&2; } 2>&1 )"
   stat() { sed -n "s/^stat::$1: *//p" "$log"; }
   inputs="$(stat number_of_executed_units)"
