@@ -243,7 +243,7 @@ void SalonDetailView::storeChanged()
 
 void SalonDetailView::refreshEntries()
 {
-    m_entries->refresh(m_section.context());
+    m_entries->refresh(m_section);
     m_statistics->refresh();
 }
 

@@ -16,6 +16,7 @@
 #include "salons/SalonEntriesTableView.h"
 #include "workspaces/salons/SalonDetailState.h"
 #include "workspaces/salons/SalonEntrySortColumn.h"
+#include "workspaces/salons/SalonsSection.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ SalonEntriesSection::SalonEntriesSection(SalonDetailState &state, UserDefaults &
     connect(m_table, &SalonEntriesTableView::spacePressed, this, &SalonEntriesSection::spacePressed);
 }
 
-void SalonEntriesSection::refresh(const ModelContext &context)
+void SalonEntriesSection::refresh(SalonsSection &section)
 {
     const bool empty = m_state.entryCount() == 0;
     m_body->setCurrentWidget(empty ? static_cast<QWidget *>(m_empty) : m_table);
@@ -105,7 +106,7 @@ void SalonEntriesSection::refresh(const ModelContext &context)
         m_table->entriesModel()->setRows(m_state.rows(), column, currentSortAscending(m_defaults));
         m_table->entriesHeader()->setSortIndicatorColumn(static_cast<int>(allCases<SalonEntrySortColumn>().indexOf(column)),
                                                          currentSortAscending(m_defaults));
-        m_table->setColumnWidths(SalonEntryColumnWidths::fitted(context));
+        m_table->setColumnWidths(section.entryColumnWidths());
     }
     refreshSelection();
 }

@@ -11,6 +11,7 @@ class QPushButton;
 class QStackedWidget;
 class SalonDetailState;
 class SalonEntriesTableView;
+class SalonsSection;
 class UserDefaults;
 
 class SalonEntriesSection : public QWidget
@@ -20,9 +21,9 @@ class SalonEntriesSection : public QWidget
 public:
     SalonEntriesSection(SalonDetailState &state, UserDefaults &defaults, QWidget *parent = nullptr);
 
-    // Rows, sort, selection, widths and buttons from the state, the stored sort and the context's
-    // entries (for the fitted widths).
-    void refresh(const class ModelContext &context);
+    // Rows, sort, selection, widths and buttons from the state, the stored sort and the section's
+    // fitted widths of every entry.
+    void refresh(SalonsSection &section);
     // Only the selection and the buttons.
     void refreshSelection();
 

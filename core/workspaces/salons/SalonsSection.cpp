@@ -1,5 +1,7 @@
 #include "workspaces/salons/SalonsSection.h"
 
+#include <QGuiApplication>
+
 #include "models/SalonModel.h"
 #include "platform/StableSort.h"
 #include "platform/TextServices.h"
@@ -48,7 +50,10 @@ SalonsSection::SalonsSection(ModelContext &context, AppNavigationState &navigati
       m_draftFlag(std::move(draftFlag)), m_now([] { return QDateTime::currentDateTimeUtc(); })
 {
     m_displayed = salonListOrder(m_context.fetchSalons());
+    // Connected as the section is made, before any detail that reads the entry column widths:
+    // a detail refreshing after a save or a rollback gets widths of the records as they are now.
     connect(&m_context, &ModelContext::didChange, this, [this] {
+        m_savedEntryColumnWidths.reset();
         if (m_hidden)
             m_storeChangedWhileHidden = true;
         else
@@ -67,6 +72,26 @@ SalonsSection::SalonsSection(ModelContext &context, AppNavigationState &navigati
 void SalonsSection::hide()
 {
     m_hidden = true;
+}
+
+void SalonsSection::setTextMeasurer(RecordTableTextMeasurer measure)
+{
+    m_measure = std::move(measure);
+    m_savedEntryColumnWidths.reset();
+}
+
+SalonEntryColumnWidths SalonsSection::entryColumnWidths()
+{
+    // Fitting passes over every entry of the store (milliseconds at a large career), and a detail
+    // is made at every selection and every showing of the section. The saved records change only
+    // by a save or a rollback, which clear the widths kept; a pending change may alter any entry
+    // at any moment, so the records are then measured each time.
+    if (m_context.hasChanges())
+        return SalonEntryColumnWidths::fitted(m_context, m_measure);
+    const QFont font = QGuiApplication::font();
+    if (!m_savedEntryColumnWidths || m_savedEntryColumnWidths->first != font)
+        m_savedEntryColumnWidths.emplace(font, SalonEntryColumnWidths::fitted(m_context, m_measure));
+    return m_savedEntryColumnWidths->second;
 }
 
 void SalonsSection::showAgain()

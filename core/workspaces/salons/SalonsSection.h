@@ -10,6 +10,7 @@
 // another one shows is told so (hide(), showAgain()).
 
 #include <QDateTime>
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -21,6 +22,7 @@
 #include "workspaces/DraftFlagBinding.h"
 #include "workspaces/salons/SalonDeletionRequest.h"
 #include "workspaces/salons/SalonDraft.h"
+#include "workspaces/salons/SalonEntryRow.h"
 
 class AppNavigationState;
 class ModelContext;
@@ -42,6 +44,9 @@ public:
 
     // The current time, replaced by tests.
     void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // How the entries table's texts are measured: in the application's font unless a test sets
+    // another way.
+    void setTextMeasurer(RecordTableTextMeasurer measure);
 
     ModelContext &context() const { return m_context; }
     UserDefaults &defaults() const { return m_defaults; }
@@ -77,6 +82,11 @@ public:
     void select(const std::optional<QString> &salonID);
     // The detail view's unsaved flag.
     void setSelectedSalonHasUnsavedChanges(bool unsaved);
+    // The widths the detail's entries table fits its short columns to, over every entry of the
+    // store (SalonEntryColumnWidths::fitted). While no change is pending they are measured once
+    // and given again until the next save or rollback or a change of the application's font;
+    // with a change pending they are measured anew at each call.
+    SalonEntryColumnWidths entryColumnWidths();
 
     // Acts on a menu command when the section can; completes it only after acting. Returns
     // whether it acted.
@@ -120,6 +130,9 @@ private:
     UserDefaults &m_defaults;
     DraftFlagBinding m_draftFlag;
     std::function<QDateTime()> m_now;
+    RecordTableTextMeasurer m_measure = systemFontTextMeasurer();
+    // The widths of the saved records, with the application's font they were measured in.
+    std::optional<std::pair<QFont, SalonEntryColumnWidths>> m_savedEntryColumnWidths;
     QList<SalonModel *> m_displayed;
     std::optional<QString> m_selectedSalonID;
     std::optional<SalonDraft> m_draft;

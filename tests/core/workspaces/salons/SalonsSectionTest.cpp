@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 #include "core/workspaces/salons/SalonsTestStore.h"
 #include "models/SalonModel.h"
@@ -293,6 +296,87 @@ TEST_F(SalonsSectionTest, ShownAgainItSelectsTheLastSelectedSalonStillListed)
     section->showAgain();
     EXPECT_EQ(section->selectedSalonID(), march->id());
     EXPECT_TRUE(navigation.hasSelectedSalon());
+}
+
+// Six points per character, so that a longer text makes a wider column.
+double sixPointsPerCharacter(const QString &text, bool)
+{
+    return 6.0 * double(text.size());
+}
+
+std::vector<double> columns(const SalonEntryColumnWidths &widths)
+{
+    return {widths.entryClass, widths.psaDivision, widths.score, widths.status, widths.imageType};
+}
+
+// The widths kept for the saved records against every way the entries change: each step is
+// followed by the widths the records have then, measured afresh. Each pending step widens a column,
+// so widths kept from before it (or from before the save that follows) would differ.
+TEST_F(SalonsSectionTest, EntryColumnWidthsAreThoseOfTheEntriesAfterEveryKindOfChange)
+{
+    ImageModel *image = addImage(u"Dawn"_s);
+    SalonModel *salon = addSalon({.name = u"Here"_s});
+    EntryModel *stored = addEntry(salon, image, u"Acceptance"_s);
+    saveOrFail();
+    auto section = makeSection();
+    int measured = 0;
+    section->setTextMeasurer([&measured](const QString &text, bool semibold) {
+        ++measured;
+        return sixPointsPerCharacter(text, semibold);
+    });
+    const auto expectCurrentWidths = [&](const char *after) {
+        EXPECT_EQ(columns(section->entryColumnWidths()),
+                  columns(SalonEntryColumnWidths::fitted(context, sixPointsPerCharacter)))
+            << "after " << after;
+    };
+    expectCurrentWidths("the first fitting");
+    EntryModel *added = nullptr;
+    const struct {
+        const char *change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"a pending change of a stored entry",
+         [&] {
+             stored->setEntryClassValue(u"Other"_s);
+             stored->setCustomEntryClass(u"Birds of the northern coast"_s);
+         }},
+        {"its save", [&] { saveOrFail(); }},
+        {"a pending new entry", [&] { added = addEntry(salon, image, u"Acceptance"_s, 1234567); }},
+        {"its save", [&] { saveOrFail(); }},
+        {"a pending deletion", [&] { context.remove(added); }},
+        {"its rollback", [&] { context.rollback(); }},
+        {"a deletion saved",
+         [&] {
+             context.remove(added);
+             saveOrFail();
+         }},
+        {"a pending change of a score", [&] { stored->setScore(123456789012); }},
+        {"a failed save",
+         [&] {
+             failWritesTo("entry");
+             EXPECT_TRUE(context.save());
+         }},
+        {"a rollback", [&] { context.rollback(); }},
+    };
+    for (const auto &step : steps) {
+        step.apply();
+        expectCurrentWidths(step.change);
+    }
+
+    // With nothing pending the widths are measured once and then given again.
+    ASSERT_FALSE(context.hasChanges());
+    section->entryColumnWidths();
+    const int measuredBefore = measured;
+    section->entryColumnWidths();
+    EXPECT_EQ(measured, measuredBefore);
+    // Another application font has them measured again.
+    const QFont font = QGuiApplication::font();
+    QFont larger = font;
+    larger.setPointSizeF(font.pointSizeF() + 4);
+    QGuiApplication::setFont(larger);
+    section->entryColumnWidths();
+    EXPECT_GT(measured, measuredBefore);
+    QGuiApplication::setFont(font);
 }
 
 } // namespace
