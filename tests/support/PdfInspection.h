@@ -163,6 +163,25 @@ inline QList<std::pair<Word, Word>> overlappingWords(QList<Word> words)
     return pairs;
 }
 
+// Every pair of words drawn over each other on the pages, as "page N: first over second".
+inline QStringList overlapsOfPages(const QList<QList<Word>> &pages)
+{
+    QStringList overlaps;
+    for (qsizetype page = 0; page < pages.size(); ++page)
+        for (const auto &[a, b] : overlappingWords(pages[page]))
+            overlaps.append(QStringLiteral("page %1: %2 over %3").arg(page + 1).arg(a.text.left(20), b.text.left(20)));
+    return overlaps;
+}
+
+// A text of `count` words, each `word` followed by its number: long texts that wrap at spaces.
+inline QString numberedWords(const QString &word, int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list.append(word + QString::number(i));
+    return list.join(QLatin1Char(' '));
+}
+
 // The text pdftotext reads inside a rectangle of page points on one page, its lines joined by
 // spaces, without the direction marks it puts around right-to-left runs.
 inline QString textInside(const QString &path, int pageNumber, double pageHeight, const QRectF &rect)

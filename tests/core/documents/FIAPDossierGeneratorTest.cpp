@@ -566,12 +566,7 @@ TEST(FIAPDossierGenerator, CalcComputesAndPrintsLongTextsWithinTheirRows)
 {
     if (LibreOfficeConversion::sofficePath().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    const auto words = [](const QString &word, int count) {
-        QStringList list;
-        for (int i = 0; i < count; ++i)
-            list.append(word + QString::number(i));
-        return list.join(u' ');
-    };
+    const auto words = numberedWords;
     QTemporaryDir folder;
     FIAPDossierFixture fixture;
     FIAPDossierSnapshot joined = fixture.validSnapshot();
@@ -625,13 +620,10 @@ TEST(FIAPDossierGenerator, CalcComputesAndPrintsLongTextsWithinTheirRows)
     for (const QString &name : {u"joined"_s, u"wordy"_s}) {
         const QList<QList<Word>> pages = pageWords(folder.filePath(name + u".pdf"_s));
         ASSERT_FALSE(pages.isEmpty()) << name.toStdString();
-        QStringList overlaps;
-        bool printedHeron = false;
-        for (qsizetype page = 0; page < pages.size(); ++page) {
-            for (const auto &[a, b] : overlappingWords(pages[page]))
-                overlaps.append(u"page %1: %2 over %3"_s.arg(page + 1).arg(a.text.left(20), b.text.left(20)));
-            printedHeron = printedHeron || !phraseBox(pages[page], u"Heron"_s).isNull();
-        }
+        const QStringList overlaps = overlapsOfPages(pages);
+        const bool printedHeron = std::any_of(pages.cbegin(), pages.cend(), [](const QList<Word> &page) {
+            return !phraseBox(page, u"Heron"_s).isNull();
+        });
         EXPECT_TRUE(overlaps.isEmpty())
             << name.toStdString() << ": " << overlaps.size() << " overlapping words, such as "
             << overlaps.mid(0, 5).join(u"; "_s).toStdString();

@@ -238,12 +238,7 @@ TEST(GPUCrownWorkbookLibreOfficeTest, APrintedWorkbookDrawsNoTextOverAnotherRow)
     if (LibreOfficeConversion::sofficePath().isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed";
 
-    const auto words = [](const QString &word, int count) {
-        QStringList list;
-        for (int i = 0; i < count; ++i)
-            list.append(word + QString::number(i));
-        return list.join(u' ');
-    };
+    const auto words = numberedWords;
     GPUCrownWorkbookSnapshot snapshot;
     snapshot.requestedCrown = GPULevel::crown2;
     snapshot.applicationDate = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
@@ -268,15 +263,13 @@ TEST(GPUCrownWorkbookLibreOfficeTest, APrintedWorkbookDrawsNoTextOverAnotherRow)
     ASSERT_EQ(LibreOfficeConversion::convertToPDF(workbook, folder.path(), folder.filePath(u"profile"_s)), QString());
     const QList<QList<Word>> pages = pageWords(folder.filePath(u"GPU.pdf"_s));
     ASSERT_FALSE(pages.isEmpty());
-    QStringList overlaps;
-    bool printedDusk = false;
-    bool printedLynx = false;
-    for (qsizetype page = 0; page < pages.size(); ++page) {
-        for (const auto &[a, b] : overlappingWords(pages[page]))
-            overlaps.append(u"page %1: %2 over %3"_s.arg(page + 1).arg(a.text.left(20), b.text.left(20)));
-        printedDusk = printedDusk || !phraseBox(pages[page], u"Dusk"_s).isNull();
-        printedLynx = printedLynx || !phraseBox(pages[page], u"Lynx"_s).isNull();
-    }
+    const QStringList overlaps = overlapsOfPages(pages);
+    const auto printed = [&pages](const QString &phrase) {
+        return std::any_of(pages.cbegin(), pages.cend(),
+                           [&phrase](const QList<Word> &page) { return !phraseBox(page, phrase).isNull(); });
+    };
+    const bool printedDusk = printed(u"Dusk"_s);
+    const bool printedLynx = printed(u"Lynx"_s);
     EXPECT_TRUE(overlaps.isEmpty()) << overlaps.size() << " overlapping words, such as "
                                     << overlaps.mid(0, 5).join(u"; "_s).toStdString();
     EXPECT_TRUE(printedDusk);
