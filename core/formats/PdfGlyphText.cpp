@@ -12,15 +12,9 @@
 #include <string>
 
 #include "formats/PdfFontFallback.h"
+#include "platform/BoundedBytes.h"
 
 namespace {
-
-quint16 u16(const QByteArray &data, qsizetype offset)
-{
-    if (offset < 0 || offset + 2 > data.size())
-        return 0;
-    return quint16((quint8(data[offset]) << 8) | quint8(data[offset + 1]));
-}
 
 QString characterText(char32_t c)
 {
@@ -47,7 +41,7 @@ QHash<uint, QString> readCharacterMap(const QByteArray &cmap)
         const QByteArray bytes = QByteArray::fromHex(hex);
         QString text;
         for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-            text += QChar(char16_t((quint8(bytes[i]) << 8) | quint8(bytes[i + 1])));
+            text += QChar(char16_t(BoundedBytes::bigEndian16(bytes, i)));
         return text;
     };
     // Tokens: hex strings, "[" and "]", and the operator words.
@@ -135,22 +129,22 @@ std::string characterMap(const std::map<uint, QString> &entries)
 QString PdfGlyphTextMap::postScriptName(const QRawFont &font)
 {
     const QByteArray table = font.fontTable("name");
-    const quint16 count = u16(table, 2);
-    const quint16 storage = u16(table, 4);
+    const quint16 count = quint16(BoundedBytes::bigEndian16(table, 2));
+    const quint16 storage = quint16(BoundedBytes::bigEndian16(table, 4));
     QString mac;
     for (quint16 i = 0; i < count; ++i) {
         const qsizetype record = 6 + 12 * qsizetype(i);
-        const quint16 platform = u16(table, record);
-        const quint16 encoding = u16(table, record + 2);
-        const quint16 nameId = u16(table, record + 6);
-        const quint16 length = u16(table, record + 8);
-        const qsizetype offset = qsizetype(storage) + u16(table, record + 10);
+        const quint16 platform = quint16(BoundedBytes::bigEndian16(table, record));
+        const quint16 encoding = quint16(BoundedBytes::bigEndian16(table, record + 2));
+        const quint16 nameId = quint16(BoundedBytes::bigEndian16(table, record + 6));
+        const quint16 length = quint16(BoundedBytes::bigEndian16(table, record + 8));
+        const qsizetype offset = qsizetype(storage) + quint16(BoundedBytes::bigEndian16(table, record + 10));
         if (nameId != 6 || offset + length > table.size())
             continue;
         if (platform == 3 && (encoding == 1 || encoding == 0)) {
             QString name;
             for (qsizetype k = 0; k + 1 < length; k += 2)
-                name += QChar(u16(table, offset + k));
+                name += QChar(quint16(BoundedBytes::bigEndian16(table, offset + k)));
             return name;
         }
         if (platform == 1 && mac.isEmpty())

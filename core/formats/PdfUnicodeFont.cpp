@@ -11,6 +11,7 @@
 #include "formats/PdfFontFallback.h"
 #include "formats/PdfGlyphText.h"
 #include "formats/TrueTypeSubset.h"
+#include "platform/BoundedBytes.h"
 
 namespace {
 
@@ -31,19 +32,6 @@ const std::pair<char32_t, char32_t> typedBlocks[] = {
 
 // A subset tag: the embedded program holds some of the typefaces' glyphs only.
 const char *const subsetTag = "VLRNCF+";
-
-quint16 u16(const QByteArray &data, qsizetype offset)
-{
-    if (offset < 0 || offset + 2 > data.size())
-        return 0;
-    return quint16((quint8(data[offset]) << 8) | quint8(data[offset + 1]));
-}
-
-void put16(QByteArray &data, qsizetype offset, quint16 value)
-{
-    data[offset] = char(value >> 8);
-    data[offset + 1] = char(value & 0xFF);
-}
 
 std::string hex4(quint32 value)
 {
@@ -173,7 +161,7 @@ QPDFObjectHandle make(QPDF &pdf, const QList<Source> &sources)
         glyphSources.append({typeface, {}});
         if (!PdfFontFallback::isTypeface(typeface))
             continue;
-        const int glyphCount = u16(typeface.fontTable("maxp"), 4);
+        const int glyphCount = quint16(BoundedBytes::bigEndian16(typeface.fontTable("maxp"), 4));
         bool contributes = false;
         for (const char32_t c : sources[s].codePoints) {
             if (chosen.contains(c))
@@ -255,7 +243,7 @@ QPDFObjectHandle make(QPDF &pdf, const QList<Source> &sources)
         QPDFObjectHandle run = QPDFObjectHandle::newArray();
         qsizetype j = i;
         for (; j < mapped.size() && mapped[j].code == mapped[i].code + (j - i); ++j) {
-            put16(codeToGlyph, 2 * qsizetype(mapped[j].code), quint16(mapped[j].glyph));
+            BoundedBytes::putBigEndian16(codeToGlyph, 2 * qsizetype(mapped[j].code), quint16(mapped[j].glyph));
             run.appendItem(integer(scaled(program->advances.value(mapped[j].glyph))));
         }
         widths.appendItem(integer(mapped[i].code));

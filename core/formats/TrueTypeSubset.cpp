@@ -7,6 +7,7 @@
 #include <map>
 
 #include "formats/PdfFontFallback.h"
+#include "platform/BoundedBytes.h"
 
 namespace TrueTypeSubset {
 
@@ -30,35 +31,6 @@ const quint8 xSameOrPositive = 0x10;
 const quint8 ySameOrPositive = 0x20;
 const quint8 overlapping = 0x40;
 
-quint16 u16(const QByteArray &data, qsizetype offset)
-{
-    if (offset < 0 || offset + 2 > data.size())
-        return 0;
-    return quint16((quint8(data[offset]) << 8) | quint8(data[offset + 1]));
-}
-
-qint16 i16(const QByteArray &data, qsizetype offset)
-{
-    return qint16(u16(data, offset));
-}
-
-quint32 u32(const QByteArray &data, qsizetype offset)
-{
-    return (quint32(u16(data, offset)) << 16) | u16(data, offset + 2);
-}
-
-void put16(QByteArray &data, qsizetype offset, quint16 value)
-{
-    data[offset] = char(value >> 8);
-    data[offset + 1] = char(value & 0xFF);
-}
-
-void put32(QByteArray &data, qsizetype offset, quint32 value)
-{
-    put16(data, offset, quint16(value >> 16));
-    put16(data, offset + 2, quint16(value & 0xFFFF));
-}
-
 void append16(QByteArray &data, quint16 value)
 {
     data.append(char(value >> 8));
@@ -78,7 +50,7 @@ quint32 tableChecksum(const QByteArray &table)
         padded.append('\0');
     quint32 sum = 0;
     for (qsizetype i = 0; i < padded.size(); i += 4)
-        sum += u32(padded, i);
+        sum += BoundedBytes::bigEndian32(padded, i);
     return sum;
 }
 
@@ -109,10 +81,10 @@ struct Typeface {
         glyf = raw.fontTable("glyf");
         if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || glyf.isEmpty())
             return false;
-        glyphCount = u16(maxp, 4);
-        metricCount = u16(hhea, 34);
-        unitsPerEm = u16(head, 18);
-        longOffsets = i16(head, 50) == 1;
+        glyphCount = quint16(BoundedBytes::bigEndian16(maxp, 4));
+        metricCount = quint16(BoundedBytes::bigEndian16(hhea, 34));
+        unitsPerEm = quint16(BoundedBytes::bigEndian16(head, 18));
+        longOffsets = BoundedBytes::bigEndianSigned16(head, 50) == 1;
         return glyphCount > 0 && metricCount > 0 && metricCount <= glyphCount && unitsPerEm > 0 &&
                hmtx.size() >= 4 * metricCount + 2 * (glyphCount - metricCount) &&
                loca.size() >= (longOffsets ? 4 : 2) * (glyphCount + 1);
@@ -120,20 +92,20 @@ struct Typeface {
 
     QByteArray glyph(int number) const
     {
-        const quint32 start = longOffsets ? u32(loca, 4 * number) : 2 * quint32(u16(loca, 2 * number));
+        const quint32 start = longOffsets ? BoundedBytes::bigEndian32(loca, 4 * number) : 2 * quint32(quint16(BoundedBytes::bigEndian16(loca, 2 * number)));
         const quint32 end =
-            longOffsets ? u32(loca, 4 * (number + 1)) : 2 * quint32(u16(loca, 2 * (number + 1)));
+            longOffsets ? BoundedBytes::bigEndian32(loca, 4 * (number + 1)) : 2 * quint32(quint16(BoundedBytes::bigEndian16(loca, 2 * (number + 1))));
         if (end < start || end > quint32(glyf.size()))
             return {};
         return glyf.mid(start, end - start);
     }
 
-    int advance(int number) const { return u16(hmtx, 4 * std::min(number, metricCount - 1)); }
+    int advance(int number) const { return quint16(BoundedBytes::bigEndian16(hmtx, 4 * std::min(number, metricCount - 1))); }
 
     int leftBearing(int number) const
     {
-        return number < metricCount ? i16(hmtx, 4 * number + 2)
-                                    : i16(hmtx, 4 * metricCount + 2 * (number - metricCount));
+        return number < metricCount ? BoundedBytes::bigEndianSigned16(hmtx, 4 * number + 2)
+                                    : BoundedBytes::bigEndianSigned16(hmtx, 4 * metricCount + 2 * (number - metricCount));
     }
 
     // The glyphs a composite glyph is built from.
@@ -141,14 +113,14 @@ struct Typeface {
     {
         QList<int> parts;
         const QByteArray data = glyph(number);
-        if (data.size() < 10 || i16(data, 0) >= 0)
+        if (data.size() < 10 || BoundedBytes::bigEndianSigned16(data, 0) >= 0)
             return parts;
         qsizetype at = 10;
         for (;;) {
             if (at + 4 > data.size())
                 break;
-            const quint16 flags = u16(data, at);
-            parts.append(u16(data, at + 2));
+            const quint16 flags = quint16(BoundedBytes::bigEndian16(data, at));
+            parts.append(quint16(BoundedBytes::bigEndian16(data, at + 2)));
             at += 4 + ((flags & argumentsAreWords) ? 4 : 2);
             if (flags & hasScale)
                 at += 2;
@@ -166,20 +138,20 @@ struct Typeface {
 // A simple glyph scaled, without instructions; empty when its data is malformed.
 QByteArray scaledSimpleGlyph(const QByteArray &data, double scale)
 {
-    const int contours = i16(data, 0);
+    const int contours = BoundedBytes::bigEndianSigned16(data, 0);
     qsizetype at = 10;
     if (data.size() < at + 2 * qsizetype(contours) + 2)
         return {};
     QList<quint16> ends;
     for (int k = 0; k < contours; ++k) {
-        const quint16 end = u16(data, at + 2 * k);
+        const quint16 end = quint16(BoundedBytes::bigEndian16(data, at + 2 * k));
         if (!ends.isEmpty() && end < ends.last())
             return {};
         ends.append(end);
     }
     const qsizetype points = ends.isEmpty() ? 0 : qsizetype(ends.last()) + 1;
     at += 2 * qsizetype(contours);
-    at += 2 + u16(data, at);
+    at += 2 + quint16(BoundedBytes::bigEndian16(data, at));
 
     QList<quint8> flags;
     flags.reserve(points);
@@ -207,7 +179,7 @@ QByteArray scaledSimpleGlyph(const QByteArray &data, double scale)
             } else if (!(flag & sameBit)) {
                 if (at + 2 > data.size())
                     return false;
-                value += i16(data, at);
+                value += BoundedBytes::bigEndianSigned16(data, at);
                 at += 2;
             }
             values.append(scaled(value, scale));
@@ -274,15 +246,15 @@ QByteArray rewrittenCompositeGlyph(const QByteArray &data, double scale, bool ke
     QByteArray glyph = data.left(10);
     if (scale != 1.0) {
         for (qsizetype offset = 2; offset < 10; offset += 2)
-            put16(glyph, offset, quint16(scaled(i16(data, offset), scale)));
+            BoundedBytes::putBigEndian16(glyph, offset, quint16(scaled(BoundedBytes::bigEndianSigned16(data, offset), scale)));
     }
     qsizetype at = 10;
     quint16 flags = 0;
     do {
         if (at + 4 > data.size())
             return {};
-        flags = u16(data, at);
-        const auto number = numbers.constFind(u16(data, at + 2));
+        flags = quint16(BoundedBytes::bigEndian16(data, at));
+        const auto number = numbers.constFind(quint16(BoundedBytes::bigEndian16(data, at + 2)));
         if (number == numbers.constEnd())
             return {};
         const qsizetype argumentBytes = (flags & argumentsAreWords) ? 4 : 2;
@@ -295,8 +267,8 @@ QByteArray rewrittenCompositeGlyph(const QByteArray &data, double scale, bool ke
         quint16 written = keepInstructions ? flags : quint16(flags & ~hasInstructions);
         QByteArray arguments = data.mid(at + 4, argumentBytes);
         if ((flags & argumentsAreOffsets) && scale != 1.0) {
-            const int dx = (flags & argumentsAreWords) ? i16(data, at + 4) : qint8(data[at + 4]);
-            const int dy = (flags & argumentsAreWords) ? i16(data, at + 6) : qint8(data[at + 5]);
+            const int dx = (flags & argumentsAreWords) ? BoundedBytes::bigEndianSigned16(data, at + 4) : qint8(data[at + 4]);
+            const int dy = (flags & argumentsAreWords) ? BoundedBytes::bigEndianSigned16(data, at + 6) : qint8(data[at + 5]);
             arguments.clear();
             append16(arguments, quint16(scaled(dx, scale)));
             append16(arguments, quint16(scaled(dy, scale)));
@@ -309,7 +281,7 @@ QByteArray rewrittenCompositeGlyph(const QByteArray &data, double scale, bool ke
         at += 4 + argumentBytes + transformBytes;
     } while (flags & moreComponents);
     if (keepInstructions && (flags & hasInstructions)) {
-        const qsizetype length = u16(data, at);
+        const qsizetype length = quint16(BoundedBytes::bigEndian16(data, at));
         if (at + 2 + length > data.size())
             return {};
         glyph += data.mid(at, 2 + length);
@@ -324,7 +296,7 @@ QByteArray rewrittenGlyph(const QByteArray &data, double scale, bool keepInstruc
 {
     if (data.size() < 10)
         return {};
-    if (i16(data, 0) < 0)
+    if (BoundedBytes::bigEndianSigned16(data, 0) < 0)
         return rewrittenCompositeGlyph(data, scale, keepInstructions, numbers);
     if (scale == 1.0 && keepInstructions)
         return data;
@@ -387,7 +359,7 @@ QByteArray fontProgram(const std::map<QByteArray, QByteArray> &tables)
     }
     program += body;
     if (headOffset >= 0)
-        put32(program, headOffset + 8, 0xB1B0AFBA - tableChecksum(program));
+        BoundedBytes::putBigEndian32(program, headOffset + 8, 0xB1B0AFBA - tableChecksum(program));
     return program;
 }
 
@@ -474,7 +446,7 @@ std::optional<Program> write(const QList<Source> &sources, const QString &family
             program.advances.append(advance);
             advanceMax = std::max(advanceMax, advance);
             if (!data.isEmpty()) {
-                const QRect box(QPoint(i16(data, 2), i16(data, 4)), QPoint(i16(data, 6), i16(data, 8)));
+                const QRect box(QPoint(BoundedBytes::bigEndianSigned16(data, 2), BoundedBytes::bigEndianSigned16(data, 4)), QPoint(BoundedBytes::bigEndianSigned16(data, 6), BoundedBytes::bigEndianSigned16(data, 8)));
                 program.box = anyOutline ? program.box.united(box) : box;
                 anyOutline = true;
                 minLeft = std::min(minLeft, box.left());
@@ -486,32 +458,32 @@ std::optional<Program> write(const QList<Source> &sources, const QString &family
     append32(loca, quint32(glyf.size()));
 
     QByteArray head = first.head;
-    put32(head, 8, 0);  // checksum adjustment, set with the whole program
-    put16(head, 50, 1); // long glyph locations
-    put16(head, 36, quint16(qint16(program.box.left())));
-    put16(head, 38, quint16(qint16(program.box.top())));
-    put16(head, 40, quint16(qint16(program.box.right())));
-    put16(head, 42, quint16(qint16(program.box.bottom())));
+    BoundedBytes::putBigEndian32(head, 8, 0);  // checksum adjustment, set with the whole program
+    BoundedBytes::putBigEndian16(head, 50, 1); // long glyph locations
+    BoundedBytes::putBigEndian16(head, 36, quint16(qint16(program.box.left())));
+    BoundedBytes::putBigEndian16(head, 38, quint16(qint16(program.box.top())));
+    BoundedBytes::putBigEndian16(head, 40, quint16(qint16(program.box.right())));
+    BoundedBytes::putBigEndian16(head, 42, quint16(qint16(program.box.bottom())));
 
     QByteArray hhea = first.hhea;
-    put16(hhea, 10, quint16(advanceMax));
+    BoundedBytes::putBigEndian16(hhea, 10, quint16(advanceMax));
     if (anyOutline) {
-        put16(hhea, 12, quint16(qint16(minLeft)));
-        put16(hhea, 14, quint16(qint16(std::clamp(minRight, -0x8000, 0x7FFF))));
-        put16(hhea, 16, quint16(qint16(extentMax)));
+        BoundedBytes::putBigEndian16(hhea, 12, quint16(qint16(minLeft)));
+        BoundedBytes::putBigEndian16(hhea, 14, quint16(qint16(std::clamp(minRight, -0x8000, 0x7FFF))));
+        BoundedBytes::putBigEndian16(hhea, 16, quint16(qint16(extentMax)));
     }
-    put16(hhea, 34, quint16(next));
+    BoundedBytes::putBigEndian16(hhea, 34, quint16(next));
 
     // Every glyph's points, contours and parts stay as they were: the largest of each typeface
     // bound the program's.
     QByteArray maxp = first.maxp;
-    put16(maxp, 4, quint16(next));
+    BoundedBytes::putBigEndian16(maxp, 4, quint16(next));
     if (maxp.size() >= 32) {
         for (const Typeface &face : std::as_const(faces)) {
             if (face.maxp.size() < 32)
                 continue;
             for (const qsizetype offset : {6, 8, 10, 12, 28, 30})
-                put16(maxp, offset, std::max(u16(maxp, offset), u16(face.maxp, offset)));
+                BoundedBytes::putBigEndian16(maxp, offset, std::max(quint16(BoundedBytes::bigEndian16(maxp, offset)), quint16(BoundedBytes::bigEndian16(face.maxp, offset))));
         }
     }
 
@@ -526,7 +498,7 @@ std::optional<Program> write(const QList<Source> &sources, const QString &family
         {"name", nameTable(family, postScriptName)},
     };
     if (post.size() == 32) {
-        put32(post, 0, 0x00030000); // no glyph names
+        BoundedBytes::putBigEndian32(post, 0, 0x00030000); // no glyph names
         tables["post"] = post;
     }
     // The first typeface's hinting programs, which its glyphs' instructions call.
@@ -538,9 +510,9 @@ std::optional<Program> write(const QList<Source> &sources, const QString &family
     program.bytes = fontProgram(tables);
 
     const QByteArray os2 = first.font.fontTable("OS/2");
-    program.ascent = i16(first.hhea, 4);
-    program.descent = i16(first.hhea, 6);
-    program.capHeight = os2.size() >= 90 && u16(os2, 0) >= 2 ? i16(os2, 88) : program.ascent;
+    program.ascent = BoundedBytes::bigEndianSigned16(first.hhea, 4);
+    program.descent = BoundedBytes::bigEndianSigned16(first.hhea, 6);
+    program.capHeight = os2.size() >= 90 && quint16(BoundedBytes::bigEndian16(os2, 0)) >= 2 ? BoundedBytes::bigEndianSigned16(os2, 88) : program.ascent;
     return program;
 }
 
