@@ -21,7 +21,7 @@
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/ScriptedPresenters.h"
-#include "platform/ThumbnailCache.h"
+#include "photographs/ThumbnailCache.h"
 #include "platform/UserDefaults.h"
 #include "store/ModelContainer.h"
 #include "workspaces/AppNavigationState.h"

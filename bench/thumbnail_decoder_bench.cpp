@@ -20,7 +20,7 @@
 #include <cstdlib>
 
 #include "BenchmarkMain.h"
-#include "platform/ThumbnailDecoder.h"
+#include "photographs/ThumbnailDecoder.h"
 
 namespace {
 

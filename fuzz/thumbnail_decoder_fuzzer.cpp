@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/ThumbnailDecoder.h"
+#include "photographs/ThumbnailDecoder.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "import/CSVImportAnalysis.h"
 #include "import/FIAPPixorooImportAnalysis.h"
 #include "import/VelorineCSVReader.h"
-#include "platform/ThumbnailDecoder.h"
+#include "photographs/ThumbnailDecoder.h"
 #include "store/ModelContainer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 # Checks the include rules that keep core/ layered and the Distinctions folders apart, over the
 # sources as they are:
-#  - core/platform, core/formats and core/models include nothing from a folder above them;
+#  - core/platform, core/photographs, core/formats and core/models include nothing from a folder above them;
 #  - nothing under core/ includes a Qt Widgets header;
 #  - core/workspaces/distinctions/ and ui/distinctions/ keep every source in one folder per card
 #    (fiap, psa, gpu, bpe, iaap, ukicpg) or area (shell, shared, league, browsers), and every one
@@ -29,7 +29,7 @@ if(NOT CORE_DIR OR NOT UI_DIR OR NOT TOOLS_DIR OR NOT WIDGETS_INCLUDE_DIR)
 endif()
 
 set(upper_layers store engines documents backup import settings workspaces)
-set(lower_layers platform formats models)
+set(lower_layers platform photographs formats models)
 
 set(card_folders fiap psa gpu bpe iaap ukicpg)
 set(area_folders shell shared league browsers)

@@ -4,7 +4,7 @@
 
 #include "images/ImageLibraryAspectFitThumbnail.h"
 #include "models/ImageModel.h"
-#include "platform/ThumbnailCache.h"
+#include "photographs/ThumbnailCache.h"
 #include "store/ModelContext.h"
 #include "workspaces/images/ImageLibraryController.h"
 

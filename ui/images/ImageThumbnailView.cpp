@@ -6,7 +6,7 @@
 
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
-#include "platform/ThumbnailCache.h"
+#include "photographs/ThumbnailCache.h"
 
 ImageThumbnailView::ImageThumbnailView(const std::optional<QByteArray> &data, qreal width, qreal height,
                                        ThumbnailDecoder::Fit contentMode, const QString &emptySymbol,

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/ThumbnailDecoder.h"
+#include "photographs/ThumbnailDecoder.h"
 
 class ImageThumbnailView : public QWidget
 {

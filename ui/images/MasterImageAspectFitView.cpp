@@ -11,7 +11,7 @@
 
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
-#include "platform/ThumbnailCache.h"
+#include "photographs/ThumbnailCache.h"
 #include "platform/TourMarkers.h"
 
 MasterImageAspectFitView::MasterImageAspectFitView(const std::optional<QByteArray> &data, qreal width, qreal height,

@@ -9,7 +9,7 @@
 
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
-#include "platform/ThumbnailCache.h"
+#include "photographs/ThumbnailCache.h"
 
 namespace {
 

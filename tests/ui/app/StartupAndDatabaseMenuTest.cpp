@@ -24,7 +24,7 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
-#include "platform/ThumbnailCache.h"
+#include "photographs/ThumbnailCache.h"
 #include "platform/ScriptedPresenters.h"
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"

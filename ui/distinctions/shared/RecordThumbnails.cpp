@@ -7,7 +7,7 @@
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "models/ImageModel.h"
 #include "platform/SymbolIcons.h"
-#include "platform/ThumbnailCache.h"
+#include "photographs/ThumbnailCache.h"
 #include "platform/TextStyle.h"
 
 namespace RecordThumbnails {

@@ -1,4 +1,4 @@
-#include "platform/SvgDrawing.h"
+#include "photographs/SvgDrawing.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>

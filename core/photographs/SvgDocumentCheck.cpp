@@ -1,11 +1,11 @@
-#include "platform/SvgDocumentCheck.h"
+#include "photographs/SvgDocumentCheck.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QXmlStreamReader>
 #include <algorithm>
 
-#include "platform/PictureProblems.h"
+#include "photographs/PictureProblems.h"
 
 namespace SvgDocumentCheck {
 

@@ -1,14 +1,14 @@
-#include "platform/PictureHeaders.h"
+#include "photographs/PictureHeaders.h"
 
 #include <QList>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/BoundedInflate.h"
-#include "platform/PictureBytes.h"
-#include "platform/PictureInspection.h"
-#include "platform/PictureProblems.h"
+#include "photographs/BoundedInflate.h"
+#include "photographs/PictureBytes.h"
+#include "photographs/PictureInspection.h"
+#include "photographs/PictureProblems.h"
 
 using namespace PictureBytes;
 using PictureProblems::refuse;

@@ -1,6 +1,6 @@
-#include "platform/PictureProblems.h"
+#include "photographs/PictureProblems.h"
 
-#include "platform/PictureFacts.h"
+#include "photographs/PictureFacts.h"
 
 #include <algorithm>
 

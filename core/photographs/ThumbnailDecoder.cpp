@@ -1,4 +1,4 @@
-#include "platform/ThumbnailDecoder.h"
+#include "photographs/ThumbnailDecoder.h"
 
 #include <QBuffer>
 #include <QImageIOHandler>
@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/PictureFacts.h"
-#include "platform/PictureInspection.h"
-#include "platform/PictureProblems.h"
-#include "platform/SvgDrawing.h"
+#include "photographs/PictureFacts.h"
+#include "photographs/PictureInspection.h"
+#include "photographs/PictureProblems.h"
+#include "photographs/SvgDrawing.h"
 
 namespace ThumbnailDecoder {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/PhotographFilesTestSupport.h"
-#include "platform/PictureInspection.h"
-#include "platform/ThumbnailCache.h"
-#include "platform/ThumbnailDecoder.h"
+#include "photographs/PictureInspection.h"
+#include "photographs/ThumbnailCache.h"
+#include "photographs/ThumbnailDecoder.h"
 #include "support/PictureTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;

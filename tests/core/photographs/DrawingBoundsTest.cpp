@@ -6,8 +6,8 @@
 #include <QLocale>
 
 #include "core/platform/PhotographFilesTestSupport.h"
-#include "platform/SvgDocumentCheck.h"
-#include "platform/ThumbnailDecoder.h"
+#include "photographs/SvgDocumentCheck.h"
+#include "photographs/ThumbnailDecoder.h"
 
 namespace DrawingBoundsTests {
 

@@ -13,7 +13,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/PictureFacts.h"
+#include "photographs/PictureFacts.h"
 
 namespace PictureHeaders {
 

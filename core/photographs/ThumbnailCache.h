@@ -21,7 +21,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/ThumbnailDecoder.h"
+#include "photographs/ThumbnailDecoder.h"
 
 class ThumbnailCache
 {

@@ -19,7 +19,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/PictureFacts.h"
+#include "photographs/PictureFacts.h"
 
 namespace PictureInspection {
 

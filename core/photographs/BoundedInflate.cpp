@@ -1,4 +1,4 @@
-#include "platform/BoundedInflate.h"
+#include "photographs/BoundedInflate.h"
 
 #include <algorithm>
 #include <zlib.h>

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/PictureBytes.h"
-#include "platform/PictureHeaders.h"
-#include "platform/PictureProblems.h"
+#include "photographs/PictureBytes.h"
+#include "photographs/PictureHeaders.h"
+#include "photographs/PictureProblems.h"
 
 using namespace PictureBytes;
 using PictureProblems::refuse;

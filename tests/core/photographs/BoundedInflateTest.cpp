@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/PhotographFilesTestSupport.h"
-#include "platform/BoundedInflate.h"
+#include "photographs/BoundedInflate.h"
 
 namespace BoundedInflateTests {
 

@@ -1,15 +1,15 @@
-#include "platform/PictureInspection.h"
+#include "photographs/PictureInspection.h"
 
 #include <QImageReader>
 #include <QList>
 #include <QTextStream>
 #include <algorithm>
 
-#include "platform/BoundedInflate.h"
-#include "platform/PictureBytes.h"
-#include "platform/PictureHeaders.h"
-#include "platform/PictureProblems.h"
-#include "platform/SvgDocumentCheck.h"
+#include "photographs/BoundedInflate.h"
+#include "photographs/PictureBytes.h"
+#include "photographs/PictureHeaders.h"
+#include "photographs/PictureProblems.h"
+#include "photographs/SvgDocumentCheck.h"
 
 using PictureProblems::refuse;
 

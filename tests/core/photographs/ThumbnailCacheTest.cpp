@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "platform/ThumbnailCache.h"
-#include "platform/ThumbnailDecoder.h"
+#include "photographs/ThumbnailCache.h"
+#include "photographs/ThumbnailDecoder.h"
 #include "support/PictureTestSupport.h"
 
 namespace {

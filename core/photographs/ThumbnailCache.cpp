@@ -1,4 +1,4 @@
-#include "platform/ThumbnailCache.h"
+#include "photographs/ThumbnailCache.h"
 
 #include <QCryptographicHash>
 #include <QStringList>
