@@ -186,7 +186,7 @@ void CSVImportRowResolverView::build()
                     [this](QDate day) { write([this, day] { m_state.setClosingDate(day); }); });
             connect(m_closingDate, &QDateEdit::userDateChanged, this,
                     [this](QDate day) { write([this, day] { m_state.setClosingDate(day); }); });
-            m_form->addRow(formLabel(QStringLiteral("Closing Date")), m_closingDate);
+            m_form->addRow(formLabel(QStringLiteral("Closing Date")), m_closingDate->withMessage());
             m_form->addRow(formLabel(QString()), addButton(QStringLiteral("Clear Closing Date"), [this] { m_state.clearClosingDate(); }));
             break;
         }

@@ -3,15 +3,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QToolTip>
+
+#include "platform/TextStyle.h"
 
 DateField::DateField(QWidget *parent) : QDateEdit(parent)
 {
@@ -26,12 +28,48 @@ DateField::DateField(QWidget *parent) : QDateEdit(parent)
     lineEdit()->setValidator(nullptr);
     // A date set from outside (the calendar, the owner) replaces whatever was being typed.
     connect(this, &QDateEdit::dateChanged, this, [this](QDate day) {
-        if (m_applying)
+        // Return makes the spin box report the date it has again: that is no new date.
+        if (m_applying || day == m_typing.date())
             return;
         m_typing.show(day);
+        setMessage(QString());
         if (hasFocus())
             showTyping();
     });
+}
+
+QWidget *DateField::withMessage()
+{
+    if (m_withMessage)
+        return m_withMessage;
+    auto *box = new QWidget(parentWidget());
+    box->setObjectName(objectName() + QStringLiteral("WithMessage"));
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(this);
+    // The line is there, empty, before any refusal: a reason appearing moves nothing else.
+    m_messageLabel = TextStyles::label(QString(), TextStyle::footnote, TextColor::secondary);
+    m_messageLabel->setObjectName(QStringLiteral("dateFieldMessage"));
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setMinimumWidth(0);
+    m_messageLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_messageLabel->setAccessibleName(QStringLiteral("Date message"));
+    layout->addWidget(m_messageLabel, 1);
+    m_messageLabel->setText(m_message);
+    m_withMessage = box;
+    return box;
+}
+
+void DateField::setMessage(const QString &message)
+{
+    if (message == m_message)
+        return;
+    m_message = message;
+    // A screen reader reads the reason with the field.
+    setAccessibleDescription(message);
+    if (m_messageLabel)
+        m_messageLabel->setText(message);
 }
 
 QString DateField::formatFor(const QLocale &locale)
@@ -69,7 +107,7 @@ void DateField::stepBy(int steps)
 {
     catchUp();
     m_typing.step(steps);
-    apply();
+    apply(Cause::edit);
 }
 
 QAbstractSpinBox::StepEnabled DateField::stepEnabled() const
@@ -88,7 +126,7 @@ bool DateField::eventFilter(QObject *watched, QEvent *event)
         const bool handled = QDateEdit::eventFilter(watched, event);
         catchUp();
         m_typing.select(m_typing.sectionAt(lineEdit()->cursorPosition()));
-        apply();
+        apply(Cause::focus);
         return handled;
     }
     return QDateEdit::eventFilter(watched, event);
@@ -113,7 +151,7 @@ void DateField::keyPressEvent(QKeyEvent *event)
     // Return ends the typing and then goes on to the window, as in any field.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         m_typing.finish();
-        apply();
+        apply(Cause::focus);
         QDateEdit::keyPressEvent(event);
         return;
     }
@@ -121,14 +159,14 @@ void DateField::keyPressEvent(QKeyEvent *event)
     if ((key == Qt::Key_F4 && !(modifiers & ~Qt::KeypadModifier))
         || (key == Qt::Key_Down && (modifiers & Qt::AltModifier))) {
         m_typing.finish();
-        apply();
+        apply(Cause::focus);
         openCalendar();
         event->accept();
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
         m_typing.type(QApplication::clipboard()->text());
-        apply();
+        apply(Cause::edit);
         event->accept();
         return;
     }
@@ -137,7 +175,7 @@ void DateField::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (m_typing.press(key, modifiers, event->text())) {
-        apply();
+        apply(Cause::edit);
         event->accept();
         return;
     }
@@ -167,9 +205,10 @@ void DateField::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty()) {
         catchUp();
-        for (const QChar character : event->commitString())
-            m_typing.press(0, Qt::NoModifier, QString(character));
-        apply();
+        // One character at a time, some beyond the Basic Multilingual Plane.
+        for (const uint character : event->commitString().toUcs4())
+            m_typing.press(0, Qt::NoModifier, QStringView(QChar::fromUcs4(character)).toString());
+        apply(Cause::edit);
     }
     event->accept();
 }
@@ -181,7 +220,7 @@ void DateField::focusInEvent(QFocusEvent *event)
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
         || event->reason() == Qt::ShortcutFocusReason) {
         m_typing.enter();
-        apply();
+        apply(Cause::focus);
     }
 }
 
@@ -191,7 +230,7 @@ void DateField::focusOutEvent(QFocusEvent *event)
     if (event->reason() != Qt::PopupFocusReason) {
         catchUp();
         m_typing.finish();
-        apply();
+        apply(Cause::focus);
     }
     QDateEdit::focusOutEvent(event);
 }
@@ -218,10 +257,14 @@ void DateField::catchUp()
         m_typing.show(date());
 }
 
-void DateField::apply()
+void DateField::apply(Cause cause)
 {
     const QPointer<DateField> alive(this);
     m_refusal = m_typing.refusal();
+    if (!m_refusal.isEmpty())
+        setMessage(m_refusal);
+    else if (cause == Cause::edit)
+        setMessage(QString());
     if (m_typing.date() != date()) {
         m_applying = true;
         setDate(m_typing.date());
@@ -233,8 +276,6 @@ void DateField::apply()
             m_typing.show(date());
     }
     showTyping();
-    if (!m_refusal.isEmpty() && isVisible())
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), m_refusal, this);
 }
 
 void DateField::showTyping()

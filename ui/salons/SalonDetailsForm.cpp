@@ -133,8 +133,8 @@ QWidget *SalonDetailsForm::makeGeneralRow()
         m_state.fields().closingDate = local.toUTC();
         Q_EMIT edited();
     });
-    dateRow->addWidget(m_closingDate);
-    dateRow->addStretch(1);
+    // The reason a typed date was refused stays beside the field, on the row's free width.
+    dateRow->addWidget(m_closingDate->withMessage(), 1);
     auto *rows = new QWidget;
     auto *rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -202,7 +202,7 @@ void SalonDetailsForm::refresh()
     m_scope->setCurrentIndex(m_scope->findData(static_cast<int>(displayedScope(fields))));
     m_scope->setEnabled(isScopePickerEnabled(fields));
     m_closingKnown->setChecked(fields.closingDate.has_value());
-    m_closingDate->setVisible(fields.closingDate.has_value());
+    m_closingDate->withMessage()->setVisible(fields.closingDate.has_value());
     if (fields.closingDate)
         m_closingDate->setDate(fields.closingDate->toLocalTime().date());
     for (const PatronageCell &cell : cells) {

@@ -26,13 +26,21 @@ namespace P = PhotographerSettings;
 
 namespace {
 
-void setRowVisible(SettingsSection *section, QWidget *field, bool visible)
+// A date field stands in its row with its line of message.
+QWidget *rowField(QWidget *field)
 {
-    section->rows()->setRowVisible(field, visible);
+    auto *date = qobject_cast<DateField *>(field);
+    return date ? date->withMessage() : field;
 }
 
-void setRowEnabled(SettingsSection *section, QWidget *field, bool enabled)
+void setRowVisible(SettingsSection *section, QWidget *field, bool visible)
 {
+    section->rows()->setRowVisible(rowField(field), visible);
+}
+
+void setRowEnabled(SettingsSection *section, QWidget *control, bool enabled)
+{
+    QWidget *field = rowField(control);
     field->setEnabled(enabled);
     if (QWidget *label = section->rows()->labelForField(field))
         label->setEnabled(enabled);
@@ -152,7 +160,7 @@ void PhotographerSettingsPane::buildFIAPSection()
         m_binder->picker(P::firstFIAPApplicationTarget, SettingsPickerOptions::firstFIAPApplicationTarget());
     section->addRow(QStringLiteral("First application target"), m_firstTarget);
     m_fiapAwardDate = m_binder->datePicker(P::awardedFIAPDate);
-    section->addRow(QStringLiteral("Award / diploma date"), m_fiapAwardDate);
+    section->addRow(QStringLiteral("Award / diploma date"), rowField(m_fiapAwardDate));
     m_fiapClearAwardDate = new QPushButton(QStringLiteral("Clear award date"));
     m_fiapClearAwardDate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_fiapClearAwardDate->setObjectName(QStringLiteral("clearFIAPAwardDate"));
@@ -173,15 +181,15 @@ void PhotographerSettingsPane::buildBPESection()
     section->addRow(QStringLiteral("Formally awarded crown level"),
                     m_binder->picker(P::awardedBPECrownLevel, SettingsPickerOptions::bpeCrownLevel()));
     m_bpe5AwardDate = m_binder->datePicker(P::bpe5AwardDate);
-    section->addRow(QStringLiteral("BPE5 award date"), m_bpe5AwardDate);
+    section->addRow(QStringLiteral("BPE5 award date"), rowField(m_bpe5AwardDate));
     m_abpeToggle = m_binder->toggle(P::isABPEAwarded, QStringLiteral("ABPE formally awarded"));
     section->addWideRow(m_abpeToggle);
     m_abpeAwardDate = m_binder->datePicker(P::abpeAwardDate);
-    section->addRow(QStringLiteral("ABPE award date"), m_abpeAwardDate);
+    section->addRow(QStringLiteral("ABPE award date"), rowField(m_abpeAwardDate));
     m_fbpeToggle = m_binder->toggle(P::isFBPEAwarded, QStringLiteral("FBPE formally awarded"));
     section->addWideRow(m_fbpeToggle);
     m_fbpeAwardDate = m_binder->datePicker(P::fbpeAwardDate);
-    section->addRow(QStringLiteral("FBPE award date"), m_fbpeAwardDate);
+    section->addRow(QStringLiteral("FBPE award date"), rowField(m_fbpeAwardDate));
     m_content->layout()->addWidget(section);
 }
 
@@ -197,12 +205,12 @@ void PhotographerSettingsPane::buildGPUSection()
     m_gpuMemberID = m_binder->textField(P::gpuMemberID);
     section->addRow(QStringLiteral("Member ID"), m_gpuMemberID);
     m_gpuValidThrough = m_binder->datePicker(P::gpuValidThrough);
-    section->addRow(QStringLiteral("Valid through"), m_gpuValidThrough);
+    section->addRow(QStringLiteral("Valid through"), rowField(m_gpuValidThrough));
     section->addDivider();
     section->addRow(QStringLiteral("Crown formally held"),
                     m_binder->picker(P::awardedGPUCrownLevel, SettingsPickerOptions::gpuCrownLevel()));
     m_gpuAwardDate = m_binder->datePicker(P::gpuAwardDate);
-    section->addRow(QStringLiteral("Crown award date"), m_gpuAwardDate);
+    section->addRow(QStringLiteral("Crown award date"), rowField(m_gpuAwardDate));
     m_gpuClearAwardDate = new QPushButton(QStringLiteral("Clear crown award date"));
     m_gpuClearAwardDate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_gpuClearAwardDate->setObjectName(QStringLiteral("clearGPUAwardDate"));

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -95,7 +98,7 @@ struct FieldBetweenFields {
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(before);
-        layout->addWidget(field);
+        layout->addWidget(field->withMessage());
         layout->addWidget(after);
         QObject::connect(field, &QDateEdit::dateChanged, field, [this](QDate day) { reported = day; });
         window.show();
@@ -113,9 +116,10 @@ struct FieldBetweenFields {
         QTest::keyClick(from, key);
         if (!field->hasFocus())
             return false;
-        for (const QChar character : typed) {
-            QKeyEvent press(QEvent::KeyPress, character.isDigit() ? Qt::Key_0 + character.digitValue() : character.unicode(),
-                            Qt::NoModifier, QString(character));
+        for (const uint character : typed.toUcs4()) {
+            QKeyEvent press(QEvent::KeyPress,
+                            QChar::isDigit(character) ? Qt::Key_0 + QChar::digitValue(character) : int(character),
+                            Qt::NoModifier, QStringView(QChar::fromUcs4(character)).toString());
             QApplication::sendEvent(field, &press);
         }
         QTest::keyClick(field, key);
@@ -188,7 +192,7 @@ TEST(DateFieldTest, LeavingTheFieldTakesATwoDigitYearAndRefusesWhatIsNoDate)
         {"1/3/98", QDate(1998, 3, 1), false},
         {"31", QDate(2026, 2, 5), true},
         {"29/02/2025", QDate(2026, 2, 5), true},
-        {"14/12/202", QDate(2026, 12, 14), true},
+        {"14/12/202", QDate(2026, 2, 5), true},
     };
     for (const auto &c : cases) {
         window.field->setDate(QDate(2026, 2, 5));
@@ -214,4 +218,158 @@ TEST(DateFieldTest, ADateSetFromOutsideReplacesTheDigitsBeingTyped)
     EXPECT_EQ(window.field->text(), QStringLiteral("1/07/2024"));
     QTest::keyClick(window.field, Qt::Key_Return);
     EXPECT_EQ(window.field->date(), QDate(2024, 7, 1));
+}
+
+namespace {
+
+QLabel *messageLabelOf(DateField *field)
+{
+    return field->withMessage()->findChild<QLabel *>(QStringLiteral("dateFieldMessage"));
+}
+
+// The zeros of the digit systems a text's digits belong to.
+QSet<uint> digitSystems(const QString &text)
+{
+    QSet<uint> zeros;
+    for (const uint character : text.toUcs4()) {
+        if (QChar::isDigit(character))
+            zeros.insert(character - uint(QChar::digitValue(character)));
+    }
+    return zeros;
+}
+
+// A date as the field shows it in its locale.
+QString shownBy(DateField *field, QDate date)
+{
+    DateTyping typing(field->displayFormat(), field->locale());
+    typing.show(date);
+    return typing.text();
+}
+
+} // namespace
+
+// An impossible date typed over a date it would mix with leaves the date held before the typing,
+// in the field and with its owner, in each order of the sections and with either year; the reason
+// stays readable beside the field after Tab has moved the focus on, and after Return, and goes
+// when a date is next taken.
+TEST(DateFieldTest, ARefusedDateKeepsTheHeldDateAndItsReasonAfterTabAndReturn)
+{
+    FieldBetweenFields window;
+    const QDate held(2026, 12, 15);
+    const struct {
+        QLocale locale;
+        const char *typed;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "29022025"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "31/04/2025"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "300225"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "15132025"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "02292025"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "11/31/25"},
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), "2025.02.29"},
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), "25.09.31"},
+        {QLocale(QLocale::German, QLocale::Germany), "31.06.2025"},
+    };
+    QLabel *label = messageLabelOf(window.field);
+    ASSERT_NE(label, nullptr);
+    for (const auto &c : cases) {
+        for (const bool byReturn : {false, true}) {
+            SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed + (byReturn ? " then Return" : " then Tab"));
+            window.field->setLocale(c.locale);
+            window.field->setDate(held);
+            window.reported = held;
+            window.before->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(window.before, Qt::Key_Tab);
+            ASSERT_TRUE(window.field->hasFocus());
+            QTest::keyClicks(window.field, QLatin1String(c.typed));
+            QTest::keyClick(window.field, byReturn ? Qt::Key_Return : Qt::Key_Tab);
+            EXPECT_EQ(window.after->hasFocus(), !byReturn);
+            // Long after a tooltip would have gone.
+            QTest::qWait(120);
+            EXPECT_EQ(window.field->date(), held);
+            EXPECT_EQ(window.reported, held);
+            EXPECT_EQ(window.field->text(), shownBy(window.field, held));
+            EXPECT_FALSE(window.field->message().isEmpty());
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_EQ(label->text(), window.field->message());
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_EQ(window.field->accessibleDescription(), window.field->message());
+        }
+    }
+    // The next date taken clears the reason, and so does a date set by the owner.
+    window.field->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    ASSERT_TRUE(window.typeBetween(Entry::byTab, QStringLiteral("2025.03.05")));
+    EXPECT_EQ(window.reported, QDate(2025, 3, 5));
+    EXPECT_TRUE(label->text().isEmpty());
+    window.typeBetween(Entry::byTab, QStringLiteral("2025.02.29"));
+    EXPECT_FALSE(label->text().isEmpty());
+    window.field->setDate(held);
+    EXPECT_TRUE(label->text().isEmpty());
+}
+
+// Dates in a set of locales that write them in every way the locales do: a year first with a
+// dot and a space ("2025. 03. 05."), a two-digit year first, a day first with a dot and a space,
+// Arabic and Persian digits with marks of writing direction, digits beyond the Basic Multilingual
+// Plane (Adlam, Chakma), and long dates in words. Each, typed or pasted as the locale writes it,
+// as the field shows it, in its long form and in ISO 8601, is the date the owner stores; and the
+// field shows its date in the digits the locale writes dates in (the salon list's digits).
+TEST(DateFieldTest, ALocalesOwnDatesTypedOrPastedAreTheDatesStored)
+{
+    FieldBetweenFields window;
+    const QDate held(2026, 12, 15);
+    const QDate date(2025, 3, 5);
+    const QLocale locales[] = {
+        QLocale(QLocale::English, QLocale::UnitedKingdom), QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::Hungarian, QLocale::Hungary),     QLocale(QLocale::Korean, QLocale::SouthKorea),
+        QLocale(QLocale::Slovak, QLocale::Slovakia),       QLocale(QLocale::Croatian, QLocale::Croatia),
+        QLocale(QLocale::Arabic, QLocale::Egypt),          QLocale(QLocale::Persian, QLocale::Iran),
+        QLocale(QLocale::Swedish, QLocale::Sweden),        QLocale(QLocale::French, QLocale::Canada),
+        QLocale(QLocale::Hindi, QLocale::India),           QLocale(QLocale::Fulah, QLocale::AdlamScript, QLocale::Guinea),
+        QLocale(QLocale::Chakma, QLocale::Bangladesh),
+    };
+    for (const QLocale &locale : locales) {
+        window.field->setLocale(locale);
+        const QString shortForm = locale.toString(date, QLocale::ShortFormat);
+        const QString typedForms[] = {shortForm, shownBy(window.field, date)};
+        for (const QString &typed : typedForms) {
+            SCOPED_TRACE(locale.name().toStdString() + " typed " + typed.toStdString());
+            window.field->setDate(held);
+            ASSERT_TRUE(window.typeBetween(Entry::byTab, typed));
+            EXPECT_EQ(window.field->date(), date);
+            EXPECT_EQ(window.reported, date);
+            EXPECT_EQ(window.field->text(), shownBy(window.field, date));
+            EXPECT_TRUE(window.field->message().isEmpty()) << window.field->message().toStdString();
+        }
+        const QString longForm = locale.toString(date, QLocale::LongFormat);
+        const QString pastedForms[] = {shortForm, shownBy(window.field, date), longForm, date.toString(Qt::ISODate)};
+        for (const QString &pasted : pastedForms) {
+            SCOPED_TRACE(locale.name().toStdString() + " pasted " + pasted.toStdString());
+            window.field->setDate(held);
+            window.reported = held;
+            window.field->setFocus(Qt::TabFocusReason);
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(window.field, Qt::Key_V, Qt::ControlModifier);
+            // Qt cannot read back every locale's long date (Adlam's): that one may be refused
+            // whole, the held date staying.
+            const bool mayRefuse = pasted == longForm && !locale.toDate(longForm, QLocale::LongFormat).isValid();
+            const QDate expected = mayRefuse && window.field->date() == held ? held : date;
+            EXPECT_EQ(window.field->date(), expected);
+            EXPECT_EQ(window.reported, expected);
+            EXPECT_EQ(window.field->message().isEmpty(), expected == date) << window.field->message().toStdString();
+        }
+        // A date set from outside shows, without the focus, in the same digits as the locale's.
+        window.before->setFocus(Qt::OtherFocusReason);
+        window.field->setDate(held);
+        EXPECT_EQ(window.field->text(), shownBy(window.field, held)) << locale.name().toStdString();
+        EXPECT_EQ(digitSystems(window.field->text()), digitSystems(locale.toString(held, QLocale::ShortFormat)))
+            << locale.name().toStdString();
+    }
+    // Another form is no date of the locale's: refused whole, with the held date kept.
+    window.field->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    window.field->setDate(held);
+    window.field->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(QStringLiteral("5 March 2025"));
+    QTest::keyClick(window.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window.field->date(), held);
+    EXPECT_FALSE(window.field->message().isEmpty());
 }

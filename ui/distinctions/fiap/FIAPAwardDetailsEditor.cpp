@@ -49,7 +49,7 @@ FIAPAwardDetailsEditor::FIAPAwardDetailsEditor(UserDefaults &defaults, const QDa
     m_form->addRow(QStringLiteral("Awarded distinction"), m_awarded);
     m_date = new DateField(group);
     m_date->setDate(m_draft.draftAwardDate().toLocalTime().date());
-    m_form->addRow(QStringLiteral("Award / diploma date"), m_date);
+    m_form->addRow(QStringLiteral("Award / diploma date"), m_date->withMessage());
     m_firstTarget = picker(FIAPAwardDetailsDraft::firstApplicationTargetOptions(),
                            m_draft.draftFirstApplicationTargetRawValue(), group);
     m_form->addRow(QStringLiteral("First application target"), m_firstTarget);
@@ -87,7 +87,7 @@ bool FIAPAwardDetailsEditor::isShowingAwardDate() const
 void FIAPAwardDetailsEditor::showFields()
 {
     const bool date = m_draft.showsAwardDate();
-    m_form->setRowVisible(m_date, date);
+    m_form->setRowVisible(m_date->withMessage(), date);
     m_form->setRowVisible(m_firstTarget, !date);
     adjustSize();
 }

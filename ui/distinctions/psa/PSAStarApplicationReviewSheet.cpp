@@ -128,8 +128,7 @@ PSAStarApplicationReviewSheet::PSAStarApplicationReviewSheet(const QList<EntryMo
     m_dateField->setMinimumDate(QDate(100, 1, 1));
     m_dateField->setMaximumDate(QDate(9999, 12, 31));
     dateLabel->setBuddy(m_dateField);
-    dateLayout->addWidget(m_dateField);
-    dateLayout->addStretch(1);
+    dateLayout->addWidget(m_dateField->withMessage(), 1);
     form->addWidget(m_dateRow);
     m_savedMessage = TextStyles::label(QString(), TextStyle::caption, TextColor::secondary);
     m_savedMessage->setObjectName(QStringLiteral("psaSavedMessage"));
