@@ -449,7 +449,10 @@ QDate DateTyping::typedDate() const
 
 QString DateTyping::describe(int day, int month, int year) const
 {
+    // In the locale's digits, as the field shows the date.
+    QLocale digits = m_locale;
+    digits.setNumberOptions(QLocale::OmitGroupSeparator);
     const QString monthName =
-        month >= 1 && month <= 12 ? m_locale.standaloneMonthName(month, QLocale::LongFormat) : QString::number(month);
-    return QStringLiteral("%1 %2 %3").arg(day).arg(monthName).arg(year);
+        month >= 1 && month <= 12 ? m_locale.standaloneMonthName(month, QLocale::LongFormat) : digits.toString(month);
+    return QStringLiteral("%1 %2 %3").arg(digits.toString(day), monthName, digits.toString(year));
 }
