@@ -101,7 +101,7 @@ TEST(HistoryTableTest, AWrappingStatusTakesItsWidestWordAndMakesItsRowTaller)
     EXPECT_GE(table.columnSpans()[2].second, cellNeed(status));
 
     // Narrow: the status wraps rather than being cut, and its row grows.
-    table.resize(330, 300);
+    table.resize(300, 300);
     QCoreApplication::processEvents();
     EXPECT_LT(table.columnSpans()[2].second, cellNeed(status));
     EXPECT_GE(table.columnSpans()[2].second, cellNeed(QStringLiteral("(Honourable")));
