@@ -306,8 +306,8 @@ private:
 //
 // The text limits are counted as the texts arrive. Qt's parser holds a whole tag or run of text
 // before handing it over, so the characters it has taken in since the last thing it handed over
-// are bounded as well (markupCharacters). Every node the parser hands over, and every cell, is
-// counted against the reader's count limits, with what the parts read before counted.
+// are bounded as well (markupCharacters). Every node the parser hands over, and every row and cell,
+// is counted against the reader's count limits, with what the parts read before counted.
 class XLSXWorkbookReader::StreamPartParser
 {
 public:
@@ -405,7 +405,9 @@ private:
                 m_counts.streamedNodes += token == QXmlStreamReader::StartElement ? m_xml.attributes().size() : 0;
                 if (++m_counts.streamedNodes > m_countLimits.streamedNodes) {
                     refuse(QStringLiteral("with the parts read before it, it holds more than %1 XML elements, "
-                                          "attributes and texts, the most Velorine reads from one workbook")
+                                          "attributes and texts, more markup than spreadsheet applications "
+                                          "write around the rows, cells and shared strings Velorine reads from "
+                                          "one workbook")
                                .arg(figure(m_countLimits.streamedNodes)));
                     return Outcome::failed;
                 }
@@ -494,6 +496,12 @@ private:
         switch (context) {
         case Context::sheetData: m_sheetDataSeen = true; break;
         case Context::row: {
+            if (++m_counts.rows > m_countLimits.rows) {
+                refuse(QStringLiteral("with the worksheets read before it, it holds more than %1 rows, the most "
+                                      "Velorine reads from one workbook")
+                           .arg(figure(m_countLimits.rows)));
+                return false;
+            }
             m_row = XLSXWorksheetRow();
             const auto number = positiveNumber(attributes.value(QLatin1String("r")), maximumRow);
             m_row.number = number ? *number : m_previousRow + 1;

@@ -14,8 +14,8 @@
 //
 // What a reader builds from the bytes is bounded as well: a row holds at most one cell for each of
 // the format's 16,384 columns, the texts it builds are bounded by its TextLimits, and the things it
-// goes through (relationships, sheets listed, cells, and the XML nodes of the streamed parts) by
-// its CountLimits, each refused with a description of its own once passed. Each relationships
+// goes through (relationships, sheets listed, rows, cells, and the XML nodes of the streamed parts)
+// by its CountLimits, each refused with a description of its own once passed. Each relationships
 // part is read once, however often it is asked for.
 
 #include <QByteArray>
@@ -108,11 +108,14 @@ public:
         qint64 relationships = unbounded;
         // The sheets that the workbook parts read list, all together.
         qint64 sheets = unbounded;
+        // The rows of the worksheets read, all together, empty ones included.
+        qint64 rows = unbounded;
         // The cells of the worksheets read, all together, empty ones included.
         qint64 cells = unbounded;
         // The XML nodes of the streamed parts read (the worksheets and the shared-string table),
         // all together: elements, their attributes, runs of text, comments and processing
-        // instructions.
+        // instructions. Meant as what spreadsheet applications write around the most rows, cells
+        // and shared strings read, so that it refuses markup no application writes.
         qint64 streamedNodes = unbounded;
     };
 
@@ -210,6 +213,7 @@ private:
     struct Counts {
         qint64 relationships = 0;
         qint64 sheets = 0;
+        qint64 rows = 0;
         qint64 cells = 0;
         qint64 streamedNodes = 0;
     };

@@ -12,12 +12,17 @@
 //   directory is read, and 256 MiB unpacked in all, streamed (never held whole); each part read
 //   once; at most workbookMaximumRelationships relationships and workbookMaximumSheets sheets
 //   listed; one row at a time of at most 16,384 cells and workbookMaximumRowCharacters, and at
-//   most workbookMaximumCells cells and workbookMaximumStreamedNodes XML nodes gone through in
-//   all, whether or not anything is kept from them; a shared-string table of at most
-//   workbookMaximumSharedStrings items and workbookMaximumSharedStringCharacters; and kept rows
-//   whose own texts hold at most maximumKeptCharacters. A cell that names a shared string holds
-//   the table's text, not a copy, so naming one string from every row costs nothing more, and
-//   the analysis works out what it needs from each distinct text once.
+//   most workbookMaximumRows rows, workbookMaximumCells cells and workbookMaximumStreamedNodes XML
+//   nodes gone through in all, whether or not anything is kept from them; a shared-string table of
+//   at most workbookMaximumSharedStrings items and workbookMaximumSharedStringCharacters; and kept
+//   rows whose own texts hold at most maximumKeptCharacters. A cell that names a shared string
+//   holds the table's text, not a copy, so naming one string from every row costs nothing more,
+//   and the analysis works out what it needs from each distinct text once.
+//
+// Every bound a real workbook can meet is one a user can act on: rows, cells, columns and
+// characters. The XML nodes are bounded as what the rows, cells and shared strings within those
+// bounds take when any spreadsheet application writes them, so that they refuse only markup that
+// no application writes around what the workbook holds.
 
 #include <QLocale>
 #include <QString>
@@ -59,16 +64,42 @@ inline constexpr qint64 workbookMaximumMarkupCharacters = 1000000;
 
 // What the workbook reader goes through, all its parts together, each bounding the time a reading
 // takes whatever the file holds: the relationships; the sheets the workbooks list (no more than a
-// package has entries); the cells of the worksheets read, empty ones included (a worksheet at the
-// row limit may hold 20 cells in each row); and the XML nodes of the worksheets and the
-// shared-string table (elements, attributes, texts, comments), of which a worksheet at the row
-// limit with the nine headings in cells of shared strings takes about 7,000,000. The costliest
-// nodes to parse, attributes, take Qt's parser about 3 s for this many; a reading at the row limit
-// and every other bound stays within 10 s of CPU time.
+// package has entries); the rows of the worksheets read, empty ones included (every row of one
+// worksheet, so that blank, totals and heading rows around the data never count against it); and
+// their cells, empty ones included (the header row and 100,000 data rows of 19 columns, or fewer
+// rows of more columns).
 inline constexpr qint64 workbookMaximumRelationships = 100000;
 inline constexpr qint64 workbookMaximumSheets = 65535;
+inline constexpr qint64 workbookMaximumRows = 1048576;
 inline constexpr qint64 workbookMaximumCells = 2000000;
-inline constexpr qint64 workbookMaximumStreamedNodes = 8000000;
+
+// The XML nodes (an element's start and its end, each attribute, each run of text, comment or
+// processing instruction) that spreadsheet applications write around what the reader reads, with
+// room to spare:
+// - a row: its start and end, up to 13 attributes (Excel writes its number, spans, style, height,
+//   outline and a descent; LibreOffice Calc its number and six more on every row) and the white
+//   space that sets it on a line of its own: 16;
+// - a cell: its start and end, its reference, style and type, a value or formula element with its
+//   text and end, or an inline string of one text (the salon-entry service's), and white space: 16
+//   (LibreOffice Calc and Excel write 8 for a text or a number, a cached formula takes 14);
+// - an item of the shared-string table: its start and end, one text element with its text, end and
+//   xml:space attribute, and white space: 8;
+// - everything else the streamed parts hold before and around their rows: each worksheet's
+//   properties, views and column widths (at most 16,384 columns of a few attributes each), and
+//   the table's own start: 1,000,000.
+inline constexpr qint64 workbookRowMarkupNodes = 16;
+inline constexpr qint64 workbookCellMarkupNodes = 16;
+inline constexpr qint64 workbookSharedStringMarkupNodes = 8;
+inline constexpr qint64 workbookOtherMarkupNodes = 1000000;
+// The XML nodes of the worksheets and the shared-string table: what the most rows, cells and
+// shared strings take, about 58,000,000. Only the densest nodes, empty elements of four bytes,
+// reach it within the 256 MiB the parts may unpack to; elements of the most attributes, the
+// costliest nodes to parse, end with those bytes at about 40,000,000, which take a reading 13 s of
+// CPU time on a machine at load 26. A workbook of 100,000 rows of the nine headings, every cell
+// filled, written by LibreOffice Calc (about 8,000,000 nodes), is read and analysed in 8 s there.
+inline constexpr qint64 workbookMaximumStreamedNodes =
+    workbookMaximumRows * workbookRowMarkupNodes + workbookMaximumCells * workbookCellMarkupNodes +
+    workbookMaximumSharedStrings * workbookSharedStringMarkupNodes + workbookOtherMarkupNodes;
 
 // The workbook reader's bounds, as above.
 inline XLSXWorkbookReader::CountLimits workbookCountLimits()
@@ -76,6 +107,7 @@ inline XLSXWorkbookReader::CountLimits workbookCountLimits()
     XLSXWorkbookReader::CountLimits limits;
     limits.relationships = workbookMaximumRelationships;
     limits.sheets = workbookMaximumSheets;
+    limits.rows = workbookMaximumRows;
     limits.cells = workbookMaximumCells;
     limits.streamedNodes = workbookMaximumStreamedNodes;
     return limits;

@@ -626,6 +626,11 @@ TEST(XLSXWorkbookReaderTest, WhatTheReaderGoesThroughIsCountedAgainstItsLimits)
         limits.sheets = limit;
         return limits;
     };
+    const auto rows = [](qint64 limit) {
+        Limits limits;
+        limits.rows = limit;
+        return limits;
+    };
     const auto cells = [](qint64 limit) {
         Limits limits;
         limits.cells = limit;
@@ -658,6 +663,10 @@ TEST(XLSXWorkbookReaderTest, WhatTheReaderGoesThroughIsCountedAgainstItsLimits)
         {"one sheet fewer", sheets(3),
          refusal(u"xl/workbook.xml"_s, u"with the workbooks read before it, it lists more than 3 sheets, the most "
                                        "Velorine reads from one workbook"_s)},
+        {"the data sheet's five rows, read twice", rows(10), QString()},
+        {"one row fewer", rows(9),
+         refusal(sheetPart, u"with the worksheets read before it, it holds more than 9 rows, the most Velorine "
+                            "reads from one workbook"_s)},
         {"the data sheet's eleven cells, read twice", cells(22), QString()},
         {"one cell fewer", cells(21),
          refusal(sheetPart, u"with the worksheets read before it, it holds more than 21 cells, the most Velorine "
@@ -707,8 +716,9 @@ TEST(XLSXWorkbookReaderTest, EveryKindOfNodeOfTheStreamedPartsCounts)
             if (!read) {
                 EXPECT_EQ(error.description(),
                           refusal(sheetPart, u"with the parts read before it, it holds more than %1 XML elements, "
-                                             "attributes and texts, the most Velorine reads from one workbook"_s
-                                                 .arg(limit)))
+                                             "attributes and texts, more markup than spreadsheet applications "
+                                             "write around the rows, cells and shared strings Velorine reads "
+                                             "from one workbook"_s.arg(limit)))
                     << kind.what;
             }
         }

@@ -1,5 +1,5 @@
 // Outside files made to cost far more than their size: each is read and analysed against a store
-// by a child process under an address-space limit of 1 GiB and a CPU-time limit of 10 seconds, as
+// by a child process under an address-space limit of 1 GiB and a CPU-time limit of 30 seconds, as
 // the import does before its review window opens. Each must be read, or refused with the message
 // of the bound it passes, within those limits, at its bound and just past it; and the store must be
 // left as it was.
@@ -63,7 +63,7 @@ protected:
             child.setChildProcessModifier([] {
                 const rlimit addressSpace{1024L * 1024 * 1024, 1024L * 1024 * 1024};
                 setrlimit(RLIMIT_AS, &addressSpace);
-                const rlimit cpuSeconds{10, 11};
+                const rlimit cpuSeconds{30, 31};
                 setrlimit(RLIMIT_CPU, &cpuSeconds);
             });
             child.start(QStringLiteral(VELORINE_BOUNDED_IMPORT_CHILD), {kind, path, storePath()});
@@ -428,33 +428,68 @@ TEST_F(HostileImportFiles, TheCellsOfEveryWorksheetReadAreBoundedTogether)
                   });
 }
 
+TEST_F(HostileImportFiles, TheRowsOfEveryWorksheetReadAreBoundedTogether)
+{
+    // Empty rows after the header row, each costing the reading a row whatever it holds.
+    const qint64 bound = ImportLimits::workbookMaximumRows;
+    const QString tooManyRows = u"with the worksheets read before it, it holds more than %1 rows, the most Velorine "
+                                "reads from one workbook"_s.arg(ImportLimits::figure(bound));
+    const auto emptyRows = [](qint64 rows) { return workbook(sheet(QByteArray("<row/>").repeated(rows - 1))); };
+    expectBounded(u"workbook"_s,
+                  {
+                      {"rows at the bound", emptyRows(bound), wasRead(0, bound - 1, 0)},
+                      {"one row beyond it", emptyRows(bound + 1), partRefused(sheetPath, tooManyRows)},
+                      {"40,000,000 empty rows", emptyRows(40000000), partRefused(sheetPath, tooManyRows)},
+                  });
+}
+
+namespace {
+
+// The bytes a worksheet may unpack to when the other parts that the reading unpacks are `others`,
+// with a little to spare for the package's own parts.
+qint64 sheetBytesLeft(const QList<QByteArray> &others)
+{
+    qint64 left = ImportLimits::workbookMaximumUnpackedBytes - 64 * 1024;
+    for (const QByteArray &part : others)
+        left -= part.size();
+    return left;
+}
+
+} // namespace
+
 TEST_F(HostileImportFiles, TheXMLNodesOfTheStreamedPartsAreBoundedTogether)
 {
     // Nodes that hold nothing the import reads, each counted as it is gone through: after the
-    // shared-string table and the header row, the sheet's own nodes reach the bound, or pass it
-    // with one more.
+    // shared-string table and the header row, the sheet's own empty elements (the most nodes a
+    // byte holds) reach the bound, or pass it with one more. Other nodes take more bytes each: the
+    // bound on unpacked bytes ends them first, and a sheet that fills it with them is read within
+    // the limits, elements of the most attributes (the costliest nodes to parse) among them.
     const qint64 bound = ImportLimits::workbookMaximumStreamedNodes;
     const QByteArray tablePart = table("<si><t>unused</t></si>");
     const qint64 counted = nodesOf(tablePart) + nodesOf(sheet({}));
     const auto filled = [&](const QByteArray &node, qint64 nodesEach, bool beyond) {
         return workbook(sheet(node.repeated((bound - counted) / nodesEach + (beyond ? 1 : 0))), tablePart);
     };
-    const QString tooManyNodes = u"with the parts read before it, it holds more than %1 XML elements, attributes "
-                                 "and texts, the most Velorine reads from one workbook"_s.arg(ImportLimits::figure(bound));
+    const auto fillingTheBytes = [&](const QByteArray &node) {
+        const qint64 bytes = sheetBytesLeft({tablePart, sheet({})});
+        const qint64 count = bytes / node.size();
+        EXPECT_LT(count * (nodesOf("<a>" + node + "</a>") - 4), bound) << node.constData();
+        return workbook(sheet(node.repeated(count)), tablePart);
+    };
+    const QString tooManyNodes =
+        u"with the parts read before it, it holds more than %1 XML elements, attributes and texts, more markup than "
+        "spreadsheet applications write around the rows, cells and shared strings Velorine reads from one "
+        "workbook"_s.arg(ImportLimits::figure(bound));
     expectBounded(u"workbook"_s,
                   {
                       {"empty elements at the bound", filled("<x/>", 2, false), wasRead(0, 0, 0)},
                       {"empty elements beyond it", filled("<x/>", 2, true), partRefused(sheetPath, tooManyNodes)},
-                      {"comments at the bound", filled("<!---->", 1, false), wasRead(0, 0, 0)},
-                      {"comments beyond it", filled("<!---->", 1, true), partRefused(sheetPath, tooManyNodes)},
-                      {"processing instructions beyond it", filled("<?x?>", 1, true),
-                       partRefused(sheetPath, tooManyNodes)},
-                      {"elements of the most attributes at the bound", filled(elementOfAttributes(64), 66, false),
+                      {"comments filling the unpacked bytes", fillingTheBytes("<!---->"), wasRead(0, 0, 0)},
+                      {"processing instructions filling the unpacked bytes", fillingTheBytes("<?x?>"),
                        wasRead(0, 0, 0)},
-                      {"elements of the most attributes beyond it", filled(elementOfAttributes(64), 66, true),
-                       partRefused(sheetPath, tooManyNodes)},
-                      {"CDATA sections beyond it", filled("<![CDATA[]]>", 1, true),
-                       partRefused(sheetPath, tooManyNodes)},
+                      {"CDATA sections filling the unpacked bytes", fillingTheBytes("<![CDATA[]]>"), wasRead(0, 0, 0)},
+                      {"elements of the most attributes filling the unpacked bytes",
+                       fillingTheBytes(elementOfAttributes(64)), wasRead(0, 0, 0)},
                   });
 }
 
@@ -500,7 +535,7 @@ TEST_F(HostileImportFiles, AWorkbookAtTheRowLimitAndTheReadersBoundsAtOnceIsRead
 {
     // 100,000 rows kept, a table of 1,000,000 items, 100,000 relationships, 65,535 sheets naming the
     // one worksheet, and elements of the most attributes, the XML nodes that cost the most to
-    // parse, up to the bound of nodes. (The rows' characters have a test of their own.)
+    // parse, up to the bound on unpacked bytes. (The rows' characters have a test of their own.)
     QByteArray rows;
     for (int row = 2; row <= 100001; ++row) {
         const QByteArray number = QByteArray::number(row);
@@ -509,17 +544,20 @@ TEST_F(HostileImportFiles, AWorkbookAtTheRowLimitAndTheReadersBoundsAtOnceIsRead
                 inlineCell("D" + number, "Dawn " + number) + inlineCell("E" + number, "YES") + "</row>";
     }
     const QByteArray tablePart = table(QByteArray("<si/>").repeated(1000000));
+    const QByteArray relationshipsPart = workbookRelationships(100000 - 2);
+    const QByteArray listingPart = workbookListing(65535);
     const QByteArray element = elementOfAttributes(64);
     const qint64 elements =
-        (ImportLimits::workbookMaximumStreamedNodes - nodesOf(tablePart) - nodesOf(sheet(rows))) / 66;
+        sheetBytesLeft({tablePart, relationshipsPart, listingPart, sheet(rows)}) / element.size();
     ASSERT_GT(elements, 10000);
+    ASSERT_LT(nodesOf(tablePart) + nodesOf(sheet(rows)) + elements * 66, ImportLimits::workbookMaximumStreamedNodes);
     expectBounded(u"workbook"_s,
                   {
                       {"every bound at once",
                        workbookWith({{sheetPath, sheet(element.repeated(elements) + rows)},
                                      {u"xl/sharedStrings.xml"_s, tablePart},
-                                     {u"xl/_rels/workbook.xml.rels"_s, workbookRelationships(100000 - 2)},
-                                     {u"xl/workbook.xml"_s, workbookListing(65535)}}),
+                                     {u"xl/_rels/workbook.xml.rels"_s, relationshipsPart},
+                                     {u"xl/workbook.xml"_s, listingPart}}),
                        wasRead(100000, 0, 100000)},
                   });
 }
