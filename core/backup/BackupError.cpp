@@ -28,6 +28,15 @@ BackupError BackupError::restoreSetAside(const BackupError &cause, const QString
                 .arg(QDir::toNativeSeparators(keptPath)));
 }
 
+BackupError BackupError::restoreLeftStaged(const BackupError &cause, const BackupError &notMoved)
+{
+    return BackupError(Kind::restoreLeftStaged,
+                       cause.description() +
+                           QStringLiteral("\n\nThe current records stay in use. Velorine could not move the staged "
+                                          "backup among the automatic backups: ") +
+                           notMoved.description());
+}
+
 BackupError BackupError::withContext(const QString &context) const
 {
     BackupError error = *this;
@@ -62,7 +71,8 @@ QString BackupError::plainDescription() const
     case Kind::fileSystem:
     case Kind::store:
     case Kind::safetyBackupFailed:
-    case Kind::restoreSetAside: break;
+    case Kind::restoreSetAside:
+    case Kind::restoreLeftStaged: break;
     }
     return m_detail;
 }

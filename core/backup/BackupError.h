@@ -28,6 +28,11 @@ public:
         // file was moved among the automatic backups, so that it is not tried again at every
         // start. The description gives the cause and where the file went.
         restoreSetAside,
+        // A staged restore could not be applied and left the records as they were, and the staged
+        // file could not be moved among the automatic backups either (the folder could not be had,
+        // the move was refused): it stays staged and is tried again at the next start. The
+        // description gives both causes.
+        restoreLeftStaged,
     };
 
     static BackupError invalidBackup() { return BackupError(Kind::invalidBackup, {}); }
@@ -40,6 +45,7 @@ public:
     static BackupError store(const QString &description) { return BackupError(Kind::store, description); }
     static BackupError safetyBackupFailed(const BackupError &cause);
     static BackupError restoreSetAside(const BackupError &cause, const QString &keptPath);
+    static BackupError restoreLeftStaged(const BackupError &cause, const BackupError &notMoved);
 
     // The same error with a sentence put before its description.
     BackupError withContext(const QString &context) const;

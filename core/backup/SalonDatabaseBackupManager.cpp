@@ -298,8 +298,13 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFi
                 syncFailure = QString::fromLocal8Bit(std::strerror(errno));
         };
         // Without a thread to spare, the bytes reach the disk here first.
-        const WorkerThread syncing("backup-sync", sync);
+        WorkerThread syncing("backup-sync", sync);
         verified = verifyBackupFile(file->fileName(), description, error).has_value();
+        try {
+            syncing.join();
+        } catch (...) {
+            syncFailure = failureDescription(std::current_exception());
+        }
     }
     if (syncFailure) {
         if (error)

@@ -43,6 +43,13 @@ struct WrittenBackup {
     RecordCounts counts;
 };
 
+// What the user is told, at the next start and until the user has seen it, of a staged restore
+// that was set aside: the path the file was moved to and the sentence.
+struct RestoreNotice {
+    QString keptPath;
+    QString text;
+};
+
 // How a start of a new database ended. A location means the new database was started;
 // resetStarted tells whether the navigation reset had begun (the caller then ends it).
 struct NewDatabaseOutcome {
@@ -159,11 +166,25 @@ public:
     // replacing the records leaves the old records: when the safety backup could not be made the
     // file stays for the next start and the error is safetyBackupFailed; when the file could not
     // be read, checked or applied it is set aside (setAsidePendingRestore), so that it is not
-    // tried again at every start, and the error is restoreSetAside. Other errors name the file,
+    // tried again at every start, and the error is restoreSetAside (restoreLeftStaged when it
+    // could not be moved: it then stays, and the next start tries it again). Other errors name the file,
     // which stays: the application folder could not be found, or the replacement was saved (the
     // records are the restored ones) but the rewritten store failed its check or the file could
     // not be removed; the next start then applies the file again.
     static std::optional<BackupError> applyPendingRestoreIfNeeded(ModelContainer &container);
+    // The notices of staged restores set aside (see setAsidePendingRestore) that the user has not
+    // seen yet, oldest first; a notice whose file is no longer where it was moved is left out.
+    // They are kept in the application folder, so that an end of the process before the user has
+    // seen one loses none.
+    static QList<RestoreNotice> unseenRestoreNotices(const QString &applicationFolder);
+    // Forgets the notices of the files moved to `keptPaths`, once the user has seen them (and those
+    // whose file is gone).
+    static void forgetRestoreNotices(const QString &applicationFolder, const QStringList &keptPaths);
+    // The rename that moves a staged restore aside: the reason it failed, or none when the file
+    // took the new name. By default the system's (QFile::rename); a test puts one that fails as the
+    // system does (refused, the disk full) in its place, and an empty one back.
+    using SetAsideRename = std::function<std::optional<QString>(const QString &from, const QString &to)>;
+    static void setSetAsideRenameForTesting(SetAsideRename rename);
     // Replaces every record of the context with the records of a validated document, in one
     // transaction that also checks the counts; on failure the context is rolled back.
     static std::optional<BackupError> restore(const BackupDocument &document, ModelContext &context);
@@ -205,9 +226,10 @@ private:
                                                     const std::function<bool(const QString &, QString &)> &rename,
                                                     BackupError *error);
     // Sets aside a staged restore that could not be applied: the pending-restore file is moved into
-    // the automatic-backups folder as "Restore Not Applied yyyy-MM-dd HH-mm.velorinebackup". The
-    // error to report: restoreSetAside with `failure` as its cause, or `failure` itself when the
-    // file could not be moved (it then stays staged).
+    // the automatic-backups folder as "Restore Not Applied yyyy-MM-dd HH-mm.velorinebackup", and
+    // its notice is kept until the user has seen it (unseenRestoreNotices). The error to report:
+    // restoreSetAside with `failure` as its cause, or restoreLeftStaged with `failure` and the
+    // reason when the file could not be moved (it then stays staged, and no notice is kept).
     static BackupError setAsidePendingRestore(const QString &pendingPath, const BackupError &failure);
 
     AlertPresenter &m_alerts;

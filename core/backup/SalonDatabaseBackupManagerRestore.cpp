@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include "models/SalonScope.h"
 #include "models/Vocabulary.h"
 #include "platform/AlertPresenter.h"
+#include "platform/AtomicFile.h"
 #include "platform/BusyIndicator.h"
 #include "platform/DeferredRelease.h"
 #include "platform/FilePanelPresenter.h"
@@ -252,25 +256,114 @@ std::optional<BackupError> SalonDatabaseBackupManager::applyPendingRestoreIfNeed
     return std::nullopt;
 }
 
+namespace {
+
+// The rename that sets a staged restore aside; QFile's unless a test stands in for it.
+SalonDatabaseBackupManager::SetAsideRename &setAsideRename()
+{
+    static SalonDatabaseBackupManager::SetAsideRename rename;
+    return rename;
+}
+
+// The file of the notices of restores set aside that the user has not seen yet.
+QString restoreNoticesPath(const QString &applicationFolder)
+{
+    return QDir(applicationFolder).filePath(u"Restore Notices.json"_s);
+}
+
+QList<RestoreNotice> readRestoreNotices(const QString &path)
+{
+    QFile file(path);
+    QList<RestoreNotice> notices;
+    // A notices file of a few notices; one much larger is not Velorine's.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
+        return notices;
+    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).array();
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        const QString kept = object.value(u"kept"_s).toString();
+        const QString text = object.value(u"text"_s).toString();
+        if (!kept.isEmpty() && !text.isEmpty())
+            notices.append({kept, text});
+    }
+    return notices;
+}
+
+bool writeRestoreNotices(const QString &path, const QList<RestoreNotice> &notices)
+{
+    if (notices.isEmpty())
+        return QFile::remove(path) || !QFileInfo::exists(path);
+    QJsonArray array;
+    for (const RestoreNotice &notice : notices)
+        array.append(QJsonObject{{u"kept"_s, notice.keptPath}, {u"text"_s, notice.text}});
+    return !AtomicFile::write(path, QJsonDocument(array).toJson(), AtomicFile::Visibility::privateToUser);
+}
+
+} // namespace
+
+void SalonDatabaseBackupManager::setSetAsideRenameForTesting(SetAsideRename rename)
+{
+    setAsideRename() = std::move(rename);
+}
+
 BackupError SalonDatabaseBackupManager::setAsidePendingRestore(const QString &pendingPath, const BackupError &failure)
 {
-    BackupError unused = BackupError::invalidBackup();
-    const auto folder = automaticBackupsFolder(&unused);
+    BackupError notMoved = BackupError::invalidBackup();
+    const auto folder = automaticBackupsFolder(&notMoved);
     if (!folder)
-        return failure;
+        return BackupError::restoreLeftStaged(failure, notMoved);
+    // The notice is kept on disk before the file moves, so that an end of the process at any
+    // moment from the move on (killed, the computer stopped, the alert never answered) leaves it
+    // for the next start. A notice whose file did not move is never shown: the file it names is
+    // not there.
+    const QString notices = restoreNoticesPath(QFileInfo(pendingPath).absolutePath());
+    const QList<RestoreNotice> earlier = unseenRestoreNotices(QFileInfo(pendingPath).absolutePath());
     QFile file(pendingPath);
     const auto kept = moveUnderFreeName(
         *folder, u"Restore Not Applied"_s,
-        [&file](const QString &candidate, QString &reason) {
+        [&](const QString &candidate, QString &reason) {
+            QList<RestoreNotice> kept = earlier;
+            kept.append({candidate, BackupError::restoreSetAside(failure, candidate).description()});
+            writeRestoreNotices(notices, kept);
+            if (const SetAsideRename &rename = setAsideRename()) {
+                if (const auto refused = rename(pendingPath, candidate)) {
+                    reason = *refused;
+                    return false;
+                }
+                return true;
+            }
             if (file.rename(candidate))
                 return true;
             reason = file.errorString();
             return false;
         },
-        &unused);
-    if (!kept)
-        return failure;
+        &notMoved);
+    if (!kept) {
+        writeRestoreNotices(notices, earlier);
+        return BackupError::restoreLeftStaged(failure, notMoved);
+    }
     return BackupError::restoreSetAside(failure, *kept);
+}
+
+QList<RestoreNotice> SalonDatabaseBackupManager::unseenRestoreNotices(const QString &applicationFolder)
+{
+    QList<RestoreNotice> unseen;
+    for (const RestoreNotice &notice : readRestoreNotices(restoreNoticesPath(applicationFolder))) {
+        if (QFileInfo::exists(notice.keptPath))
+            unseen.append(notice);
+    }
+    return unseen;
+}
+
+void SalonDatabaseBackupManager::forgetRestoreNotices(const QString &applicationFolder, const QStringList &keptPaths)
+{
+    const QString path = restoreNoticesPath(applicationFolder);
+    QList<RestoreNotice> left;
+    for (const RestoreNotice &notice : readRestoreNotices(path)) {
+        if (!keptPaths.contains(notice.keptPath) && QFileInfo::exists(notice.keptPath))
+            left.append(notice);
+    }
+    writeRestoreNotices(path, left);
 }
 
 void SalonDatabaseBackupManager::restoreDatabase(const std::optional<QString> &startingFolder,

@@ -4,23 +4,38 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 // The pipe's write end while a watcher lives; the handler may read nothing else.
 std::atomic<int> signalPipe{-1};
+// The handlers running now, on any thread: the pipe is not closed under one.
+std::atomic<int> handlersRunning{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads it without a lock");
 
 void writeSignalByte(int)
 {
     const int savedErrno = errno;
-    if (const int pipe = signalPipe.load(std::memory_order_relaxed); pipe >= 0) {
+    handlersRunning.fetch_add(1);
+    if (const int pipe = signalPipe.load(); pipe >= 0) {
         const char byte = 1;
         // A full pipe already holds a byte that will be read.
         [[maybe_unused]] const ssize_t written = ::write(pipe, &byte, 1);
     }
+    handlersRunning.fetch_sub(1);
     errno = savedErrno;
+}
+
+sigset_t watchedSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : TerminationSignalWatcher::signalNumbers)
+        sigaddset(&set, number);
+    return set;
 }
 
 } // namespace
@@ -38,15 +53,19 @@ TerminationSignalWatcher::TerminationSignalWatcher(QObject *parent) : QObject(pa
     struct sigaction action {
     };
     action.sa_handler = writeSignalByte;
-    sigemptyset(&action.sa_mask);
+    // One handler runs at a time on a thread; the others wait behind it.
+    action.sa_mask = watchedSignals();
     // Calls the signal interrupts are restarted, so nothing else in the process sees it.
     action.sa_flags = SA_RESTART;
-    if (::sigaction(SIGTERM, &action, &m_previous) != 0) {
-        signalPipe.store(-1);
-        ::close(m_readEnd);
-        ::close(m_writeEnd);
-        m_readEnd = m_writeEnd = -1;
-        return;
+    for (std::size_t index = 0; index < signalNumbers.size(); ++index) {
+        if (::sigaction(signalNumbers[index], &action, &m_previous[index]) != 0) {
+            restoreDispositions(index);
+            signalPipe.store(-1);
+            ::close(m_readEnd);
+            ::close(m_writeEnd);
+            m_readEnd = m_writeEnd = -1;
+            return;
+        }
     }
     m_notifier = new QSocketNotifier(m_readEnd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignalWatcher::drain);
@@ -56,11 +75,25 @@ TerminationSignalWatcher::~TerminationSignalWatcher()
 {
     if (!m_notifier)
         return;
-    ::sigaction(SIGTERM, &m_previous, nullptr);
+    // Not on this thread while the pipe goes; a handler already running on another thread ends
+    // before the descriptor is closed, so that it never writes to a number reused meanwhile.
+    const sigset_t blocked = watchedSignals();
+    sigset_t previousMask;
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
+    restoreDispositions(signalNumbers.size());
     signalPipe.store(-1);
+    while (handlersRunning.load() > 0)
+        std::this_thread::yield();
     delete m_notifier;
     ::close(m_readEnd);
     ::close(m_writeEnd);
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+}
+
+void TerminationSignalWatcher::restoreDispositions(std::size_t count)
+{
+    for (std::size_t index = 0; index < count; ++index)
+        ::sigaction(signalNumbers[index], &m_previous[index], nullptr);
 }
 
 void TerminationSignalWatcher::drain()
@@ -68,5 +101,8 @@ void TerminationSignalWatcher::drain()
     char bytes[64];
     while (::read(m_readEnd, bytes, sizeof bytes) > 0) {
     }
+    if (m_received)
+        return;
+    m_received = true;
     Q_EMIT received();
 }

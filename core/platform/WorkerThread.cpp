@@ -1,55 +1,35 @@
 #include "platform/WorkerThread.h"
 
-#include <atomic>
-#include <mutex>
 #include <new>
 #include <pthread.h>
 #include <system_error>
 
 namespace {
 
-// The state of the FailingStarts that lives, if any. Ordinary runs only read `active`.
-struct StartFailures {
-    std::atomic<bool> active = false;
-    std::mutex mutex;
-    int firstFailing = 0;
-    int count = 0;
-    QStringList asked;
-    QStringList failed;
+// The name of the thread this thread is starting, while it starts it.
+thread_local const char *startingThreadName = nullptr;
+
+class StartingName
+{
+public:
+    explicit StartingName(const char *name) { startingThreadName = name; }
+    ~StartingName() { startingThreadName = nullptr; }
+    StartingName(const StartingName &) = delete;
+    StartingName &operator=(const StartingName &) = delete;
 };
-
-StartFailures &startFailures()
-{
-    static StartFailures failures;
-    return failures;
-}
-
-// True when the FailingStarts that lives makes this start fail; counts and records it.
-bool startFailsForTesting(const char *name)
-{
-    StartFailures &failures = startFailures();
-    if (!failures.active.load())
-        return false;
-    const std::lock_guard lock(failures.mutex);
-    const QString named = QString::fromLatin1(name);
-    failures.asked.append(named);
-    if (++failures.count < failures.firstFailing)
-        return false;
-    failures.failed.append(named);
-    return true;
-}
 
 } // namespace
 
 WorkerThread::WorkerThread(const char *name, std::function<void()> work, std::function<void()> instead)
+    : m_work(std::move(work))
 {
     try {
-        // A start the tests make fail takes the path a real one that fails takes.
-        if (startFailsForTesting(name))
-            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        m_thread = std::thread([this, name, work = std::move(work)] {
+        // The thread reaches the work through this object, which outlives it: when the system
+        // refuses the thread, the work is still here for the calling thread to do.
+        const StartingName starting(name);
+        m_thread = std::thread([this, name] {
             ::pthread_setname_np(::pthread_self(), name);
-            run(work);
+            run(m_work);
         });
         m_started = true;
         return;
@@ -58,7 +38,7 @@ WorkerThread::WorkerThread(const char *name, std::function<void()> work, std::fu
     } catch (const std::bad_alloc &) {
         // No memory for the thread's own state: the same.
     }
-    run(instead ? instead : work);
+    run(instead ? instead : m_work);
 }
 
 WorkerThread::~WorkerThread()
@@ -88,34 +68,9 @@ void WorkerThread::join()
         std::rethrow_exception(std::exchange(m_failure, nullptr));
 }
 
-WorkerThread::FailingStarts::FailingStarts(int firstFailing)
+const char *WorkerThread::startingName()
 {
-    StartFailures &failures = startFailures();
-    const std::lock_guard lock(failures.mutex);
-    failures.firstFailing = firstFailing;
-    failures.count = 0;
-    failures.asked.clear();
-    failures.failed.clear();
-    failures.active = true;
-}
-
-WorkerThread::FailingStarts::~FailingStarts()
-{
-    startFailures().active = false;
-}
-
-QStringList WorkerThread::FailingStarts::asked() const
-{
-    StartFailures &failures = startFailures();
-    const std::lock_guard lock(failures.mutex);
-    return failures.asked;
-}
-
-QStringList WorkerThread::FailingStarts::failed() const
-{
-    StartFailures &failures = startFailures();
-    const std::lock_guard lock(failures.mutex);
-    return failures.failed;
+    return startingThreadName;
 }
 
 QString failureDescription(const std::exception_ptr &failure)

@@ -11,7 +11,6 @@
 // its own error (failureDescription() gives the sentence).
 
 #include <QString>
-#include <QStringList>
 #include <exception>
 #include <functional>
 #include <thread>
@@ -36,26 +35,17 @@ public:
     // Waits for the work to end; throws nothing.
     void wait();
 
-    // Makes thread starts fail as when the system has no thread to spare, for as long as it lives:
-    // counted from its making, the start numbered `firstFailing` (1 is the very next one) and every
-    // start after it fail. It records the name of every start asked for meanwhile, from any
-    // thread. Tests make one at a time.
-    class FailingStarts
-    {
-    public:
-        explicit FailingStarts(int firstFailing);
-        ~FailingStarts();
-        FailingStarts(const FailingStarts &) = delete;
-        FailingStarts &operator=(const FailingStarts &) = delete;
-
-        // The names of the starts asked for so far, in order; and of those that failed.
-        QStringList asked() const;
-        QStringList failed() const;
-    };
+    // While this thread starts a thread for a WorkerThread (the system is being asked for it):
+    // the name of that thread; else null. Whoever watches thread starts (the tests that make the
+    // system refuse them) tells Velorine's own starts apart by it.
+    static const char *startingName();
 
 private:
     void run(const std::function<void()> &work);
 
+    // The work stays here while the thread runs it, so that it is still at hand when the system
+    // refuses the thread.
+    std::function<void()> m_work;
     std::thread m_thread;
     std::exception_ptr m_failure;
     bool m_started = false;

@@ -98,40 +98,66 @@ namespace {
 Result openAndRestore(const QString &storePath, IntegrityVerdict verdict)
 {
     if (const auto problem = prepareApplicationFolder(storePath))
-        return Result{nullptr, fatalMessage(storePath, *problem), std::nullopt};
+        return Result{nullptr, fatalMessage(storePath, *problem), std::nullopt, {}};
     if (const auto problem = writabilityProblem(storePath))
-        return Result{nullptr, fatalMessage(storePath, *problem), std::nullopt};
+        return Result{nullptr, fatalMessage(storePath, *problem), std::nullopt, {}};
 
     StoreError storeError;
     std::unique_ptr<ModelContainer> container = verdict == IntegrityVerdict::awaited
                                                     ? ModelContainer::open(storePath, &storeError)
                                                     : ModelContainer::openBeforeItsCheckEnds(storePath, &storeError);
     if (!container)
-        return Result{nullptr, fatalMessage(storePath, storeError.description()), std::nullopt};
+        return Result{nullptr, fatalMessage(storePath, storeError.description()), std::nullopt, {}};
     // A staged restore replaces the records only in a file that passed its check.
     const QString pending = SalonDatabaseBackupManager::pendingRestorePath(QFileInfo(storePath).absolutePath());
     if (QFileInfo::exists(pending)) {
         if (const auto failure = container->finishOpeningCheck())
-            return Result{nullptr, fatalMessage(storePath, failure->description()), std::nullopt};
+            return Result{nullptr, fatalMessage(storePath, failure->description()), std::nullopt, {}};
     }
 
-    if (const auto restoreError = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container)) {
-        if (restoreError->kind() != BackupError::Kind::safetyBackupFailed
-            && restoreError->kind() != BackupError::Kind::restoreSetAside)
-            return Result{nullptr, fatalMessage(storePath, restoreError->description()), std::nullopt};
-        // Nothing was changed, and stopping would not help: every start would stop the same way.
-        // The user works on the current records meanwhile: a restore left staged until its safety
-        // backup can be made can be cancelled, and one set aside can be chosen again once its
-        // cause is put right. (The application folder was found just now.)
-        BackupError unused = BackupError::invalidBackup();
-        const QString staged = SalonDatabaseBackupManager::pendingRestorePath(
-            SalonDatabaseBackupManager::applicationFolder(false, &unused).value_or(QString()));
-        return Result{std::move(container), {}, restoreNotAppliedAlert(*restoreError, staged)};
+    const std::optional<BackupError> restoreError = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
+    if (restoreError && restoreError->kind() != BackupError::Kind::safetyBackupFailed
+        && restoreError->kind() != BackupError::Kind::restoreSetAside
+        && restoreError->kind() != BackupError::Kind::restoreLeftStaged)
+        return Result{nullptr, fatalMessage(storePath, restoreError->description()), std::nullopt, {}};
+    // Nothing was changed, and stopping would not help: every start would stop the same way. The
+    // user works on the current records meanwhile: a restore left staged can be cancelled, and
+    // one set aside can be chosen again once its cause is put right. (The application folder was
+    // found just now.)
+    BackupError unused = BackupError::invalidBackup();
+    const QString applicationFolder = SalonDatabaseBackupManager::applicationFolder(false, &unused).value_or(QString());
+    Result result{std::move(container), {}, std::nullopt, {}};
+    // The restores set aside at this start or at an earlier one whose notice the user has not
+    // seen (the application ended before), oldest first; then a restore left staged.
+    QStringList texts;
+    for (const RestoreNotice &notice : SalonDatabaseBackupManager::unseenRestoreNotices(applicationFolder)) {
+        texts.append(notice.text);
+        result.restoreNotices.append(notice.keptPath);
     }
-    return Result{std::move(container), {}, std::nullopt};
+    if (restoreError && !texts.contains(restoreError->description()))
+        texts.append(restoreNotAppliedAlert(*restoreError,
+                                            SalonDatabaseBackupManager::pendingRestorePath(applicationFolder))
+                         .informativeText);
+    if (!texts.isEmpty()) {
+        AlertRequest alert;
+        alert.style = AlertStyle::warning;
+        alert.message = QStringLiteral("Restore Was Not Applied");
+        alert.informativeText = texts.join(QStringLiteral("\n\n"));
+        result.restoreNotAppliedAlert = alert;
+    }
+    return result;
 }
 
 } // namespace
+
+void restoreNoticesSeen(const QStringList &keptPaths)
+{
+    if (keptPaths.isEmpty())
+        return;
+    BackupError unused = BackupError::invalidBackup();
+    if (const auto folder = SalonDatabaseBackupManager::applicationFolder(false, &unused))
+        SalonDatabaseBackupManager::forgetRestoreNotices(*folder, keptPaths);
+}
 
 Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict)
 {
@@ -143,7 +169,7 @@ Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict
         return openAndRestore(storePath, verdict);
     } catch (...) {
         return Result{nullptr, fatalMessage(storePath, failureDescription(std::current_exception())),
-                      std::nullopt};
+                      std::nullopt, {}};
     }
 }
 

@@ -5,11 +5,14 @@
 // failure of either step is the application's only fatal error: the caller reports the message
 // and exits with a failure status; nothing is deleted, moved or recreated. A restore that fails
 // with the records left as they were is not fatal: the start goes on with those records and says
-// why, once. When the current records cannot be backed up before the restore replaces them, the
+// why. When the current records cannot be backed up before the restore replaces them, the
 // restore stays staged for the next start; when the staged file cannot be read, checked or
-// applied, it is moved among the automatic backups and not tried again by itself.
+// applied, it is moved among the automatic backups and not tried again by itself, and the user
+// is told at each start until the alert has been answered; when it cannot be moved either, it
+// stays staged, and each start says so, where the file is and how to cancel it.
 
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <memory>
 #include <optional>
@@ -34,7 +37,14 @@ struct Result {
     // When a staged restore was not applied and the records are as they were: the alert to show
     // once the main window is up.
     std::optional<AlertRequest> restoreNotAppliedAlert;
+    // The restores set aside that the alert tells of: give them to restoreNoticesSeen() once the
+    // user has answered it, and not before (an end of the application before then leaves them to
+    // be told at the next start).
+    QStringList restoreNotices;
 };
+
+// Forgets the notices of the restores set aside that the user has seen (Result::restoreNotices).
+void restoreNoticesSeen(const QStringList &keptPaths);
 
 // When the store's integrity check is awaited: before openStore returns, or later, by the caller
 // (through the container's finishOpeningCheck()) before it relies on the store.

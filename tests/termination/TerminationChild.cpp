@@ -1,13 +1,20 @@
 // The application for the termination tests: Velorine as it starts, over the store of
 // $XDG_DATA_HOME/Velorine, with typed text in one of the states a termination signal may find it
-// in; it prints "ready" once the text is typed, and the test then sends SIGTERM.
+// in; it prints "ready" once the text is typed (and any alert is up), and the test then sends the
+// signals.
 //
-//   velorine_termination_child clean        nothing typed
-//   velorine_termination_child notes        the first salon's notes typed
-//   velorine_termination_child alert        the notes typed, and an alert up in its own loop
-//   velorine_termination_child sheet        the first entry's score typed in the entry sheet
-//   velorine_termination_child unstorable   the notes typed and the salon's name cleared
+//   velorine_termination_child clean          nothing typed
+//   velorine_termination_child notes          the first salon's notes typed
+//   velorine_termination_child alert          the notes typed, and an alert up in its own loop
+//   velorine_termination_child question       the notes typed, and Quit's question about them up
+//   velorine_termination_child confirmation   nothing typed, and Start New Database's confirmation up
+//   velorine_termination_child panel          the notes typed, and Restore Database's file panel up
+//   velorine_termination_child sheet          the first entry's score typed in the entry sheet
+//   velorine_termination_child unstorable     the notes typed and the salon's name cleared
+//   velorine_termination_child restore        nothing typed, and the alert of a restore not applied up
+//                                             (the test stages a damaged one)
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/AppActions.h"
 #include "app/MainWindow.h"
 #include "app/VelorineApplication.h"
 #include "models/EntryModel.h"
@@ -65,7 +73,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s clean|notes|alert|sheet|unstorable\n", argv[0]);
+        std::fprintf(stderr, "usage: %s clean|notes|alert|question|confirmation|panel|sheet|unstorable|restore\n",
+                     argv[0]);
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
@@ -74,8 +83,8 @@ int main(int argc, char *argv[])
     if (!velorine.start())
         return velorine.exitCode();
     whenShown(velorine, [&velorine, mode](SalonDetailView &detail) {
-        if (mode == QLatin1String("notes") || mode == QLatin1String("alert") ||
-            mode == QLatin1String("unstorable"))
+        if (mode == QLatin1String("notes") || mode == QLatin1String("alert") || mode == QLatin1String("question") ||
+            mode == QLatin1String("panel") || mode == QLatin1String("unstorable"))
             type(detail.form()->notesField(), QStringLiteral(" and the judges' remarks"));
         if (mode == QLatin1String("unstorable")) {
             detail.nameHeader()->beginEditingName();
@@ -97,6 +106,37 @@ int main(int argc, char *argv[])
             score->setFocus();
             QTest::keyClick(score, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(score, QStringLiteral("18"));
+        }
+        // Ready once the alert's or the panel's own loop runs.
+        const auto readySoon = [] { QTimer::singleShot(300, qApp, sayReady); };
+        if (mode == QLatin1String("restore")) {
+            readySoon();
+            return;
+        }
+        if (mode == QLatin1String("question")) {
+            QTimer::singleShot(0, qApp, [&velorine, readySoon] {
+                readySoon();
+                AppActions::quit(velorine.services());
+            });
+            return;
+        }
+        const auto trigger = [&velorine, readySoon](const char *name) {
+            auto *action = velorine.mainWindow()->findChild<QAction *>(QLatin1String(name));
+            if (!action) {
+                std::fprintf(stderr, "no action %s\n", name);
+                QCoreApplication::exit(3);
+                return;
+            }
+            readySoon();
+            action->trigger();
+        };
+        if (mode == QLatin1String("confirmation")) {
+            trigger("database.startNew");
+            return;
+        }
+        if (mode == QLatin1String("panel")) {
+            trigger("database.restore");
+            return;
         }
         if (mode == QLatin1String("alert")) {
             QTimer::singleShot(0, qApp, [&velorine] {

@@ -250,8 +250,14 @@ bool VelorineApplication::start()
     if (opened.restoreNotAppliedAlert) {
         // Over the window of the records the user goes on with, once the start has returned to
         // the event loop.
+        // The restores set aside it tells of are forgotten once the user has answered it; an
+        // end of the application meanwhile (the gate shut) leaves them for the next start.
         QTimer::singleShot(0, m_mainWindow.get(),
-                           [alerts, alert = *opened.restoreNotAppliedAlert] { alerts->runModal(alert); });
+                           [this, alerts, alert = *opened.restoreNotAppliedAlert, notices = opened.restoreNotices] {
+                               alerts->runModal(alert);
+                               if (!m_alertGate->isShut())
+                                   AppStartup::restoreNoticesSeen(notices);
+                           });
     }
     // The desktop session is ending: unsaved changes are settled as for Quit, and "Cancel" asks
     // the session manager to cancel the end; without leave to ask, what can be stored is stored.

@@ -599,8 +599,11 @@ TEST_F(RestoreAndNewDatabase, ADamagedPendingFileOverRecordsLeavesNoSafetyBackup
         const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
         if (c.safetyBackupFails) {
             ASSERT_TRUE(error);
-            EXPECT_EQ(error->kind(), BackupError::Kind::unreadable);
+            // It cannot be set aside either: it stays staged, and the error says why.
+            EXPECT_EQ(error->kind(), BackupError::Kind::restoreLeftStaged);
             EXPECT_TRUE(error->description().contains(pendingPath())) << error->description().toStdString();
+            EXPECT_TRUE(error->description().contains(u"could not move the staged backup"_s))
+                << error->description().toStdString();
             EXPECT_TRUE(error->description().contains(u"not valid JSON"_s)) << error->description().toStdString();
             EXPECT_EQ(fileBytes(pendingPath()), damaged);
             ASSERT_TRUE(QFile::remove(automaticBackups()));

@@ -6,6 +6,7 @@
 #include "platform/HashingDevice.h"
 #include "platform/Sha256.h"
 #include "platform/WorkerThread.h"
+#include "support/FailingThreadStarts.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(HashingDevice, EveryByteReachesTheTargetInOrderAndIsHashedWithOrWithoutItsT
 {
     for (const int firstFailing : writingThreadFailingFromStart) {
         SCOPED_TRACE(firstFailing);
-        std::optional<WorkerThread::FailingStarts> failing;
+        std::optional<FailingThreadStarts> failing;
         if (firstFailing > 0)
             failing.emplace(firstFailing);
         // More than the device lets the writer run ahead, in pieces of many sizes.
@@ -75,7 +76,7 @@ TEST(HashingDevice, ARefusedWriteFailsFinishAndLaterWritesWithTheTargetsReasonWi
 {
     for (const int firstFailing : writingThreadFailingFromStart) {
         SCOPED_TRACE(firstFailing);
-        std::optional<WorkerThread::FailingStarts> failing;
+        std::optional<FailingThreadStarts> failing;
         if (firstFailing > 0)
             failing.emplace(firstFailing);
         FullDevice full(1000);

@@ -6,6 +6,7 @@
 #include "platform/SequentialFileReader.h"
 #include "platform/Sha256.h"
 #include "platform/WorkerThread.h"
+#include "support/FailingThreadStarts.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(SequentialFileReader, ReadsAndHashesEveryByteWhateverTheSizeAndTheThreadsTh
         for (const int firstFailing : readerThreadsFailingFromStart) {
             SCOPED_TRACE(size);
             SCOPED_TRACE(firstFailing);
-            std::optional<WorkerThread::FailingStarts> failing;
+            std::optional<FailingThreadStarts> failing;
             if (firstFailing > 0)
                 failing.emplace(firstFailing);
             const QByteArray content = randomBytes(size);
@@ -103,7 +104,7 @@ TEST(SequentialFileReader, AFileShorterThanItsSizeIsAnErrorWhicheverThreadsStart
         for (const int firstFailing : readerThreadsFailingFromStart) {
             SCOPED_TRACE(c.actual);
             SCOPED_TRACE(firstFailing);
-            std::optional<WorkerThread::FailingStarts> failing;
+            std::optional<FailingThreadStarts> failing;
             if (firstFailing > 0)
                 failing.emplace(firstFailing);
             const QByteArray content = randomBytes(c.actual);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/WorkerThread.h"
+#include "support/FailingThreadStarts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,7 +40,7 @@ TEST(WorkerThread, RunsTheWorkOnANamedThreadOrHereWhenNoThreadCanStart)
         EXPECT_EQ(name, u"test-work"_s);
     }
     {
-        const WorkerThread::FailingStarts failing(1);
+        const FailingThreadStarts failing(1);
         std::thread::id ranOn;
         const WorkerThread thread("test-work", [&] { ranOn = std::this_thread::get_id(); });
         EXPECT_FALSE(thread.started());
@@ -47,7 +48,7 @@ TEST(WorkerThread, RunsTheWorkOnANamedThreadOrHereWhenNoThreadCanStart)
         EXPECT_EQ(failing.failed(), QStringList{u"test-work"_s});
     }
     {
-        const WorkerThread::FailingStarts failing(1);
+        const FailingThreadStarts failing(1);
         bool worked = false;
         bool stoodIn = false;
         const WorkerThread thread(
@@ -58,10 +59,13 @@ TEST(WorkerThread, RunsTheWorkOnANamedThreadOrHereWhenNoThreadCanStart)
 }
 
 // Starts are counted from the failing starts' making: from the second on, the first starts and
-// every later one fails, whichever thread asks.
-TEST(WorkerThread, FailingStartsFailFromTheStartTheyNameOnAndRecordEveryStartAskedFor)
+// every later one is refused, whichever thread asks. Threads started otherwise are not counted.
+TEST(WorkerThread, TheSystemRefusesStartsFromTheOneNamedOnAndEveryStartAskedForIsRecorded)
 {
-    const WorkerThread::FailingStarts failing(2);
+    const FailingThreadStarts failing(2);
+    bool other = false;
+    std::thread([&] { other = true; }).join();
+    EXPECT_TRUE(other);
     std::optional<bool> innerStarted;
     WorkerThread outer("test-outer", [&] {
         const WorkerThread inner("test-inner", [] {});
@@ -82,7 +86,7 @@ TEST(WorkerThread, JoinThrowsWhatTheWorkThrewWhereverItRan)
 {
     for (const int firstFailing : {0, 1}) {
         SCOPED_TRACE(firstFailing);
-        std::optional<WorkerThread::FailingStarts> failing;
+        std::optional<FailingThreadStarts> failing;
         if (firstFailing > 0)
             failing.emplace(firstFailing);
         WorkerThread thread("test-work", [] { throw std::runtime_error("refused"); });

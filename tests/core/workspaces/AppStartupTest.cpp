@@ -134,7 +134,7 @@ TEST_F(AppStartupTest, StoreThatCannotBeOpenedGivesTheFullMessageAndIsLeftAlone)
     EXPECT_TRUE(output.startsWith(u"Database store location:\n"_s));
 }
 
-TEST_F(AppStartupTest, ADamagedRestoreOpensTheRecordsAsTheyWereAndSaysOnceWhyAndWhereItsFileWent)
+TEST_F(AppStartupTest, ADamagedRestoreOpensTheRecordsAsTheyWereAndSaysWhyAndWhereItsFileWentUntilSeen)
 {
     {
         const AppStartup::Result first = AppStartup::openStore(otherStorePath(), stream);
@@ -171,7 +171,9 @@ TEST_F(AppStartupTest, ADamagedRestoreOpensTheRecordsAsTheyWereAndSaysOnceWhyAnd
         u"Backup… in the Database menu to restore it."_s))
         << alert.informativeText.toStdString();
 
-    // Told once: the next start has nothing to say.
+    // Told until the user has seen it; then the next start has nothing to say.
+    EXPECT_EQ(result.restoreNotices, QStringList{QDir(automaticBackups()).filePath(kept.first())});
+    AppStartup::restoreNoticesSeen(result.restoreNotices);
     const AppStartup::Result next = AppStartup::openStore(otherStorePath(), stream);
     ASSERT_TRUE(next.container) << next.fatalMessage.toStdString();
     EXPECT_FALSE(next.restoreNotAppliedAlert);

@@ -2,10 +2,16 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <vector>
 
+#include "backup/SalonDatabaseBackupManager.h"
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
@@ -14,11 +20,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// A termination signal (what a logout sends where the desktop does not speak the session
-// protocol) ends Velorine as a session end that allows no alert does: what was typed is stored
-// when it can be, what cannot be is written to standard error, and the application ends by
-// itself with status 0. Checked on the application itself in a child process, in each state the
-// signal may find it in.
+// Every signal that ends a program (SIGTERM: a logout where the desktop does not speak the session
+// protocol, or `kill`; SIGHUP: the terminal Velorine was started from closed; SIGINT: Ctrl+C), and
+// the pairs that come together (a logout sends SIGTERM, then SIGHUP), ends Velorine as a session
+// end that allows no alert does: what was typed is stored when it can be, what cannot be is written
+// to standard error with its reason, nothing an open alert or panel asks is answered in the
+// user's name, and the application ends by itself with status 0, leaving no lock, no marker of an
+// open store and no write-ahead log. A second signal never cuts the first's settling short.
+// Checked on the application itself in child processes, in each state the signals may find it in.
 
 namespace termination {
 
@@ -59,8 +68,8 @@ public:
     QString applicationFolder() const { return m_folder.filePath(u"data/Velorine"_s); }
     QString storePath() const { return applicationFolder() + u"/VelorineV2.store"_s; }
 
-    // Starts the child in `mode` and waits until it says its text is typed.
-    bool startAndWaitUntilReady(const QString &mode)
+    // Starts the child in `mode`.
+    bool start(const QString &mode)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_DATA_HOME"_s, m_folder.filePath(u"data"_s));
@@ -69,22 +78,31 @@ public:
         environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
         m_child.setProcessEnvironment(environment);
         m_child.start(QStringLiteral(VELORINE_TERMINATION_CHILD), {mode});
-        if (!m_child.waitForStarted(10000))
-            return false;
-        QByteArray printed;
-        QDeadlineTimer deadline(60000);
-        while (!printed.contains("ready\n") && !deadline.hasExpired() &&
-               m_child.state() == QProcess::Running) {
-            m_child.waitForReadyRead(200);
-            printed += m_child.readAllStandardOutput();
-        }
-        return printed.contains("ready\n") && m_child.state() == QProcess::Running;
+        return m_child.waitForStarted(10000);
     }
 
-    // Sends SIGTERM and waits for the child's end: true when it ended by itself with status 0.
-    bool terminate()
+    // Waits until the child says its text is typed.
+    bool waitUntilReady()
     {
-        m_child.terminate();
+        QDeadlineTimer deadline(60000);
+        while (!m_printed.contains("ready\n") && !deadline.hasExpired() &&
+               m_child.state() == QProcess::Running) {
+            m_child.waitForReadyRead(100);
+            m_printed += m_child.readAllStandardOutput();
+        }
+        return m_printed.contains("ready\n") && m_child.state() == QProcess::Running;
+    }
+
+    // Sends the signals one right after the other.
+    void send(const std::vector<int> &signalNumbers)
+    {
+        for (const int number : signalNumbers)
+            ::kill(pid_t(m_child.processId()), number);
+    }
+
+    // Waits for the child's end: true when it ended by itself with status 0.
+    bool waitForEnd()
+    {
         if (!m_child.waitForFinished(60000)) {
             m_child.kill();
             m_child.waitForFinished(5000);
@@ -92,6 +110,36 @@ public:
         }
         m_errors = QString::fromUtf8(m_child.readAllStandardError());
         return m_child.exitStatus() == QProcess::NormalExit && m_child.exitCode() == 0;
+    }
+
+    // The files a running Velorine keeps beside its store that are still there.
+    QStringList leftBehind() const
+    {
+        QStringList left;
+        for (const QString &path : {applicationFolder() + u"/.velorine.lock"_s, storePath() + u"-open"_s,
+                                    storePath() + u"-wal"_s}) {
+            if (QFileInfo::exists(path))
+                left.append(path);
+        }
+        return left;
+    }
+
+    void stageDamagedRestore()
+    {
+        QFile file(SalonDatabaseBackupManager::pendingRestorePath(applicationFolder()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{ \"formatVersion\": 1, \"images\": [ { \"id\": \"IMG-1\", \"title\": \"Da");
+    }
+
+    // True when a notice of a restore set aside waits for the next start.
+    bool hasUnseenRestoreNotice() const
+    {
+        return !SalonDatabaseBackupManager::unseenRestoreNotices(applicationFolder()).isEmpty();
+    }
+
+    bool restoreStaged() const
+    {
+        return QFileInfo::exists(SalonDatabaseBackupManager::pendingRestorePath(applicationFolder()));
     }
 
     const QString &errors() const { return m_errors; }
@@ -116,46 +164,111 @@ public:
 private:
     QTemporaryDir m_folder;
     QProcess m_child;
+    QByteArray m_printed;
     QString m_errors;
 };
 
-TEST(Termination, ASignalStoresWhatWasTypedInEveryStateItMayFindTheApplicationIn)
+const char *signalName(int number)
+{
+    switch (number) {
+    case SIGTERM: return "TERM";
+    case SIGHUP: return "HUP";
+    case SIGINT: return "INT";
+    }
+    return "?";
+}
+
+TEST(Termination, EverySignalStoresWhatWasTypedInEveryStateItMayFindTheApplicationIn)
 {
     const QString typedNotes = u"Old note and the judges' remarks"_s;
+    const QString savedNotes = u"saved the changes to the salon “Harbour Salon”"_s;
     struct Case {
         const char *mode;
-        QString name;
         QString notes;
         std::optional<qint64> score;
         // What standard error says.
         QString reported;
+        // A damaged restore is staged before the start: its alert is up when the signals come.
+        bool damagedRestore = false;
     };
     const QList<Case> cases{
-        {"clean", u"Harbour Salon"_s, u"Old note"_s, 12, {}},
-        {"notes", u"Harbour Salon"_s, typedNotes, 12, u"saved the changes to the salon “Harbour Salon”"_s},
-        {"alert", u"Harbour Salon"_s, typedNotes, 12, u"saved the changes to the salon “Harbour Salon”"_s},
-        {"sheet", u"Harbour Salon"_s, u"Old note"_s, 18,
-         u"saved the changes to the entry “Dawn” of the salon “Harbour Salon”"_s},
+        {"clean", u"Old note"_s, 12, {}},
+        {"notes", typedNotes, 12, savedNotes},
+        // An alert up in its own loop is closed unanswered.
+        {"alert", typedNotes, 12, savedNotes},
+        // Quit's question is not answered in the user's name: the notes are stored as at any end
+        // without leave to ask.
+        {"question", typedNotes, 12, savedNotes},
+        // The new database is not confirmed: the records stay.
+        {"confirmation", u"Old note"_s, 12, {}},
+        // Nor is a backup chosen in the panel: nothing is staged.
+        {"panel", typedNotes, 12, savedNotes},
+        {"sheet", u"Old note"_s, 18, u"saved the changes to the entry “Dawn” of the salon “Harbour Salon”"_s},
         // A salon without a name cannot be saved: nothing of it is stored, and that is said with
         // the reason.
-        {"unstorable", u"Harbour Salon"_s, u"Old note"_s, 12,
+        {"unstorable", u"Old note"_s, 12,
          u"Salon Changes Could Not Be Saved — The salon needs a name before it can be saved.\nVelorine was "
          u"ended without leave to ask and could not save the changes to the salon “Harbour Salon”"_s},
+        // The alert of a restore set aside is not taken as seen: the next start tells it again.
+        {"restore", u"Old note"_s, 12, {}, true},
     };
+    // Every signal alone, and the pairs a logout sends or a user makes (Ctrl+C, then the terminal
+    // closed).
+    const std::vector<std::vector<int>> sequences{
+        {SIGTERM}, {SIGHUP}, {SIGINT}, {SIGTERM, SIGHUP}, {SIGHUP, SIGTERM}, {SIGINT, SIGHUP}};
+    struct Run {
+        const Case *c;
+        const std::vector<int> *sequence;
+        std::unique_ptr<TerminatedApplication> velorine;
+    };
+    std::vector<Run> runs;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.mode);
-        TerminatedApplication velorine;
-        ASSERT_TRUE(velorine.startAndWaitUntilReady(QString::fromLatin1(c.mode)));
-        EXPECT_TRUE(velorine.terminate()) << velorine.errors().toStdString();
-        const TerminatedApplication::Stored stored = velorine.stored();
-        EXPECT_EQ(stored.name, c.name);
-        EXPECT_EQ(stored.notes, c.notes);
-        EXPECT_EQ(stored.score, c.score);
-        if (c.reported.isEmpty()) {
-            EXPECT_FALSE(velorine.errors().contains(u"Velorine was ended"_s))
-                << velorine.errors().toStdString();
-        } else {
-            EXPECT_TRUE(velorine.errors().contains(c.reported)) << velorine.errors().toStdString();
+        for (const std::vector<int> &sequence : sequences)
+            runs.push_back({&c, &sequence, nullptr});
+    }
+    // A few children at a time, each in folders of its own.
+    constexpr std::size_t together = 4;
+    for (std::size_t first = 0; first < runs.size(); first += together) {
+        const std::size_t end = std::min(runs.size(), first + together);
+        for (std::size_t index = first; index < end; ++index) {
+            runs[index].velorine = std::make_unique<TerminatedApplication>();
+            if (runs[index].c->damagedRestore)
+                runs[index].velorine->stageDamagedRestore();
+            ASSERT_TRUE(runs[index].velorine->start(QString::fromLatin1(runs[index].c->mode)));
+        }
+        for (std::size_t index = first; index < end; ++index) {
+            Run &run = runs[index];
+            std::string name = run.c->mode;
+            for (const int number : *run.sequence)
+                name += std::string(" ") + signalName(number);
+            SCOPED_TRACE(name);
+            TerminatedApplication &velorine = *run.velorine;
+            ASSERT_TRUE(velorine.waitUntilReady());
+            velorine.send(*run.sequence);
+        }
+        for (std::size_t index = first; index < end; ++index) {
+            Run &run = runs[index];
+            const Case &c = *run.c;
+            std::string name = c.mode;
+            for (const int number : *run.sequence)
+                name += std::string(" ") + signalName(number);
+            SCOPED_TRACE(name);
+            TerminatedApplication &velorine = *run.velorine;
+            EXPECT_TRUE(velorine.waitForEnd()) << velorine.errors().toStdString();
+            EXPECT_EQ(velorine.leftBehind(), QStringList());
+            EXPECT_FALSE(velorine.restoreStaged());
+            EXPECT_EQ(velorine.hasUnseenRestoreNotice(), c.damagedRestore);
+            const TerminatedApplication::Stored stored = velorine.stored();
+            EXPECT_EQ(stored.name, u"Harbour Salon"_s);
+            EXPECT_EQ(stored.notes, c.notes);
+            EXPECT_EQ(stored.score, c.score);
+            if (c.reported.isEmpty()) {
+                EXPECT_FALSE(velorine.errors().contains(u"Velorine was ended"_s))
+                    << velorine.errors().toStdString();
+            } else {
+                EXPECT_TRUE(velorine.errors().contains(c.reported)) << velorine.errors().toStdString();
+            }
+            run.velorine.reset();
         }
     }
 }

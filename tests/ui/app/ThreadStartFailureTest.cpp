@@ -20,6 +20,7 @@
 #include "platform/Sha256.h"
 #include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
+#include "support/FailingThreadStarts.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -188,7 +189,7 @@ void openTheStore(int firstFailing, QStringList &asked)
     ScenarioFolders folders;
     ASSERT_NO_FATAL_FAILURE(makeStore(folders, u"A"_s));
     {
-        const WorkerThread::FailingStarts failing(firstFailing);
+        const FailingThreadStarts failing(firstFailing);
         StoreError error;
         auto container = ModelContainer::open(folders.storePath(), &error);
         ASSERT_TRUE(container) << error.description().toStdString();
@@ -210,7 +211,7 @@ void openTheStore(int firstFailing, QStringList &asked)
     sqlite3_close(handle);
     const QByteArray damaged = fileBytes(folders.storePath());
     {
-        const WorkerThread::FailingStarts failing(firstFailing);
+        const FailingThreadStarts failing(firstFailing);
         StoreError error;
         EXPECT_FALSE(ModelContainer::open(folders.storePath(), &error));
         EXPECT_EQ(error.kind(), StoreError::Kind::integrityCheckFailed) << error.description().toStdString();
@@ -226,7 +227,7 @@ void decodeABackup(int firstFailing, QStringList &asked)
     const QString path = folders.scratch(u"B.velorinebackup"_s);
     ASSERT_NO_FATAL_FAILURE(makeBackup(folders, u"B"_s, path));
     {
-        const WorkerThread::FailingStarts failing(firstFailing);
+        const FailingThreadStarts failing(firstFailing);
         Sha256 hash;
         BackupError error = BackupError::invalidBackup();
         const auto document =
@@ -239,7 +240,7 @@ void decodeABackup(int firstFailing, QStringList &asked)
     }
     ASSERT_NO_FATAL_FAILURE(damagePhotograph(path));
     {
-        const WorkerThread::FailingStarts failing(firstFailing);
+        const FailingThreadStarts failing(firstFailing);
         BackupError error = BackupError::invalidBackup();
         EXPECT_FALSE(BackupDecoder(BackupDecoder::Thumbnails::checkOnly).decodeFile(path, &error));
         EXPECT_EQ(error.kind(), BackupError::Kind::unreadable) << error.description().toStdString();
@@ -255,7 +256,7 @@ void writeASafetyBackup(int firstFailing, QStringList &asked)
     StoreError storeError;
     auto container = ModelContainer::open(folders.storePath(), &storeError);
     ASSERT_TRUE(container);
-    const WorkerThread::FailingStarts failing(firstFailing);
+    const FailingThreadStarts failing(firstFailing);
     BackupError error = BackupError::invalidBackup();
     const auto backup =
         SalonDatabaseBackupManager::createSafetyBackup(container->mainContext(), u"Threads"_s, &error);
@@ -278,7 +279,7 @@ void restoreOverRecords(int firstFailing, QStringList &asked)
         StoreError storeError;
         auto container = ModelContainer::open(folders.storePath(), &storeError);
         ASSERT_TRUE(container);
-        const WorkerThread::FailingStarts failing(firstFailing);
+        const FailingThreadStarts failing(firstFailing);
         const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
         EXPECT_FALSE(error) << error->description().toStdString();
         EXPECT_EQ(contentsOf(container->mainContext()), expectedContents(u"BB"_s));
@@ -291,7 +292,7 @@ void restoreOverRecords(int firstFailing, QStringList &asked)
         StoreError storeError;
         auto container = ModelContainer::open(folders.storePath(), &storeError);
         ASSERT_TRUE(container);
-        const WorkerThread::FailingStarts failing(firstFailing);
+        const FailingThreadStarts failing(firstFailing);
         const auto error = SalonDatabaseBackupManager::applyPendingRestoreIfNeeded(*container);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), BackupError::Kind::restoreSetAside) << error->description().toStdString();
@@ -311,7 +312,7 @@ void readPhotographsAhead(int firstFailing, QStringList &asked)
     const auto document = BackupDecoder(BackupDecoder::Thumbnails::deferred).decodeFile(path, &error);
     ASSERT_TRUE(document) << error.description().toStdString();
     ASSERT_TRUE(document->deferredThumbnail);
-    const WorkerThread::FailingStarts failing(firstFailing);
+    const FailingThreadStarts failing(firstFailing);
     for (qsizetype index = 0; index < document->images.size(); ++index) {
         SCOPED_TRACE(index);
         std::optional<BackupError> failure;
@@ -339,7 +340,7 @@ void releaseARemovedFile(int firstFailing, QStringList &asked)
     }
     // A release thread still running from before would take this file without a start.
     DeferredRelease::waitForReleases();
-    const WorkerThread::FailingStarts failing(firstFailing);
+    const FailingThreadStarts failing(firstFailing);
     {
         const DeferredRelease release(path);
         ASSERT_TRUE(QFile::remove(path));
@@ -365,7 +366,7 @@ void startTheApplication(int firstFailing, QStringList &asked)
     ScenarioFolders folders;
     ASSERT_NO_FATAL_FAILURE(makeStore(folders, u"A"_s));
     ASSERT_NO_FATAL_FAILURE(makeBackup(folders, u"BB"_s, folders.pendingPath()));
-    const WorkerThread::FailingStarts failing(firstFailing);
+    const FailingThreadStarts failing(firstFailing);
     VelorineApplication velorine;
     ASSERT_TRUE(velorine.start());
     ASSERT_TRUE(velorine.mainWindow());
