@@ -36,8 +36,6 @@ struct PictureFacts {
     qint64 jpegScans = 0;
     // A PNG stored interlaced (its plugin cannot read such a file row by row).
     bool interlaced = false;
-    // A drawing: the SVG document as its parser reads it (inflated when it was compressed), and
-    // its elements.
+    // A drawing: the SVG document as its parser reads it (inflated when it was compressed).
     QByteArray drawing;
-    qint64 drawingElements = 0;
 };

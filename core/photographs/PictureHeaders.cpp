@@ -482,23 +482,44 @@ std::optional<PictureFacts> readPnm(QByteArrayView bytes, QString *problem)
     const bool bitmap = kind == 1 || kind == 4;
     const bool text = kind <= 3;
     // Width, height and, but for a bitmap, the largest sample value; white space and comments
-    // (from '#' to the end of the line) between them.
+    // (from '#' to the end of the line) between them, and a comment right after the last.
     qint64 numbers[3] = {0, 0, 1};
     qint64 at = 2;
-    for (int index = 0; index < (bitmap ? 2 : 3); ++index) {
+    qint64 commentBytes = 0;
+    const auto skipComment = [&] {
+        const qsizetype end = slice(bytes, at, bytes.size()).indexOf('\n');
+        const qint64 next = end < 0 ? bytes.size() : at + end + 1;
+        commentBytes += next - at;
+        at = next;
+    };
+    const int count = bitmap ? 2 : 3;
+    for (int index = 0; index < count; ++index) {
         for (;;) {
             while (at < bytes.size() && isTextSpace(bytes[at]))
                 ++at;
             if (at >= bytes.size() || bytes[at] != '#')
                 break;
-            const qsizetype end = slice(bytes, at, bytes.size()).indexOf('\n');
-            at = end < 0 ? bytes.size() : at + end + 1;
+            skipComment();
         }
         const std::optional<qint64> number = textNumber(bytes, at);
         if (!number)
             return refuse(problem, PictureProblems::damaged());
         numbers[index] = *number;
     }
+    if (at < bytes.size() && bytes[at] == '#')
+        skipComment();
+    // Samples written as numbers may have comments between them too.
+    if (text) {
+        for (qsizetype hash = slice(bytes, at, bytes.size()).indexOf('#'); hash >= 0;
+             hash = slice(bytes, at, bytes.size()).indexOf('#')) {
+            at += hash;
+            skipComment();
+        }
+    }
+    // Its plugin reads comments a hundred bytes at a time, a line at a time: 200 MB of them take
+    // seconds. A writer puts a line or two in the header.
+    if (commentBytes > maximumPnmCommentBytes)
+        return refuse(problem, PictureProblems::tooManyComments(maximumPnmCommentBytes));
     const qint64 width = numbers[0];
     const qint64 height = numbers[1];
     const qint64 maximum = numbers[2];

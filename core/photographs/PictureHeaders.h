@@ -22,6 +22,10 @@ namespace PictureHeaders {
 constexpr qint64 maximumPngMetadataBytes = 16 * 1024 * 1024;
 constexpr qint64 maximumPngMetadataChunks = 1000;
 
+// The most bytes of comments a PBM, PGM or PPM file may hold, in its header and, written as text,
+// between its samples.
+constexpr qint64 maximumPnmCommentBytes = 1024 * 1024;
+
 // What reading one coefficient block of one JPEG scan costs, in bytes of decoded samples.
 constexpr qint64 jpegBlockScanWeight = 32;
 

@@ -124,7 +124,6 @@ std::optional<PictureFacts> inspectDrawing(QByteArrayView document, qint64 fileB
     PictureFacts facts;
     facts.format = "svg";
     facts.drawing = document.toByteArray();
-    facts.drawingElements = counts->elements;
     // The renderer's objects, the document's text held while it parses, and the file.
     facts.heldBytes = fileBytes + document.size() * 12 + counts->elements * 1024;
     // The text and profiles of all its PNG pictures together.

@@ -73,6 +73,14 @@ QString tooMuchMetadata(qint64 limitBytes)
         .arg(wholeMegabytes(limitBytes));
 }
 
+QString tooManyComments(qint64 limitBytes)
+{
+    return QStringLiteral(
+               "The photograph’s file holds more than %1 MB of comments besides its picture, more than "
+               "Velorine reads.")
+        .arg(wholeMegabytes(limitBytes));
+}
+
 QString jpeg2000()
 {
     return QStringLiteral("The photograph’s file holds a JPEG 2000 picture, which Velorine does not draw.");
@@ -87,6 +95,13 @@ QString embeddedPictureRefused()
 {
     return QStringLiteral("The photograph’s file holds another picture inside it that Velorine cannot draw "
                           "within its limits.");
+}
+
+QString drawingInstruction()
+{
+    return QStringLiteral(
+        "The drawing in the photograph’s file holds a processing instruction, such as one naming a "
+        "style sheet in another file, which Velorine does not follow.");
 }
 
 QString notEnoughMemory()

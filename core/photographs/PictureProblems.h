@@ -20,9 +20,12 @@ QString tooMuchMemory(qint64 peakBytes, qint64 budgetBytes);
 QString tooMuchWork(const PictureFacts &facts);
 QString tooManyJpegScans(qint64 scans);
 QString tooMuchMetadata(qint64 limitBytes);
+QString tooManyComments(qint64 limitBytes);
 QString jpeg2000();
 QString unsupportedAnimation();
 QString embeddedPictureRefused();
+// A drawing holds a processing instruction, such as one naming a style sheet in another file.
+QString drawingInstruction();
 QString notEnoughMemory();
 
 // Sets `problem`, when given, to `why`, and gives nothing.

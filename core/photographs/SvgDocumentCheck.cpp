@@ -252,6 +252,10 @@ std::optional<Result> check(QByteArrayView document, QString *problem)
             }
             break;
         }
+        case QXmlStreamReader::ProcessingInstruction:
+            // The renderer reads the file a style sheet instruction names, whole, and applies it;
+            // no other instruction draws anything. The XML declaration is not one of them.
+            return refuse(problem, PictureProblems::drawingInstruction());
         default: break;
         }
     }
@@ -272,7 +276,6 @@ std::optional<Result> check(QByteArrayView document, QString *problem)
         return refuse(problem, nestedTooDeep());
     if (expansion.drawn > maximumDrawnItems)
         return refuse(problem, tooManyDrawn());
-    result.drawnItems = expansion.drawn;
     return result;
 }
 

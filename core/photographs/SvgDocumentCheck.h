@@ -5,9 +5,10 @@
 // every reference (a `use` draws the element it names, which may use others, so a few elements
 // can stand for millions), draws by recursion as deep as the elements and references nest,
 // matches every style rule against every element, and decodes every picture an `image` element
-// holds, or reads it from a file. The document is refused when it passes any of the bounds
-// below, with the reason; otherwise the pictures it holds are given to the caller to be
-// checked in their turn.
+// holds, or reads it from a file, as it reads and applies the style sheet a processing instruction
+// names. The document is refused when it passes any of the bounds below, or holds a processing
+// instruction (any but the XML declaration), with the reason; otherwise the pictures it holds are
+// given to the caller to be checked in their turn.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -34,7 +35,6 @@ constexpr qint64 maximumStyleWork = 2'000'000;
 
 struct Result {
     qint64 elements = 0;
-    qint64 drawnItems = 0;
     // The pictures `image` elements hold in `data:` addresses, decoded from Base64.
     QList<QByteArray> pictures;
 };

@@ -19,6 +19,37 @@ constexpr double outlineWeight = 8;
 constexpr double strokeWeight = 8;
 constexpr double pictureWeight = 2;
 constexpr double outlineElementWeight = 16;
+// What a filled outline's slanted edges outside the picture cost, for each pixel they climb or
+// run (the lesser of the two): the rasteriser walks every row such an edge spans, whether or not
+// the row is in the picture, across the columns it moves (a curve or a line slanting a million
+// pixels away takes a tenth of a second or more to fill; upright and level edges cost little).
+// It clips an outline to the picture only once it reaches past 2^23 pixels; an edge is counted up
+// to there.
+constexpr double outsideEdgeWeight = 128;
+constexpr double rasteriserReach = (1 << 23) - 1;
+
+// The share of the segment from `from` to `to` that lies within `bounds`.
+double shareWithin(const QPointF &from, const QPointF &to, const QRectF &bounds)
+{
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    // The part of the segment within the bounds runs from `enter` to `leave`.
+    double enter = 0;
+    double leave = 1;
+    const auto within = [&](double towards, double room) {
+        if (towards == 0)
+            return room >= 0;
+        const double at = room / towards;
+        if (towards < 0)
+            enter = std::max(enter, at);
+        else
+            leave = std::min(leave, at);
+        return true;
+    };
+    const bool crosses = within(-dx, from.x() - bounds.left()) && within(dx, bounds.right() - from.x()) &&
+                         within(-dy, from.y() - bounds.top()) && within(dy, bounds.bottom() - from.y());
+    return crosses && enter < leave ? leave - enter : 0;
+}
 
 // A paint engine that paints nothing: it adds up the pixels each drawing call would cover on a
 // device of its size, weighted by kind. Text reaches it as the outlines of its letters.
@@ -62,6 +93,7 @@ public:
             length += std::hypot(to.x - from.x, to.y - from.y);
         }
         addShape(path.controlPointRect(), length, path.elementCount(), true, outlineWeight);
+        addEdgesOutside(path);
     }
 
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
@@ -76,19 +108,32 @@ public:
                                  points[index].y() - points[index - 1].y());
         }
         addShape(bounds, length, count, mode != PolylineMode, outlineWeight);
+        if (mode != PolylineMode) {
+            QPainterPath outline;
+            outline.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
+            addEdgesOutside(outline);
+        }
     }
 
     void drawRects(const QRectF *rects, int count) override
     {
-        for (int index = 0; index < count; ++index)
+        for (int index = 0; index < count; ++index) {
             addShape(rects[index], 2 * (std::abs(rects[index].width()) + std::abs(rects[index].height())), 4,
                      true, 1);
+            QPainterPath outline;
+            outline.addRect(rects[index]);
+            addEdgesOutside(outline);
+        }
     }
 
     void drawEllipse(const QRectF &rect) override
     {
         addShape(rect, std::numbers::pi * (std::abs(rect.width()) + std::abs(rect.height())) / 2, 12, true,
                  outlineWeight);
+        // As the curves the ellipse is drawn with.
+        QPainterPath outline;
+        outline.addEllipse(rect);
+        addEdgesOutside(outline);
     }
 
     void drawLines(const QLineF *lines, int count) override
@@ -144,6 +189,38 @@ private:
             m_covered += strokeWeight * std::min(deviceArea(logical, width / 2 + 1), outline);
         }
         m_covered += outlineElementWeight * double(elements);
+    }
+
+    // A filled outline, its curves given by their control points (a curve never leaves the
+    // polygon of its control points, and climbs and runs no further than it): its slanted edges
+    // outside the picture, as far as the rasteriser reaches, each closed.
+    void addEdgesOutside(const QPainterPath &logical)
+    {
+        if (m_brush.style() == Qt::NoBrush || logical.elementCount() < 2)
+            return;
+        const QRectF reach(QPointF(-rasteriserReach, -rasteriserReach), QPointF(rasteriserReach, rasteriserReach));
+        double outside = 0;
+        const auto addEdge = [&](const QPointF &from, const QPointF &to) {
+            const double slant = std::min(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+            if (slant > 0)
+                outside += slant * std::max(0.0, shareWithin(from, to, reach) - shareWithin(from, to, m_bounds));
+        };
+        QPointF start;
+        QPointF previous;
+        for (int index = 0; index < logical.elementCount(); ++index) {
+            const QPainterPath::Element &element = logical.elementAt(index);
+            const QPointF point = m_transform.map(QPointF(element.x, element.y));
+            if (element.isMoveTo()) {
+                if (index > 0)
+                    addEdge(previous, start);
+                start = point;
+            } else {
+                addEdge(previous, point);
+            }
+            previous = point;
+        }
+        addEdge(previous, start);
+        m_covered += outsideEdgeWeight * outside;
     }
 
     void addPicture(const QRectF &target, const QRectF &source)

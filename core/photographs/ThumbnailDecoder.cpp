@@ -139,13 +139,15 @@ QImage reduced(const QImage &picture, const QSize &wanted)
                                     : smaller.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// Why a plan is past a budget; none when it is within both.
+// Why a plan is past a budget; none when it is within both. A file of `fileBytes` that holds its
+// picture as a photograph does may do twice the work budget.
 std::optional<QString> overBudget(const PictureFacts &facts, const ReadingPlan &plan, qint64 budgetBytes,
-                                  qint64 workBudget)
+                                  qint64 workBudget, qint64 fileBytes)
 {
     if (plan.peakBytes > budgetBytes)
         return PictureProblems::tooMuchMemory(plan.peakBytes, budgetBytes);
-    if (plan.work > workBudget)
+    const qint64 workAllowed = plan.work / workPerFileByte <= fileBytes ? 2 * workBudget : workBudget;
+    if (plan.work > workAllowed)
         return facts.jpegScans > 1 ? PictureProblems::tooManyJpegScans(facts.jpegScans)
                                    : PictureProblems::tooMuchWork(facts);
     return std::nullopt;
@@ -184,7 +186,7 @@ QString drawingTooElaborate(qint64 coveredPixels, qint64 wantedPixels)
 {
     return QStringLiteral(
                "The drawing in the photograph’s file would take too long to draw: its shapes and letters "
-               "cover the picture about %1 times over.")
+               "cost as much as covering the picture about %1 times over.")
         .arg(QLocale(QLocale::English).toString(coveredPixels / std::max<qint64>(wantedPixels, 1)));
 }
 
@@ -261,7 +263,7 @@ QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit, QStri
     // directory, a PNG's text and a JPEG's metadata to tell the picture's format and orientation).
     if (const std::optional<QString> over = overBudget(
             *facts, readingPlan(*facts, QImage::Format_Invalid, scaledSize(stored, targetPixels, fit)),
-            budgetBytes, workBudget))
+            budgetBytes, workBudget, bytes.size()))
         return refused(problem, *over);
 
     // The one plugin the inspection chose, and no other.
@@ -279,7 +281,7 @@ QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit, QStri
     const QSize target = turned ? targetPixels.transposed() : targetPixels;
     const QSize wanted = scaledSize(stored, target, fit);
     const ReadingPlan plan = readingPlan(*facts, reader.imageFormat(), wanted);
-    if (const std::optional<QString> over = overBudget(*facts, plan, budgetBytes, workBudget))
+    if (const std::optional<QString> over = overBudget(*facts, plan, budgetBytes, workBudget, bytes.size()))
         return refused(problem, *over);
     if (plan.pluginScales && wanted != stored)
         reader.setScaledSize(wanted);

@@ -31,7 +31,8 @@ enum class Fit {
 
 // The memory one decode may hold: a 100-megapixel photograph of any kind a camera or an editor
 // writes in 8-bit colour (a progressive JPEG's coefficients of 610 MB at full colour resolution,
-// a TIFF's picture of 410 MB).
+// a TIFF's picture of 410 MB), and one of 61 megapixels in 16-bit colour (490 MB). The decoder
+// process's address space of 1 GiB holds it beside the file and the libraries.
 constexpr qint64 defaultBudgetBytes = 768LL * 1024 * 1024;
 
 // The work one decode may do, in bytes of samples: every sample the decoder makes at its stored
@@ -40,10 +41,21 @@ constexpr qint64 defaultBudgetBytes = 768LL * 1024 * 1024;
 // JPEG, a 70-megapixel TIFF of 8-bit colour, 16-bit colour up to about 35 megapixels.
 constexpr qint64 defaultWorkBudget = 512LL * 1024 * 1024;
 
+// A file that holds at least a byte for every `workPerFileByte` of its work may do twice the work
+// budget: every photograph a camera writes within the memory budget, 16-bit colour up to 61
+// megapixels among them (a TIFF or a PNG as raw converters export them, 900 million), and 8-bit
+// colour up to 130 megapixels. A photograph's samples compress far less than that; a file of a
+// few bytes that claims a large picture (a GIF's canvas around one pixel, a TIFF whose strips all
+// point at one) does not, and is refused before its plugin runs. A unit costs from 4 ns on an idle
+// core to 10 ns on a busy one: what the estimate refuses, the decoder process's limit of 10
+// seconds of CPU time would end anyway, and that limit contains what the estimate misjudges.
+constexpr qint64 workPerFileByte = 64;
+
 // The picture of `bytes` scaled down (never up) to `targetPixels` under `fit`, upright. A null
 // image when the bytes are empty, are not a picture of a format known here, are damaged, pass a
 // bound of what their plugin parses, would hold more than `budgetBytes` or do more than
-// `workBudget` while decoded, or have more than 2^28 pixels; `problem` (when given) then says why
+// `workBudget` (twice that for a file of a byte for every `workPerFileByte` of the work) while
+// decoded, or have more than 2^28 pixels; `problem` (when given) then says why
 // in a sentence for the user, and is cleared otherwise.
 QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit = Fit::fit,
               QString *problem = nullptr, qint64 budgetBytes = defaultBudgetBytes,

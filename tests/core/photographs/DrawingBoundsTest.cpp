@@ -157,7 +157,7 @@ TEST(DrawingBoundsTest, WhatADrawingCoversIsMeasuredBeforeItIsDrawn)
     };
     const QString tooLong =
         u"The drawing in the photograph’s file would take too long to draw: its shapes and "
-        "letters cover the picture about"_s;
+        "letters cost as much as covering the picture about"_s;
     const struct {
         const char *name;
         QByteArray bytes;

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "core/platform/PhotographFilesTestSupport.h"
 #include "models/ImageModel.h"
@@ -141,6 +143,76 @@ QByteArray webpOfLargeCanvas(quint32 width, quint32 height, const QByteArray &fr
     return "RIFF" + littleEndian32(quint32(body.size())) + body;
 }
 
+const QString drawingInstruction = refused(
+    u"The drawing in the photograph’s file holds a processing instruction, such as one naming a style "
+    "sheet in another file, which Velorine does not follow."_s);
+
+const QString tooManyComments = refused(
+    u"The photograph’s file holds more than 1 MB of comments besides its picture, more than Velorine "
+    "reads."_s);
+
+// Files a drawing's style sheet instruction may name, made once for the whole run: a FIFO no one
+// writes to, and a file of 2 GiB (sparse).
+struct NamedFiles {
+    QTemporaryDir folder;
+    QString fifo;
+    QString large;
+
+    NamedFiles()
+        : fifo(folder.filePath(u"waiting.css"_s)), large(folder.filePath(u"large.css"_s))
+    {
+        EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QFile file(large);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(2) << 30));
+    }
+};
+
+const NamedFiles &namedFiles()
+{
+    static const NamedFiles files;
+    return files;
+}
+
+// Documents holding a processing instruction, in every form the renderer would follow or could
+// meet: a style sheet naming /dev/zero with and without the XML declaration before it, one naming
+// a FIFO, a large file, a relative name, one inside the drawing, and instructions of other
+// targets.
+QList<std::pair<const char *, QByteArray>> drawingsWithInstructions()
+{
+    const auto sheet = [](const QByteArray &name) {
+        return "<?xml-stylesheet type=\"text/css\" href=\"" + name + "\"?>";
+    };
+    const QByteArray drawing = svg("<rect width=\"10\" height=\"10\"/>");
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    return {
+        {"a style sheet of /dev/zero", sheet("/dev/zero") + drawing},
+        {"a style sheet of /dev/zero after the XML declaration", declaration + sheet("/dev/zero") + drawing},
+        {"a style sheet of a FIFO", declaration + sheet(QFile::encodeName(namedFiles().fifo)) + drawing},
+        {"a style sheet of a file of 2 GiB", sheet(QFile::encodeName(namedFiles().large)) + drawing},
+        {"a style sheet named relative to the working folder",
+         sheet(QByteArray("../").repeated(40) + "dev/zero") + drawing},
+        {"a style sheet of a file beside the working folder", sheet("photograph.css") + drawing},
+        {"a style sheet of XSL", "<?xml-stylesheet type=\"text/xsl\" href=\"/dev/zero\"?>" + drawing},
+        {"a style sheet inside the drawing",
+         svg(sheet("/dev/zero") + "<rect width=\"10\" height=\"10\"/>")},
+        {"a style sheet after the drawing", drawing + sheet("/dev/zero")},
+        {"an instruction of a schema", "<?xml-model href=\"/dev/zero\"?>" + drawing},
+        {"an instruction of another program", declaration + "<?php readfile('/dev/zero'); ?>" + drawing},
+        {"an instruction of no data", declaration + "<?velorine?>" + drawing},
+    };
+}
+
+// A drawing of 1040 × 680 whose one filled path is `curves` cubic curves, each with its control
+// points 700,000 pixels outside the picture.
+QByteArray drawingOfFarCurves(int curves)
+{
+    return svg("<path fill=\"red\" d=\"M10 10" + QByteArray(" C7e5,-7e5 -7e5,7e5 20,30").repeated(curves) +
+                   "\"/>",
+               1040, 680);
+}
+
+const QString tooLongToDraw = refused(u"The drawing in the photograph’s file would take too long to draw"_s);
+
 // The hostile files of `format`, each with what drawing it must come to.
 QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
 {
@@ -186,15 +258,31 @@ QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
                      pngChunk("LOOP", QByteArray(1, '\0') + bigEndian32(0x7FFFFFFF)) +
                          pngChunk("FRAM", QByteArray("\x01\x00\x02\x00\x00\x00", 6) + bigEndian32(0))),
                  refused(u"The animation in the photograph’s file uses features Velorine does not draw."_s)}};
+    // Its plugin reads comments a hundred bytes at a time: 200 MB of them take seconds.
     if (format == "pbm")
         return {{"a text bitmap claiming 16000 × 16000 pixels",
-                 "P1\n16000 16000\n" + QByteArray("0 ").repeated(100), tooSlow(256, 1, u"grey"_s)}};
+                 "P1\n16000 16000\n" + QByteArray("0 ").repeated(100), tooSlow(256, 1, u"grey"_s)},
+                {"a bitmap of one pixel with 50 MB of comment between its width and height",
+                 "P4\n1 #" + QByteArray(50'000'000, 'x') + "\n1\n" + QByteArray(1, '\0'), tooManyComments},
+                {"a text bitmap of two pixels with 2 MB of comment between them",
+                 "P1\n2 1\n0 #" + QByteArray(2'000'000, 'x') + "\n1\n", tooManyComments}};
     if (format == "pgm")
         return {{"a grey map claiming 16000 × 16000 pixels of 16 bits",
-                 "P5\n16000 16000\n65535\n" + QByteArray(100, '\0'), tooSlow(256, 16, u"grey"_s)}};
+                 "P5\n16000 16000\n65535\n" + QByteArray(100, '\0'), tooSlow(256, 16, u"grey"_s)},
+                {"a grey map of one pixel with a comment of 150 MB",
+                 "P5\n#" + QByteArray(150'000'000, 'x') + "\n1 1\n255\n" + QByteArray(1, '\0'),
+                 tooManyComments},
+                {"a grey map of one pixel with a comment of 1 MiB",
+                 "P5\n#" + QByteArray((1 << 20) - 2, 'x') + "\n1 1\n255\n" + QByteArray(1, '\0'), drawn(1, 1)},
+                {"a grey map of one pixel with a comment of 1 MiB after its largest value",
+                 "P5\n1 1\n255#" + QByteArray(1 << 20, 'x') + "\n" + QByteArray(1, '\0'), tooManyComments}};
     if (format == "ppm")
         return {{"a pixel map claiming 12000 × 12000 pixels",
-                 "P6\n12000 12000\n255\n" + QByteArray(100, '\0'), tooSlow(144, 8, u"colour"_s)}};
+                 "P6\n12000 12000\n255\n" + QByteArray(100, '\0'), tooSlow(144, 8, u"colour"_s)},
+                {"a pixel map of one pixel with a million lines of comment",
+                 "P6\n" + ("# " + QByteArray(97, 'x') + "\n").repeated(1'000'000) + "1 1\n255\n" +
+                     QByteArray(3, '\0'),
+                 tooManyComments}};
     if (format == "png") {
         const QByteArray text = deflated({}, QByteArray(1, '\0'), 7'900'000);
         QByteArray chunks;
@@ -227,7 +315,7 @@ QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
         rules += "</style>";
         const QByteArray bomb =
             deflated("<svg xmlns=\"http://www.w3.org/2000/svg\">", " ", 300'000'000, "</svg>", true);
-        return {
+        QList<HostilePhotograph> rows = {
             // As a drawing of 2.5 million shapes (142 MB) is refused, after its first 16 MB.
             {"310,000 shapes in 17 MB", svg(shape.repeated(310'000)),
              refused(
@@ -260,10 +348,16 @@ QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
                  u"The drawing in the photograph’s file shows a picture from another file, which Velorine "
                  "does not read."_s)},
             {"a sound drawing", soundPicture("svg"), drawn(64, 48)},
+            {"50 filled curves reaching far outside", drawingOfFarCurves(50), tooLongToDraw, false},
+            {"500 filled curves reaching far outside", drawingOfFarCurves(500), tooLongToDraw, false},
+            {"400,000 filled curves reaching far outside", drawingOfFarCurves(400'000), tooLongToDraw, false},
         };
+        for (const auto &[what, document] : drawingsWithInstructions())
+            rows.append({what, document, drawingInstruction});
+        return rows;
     }
-    if (format == "svgz")
-        return {
+    if (format == "svgz") {
+        QList<HostilePhotograph> rows = {
             {"288 KB inflating to 300 million spaces",
              deflated(svgOpening(), " ", 300'000'000, "</svg>", true),
              refused(u"The drawing in the photograph’s file unpacks to more than 16 MB, more than Velorine "
@@ -272,7 +366,13 @@ QList<HostilePhotograph> hostilePhotographs(const QByteArray &format)
              deflated(svgOpening(), "<rect width=\"3\" height=\"4\"/>", 2'500'000, "</svg>", true,
                       Z_DEFAULT_STRATEGY),
              refused(u"The drawing in the photograph’s file unpacks to more than 16 MB, more than Velorine "
-                     "reads."_s)}};
+                     "reads."_s)},
+            {"400,000 filled curves reaching far outside, compressed",
+             deflated(drawingOfFarCurves(400'000), {}, 0, {}, true), tooLongToDraw, false}};
+        for (const auto &[what, document] : drawingsWithInstructions())
+            rows.append({what, deflated(document, {}, 0, {}, true), drawingInstruction});
+        return rows;
+    }
     if (format == "tga")
         return {
             {"a header claiming 12000 × 12000 pixels", tga(12000, 12000, {}), tooSlow(144, 8, u"colour"_s)}};

@@ -131,13 +131,53 @@ TEST(ThumbnailDecoderTest, TheWorkOfADecodeCountsItsSamplesAndTheirBitDepth)
         {"16-bit grey PNG of 3 million pixels, 6 MB and 12 MB", png(3000, 1000, 16, 0),
          workRefusal(3, 16, u"grey"_s)},
         {"8-bit colour TIFF of 1.2 million pixels, 3.6 MB and 4.8 MB", written(colour, "tiff", 1), {}},
-        {"16-bit colour TIFF of 1.2 million pixels, 7.2 MB and 9.6 MB", written(deepColour, "tiff", 1),
-         workRefusal(1, 16, u"colour"_s)},
+        // Its LZW-compressed samples take more than a byte of the file for every 64 of its work:
+        // it may do twice the budget.
+        {"16-bit colour TIFF of 1.2 million pixels, 7.2 MB and 9.6 MB", written(deepColour, "tiff", 1), {}},
         {"progressive JPEG of 1.2 million pixels", progressive, {}},
         {"the same JPEG with its last pass repeated a hundred times", repeated,
          u"The photograph is too large to draw: its picture is stored in %1 passes, which would take longer "
          u"to "
          "decode than Velorine allows for one picture."_s.arg(scans)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString problem;
+        const QImage picture =
+            ThumbnailDecoder::decode(c.bytes, QSize(100, 100), ThumbnailDecoder::Fit::fit, &problem,
+                                     ThumbnailDecoder::defaultBudgetBytes, 16 * 1024 * 1024);
+        EXPECT_EQ(picture.isNull(), !c.refusal.isEmpty());
+        EXPECT_EQ(problem, c.refusal);
+    }
+}
+
+TEST(ThumbnailDecoderTest, AFileThatHoldsItsPictureMayDoTwiceTheWorkBudget)
+{
+    // A work budget of 16 MiB. A PNG of 16-bit colour whose samples are noise holds far more than
+    // a byte for every 64 of its work, and is drawn up to 32 MiB; one of black pixels, a few
+    // kilobytes, is held to 16 MiB.
+    const auto noise = [](const QSize &size) {
+        QImage picture(size, QImage::Format_RGBX64);
+        quint64 seed = 1;
+        for (int y = 0; y < size.height(); ++y) {
+            auto *line = reinterpret_cast<quint64 *>(picture.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+                line[x] = (seed >> 16) | 0xFFFF000000000000ULL;
+            }
+        }
+        return PhotographFiles::written(picture, "png");
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString refusal;
+    } cases[] = {
+        {"noise of 1.2 million pixels, 7.2 MB and 9.6 MB", noise(QSize(1200, 1000)), {}},
+        {"black pixels of 1.2 million pixels, 7.2 MB and 9.6 MB", PhotographFiles::png(1200, 1000, 16, 2),
+         workRefusal(1, 16, u"colour"_s)},
+        {"noise of 2.4 million pixels, 14.4 MB and 19.2 MB", noise(QSize(2400, 1000)),
+         workRefusal(2, 16, u"colour"_s)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
