@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QSignalBlocker>
 
+#include "platform/CurrentRowSelection.h"
 #include "platform/SymbolIcons.h"
 
 namespace {
@@ -35,6 +36,8 @@ HelpSidebarList::HelpSidebarList(QWidget *parent) : QListWidget(parent)
     setTextElideMode(Qt::ElideRight);
     setBackgroundRole(QPalette::Window);
     viewport()->setBackgroundRole(QPalette::Window);
+    // The current row is the selected one, or none: the detail shows the current row's page.
+    CurrentRowSelection::install(this);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { Q_EMIT rowChosen(selectedRow()); });
 }
 

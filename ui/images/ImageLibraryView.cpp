@@ -24,6 +24,7 @@
 #include "platform/AccessLetters.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/CurrentRowSelection.h"
 #include "platform/ScrollPositions.h"
 #include "platform/SheetUnsavedWork.h"
 #include "platform/SearchFieldEscape.h"
@@ -160,8 +161,9 @@ ImageLibraryView::ImageLibraryView(const AppServices &services, DraftFlagBinding
     layout->addWidget(splitter);
 
     connect(m_search, &QLineEdit::textChanged, m_library.get(), &ImageLibraryController::setSearchText);
-    // Only a change of the list's selection (a click, a moving key) chooses an image. The list's
-    // current row alone does not: taking the focus makes the first row current without selecting it.
+    // Only a change of the list's selection (a click, a moving key) chooses an image; the list's
+    // current row is the selected one, or none.
+    CurrentRowSelection::install(m_list);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_updatingSelection)
             return;
@@ -231,8 +233,15 @@ void ImageLibraryView::refreshList()
         // Titles and entry counts may have changed in place.
         Q_EMIT m_model->dataChanged(m_model->index(0), m_model->index(m_model->rowCount() - 1));
     }
+    // The search field follows the controller, which clears it for an image chosen while hidden.
+    if (m_search->text() != m_library->searchText()) {
+        const QSignalBlocker quiet(m_search);
+        m_search->setText(m_library->searchText());
+    }
+    // The list marks the image the detail shows: the selected one, or the first listed.
     const QScopedValueRollback<bool> guard(m_updatingSelection, true);
-    const std::optional<QString> selected = m_library->selectedImageID();
+    const ImageModel *shown = m_library->selectedImage();
+    const std::optional<QString> selected = shown ? std::optional<QString>(shown->id()) : std::nullopt;
     const bool selectionMoved = selected != m_shownSelectionID;
     m_shownSelectionID = selected;
     const int row = selected ? m_model->rowOf(*selected) : -1;

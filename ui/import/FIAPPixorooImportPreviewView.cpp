@@ -20,6 +20,7 @@
 #include "platform/ControlCellTable.h"
 #include "platform/ControlTitle.h"
 #include "platform/TextStyle.h"
+#include "platform/WindowPlacement.h"
 
 using Column = FIAPPixorooImportPreviewState::Column;
 
@@ -116,11 +117,7 @@ FIAPPixorooImportPreviewView::FIAPPixorooImportPreviewView(ImportAnalysisResult 
     m_fitter->measure();
 
     resize(windowWidth, windowHeight);
-    if (const QScreen *screen = this->screen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    WindowPlacement::centre(this);
 }
 
 FIAPPixorooImportPreviewView::~FIAPPixorooImportPreviewView()

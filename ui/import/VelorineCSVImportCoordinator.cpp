@@ -12,6 +12,7 @@
 #include "platform/AlertPresenter.h"
 #include "platform/BusyIndicator.h"
 #include "platform/FilePanelPresenter.h"
+#include "platform/WindowPlacement.h"
 #include "store/ModelContainer.h"
 
 namespace {
@@ -82,8 +83,7 @@ VelorineCSVImportPreviewView *VelorineCSVImportCoordinator::presentPreview(const
     *holder = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setUnsavedWorkRegistry(m_unsavedWork, &m_alerts);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    WindowPlacement::centre(window, QGuiApplication::primaryScreen());
     QObject *const listed = window;
     previewWindows().append(listed);
     QObject::connect(window, &QObject::destroyed, [listed] {

@@ -21,6 +21,7 @@
 #include "import/CellPicker.h"
 #include "import/ImportStateBadge.h"
 #include "import/ImportSummarySection.h"
+#include "platform/CurrentRowSelection.h"
 #include "platform/TextStyle.h"
 #include "platform/TourMarkers.h"
 
@@ -87,6 +88,8 @@ VelorineCSVImportPreviewView::VelorineCSVImportPreviewView(CSVImportAnalysisResu
     m_table->setItemDelegate(new CSVImportPickerDelegate(m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The line Return resolves is the selected one that "Resolve…" resolves.
+    CurrentRowSelection::install(m_table);
     m_table->setAlternatingRowColors(true);
     m_table->setSortingEnabled(false);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,7 @@
 #include "platform/WindowFit.h"
 
+#include "platform/WindowPlacement.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QErrorMessage>
@@ -99,15 +101,7 @@ bool isFitted(const QWidget *widget)
 // another window of the application, which the same window manager draws.
 QMargins frameOf(const QWidget *window)
 {
-    if (const QWindow *handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
-        return handle->frameMargins();
-    for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other == window || !other->isVisible())
-            continue;
-        if (const QWindow *handle = other->windowHandle(); handle && !handle->frameMargins().isNull())
-            return handle->frameMargins();
-    }
-    return {};
+    return WindowPlacement::knownFrameMargins(window);
 }
 
 QSize frameSize(const QMargins &frame)
@@ -274,13 +268,9 @@ void WindowFit::fit(QWidget *window, bool placing)
         window->resize(window->size().boundedTo(room));
     // A window placed by its code, or already on screen, keeps its frame inside the area.
     if (placing && (window->testAttribute(Qt::WA_Moved) || window->testAttribute(Qt::WA_Mapped))) {
-        const QRect available = window->screen()->availableGeometry();
-        const QSize frame = window->size() + frameSize(frameOf(window));
         const QPoint at = window->pos();
-        const QPoint inside(std::clamp(at.x(), available.left(),
-                                       std::max(available.left(), available.right() + 1 - frame.width())),
-                            std::clamp(at.y(), available.top(),
-                                       std::max(available.top(), available.bottom() + 1 - frame.height())));
+        const QPoint inside = WindowPlacement::frameOriginInside(
+            at, WindowPlacement::frameSize(window->size(), frameOf(window)), window->screen()->availableGeometry());
         if (inside != at)
             window->move(inside);
     }

@@ -548,6 +548,11 @@ void SalonEntryEditorView::fillImageList()
         m_list->addItem(item);
     }
     refreshRowStates();
+    // The keys start from the chosen image's row while the search lists it.
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->data(imageIDRole).toString() == m_state->selectedImageID)
+            m_list->setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    }
     if (images.isEmpty()) {
         m_noResults->setText(QStringLiteral("No Results for \u201C") + m_state->imageSearchText + QStringLiteral("\u201D"));
         m_listStack->setCurrentWidget(m_noResults);

@@ -16,6 +16,7 @@
 #include "platform/AccessLetters.h"
 #include "platform/AlertPresenter.h"
 #include "platform/ContentUnavailableView.h"
+#include "platform/CurrentRowSelection.h"
 #include "platform/ElidedText.h"
 #include "platform/LocalDates.h"
 #include "platform/ScrollPositions.h"
@@ -226,6 +227,7 @@ QWidget *SalonsView::makeSidebar()
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     // A locked list is drawn faint by its rows (SalonListDelegate) over its own opaque background:
     // an opacity effect on a scrolling list leaves the pixels that were under it showing through.
+    CurrentRowSelection::install(m_list);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &SalonsView::listSelectionChanged);
     connect(m_list, &QWidget::customContextMenuRequested, this, &SalonsView::showListContextMenu);
     TourMarkers::declareKeys(m_list, TourMarkers::Pointer::contextMenu, QKeySequence(Qt::Key_Menu));

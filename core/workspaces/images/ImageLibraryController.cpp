@@ -44,7 +44,9 @@ ImageLibraryController::ImageLibraryController(ModelContext &context, AppNavigat
             publishSelection();
         }
         Q_EMIT storeChanged();
-        Q_EMIT changed();
+        // A renamed image may have left the search's results.
+        if (!followListedImages())
+            Q_EMIT changed();
     });
     connect(&m_navigation, &AppNavigationState::requestedImageIDChanged, this, [this] {
         if (!m_hidden)
@@ -90,9 +92,24 @@ void ImageLibraryController::setSearchText(const QString &text)
     if (text == m_searchText)
         return;
     m_searchText = text;
+    if (followListedImages())
+        return;
     // The current image may be the first listed one, which the search changes.
     publishSelection();
     Q_EMIT changed();
+}
+
+bool ImageLibraryController::followListedImages()
+{
+    // While locked the detail holds the create editor or unsaved notes, which only their own
+    // buttons end.
+    if (isLocked() || !m_selectedImageID)
+        return false;
+    const QList<ImageModel *> listed = filteredImages();
+    if (listed.contains(imageWithID(*m_selectedImageID)))
+        return false;
+    setSelectedImageID(listed.isEmpty() ? std::nullopt : std::optional<QString>(listed.constFirst()->id()));
+    return true;
 }
 
 QList<ImageModel *> ImageLibraryController::filteredImages() const
@@ -131,6 +148,9 @@ void ImageLibraryController::setSelectedImageID(const std::optional<QString> &id
     if (id == m_selectedImageID)
         return;
     m_selectedImageID = id;
+    // An image chosen while the search hides it (a request, a new image) is listed again.
+    if (ImageModel *chosen = id ? imageWithID(*id) : nullptr; chosen && !filteredImages().contains(chosen))
+        m_searchText.clear();
     const bool wasLocked = isLocked();
     m_selectedImageHasUnsavedChanges = false;
     if (id)

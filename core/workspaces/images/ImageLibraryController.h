@@ -48,6 +48,8 @@ public:
     const MasterImageKeyIndex &keyIndex() const { return m_keyIndex; }
 
     const QString &searchText() const { return m_searchText; }
+    // A selected image that the new search hides gives way to the first listed image, or to none,
+    // unless the library is locked: the detail shows a listed image or nothing.
     void setSearchText(const QString &text);
     // The images whose title contains the trimmed search text, ignoring case only (an "e" does not
     // find an "é"); every image for a blank search.
@@ -55,7 +57,8 @@ public:
 
     const std::optional<QString> &selectedImageID() const { return m_selectedImageID; }
     // Selects an image (or nothing). A change lowers the unsaved-notes flag, stores a chosen
-    // identifier as the last selected image and republishes whether an image is current.
+    // identifier as the last selected image and republishes whether an image is current. An image
+    // that the search hides clears the search, so that the list shows the image the detail does.
     void setSelectedImageID(const std::optional<QString> &id);
     // The selected image among all images, or the first listed image when nothing is selected.
     ImageModel *selectedImage() const;
@@ -132,6 +135,9 @@ Q_SIGNALS:
 private:
     void reloadImages();
     void publishSelection();
+    // Moves a selection that the search hides to the first listed image, or to none, unless
+    // locked; true when it moved (changed() was emitted).
+    bool followListedImages();
     void publishLock();
     std::optional<QString> rememberedOrFirstImageID() const;
     bool insertImage(const QString &title, const QString &notes, const QString &originalFilename,

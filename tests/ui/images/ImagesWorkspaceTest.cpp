@@ -312,7 +312,7 @@ TEST_F(ImagesWorkspaceTest, FocusAloneNeverChangesTheSelectedImage)
         QString selected;
     };
     const QList<Case> cases = {
-        {"filtered list hiding the selection", u"cli"_s, {}, u"Beach"_s},
+        {"filtered list hiding the selection: it follows the listed row", u"cli"_s, {}, u"Cliff"_s},
         {"filtered list, Space chooses the current row", u"cli"_s, {Qt::Key_Space}, u"Cliff"_s},
         {"unfiltered list, Down", {}, {Qt::Key_Down}, u"Cliff"_s},
         {"unfiltered list", {}, {}, u"Beach"_s},

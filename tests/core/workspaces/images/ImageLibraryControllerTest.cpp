@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ImagesTestStore.h"
@@ -141,20 +142,94 @@ TEST_F(ImageLibraryControllerTest, SelectionIsRememberedAndRestored)
     EXPECT_EQ(library->selectedImage()->title(), u"Alpha"_s);
 }
 
-TEST_F(ImageLibraryControllerTest, RequestedImageIsSelectedEvenWhenHiddenByTheSearch)
+// An image chosen by other means than the list while the search hides it (another section's
+// request, a new image) clears the search: the list shows the image the detail shows.
+TEST_F(ImageLibraryControllerTest, AnImageChosenWhileTheSearchHidesItClearsTheSearch)
 {
+    struct Case {
+        const char *name;
+        std::function<ImageModel *(ImageLibraryController &, ImagesTestStore &)> choose;
+    };
+    const QList<Case> cases = {
+        {"another section's request",
+         [](ImageLibraryController &, ImagesTestStore &images) {
+             ImageModel *beta = images.context().fetchImages().at(1);
+             images.navigation.setRequestedImageID(beta->id());
+             EXPECT_FALSE(images.navigation.requestedImageID());
+             return beta;
+         }},
+        {"a new image",
+         [](ImageLibraryController &controller, ImagesTestStore &) {
+             controller.beginCreating();
+             EXPECT_TRUE(controller.createImage(u"Gamma"_s, {}, u"gamma.png"_s, std::nullopt));
+             return controller.imageWithID(*controller.selectedImageID());
+         }},
+    };
     store.addImage(QStringLiteral("Alpha"));
-    ImageModel *beta = store.addImage(QStringLiteral("Beta"));
-    open();
-    library->setSearchText(QStringLiteral("Alpha"));
-    store.navigation.setRequestedImageID(QStringLiteral("no such image"));
-    EXPECT_EQ(store.navigation.requestedImageID(), u"no such image"_s);
-    EXPECT_EQ(library->selectedImage()->title(), u"Alpha"_s);
+    store.addImage(QStringLiteral("Beta"));
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        open();
+        library->setSearchText(QStringLiteral("Alpha"));
+        store.navigation.setRequestedImageID(QStringLiteral("no such image"));
+        EXPECT_EQ(store.navigation.requestedImageID(), u"no such image"_s) << "an unknown image's request stays";
+        store.navigation.setRequestedImageID(std::nullopt);
+        EXPECT_EQ(library->selectedImage()->title(), u"Alpha"_s);
 
-    store.navigation.setRequestedImageID(beta->id());
-    EXPECT_FALSE(store.navigation.requestedImageID());
-    EXPECT_EQ(library->selectedImage(), beta);
-    EXPECT_EQ(ImagesSettings::lastSelectedImageID.read(store.defaults), beta->id());
+        ImageModel *chosen = test.choose(*library, store);
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(library->selectedImage(), chosen);
+        EXPECT_TRUE(library->searchText().isEmpty());
+        EXPECT_TRUE(library->filteredImages().contains(chosen));
+        EXPECT_EQ(ImagesSettings::lastSelectedImageID.read(store.defaults), chosen->id());
+    }
+}
+
+// The detail shows a listed image or nothing: a search (or a rename) that hides the selected image
+// moves the selection to the first listed image, or to none; one that keeps it listed keeps it;
+// while the detail holds unsaved notes the image stays.
+TEST_F(ImageLibraryControllerTest, ASelectionTheSearchHidesGivesWayToTheFirstListedImage)
+{
+    struct Case {
+        const char *name;
+        QString search;
+        bool unsavedNotes;
+        QString renameTo;
+        QString selected; // empty: no image is current
+    };
+    const QList<Case> cases = {
+        {"search keeps the selection listed", u"market"_s, false, {}, u"Night Market"_s},
+        {"search hides it: the only match", u"heron"_s, false, {}, u"Silver Heron"_s},
+        {"search hides it: the first of two", u"er"_s, false, {}, u"River Bend"_s},
+        {"search finds nothing", u"zzz"_s, false, {}, {}},
+        {"search of spaces lists everything", u"   "_s, false, {}, u"Night Market"_s},
+        {"unsaved notes keep the image", u"heron"_s, true, {}, u"Night Market"_s},
+        {"a rename leaves the search's results", u"night"_s, false, u"Evening Market"_s, {}},
+    };
+    store.addImage(QStringLiteral("River Bend"));
+    ImageModel *market = store.addImage(QStringLiteral("Night Market"));
+    store.addImage(QStringLiteral("Silver Heron"));
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        market->setTitle(u"Night Market"_s);
+        ASSERT_FALSE(store.context().save());
+        open();
+        library->setSelectedImageID(market->id());
+        if (test.unsavedNotes)
+            library->setSelectedImageHasUnsavedChanges(true);
+        library->setSearchText(test.search);
+        if (!test.renameTo.isEmpty()) {
+            market->setTitle(test.renameTo);
+            ASSERT_FALSE(store.context().save());
+        }
+        ImageModel *current = library->selectedImage();
+        EXPECT_EQ(current ? current->title() : QString(), test.selected);
+        EXPECT_EQ(store.navigation.hasSelectedImage(), !test.selected.isEmpty());
+        if (current && !test.unsavedNotes) {
+            EXPECT_TRUE(library->filteredImages().contains(current));
+        }
+        EXPECT_EQ(library->searchText(), test.search) << "the search stays as typed";
+    }
 }
 
 TEST_F(ImageLibraryControllerTest, CommandsWaitWhileLockedAndAreNotRetriedWhenTheLockEnds)
@@ -317,7 +392,8 @@ TEST_F(ImageLibraryControllerTest, AHiddenLibraryWaitsAndShowsAgainAsANewLibrary
     ImageModel *beta = store.addImage(QStringLiteral("Beta"));
     store.navigation.setRequestedImageID(beta->id());
     EXPECT_EQ(titles(library->images()), (QStringList{u"Alpha"_s}));
-    EXPECT_EQ(library->selectedImageID(), alpha->id());
+    EXPECT_FALSE(library->selectedImage()) << "no image matches the search";
+    EXPECT_EQ(ImagesSettings::lastSelectedImageID.read(store.defaults), alpha->id());
     store.navigation.issue(AppCommand::deleteImage, AppSection::images);
     EXPECT_FALSE(library->imageDeletionRequest());
 
