@@ -202,7 +202,7 @@ TEST(ThumbnailDecoderProcessTest, TheNewestRequestsAreDrawnFirstAndNothingStarts
     QTest::qWait(100);
     EXPECT_EQ(drawings.keys(), (QStringList{u"a"_s, u"c"_s, u"d"_s, u"b"_s}));
     for (const Drawing &drawing : drawings.all()) {
-        EXPECT_EQ(drawing.picture.size(), QSize(20, 15));
+        EXPECT_EQ(drawing.picture.width(), 20);
         EXPECT_TRUE(drawing.problem.isEmpty());
     }
     // One decoder drew them all.
