@@ -1,18 +1,34 @@
 // The image library at a large career: 5,000 master images, 1,000 of them with a JPEG photograph
 // of about 300 KB, and 20,000 entries.
-//   LibraryFirstScreen   building the library (title order, search index, selection) and decoding
+//   LibraryFirstScreen   building the library (title order, search index, selection) and drawing
 //                        the thumbnails of a first screen of 14 rows, all with photographs, into
-//                        an empty cache: what the Images section does before its first paint
-//   LibraryScrollAll     decoding every row's thumbnail, a screen at a time, as scrolling through
+//                        an empty cache through a decoder process of its own (started within the
+//                        time): what the Images section does until its first screen is complete
+//   LibraryScrollAll     drawing every row's thumbnail, a screen at a time, as scrolling through
 //                        the whole list does; reports the cache's bound and what it holds
 //                        (cache_MB, budget_MB) and the resident memory (rss_MB)
 // Photographs are read from the store as the rows do, without being kept in the records.
+//
+// A first screen of 14 rows whose photographs are 24-megapixel JPEGs as a camera writes them
+// (6000 × 4000 with fine detail, about 9 MB each), drawn at a row's size:
+//   CameraFirstScreenThroughTheDecoder   through the cache and its decoder process, already
+//                        running, as the application draws them: the time until all 14 have come,
+//                        and the longest time the main thread's event loop did not turn meanwhile
+//                        (unanswered_ms, the longest over the iterations; the asking included)
+//   CameraFirstScreenInProcess           the same decodes on the main thread itself, as the
+//                        library did before the decoder process: the loop does not turn at all
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -22,6 +38,7 @@
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/ScriptedPresenters.h"
 #include "photographs/ThumbnailCache.h"
+#include "photographs/ThumbnailDecoder.h"
 #include "platform/UserDefaults.h"
 #include "store/ModelContainer.h"
 #include "workspaces/AppNavigationState.h"
@@ -78,15 +95,123 @@ struct Library {
     ScriptedAlertPresenter alerts;
 };
 
+// Waits in the event loop until `count` thumbnails asked of the cache have come.
+void waitForDrawings(ThumbnailCache &cache, qsizetype count)
+{
+    if (count == 0)
+        return;
+    QEventLoop loop;
+    qsizetype came = 0;
+    const QMetaObject::Connection connection = QObject::connect(&cache, &ThumbnailCache::drawn, &loop, [&] {
+        if (++came == count)
+            loop.quit();
+    });
+    loop.exec();
+    QObject::disconnect(connection);
+}
+
 void decodeRows(ThumbnailCache &cache, ModelContext &context, const QList<ImageModel *> &rows)
 {
+    qsizetype pending = 0;
     for (ImageModel *image : rows) {
-        cache.thumbnail(QStringLiteral("image:") + image->id(), rowThumbnailPixels, ThumbnailDecoder::Fit::fit,
-                        [&]() -> std::optional<QByteArray> {
-                            std::optional<StoreError> error;
-                            return context.readThumbnail(image, error);
-                        });
+        pending += cache.thumbnail(QStringLiteral("image:") + image->id(), rowThumbnailPixels, ThumbnailDecoder::Fit::fit,
+                                   [&]() -> std::optional<QByteArray> {
+                                       std::optional<StoreError> error;
+                                       return context.readThumbnail(image, error);
+                                   })
+                       .pending;
     }
+    waitForDrawings(cache, pending);
+}
+
+// A 24-megapixel photograph with a camera's fine detail: smooth light over grain.
+QByteArray cameraJpeg()
+{
+    static const QByteArray bytes = [] {
+        QImage picture(6000, 4000, QImage::Format_RGB32);
+        quint32 grain = 12345;
+        for (int y = 0; y < picture.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                grain = grain * 1664525u + 1013904223u;
+                const int noise = int(grain >> 27) - 16;
+                line[x] = qRgb(std::clamp(x * 200 / 6000 + 30 + noise, 0, 255),
+                               std::clamp(y * 200 / 4000 + 30 + noise, 0, 255),
+                               std::clamp((x + y) * 120 / 10000 + 60 + noise / 2, 0, 255));
+            }
+        }
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(90);
+        writer.write(picture);
+        return encoded;
+    }();
+    return bytes;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+void CameraFirstScreenThroughTheDecoder(benchmark::State &state)
+{
+    const QByteArray jpeg = cameraJpeg();
+    ThumbnailCache cache;
+    // The decoder runs already, as it does once the application has painted.
+    waitForDrawings(cache, cache.thumbnail(QStringLiteral("warm"), QSize(8, 8), ThumbnailDecoder::Fit::fit,
+                                           [&] { return std::optional<QByteArray>(jpeg); })
+                               .pending);
+    int round = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        ++round;
+        Clock::time_point lastTurn = Clock::now();
+        QTimer turns;
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            const Clock::time_point now = Clock::now();
+            longest = std::max(longest, milliseconds(now - lastTurn));
+            lastTurn = now;
+        });
+        turns.start();
+        qsizetype pending = 0;
+        for (int row = 0; row < screenRows; ++row) {
+            pending += cache.thumbnail(QStringLiteral("camera:%1:%2").arg(round).arg(row), rowThumbnailPixels,
+                                       ThumbnailDecoder::Fit::fit, [&] { return std::optional<QByteArray>(jpeg); })
+                           .pending;
+        }
+        waitForDrawings(cache, pending);
+        turns.stop();
+        longest = std::max(longest, milliseconds(Clock::now() - lastTurn));
+        if (pending != screenRows || cache.costBytes() == 0)
+            state.SkipWithError("the first screen was not drawn through the decoder");
+    }
+    state.counters["unanswered_ms"] = longest;
+    state.counters["photograph_MB"] = double(jpeg.size()) / (1024.0 * 1024.0);
+}
+
+void CameraFirstScreenInProcess(benchmark::State &state)
+{
+    const QByteArray jpeg = cameraJpeg();
+    double longest = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (int row = 0; row < screenRows; ++row) {
+            QString problem;
+            const QImage picture =
+                ThumbnailDecoder::decode(jpeg, rowThumbnailPixels, ThumbnailDecoder::Fit::fit, &problem);
+            if (picture.isNull())
+                state.SkipWithError(qPrintable(problem));
+            benchmark::DoNotOptimize(picture.constBits());
+        }
+        longest = std::max(longest, milliseconds(Clock::now() - start));
+    }
+    state.counters["unanswered_ms"] = longest;
 }
 
 void LibraryFirstScreen(benchmark::State &state)
@@ -153,6 +278,8 @@ void LibraryScrollAll(benchmark::State &state)
 
 BENCHMARK(LibraryFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LibraryScrollAll)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(CameraFirstScreenThroughTheDecoder)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CameraFirstScreenInProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

@@ -109,6 +109,40 @@ QString notEnoughMemory()
     return QStringLiteral("There is not enough memory to draw the photograph.");
 }
 
+QString decoderOutOfMemory(qint64 limitBytes)
+{
+    return QStringLiteral(
+               "The photograph could not be drawn: drawing it needs more than the %1 MB of memory Velorine "
+               "gives the drawing of photographs.")
+        .arg(wholeMegabytes(limitBytes));
+}
+
+QString decoderTooMuchWork(int cpuSeconds)
+{
+    return QStringLiteral(
+               "The photograph could not be drawn: drawing it took more than the %1 seconds of work Velorine "
+               "allows for one picture.")
+        .arg(cpuSeconds);
+}
+
+QString decoderTooSlow(int seconds)
+{
+    return QStringLiteral("The photograph could not be drawn: drawing it took longer than %1 seconds.").arg(seconds);
+}
+
+QString decoderEnded()
+{
+    return QStringLiteral(
+        "The photograph could not be drawn: the program that draws photographs stopped while drawing it.");
+}
+
+QString decoderMissing(const QString &program)
+{
+    return QStringLiteral("The photograph could not be drawn: the program that draws photographs (%1) could not be "
+                          "started.")
+        .arg(program);
+}
+
 std::nullopt_t refuse(QString *problem, const QString &why)
 {
     if (problem)

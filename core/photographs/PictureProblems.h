@@ -28,6 +28,15 @@ QString embeddedPictureRefused();
 QString drawingInstruction();
 QString notEnoughMemory();
 
+// The decoder process (velorine-thumbnailer) could not draw the photograph: it passed the
+// decoder's memory, its processor time or the deadline on the clock, the decoder ended while
+// drawing it, or no decoder could be started.
+QString decoderOutOfMemory(qint64 limitBytes);
+QString decoderTooMuchWork(int cpuSeconds);
+QString decoderTooSlow(int seconds);
+QString decoderEnded();
+QString decoderMissing(const QString &program);
+
 // Sets `problem`, when given, to `why`, and gives nothing.
 std::nullopt_t refuse(QString *problem, const QString &why);
 

@@ -4,12 +4,24 @@
 #include <QStringList>
 #include <algorithm>
 
-ThumbnailCache::ThumbnailCache(qint64 budgetBytes) : m_cache(budgetBytes) {}
+#include "photographs/ThumbnailDecoderProcess.h"
+
+ThumbnailCache::ThumbnailCache(qint64 budgetBytes, const QString &program, QObject *parent)
+    : QObject(parent), m_cache(budgetBytes),
+      m_decoder(
+          new ThumbnailDecoderProcess(program.isEmpty() ? ThumbnailDecoderProcess::defaultProgram() : program,
+                                      ThumbnailDecoderProcess::defaultDeadline, this))
+{
+    connect(m_decoder, &ThumbnailDecoderProcess::drawn, this, &ThumbnailCache::arrived);
+}
+
+ThumbnailCache::~ThumbnailCache() = default;
 
 ThumbnailCache &ThumbnailCache::shared()
 {
-    static ThumbnailCache cache;
-    return cache;
+    // Never destroyed: its decoder ends when the application's end closes the decoder's input.
+    static ThumbnailCache *cache = new ThumbnailCache;
+    return *cache;
 }
 
 QString ThumbnailCache::bytesKey(const QByteArray &bytes)
@@ -26,58 +38,60 @@ QString ThumbnailCache::cacheKey(const QString &key, const QSize &pixelSize, Thu
                      .arg(fit == ThumbnailDecoder::Fit::fit ? QStringLiteral("fit") : QStringLiteral("fill"));
 }
 
-QImage ThumbnailCache::thumbnail(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
-                                 const std::function<std::optional<QByteArray>()> &loadBytes, bool *hadBytes,
-                                 QString *problem)
+ThumbnailCache::Thumbnail
+ThumbnailCache::thumbnail(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
+                          const std::function<std::optional<QByteArray>()> &loadBytes)
 {
     const QString full = cacheKey(key, pixelSize, fit);
-    if (const Entry *entry = m_cache.object(full)) {
-        if (hadBytes)
-            *hadBytes = entry->hadBytes;
-        if (problem)
-            *problem = entry->problem;
-        return entry->picture;
-    }
-    const std::optional<QByteArray> bytes = loadBytes ? loadBytes() : std::nullopt;
-    auto *entry = new Entry;
-    entry->hadBytes = bytes.has_value();
-    if (bytes) {
-        ++m_decodeCount;
-        entry->picture = ThumbnailDecoder::decode(*bytes, pixelSize, fit, &entry->problem);
-    }
-    const QImage picture = entry->picture;
-    if (hadBytes)
-        *hadBytes = entry->hadBytes;
-    if (problem)
-        *problem = entry->problem;
-    // A failed or empty entry still costs a little, so that a flood of them stays bounded too.
-    const qint64 cost = std::max<qint64>(picture.sizeInBytes(), 256);
-    m_cache.insert(full, entry, cost);
-    return picture;
-}
-
-QImage ThumbnailCache::thumbnail(const std::optional<QByteArray> &bytes, const QSize &pixelSize,
-                                 ThumbnailDecoder::Fit fit, bool *hadBytes, QString *problem)
-{
+    if (std::optional<Thumbnail> held = cached(key, pixelSize, fit))
+        return *held;
+    if (m_pending.contains(full))
+        return Thumbnail{.pending = true};
+    std::optional<QByteArray> bytes = loadBytes ? loadBytes() : std::nullopt;
     if (!bytes) {
-        if (hadBytes)
-            *hadBytes = false;
-        if (problem)
-            problem->clear();
+        store(full, new Entry);
         return {};
     }
-    return thumbnail(bytesKey(*bytes), pixelSize, fit, [&bytes] { return bytes; }, hadBytes, problem);
+    m_pending.insert(full, key);
+    m_decoder->request(full, *bytes, pixelSize, fit);
+    return Thumbnail{.pending = true};
 }
 
-std::optional<QImage> ThumbnailCache::cached(const QString &key, const QSize &pixelSize,
-                                             ThumbnailDecoder::Fit fit, bool *hadBytes) const
+ThumbnailCache::Thumbnail ThumbnailCache::thumbnail(const std::optional<QByteArray> &bytes,
+                                                    const QSize &pixelSize, ThumbnailDecoder::Fit fit)
+{
+    if (!bytes)
+        return {};
+    return thumbnail(bytesKey(*bytes), pixelSize, fit, [&bytes] { return bytes; });
+}
+
+std::optional<ThumbnailCache::Thumbnail> ThumbnailCache::cached(const QString &key, const QSize &pixelSize,
+                                                                ThumbnailDecoder::Fit fit) const
 {
     const Entry *entry = m_cache.object(cacheKey(key, pixelSize, fit));
     if (!entry)
         return std::nullopt;
-    if (hadBytes)
-        *hadBytes = entry->hadBytes;
-    return entry->picture;
+    return Thumbnail{.picture = entry->picture, .hadBytes = entry->hadBytes, .problem = entry->problem};
+}
+
+void ThumbnailCache::store(const QString &full, Entry *entry)
+{
+    // A failed or empty entry still costs a little, so that a flood of them stays bounded too.
+    const qint64 cost = std::max<qint64>(entry->picture.sizeInBytes(), 256);
+    m_cache.insert(full, entry, cost);
+}
+
+void ThumbnailCache::arrived(const QString &full, const QImage &picture, const QString &problem)
+{
+    const auto pending = m_pending.constFind(full);
+    // Forgotten meanwhile (remove, clear): its photograph is no longer asked for.
+    if (pending == m_pending.cend())
+        return;
+    const QString key = *pending;
+    m_pending.erase(pending);
+    store(full,
+          new Entry{.picture = picture, .hadBytes = true, .problem = picture.isNull() ? problem : QString()});
+    Q_EMIT drawn(key);
 }
 
 void ThumbnailCache::remove(const QString &key)
@@ -88,9 +102,35 @@ void ThumbnailCache::remove(const QString &key)
         if (cached.startsWith(prefix))
             m_cache.remove(cached);
     }
+    for (auto pending = m_pending.begin(); pending != m_pending.end();) {
+        if (pending.value() == key) {
+            m_decoder->cancel(pending.key());
+            pending = m_pending.erase(pending);
+        } else {
+            ++pending;
+        }
+    }
 }
 
 void ThumbnailCache::clear()
 {
     m_cache.clear();
+    for (auto pending = m_pending.cbegin(); pending != m_pending.cend(); ++pending)
+        m_decoder->cancel(pending.key());
+    m_pending.clear();
+}
+
+void ThumbnailCache::holdDecoding()
+{
+    m_decoder->setHeld(true);
+}
+
+void ThumbnailCache::releaseDecoding()
+{
+    m_decoder->setHeld(false);
+}
+
+qint64 ThumbnailCache::decodeCount() const
+{
+    return m_decoder->sentCount();
 }

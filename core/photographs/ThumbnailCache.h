@@ -1,21 +1,25 @@
 #pragma once
 
-// The one cache of decoded thumbnails that every view of a stored photograph draws from.
+// The one cache of drawn thumbnails that every view of a stored photograph draws from.
 //
 // A thumbnail is asked for by a source key, the size in device pixels it is drawn at and the fit.
-// The first request decodes it (ThumbnailDecoder: downscaled, upright, within its memory
-// budget); later requests for the same key, size and fit are answered from memory without touching
-// the bytes. The memory held is bounded: the decoded pictures together cost at most the budget
-// (in bytes), the least recently used going first. A failed decode is remembered as well, with
-// the reason, so damaged bytes are not decoded again on every redraw.
+// What the cache holds is answered at once; what it does not is handed to the photograph decoder
+// process (ThumbnailDecoderProcess: downscaled, upright, within its limits) and answered as
+// pending, and the cache says `drawn(key)` when it comes. Nothing here decodes, and nothing waits:
+// a view shows its placeholder meanwhile and asks again when told. The memory held is bounded:
+// the pictures together cost at most the budget (in bytes), the least recently used going first.
+// A photograph that is not drawn is remembered as well, with the sentence that says why, so that
+// damaged bytes are not sent again on every redraw.
 //
 // Keys name photograph bytes that never change under that key: either the bytes themselves
-// (bytesKey) or a record identifier of a photograph the application never replaces. Everything
-// runs on the main thread.
+// (bytesKey) or a record identifier of a photograph the application never replaces. The cache
+// lives on the main thread.
 
 #include <QByteArray>
 #include <QCache>
+#include <QHash>
 #include <QImage>
+#include <QObject>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -23,13 +27,32 @@
 
 #include "photographs/ThumbnailDecoder.h"
 
-class ThumbnailCache
+class ThumbnailDecoderProcess;
+
+class ThumbnailCache : public QObject
 {
+    Q_OBJECT
+
 public:
-    // 96 MB of decoded pictures: several screens of library rows and detail previews.
+    // 96 MB of drawn pictures: several screens of library rows and detail previews.
     static constexpr qint64 defaultBudgetBytes = 96LL * 1024 * 1024;
 
-    explicit ThumbnailCache(qint64 budgetBytes = defaultBudgetBytes);
+    // What the cache answers for a thumbnail.
+    struct Thumbnail {
+        // The drawn picture; null while pending, without bytes, or when they were not drawn.
+        QImage picture;
+        // Whether there were bytes to draw (when not pending).
+        bool hadBytes = false;
+        // Why the bytes were not drawn; empty otherwise.
+        QString problem;
+        // Whether the decoder is drawing it: drawn(key) tells when it comes.
+        bool pending = false;
+    };
+
+    // A cache drawing through a decoder of its own, at `program` (the default: velorine-thumbnailer).
+    explicit ThumbnailCache(qint64 budgetBytes = defaultBudgetBytes, const QString &program = {},
+                            QObject *parent = nullptr);
+    ~ThumbnailCache() override;
 
     // The cache shared by the application's windows.
     static ThumbnailCache &shared();
@@ -37,31 +60,39 @@ public:
     // A key for the given bytes (their length and a hash of their content).
     static QString bytesKey(const QByteArray &bytes);
 
-    // The thumbnail of the source under `key` at `pixelSize`, decoding the bytes that `loadBytes`
-    // returns when it is not cached. A null image when there are no bytes (loadBytes returns
-    // none) or they do not decode; `hadBytes` (when given) tells the two apart, and `problem`
-    // (when given) says why bytes did not decode (empty otherwise).
-    QImage thumbnail(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
-                     const std::function<std::optional<QByteArray>()> &loadBytes, bool *hadBytes = nullptr,
-                     QString *problem = nullptr);
-
+    // The thumbnail of the source under `key` at `pixelSize`: from memory, or pending while the
+    // bytes that `loadBytes` returns are drawn (it is called only then). Without bytes (loadBytes
+    // returns none) the answer is at once an empty thumbnail that had no bytes.
+    Thumbnail thumbnail(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
+                        const std::function<std::optional<QByteArray>()> &loadBytes);
     // The thumbnail of bytes held by the caller, keyed by their content.
-    QImage thumbnail(const std::optional<QByteArray> &bytes, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
-                     bool *hadBytes = nullptr, QString *problem = nullptr);
+    Thumbnail thumbnail(const std::optional<QByteArray> &bytes, const QSize &pixelSize,
+                        ThumbnailDecoder::Fit fit);
 
-    // The cached thumbnail, or none when it has not been decoded (nothing is decoded here).
-    std::optional<QImage> cached(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
-                                 bool *hadBytes = nullptr) const;
+    // The cached thumbnail, or none when it has not come (nothing is asked for here).
+    std::optional<Thumbnail> cached(const QString &key, const QSize &pixelSize,
+                                    ThumbnailDecoder::Fit fit) const;
 
-    // Forgets every thumbnail of the key (its photograph changed or went away).
+    // Forgets every thumbnail of the key (its photograph changed or went away), and what is
+    // queued of it.
     void remove(const QString &key);
     void clear();
+
+    // While held, thumbnails not cached are queued and the decoder is not started (the
+    // application holds it until its first paint).
+    void holdDecoding();
+    void releaseDecoding();
 
     qint64 budgetBytes() const { return m_cache.maxCost(); }
     // The bytes held by the cached pictures now.
     qint64 costBytes() const { return m_cache.totalCost(); }
-    // How many decodes ran since the cache was made (each miss is one).
-    qint64 decodeCount() const { return m_decodeCount; }
+    // How many photographs were sent to the decoder since the cache was made.
+    qint64 decodeCount() const;
+    ThumbnailDecoderProcess &decoder() { return *m_decoder; }
+
+Q_SIGNALS:
+    // A thumbnail of the source under `key` came (drawn or refused): views showing it ask again.
+    void drawn(const QString &key);
 
 private:
     struct Entry {
@@ -71,7 +102,11 @@ private:
     };
 
     static QString cacheKey(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit);
+    void store(const QString &full, Entry *entry);
+    void arrived(const QString &full, const QImage &picture, const QString &problem);
 
     QCache<QString, Entry> m_cache;
-    qint64 m_decodeCount = 0;
+    // The thumbnails the decoder is drawing, by their cache key, with their source key.
+    QHash<QString, QString> m_pending;
+    ThumbnailDecoderProcess *m_decoder;
 };

@@ -8,15 +8,8 @@
 // It prints "read", the rows read, the rows ignored and the rows analysed, or "refused" and the
 // message the import would show; and exits with 0 in both cases. Its backup modes
 // ("backup MODE PATH") are in BoundedBackupChild.cpp.
-//
-//   velorine_bounded_import_child thumbnail STORE
-//
-// It reads the photograph of every image of the store from the store and draws it as the image
-// detail does (1040 × 680 pixels), printing for each "drawn", its width and height, or "refused"
-// and the reason the image would show; and exits with 0.
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +18,6 @@
 #include "import/CSVImportAnalysis.h"
 #include "import/FIAPPixorooImportAnalysis.h"
 #include "import/VelorineCSVReader.h"
-#include "photographs/ThumbnailDecoder.h"
 #include "store/ModelContainer.h"
 
 namespace {
@@ -43,43 +35,13 @@ int refusal(const QString &description)
     return 0;
 }
 
-int drawThumbnails(int argc, char *argv[])
-{
-    QGuiApplication application(argc, argv);
-    StoreError storeError;
-    auto container = ModelContainer::open(QString::fromLocal8Bit(argv[2]), &storeError);
-    if (!container) {
-        std::fprintf(stderr, "%s\n", qPrintable(storeError.description()));
-        return 1;
-    }
-    ModelContext &context = container->mainContext();
-    for (const ImageModel *image : context.fetchImages()) {
-        std::optional<StoreError> error;
-        const std::optional<QByteArray> bytes = context.readThumbnail(image, error);
-        if (error) {
-            std::fprintf(stderr, "%s\n", qPrintable(error->description()));
-            return 1;
-        }
-        QString problem;
-        const QImage picture = ThumbnailDecoder::decode(bytes.value_or(QByteArray()), QSize(1040, 680),
-                                                        ThumbnailDecoder::Fit::fit, &problem);
-        if (picture.isNull())
-            std::printf("refused\n%s\n", qPrintable(problem));
-        else
-            std::printf("drawn %d %d\n", picture.width(), picture.height());
-    }
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && std::strcmp(argv[1], "thumbnail") == 0)
-        return drawThumbnails(argc, argv);
     QCoreApplication application(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s workbook|csv FILE STORE, or %s thumbnail STORE\n", argv[0], argv[0]);
+        std::fprintf(stderr, "usage: %s workbook|csv FILE STORE\n", argv[0]);
         return 2;
     }
     const QString kind = QString::fromLocal8Bit(argv[1]);

@@ -1,5 +1,5 @@
-# Installs the build into a temporary prefix and checks that the program, its desktop entry and
-# its icons are where the desktop looks for them.
+# Installs the build into a temporary prefix and checks that the program, with its photograph
+# decoder beside it, its desktop entry and its icons are where the desktop looks for them.
 # Run as: cmake -DBUILD_DIR=<build folder> -DPREFIX=<empty folder> -P InstallCheck.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -16,6 +16,7 @@ endif()
 
 set(expected
   bin/velorine
+  bin/velorine-thumbnailer
   share/applications/velorine.desktop
   share/icons/hicolor/scalable/apps/velorine.svg
   share/icons/hicolor/48x48/apps/velorine.png

@@ -2,9 +2,13 @@
 
 #include "CutTextReport.h"
 #include "KeyboardWalk.h"
+#include "photographs/ThumbnailCache.h"
+#include "photographs/ThumbnailDecoderProcess.h"
 #include "platform/ElidedText.h"
 #include "platform/TourMarkers.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPixmap>
@@ -40,6 +44,13 @@ void TourContext::settle(int milliseconds)
 
 bool TourContext::save(QWidget *widget, const QString &name)
 {
+    // The photographs asked for come first, so that the picture shows them rather than their
+    // placeholders (unless the decoder is held until the first paint).
+    ThumbnailDecoderProcess &decoder = ThumbnailCache::shared().decoder();
+    QDeadlineTimer drawing(10000);
+    while (!decoder.isHeld() && (decoder.isDrawing() || decoder.queued() > 0) && !drawing.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
     const QString path = output.filePath(name + QStringLiteral(".png"));
     // What the window draws cut itself (its delegates and painted labels) is recorded while it is
     // captured; the widgets' own texts are measured afterwards.

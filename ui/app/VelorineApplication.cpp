@@ -32,6 +32,7 @@
 #include "platform/QtBusyIndicator.h"
 #include "platform/QtFilePanelPresenter.h"
 #include "platform/StoredThumbnailImage.h"
+#include "photographs/ThumbnailCache.h"
 #include "platform/TerminationSignalWatcher.h"
 #include "platform/UserDefaults.h"
 #include "platform/WindowFit.h"
@@ -213,9 +214,11 @@ bool VelorineApplication::start()
     m_mainWindow = std::make_unique<MainWindow>(m_services, m_options.forceWelcomeForTesting);
     // The window needs the salons and the entries of the few it shows; the others are read once
     // it is on screen. So is its icon: the desktop is handed every size of it, each drawn from
-    // the picture, which the first paint need not wait for. The photographs in it are decoded
-    // once it is painted, and drawn in a second paint.
+    // the picture, which the first paint need not wait for. The photographs in it are drawn once
+    // it is painted: the photograph decoder is started then, and each photograph shown when it
+    // comes.
     StoredThumbnailImage::deferDecoding();
+    ThumbnailCache::shared().holdDecoding();
     new AfterFirstPaint(m_mainWindow.get(), std::chrono::seconds(5), [this, storePath, reportFatal] {
         // The check's verdict is awaited here, after the first paint and before the window handles
         // any input: nothing the user does reaches records from a file that failed it (and no
@@ -230,6 +233,7 @@ bool VelorineApplication::start()
             endRun(*failure);
             return;
         }
+        ThumbnailCache::shared().releaseDecoding();
         if (StoredThumbnailImage::allowDecoding())
             m_mainWindow->repaint();
         QApplication::setWindowIcon(AppIcon::icon());

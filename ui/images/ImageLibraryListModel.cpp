@@ -21,6 +21,11 @@ QSize target(qreal ratio)
 ImageLibraryListModel::ImageLibraryListModel(ImageLibraryController &library, QObject *parent)
     : QAbstractListModel(parent), m_library(library)
 {
+    connect(&ThumbnailCache::shared(), &ThumbnailCache::drawn, this, [this](const QString &key) {
+        const auto row = m_rows.constFind(key);
+        if (row != m_rows.cend())
+            Q_EMIT dataChanged(index(*row), index(*row), {thumbnailRole, thumbnailLoadedRole});
+    });
     reload();
 }
 
@@ -60,11 +65,11 @@ QVariant ImageLibraryListModel::data(const QModelIndex &index, int role) const
     case entryCountRole: return ImageLibraryController::entryCountText(image->entries().size());
     case thumbnailRole:
     case thumbnailLoadedRole: {
-        const std::optional<QImage> cached =
+        const std::optional<ThumbnailCache::Thumbnail> cached =
             ThumbnailCache::shared().cached(thumbnailKey(image), target(m_devicePixelRatio), ThumbnailDecoder::Fit::fit);
         if (role == thumbnailLoadedRole)
             return cached.has_value();
-        return cached ? QVariant(*cached) : QVariant();
+        return cached ? QVariant(cached->picture) : QVariant();
     }
     default: return {};
     }
@@ -74,6 +79,10 @@ void ImageLibraryListModel::reload()
 {
     beginResetModel();
     m_images = m_library.filteredImages();
+    m_rows.clear();
+    m_rows.reserve(m_images.size());
+    for (qsizetype row = 0; row < m_images.size(); ++row)
+        m_rows.insert(thumbnailKey(m_images.at(row)), int(row));
     endResetModel();
 }
 
@@ -90,14 +99,18 @@ void ImageLibraryListModel::loadThumbnails(int first, int last)
         const QSize size = target(m_devicePixelRatio);
         if (ThumbnailCache::shared().cached(key, size, ThumbnailDecoder::Fit::fit))
             continue;
-        ThumbnailCache::shared().thumbnail(key, size, ThumbnailDecoder::Fit::fit, [&]() -> std::optional<QByteArray> {
-            // A photograph already in memory (a new image) is used as it is; otherwise it is read
-            // from the store without being kept in the record.
-            if (image->isThumbnailLoaded())
-                return image->thumbnailData();
-            std::optional<StoreError> error;
-            return context.readThumbnail(image, error);
-        });
+        const ThumbnailCache::Thumbnail thumbnail =
+            ThumbnailCache::shared().thumbnail(key, size, ThumbnailDecoder::Fit::fit, [&]() -> std::optional<QByteArray> {
+                // A photograph already in memory (a new image) is used as it is; otherwise it is read
+                // from the store without being kept in the record.
+                if (image->isThumbnailLoaded())
+                    return image->thumbnailData();
+                std::optional<StoreError> error;
+                return context.readThumbnail(image, error);
+            });
+        // A row without a photograph is settled at once; the others change when theirs comes.
+        if (thumbnail.pending)
+            continue;
         if (changedFirst < 0)
             changedFirst = row;
         changedLast = row;

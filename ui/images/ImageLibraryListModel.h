@@ -1,11 +1,13 @@
 #pragma once
 
 // The rows of the image library list: the filtered images of the library controller, with each
-// row's title, entry count and thumbnail. Thumbnails are decoded by loadThumbnails() (outside any
-// painting) into the shared thumbnail cache from bytes read through the model context, so
-// scrolling never loads a photograph into the records; data() only looks the cache up.
+// row's title, entry count and thumbnail. Thumbnails are asked of the shared thumbnail cache by
+// loadThumbnails() (outside any painting) with bytes read through the model context, so
+// scrolling never loads a photograph into the records; data() only looks the cache up, and a row
+// changes when its thumbnail comes.
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSizeF>
 
@@ -33,7 +35,7 @@ public:
     // Rebuilds the rows from the library's filtered images.
     void reload();
     void setDevicePixelRatio(qreal ratio) { m_devicePixelRatio = ratio; }
-    // Decodes the thumbnails of rows first..last that the cache does not hold.
+    // Asks for the thumbnails of rows first..last that the cache does not hold.
     void loadThumbnails(int first, int last);
 
 private:
@@ -41,5 +43,7 @@ private:
 
     ImageLibraryController &m_library;
     QList<ImageModel *> m_images;
+    // The row of each thumbnail key.
+    QHash<QString, int> m_rows;
     qreal m_devicePixelRatio = 1.0;
 };

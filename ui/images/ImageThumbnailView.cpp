@@ -14,6 +14,12 @@ ImageThumbnailView::ImageThumbnailView(const std::optional<QByteArray> &data, qr
     : QWidget(parent), m_contentMode(contentMode), m_emptySymbol(emptySymbol), m_emptyText(emptyText)
 {
     setFixedSize(int(std::round(width)), int(std::round(height)));
+    connect(&ThumbnailCache::shared(), &ThumbnailCache::drawn, this, [this](const QString &key) {
+        if (m_content != Content::pending || key != m_key)
+            return;
+        if (const auto thumbnail = ThumbnailCache::shared().cached(m_key, pixelSize(), m_contentMode))
+            display(m_key, *thumbnail);
+    });
     setData(data);
 }
 
@@ -22,30 +28,31 @@ QSize ImageThumbnailView::pixelSize() const
     return QSize(int(std::ceil(width() * devicePixelRatioF())), int(std::ceil(height() * devicePixelRatioF())));
 }
 
-void ImageThumbnailView::display(const QImage &picture, bool hadBytes, const QString &problem)
+void ImageThumbnailView::display(const QString &key, const ThumbnailCache::Thumbnail &thumbnail)
 {
-    m_picture = picture;
-    m_content = !m_picture.isNull() ? Content::picture : hadBytes ? Content::damaged : Content::empty;
+    m_key = key;
+    m_picture = thumbnail.picture;
+    m_content = thumbnail.pending              ? Content::pending
+                : !m_picture.isNull()          ? Content::picture
+                : thumbnail.hadBytes ? Content::damaged
+                                               : Content::empty;
     // The damaged-data placeholder tells why when the pointer rests on it.
-    setToolTip(m_content == Content::damaged ? problem : QString());
+    setToolTip(m_content == Content::damaged ? thumbnail.problem : QString());
     update();
 }
 
 void ImageThumbnailView::setData(const std::optional<QByteArray> &data)
 {
-    bool hadBytes = false;
-    QString problem;
-    const QImage picture = ThumbnailCache::shared().thumbnail(data, pixelSize(), m_contentMode, &hadBytes, &problem);
-    display(picture, hadBytes, problem);
+    if (!data) {
+        display({}, {});
+        return;
+    }
+    setSource(ThumbnailCache::bytesKey(*data), [&data] { return data; });
 }
 
 void ImageThumbnailView::setSource(const QString &key, const std::function<std::optional<QByteArray>()> &load)
 {
-    bool hadBytes = false;
-    QString problem;
-    const QImage picture =
-        ThumbnailCache::shared().thumbnail(key, pixelSize(), m_contentMode, load, &hadBytes, &problem);
-    display(picture, hadBytes, problem);
+    display(key, ThumbnailCache::shared().thumbnail(key, pixelSize(), m_contentMode, load));
 }
 
 void ImageThumbnailView::paintEvent(QPaintEvent *)
@@ -73,6 +80,8 @@ void ImageThumbnailView::paintEvent(QPaintEvent *)
     fill.setAlphaF(fill.alphaF() * 0.12f);
     painter.fillPath(shape, fill);
     const QColor secondary = TextStyles::color(TextColor::secondary, palette());
+    if (m_content == Content::pending)
+        return;
     if (m_content == Content::damaged) {
         const QPixmap triangle = SymbolIcons::pixmap(QStringLiteral("exclamationmark.triangle"), QSize(18, 18),
                                                      secondary, devicePixelRatioF());

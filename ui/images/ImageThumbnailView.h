@@ -2,23 +2,24 @@
 
 // A stored photograph drawn at a fixed size, fitted or filling the frame with its aspect ratio
 // kept, clipped to a rounded rectangle (radius 8). Without bytes it shows a placeholder with a
-// symbol (size 32) and an optional caption; bytes that do not decode show the damaged-data
-// placeholder, a warning triangle, whose tool tip says why they did not. The photograph is decoded (through the shared thumbnail cache,
-// at the drawn size) when the data is set, never while painting.
+// symbol (size 32) and an optional caption; bytes that are not drawn show the damaged-data
+// placeholder, a warning triangle, whose tool tip says why they were not. The photograph is asked
+// of the shared thumbnail cache (at the drawn size) when the data is set, never while painting;
+// until it comes the view shows the placeholder's fill alone, and never waits for it.
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
-#include "photographs/ThumbnailDecoder.h"
+#include "photographs/ThumbnailCache.h"
 
 class ImageThumbnailView : public QWidget
 {
     Q_OBJECT
 
 public:
-    enum class Content { picture, empty, damaged };
+    enum class Content { picture, empty, damaged, pending };
 
     ImageThumbnailView(const std::optional<QByteArray> &data, qreal width, qreal height,
                        ThumbnailDecoder::Fit contentMode, const QString &emptySymbol,
@@ -36,11 +37,12 @@ protected:
 
 private:
     QSize pixelSize() const;
-    void display(const QImage &picture, bool hadBytes, const QString &problem);
+    void display(const QString &key, const ThumbnailCache::Thumbnail &thumbnail);
 
     ThumbnailDecoder::Fit m_contentMode;
     QString m_emptySymbol;
     std::optional<QString> m_emptyText;
     QImage m_picture;
+    QString m_key;
     Content m_content = Content::empty;
 };

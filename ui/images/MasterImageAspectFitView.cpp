@@ -24,14 +24,31 @@ MasterImageAspectFitView::MasterImageAspectFitView(const std::optional<QByteArra
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Choose the Master Image"));
     TourMarkers::declareKeys(this, TourMarkers::Pointer::click, QKeySequence(Qt::Key_Space));
+    connect(&ThumbnailCache::shared(), &ThumbnailCache::drawn, this, [this](const QString &key) {
+        if (!m_pending || key != m_key)
+            return;
+        if (const auto thumbnail = ThumbnailCache::shared().cached(m_key, pixelSize(), ThumbnailDecoder::Fit::fit)) {
+            m_pending = false;
+            m_picture = thumbnail->picture;
+            update();
+        }
+    });
     setData(data);
+}
+
+QSize MasterImageAspectFitView::pixelSize() const
+{
+    return QSize(int(std::ceil((width() - 8) * devicePixelRatioF())), int(std::ceil((height() - 8) * devicePixelRatioF())));
 }
 
 void MasterImageAspectFitView::setData(const std::optional<QByteArray> &data)
 {
-    const QSize pixels(int(std::ceil((width() - 8) * devicePixelRatioF())),
-                       int(std::ceil((height() - 8) * devicePixelRatioF())));
-    m_picture = ThumbnailCache::shared().thumbnail(data, pixels, ThumbnailDecoder::Fit::fit);
+    m_key = data ? ThumbnailCache::bytesKey(*data) : QString();
+    const ThumbnailCache::Thumbnail thumbnail =
+        data ? ThumbnailCache::shared().thumbnail(m_key, pixelSize(), ThumbnailDecoder::Fit::fit, [&data] { return data; })
+             : ThumbnailCache::Thumbnail{};
+    m_picture = thumbnail.picture;
+    m_pending = thumbnail.pending;
     update();
 }
 
@@ -49,7 +66,9 @@ void MasterImageAspectFitView::paintEvent(QPaintEvent *)
     fill.setAlphaF(fill.alphaF() * 0.1f);
     painter.fillPath(shape, fill);
 
-    if (!m_picture.isNull()) {
+    if (m_pending) {
+        // The photograph follows when drawn.
+    } else if (!m_picture.isNull()) {
         const QRectF inner = frame.adjusted(4, 4, -4, -4);
         const QSizeF drawn = QSizeF(m_picture.size()).scaled(inner.size(), Qt::KeepAspectRatio);
         painter.drawImage(QRectF(inner.center().x() - drawn.width() / 2, inner.center().y() - drawn.height() / 2,

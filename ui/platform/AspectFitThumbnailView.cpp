@@ -4,11 +4,18 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "photographs/ThumbnailCache.h"
+
 AspectFitThumbnailView::AspectFitThumbnailView(const std::optional<QByteArray> &data, qreal width, qreal height,
                                                QWidget *parent)
     : QWidget(parent)
 {
     setFixedSize(int(std::round(width)), int(std::round(height)));
+    // The photograph asked for comes later: the view makes its thumbnail again then.
+    connect(&ThumbnailCache::shared(), &ThumbnailCache::drawn, this, [this](const QString &key) {
+        if (m_thumbnail.isPending() && key == m_thumbnail.key())
+            setData(m_data);
+    });
     setData(data);
 }
 

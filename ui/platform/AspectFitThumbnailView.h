@@ -2,8 +2,9 @@
 
 // The small thumbnail of a master image's stored photograph, exactly the given size: the stored
 // thumbnail content (StoredThumbnailImage) clipped to a rounded rectangle of radius 5 and outlined
-// 1 point wide in the separator colour at 70 % opacity. The photograph is decoded when the data or
-// the size is set, never while painting. paint() draws the same for item delegates.
+// 1 point wide in the separator colour at 70 % opacity. The photograph is asked of the shared
+// thumbnail cache when the data is set, never while painting, and shown when it comes. paint()
+// draws the same for item delegates.
 
 #include <QWidget>
 #include <optional>
@@ -19,7 +20,7 @@ public:
                            QWidget *parent = nullptr);
 
     void setData(const std::optional<QByteArray> &data);
-    // Shows a thumbnail decoded elsewhere (a row that reads its photograph on demand).
+    // Shows a thumbnail made elsewhere (a row that reads its photograph on demand).
     void setThumbnail(const StoredThumbnailImage &thumbnail);
     const StoredThumbnailImage &thumbnail() const { return m_thumbnail; }
 

@@ -3,11 +3,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "platform/SymbolIcons.h"
+#include "platform/ThumbnailArrivals.h"
 #include "platform/TextStyle.h"
 #include "photographs/ThumbnailCache.h"
 
@@ -31,8 +33,13 @@ StoredThumbnailImage StoredThumbnailImage::fromData(const std::optional<QByteArr
                                                     qreal devicePixelRatio)
 {
     StoredThumbnailImage result;
-    result.m_picture = ThumbnailCache::shared().thumbnail(data, pixelTarget(frame, devicePixelRatio),
-                                                          ThumbnailDecoder::Fit::fit);
+    if (!data)
+        return result;
+    result.m_key = ThumbnailCache::bytesKey(*data);
+    const ThumbnailCache::Thumbnail thumbnail = ThumbnailCache::shared().thumbnail(
+        result.m_key, pixelTarget(frame, devicePixelRatio), ThumbnailDecoder::Fit::fit, [&data] { return data; });
+    result.m_picture = thumbnail.picture;
+    result.m_pending = thumbnail.pending;
     return result;
 }
 
@@ -41,17 +48,22 @@ StoredThumbnailImage StoredThumbnailImage::fromSource(const QString &key,
                                                       const QSizeF &frame, qreal devicePixelRatio)
 {
     StoredThumbnailImage result;
+    result.m_key = key;
     const QSize pixels = pixelTarget(frame, devicePixelRatio);
     if (decodingDeferred) {
-        if (std::optional<QImage> cached = ThumbnailCache::shared().cached(key, pixels, ThumbnailDecoder::Fit::fit)) {
-            result.m_picture = *cached;
+        if (std::optional<ThumbnailCache::Thumbnail> cached =
+                ThumbnailCache::shared().cached(key, pixels, ThumbnailDecoder::Fit::fit)) {
+            result.m_picture = cached->picture;
         } else {
             result.m_pending = true;
             decodingLeftPending = true;
         }
         return result;
     }
-    result.m_picture = ThumbnailCache::shared().thumbnail(key, pixels, ThumbnailDecoder::Fit::fit, load);
+    const ThumbnailCache::Thumbnail thumbnail =
+        ThumbnailCache::shared().thumbnail(key, pixels, ThumbnailDecoder::Fit::fit, load);
+    result.m_picture = thumbnail.picture;
+    result.m_pending = thumbnail.pending;
     return result;
 }
 
@@ -80,7 +92,8 @@ void StoredThumbnailImage::paint(QPainter &painter, const QRectF &frame, const Q
 
     const QRectF inner = frame.adjusted(inset, inset, -inset, -inset);
     if (m_pending) {
-        // Drawn once decoding is allowed.
+        if (auto *widget = dynamic_cast<QWidget *>(painter.device()))
+            ThumbnailArrivals::updateWhenDrawn(widget, m_key);
     } else if (!m_picture.isNull()) {
         QSizeF drawn = QSizeF(m_picture.size()).scaled(inner.size(), Qt::KeepAspectRatio);
         const QRectF target(inner.center().x() - drawn.width() / 2, inner.center().y() - drawn.height() / 2,

@@ -1,13 +1,15 @@
 #pragma once
 
 // The content of a small stored-photograph thumbnail: a faint rounded fill (radius 5) with the
-// decoded photograph fitted inside it, 2 points in from every side, or the "photo" symbol in the
-// tertiary colour when there are no bytes or they do not decode. It takes no size of its own: the
+// drawn photograph fitted inside it, 2 points in from every side, or the "photo" symbol in the
+// tertiary colour when there are no bytes or they are not drawn. It takes no size of its own: the
 // caller frames it.
 //
-// The photograph is decoded (through the shared thumbnail cache) when the value is made, at the
-// frame size it will be drawn at; painting only draws. Make it when the data or the size changes,
-// never while painting.
+// The photograph is asked of the shared thumbnail cache when the value is made, at the frame size
+// it will be drawn at; until it comes the value is pending and only the fill is drawn. Painting a
+// pending value into a widget has the widget painted again when the thumbnail comes (a delegate
+// that makes the value as it paints then finds it in the cache); a widget that keeps the value
+// makes it again on the cache's drawn signal.
 
 #include <QByteArray>
 #include <QImage>
@@ -34,15 +36,17 @@ public:
     static StoredThumbnailImage fromSource(const QString &key, const std::function<std::optional<QByteArray>()> &load,
                                            const QSizeF &frame, qreal devicePixelRatio);
 
-    // The decoded photograph; null when the placeholder is drawn.
+    // The drawn photograph; null when the placeholder is drawn.
     const QImage &picture() const { return m_picture; }
     bool showsPlaceholder() const { return m_picture.isNull() && !m_pending; }
-    // A photograph left to be decoded after the first paint (see deferDecoding): only the fill
-    // is drawn until the window is painted again.
+    // A photograph not drawn yet (the decoder draws it, or it is left until after the first
+    // paint, see deferDecoding): only the fill is drawn meanwhile.
     bool isPending() const { return m_pending; }
+    // The cache's key of the photograph shown (empty without one).
+    const QString &key() const { return m_key; }
 
     // While deferred, a photograph read on demand (fromSource) that the cache does not hold yet
-    // is neither read nor decoded but left pending: the application's first paint shows its
+    // is neither read nor asked for but left pending: the application’s first paint shows its
     // window without waiting for the photographs, and paints it again once decoding is allowed.
     static void deferDecoding();
     // Allows decoding again; whether any photograph was left pending meanwhile.
@@ -56,9 +60,10 @@ public:
 
 private:
     QImage m_picture;
+    QString m_key;
     bool m_pending = false;
 };
 
-// The thumbnail content of optional photograph bytes, decoded for a frame of the given size.
+// The thumbnail content of optional photograph bytes, drawn for a frame of the given size.
 StoredThumbnailImage storedThumbnailImage(const std::optional<QByteArray> &data, const QSizeF &frame,
                                           qreal devicePixelRatio);

@@ -1,21 +1,24 @@
 // Photographs made to cost far more than their size, for every format the image plugins of this
-// system offer: each is stored as an image's photograph, and a child process under an
-// address-space limit of 1 GiB and a CPU-time limit of 10 seconds reads it from the store and
-// draws it as the image detail does. Each must be drawn, or refused with the reason of the bound
-// it passes, within those limits; and the store must be left as it was.
+// system offer: each is stored as an image's photograph, read back from the store and drawn as
+// the image detail draws it, through the thumbnail cache and its decoder process (under its
+// address-space limit of 1 GiB and its processor-time limit of 10 seconds). Each must be drawn,
+// or refused with the reason of the bound it passes, by a decoder that does not pass its limits;
+// the window's thread must go on answering meanwhile, and the store must be left as it was.
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <sys/resource.h>
+#include <QTest>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include "core/platform/PhotographFilesTestSupport.h"
 #include "models/ImageModel.h"
+#include "photographs/ThumbnailCache.h"
+#include "photographs/ThumbnailDecoderProcess.h"
 #include "platform/TextServices.h"
 #include "store/ModelContainer.h"
 
@@ -418,8 +421,9 @@ protected:
         ASSERT_FALSE(container->mainContext().save());
     }
 
-    // Stores the photograph as the image's, draws it in the child and returns what the child says.
-    QString drawInChild(const QByteArray &photograph)
+    // Stores the photograph as the image's, reads it back and draws it through the cache's decoder
+    // process, and returns what came: "drawn <width> <height>", or "refused" and the reason.
+    QString drawThroughTheDecoder(const QByteArray &photograph)
     {
         {
             auto container = open();
@@ -428,23 +432,37 @@ protected:
             EXPECT_FALSE(context.save());
         }
         const QByteArray before = records();
-        QProcess child;
-        child.setChildProcessModifier([] {
-            const rlimit addressSpace{1024L * 1024 * 1024, 1024L * 1024 * 1024};
-            setrlimit(RLIMIT_AS, &addressSpace);
-            const rlimit cpuSeconds{10, 11};
-            setrlimit(RLIMIT_CPU, &cpuSeconds);
-        });
-        child.start(QStringLiteral(VELORINE_BOUNDED_IMPORT_CHILD), {u"thumbnail"_s, storePath()});
-        EXPECT_TRUE(child.waitForFinished(5 * 60 * 1000));
-        const QString errors = QString::fromUtf8(child.readAllStandardError());
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit)
-            << "ended by a signal (out of memory or of CPU time)\n"
-            << errors.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << errors.toStdString();
+        auto container = open();
+        ModelContext &context = container->mainContext();
+        ImageModel *image = context.fetchImages().first();
+        const QString key = u"image:"_s + image->id() + u':' + QString::number(++m_drawings);
+        const QSize detail(1040, 680);
+        const ThumbnailCache::Thumbnail asked =
+            m_cache.thumbnail(key, detail, ThumbnailDecoder::Fit::fit, [&]() -> std::optional<QByteArray> {
+                std::optional<StoreError> error;
+                return context.readThumbnail(image, error);
+            });
+        // The window's thread never draws it: it is asked for, and the event loop runs on.
+        EXPECT_TRUE(asked.pending);
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [this] { ++m_ticks; });
+        ticker.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_cache.cached(key, detail, ThumbnailDecoder::Fit::fit).has_value(); },
+                                    5 * 60 * 1000));
+        ticker.stop();
+        // Within its limits: the decoder that drew it runs on (one that passed a limit has ended).
+        EXPECT_NE(m_cache.decoder().processId(), 0) << "the decoder ended: it passed a limit or crashed";
         EXPECT_EQ(records(), before) << "the store changed";
-        return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        const ThumbnailCache::Thumbnail thumbnail =
+            m_cache.cached(key, detail, ThumbnailDecoder::Fit::fit).value_or(ThumbnailCache::Thumbnail{});
+        if (thumbnail.picture.isNull())
+            return refused(thumbnail.problem);
+        return drawn(thumbnail.picture.width(), thumbnail.picture.height());
     }
+
+    // The ticks of a timer of 10 milliseconds while photographs were drawn.
+    qint64 ticks() const { return m_ticks; }
 
 private:
     QString storePath() const { return m_folder.filePath(u"store/VelorineV2.store"_s); }
@@ -472,6 +490,9 @@ private:
     }
 
     QTemporaryDir m_folder;
+    ThumbnailCache m_cache;
+    int m_drawings = 0;
+    qint64 m_ticks = 0;
 };
 
 TEST_P(HostilePhotographFiles, AreDrawnOrRefusedWithTheirReasonWithinTheLimits)
@@ -480,12 +501,14 @@ TEST_P(HostilePhotographFiles, AreDrawnOrRefusedWithTheirReasonWithinTheLimits)
     ASSERT_FALSE(photographs.isEmpty()) << "no hostile photograph of a format the image plugins offer";
     for (const HostilePhotograph &photograph : photographs) {
         SCOPED_TRACE(photograph.what);
-        const QString outcome = drawInChild(photograph.bytes);
+        const QString outcome = drawThroughTheDecoder(photograph.bytes);
         if (photograph.whole)
             EXPECT_EQ(outcome, photograph.expected);
         else
             EXPECT_TRUE(outcome.startsWith(photograph.expected)) << outcome.toStdString();
     }
+    // The timer ran while the decoder drew (its start alone outlasts a tick).
+    EXPECT_GT(ticks(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOfferedFormat, HostilePhotographFiles,

@@ -1,7 +1,8 @@
 // Photographs at the sizes real cameras write, in every format the image plugins of this system
 // offer, each made here as its writer makes it (with a photograph's texture, so that it costs its
-// decoder what a photograph does) and drawn as the image detail draws it: read from the store by a
-// child process under an address-space limit of 1 GiB and a CPU-time limit of 10 seconds. None may
+// decoder what a photograph does) and drawn as the image detail draws it: read from the store and
+// drawn by the thumbnail cache's decoder process, under an address-space limit of 1 GiB and a
+// CPU-time limit of 10 seconds. None may
 // be refused: Velorine's own checks refuse only what no camera writes, and the limits contain the
 // rest.
 
@@ -10,16 +11,16 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <ostream>
-#include <sys/resource.h>
 
 #include "core/platform/PhotographFilesTestSupport.h"
 #include "models/ImageModel.h"
 #include "photographs/PictureInspection.h"
+#include "photographs/ThumbnailCache.h"
 #include "photographs/ThumbnailDecoder.h"
 #include "platform/TextServices.h"
 #include "store/ModelContainer.h"
@@ -238,9 +239,9 @@ TEST(RealPhotographSizesTest, EveryOfferedFormatHasAPhotographAtARealSize)
 class RealPhotographSizes : public testing::TestWithParam<RealPhotograph>
 {
 protected:
-    // Stores the photograph as the only image's in a new store, draws it in the child and returns
-    // what the child says.
-    QString drawInChild(const QByteArray &photograph)
+    // Stores the photograph as the only image's in a new store, draws it through the thumbnail cache
+    // and its decoder process, and returns what came.
+    QString drawThroughTheDecoder(const QByteArray &photograph)
     {
         EXPECT_TRUE(m_folder.isValid());
         const QString store = m_folder.filePath(u"store/VelorineV2.store"_s);
@@ -259,25 +260,35 @@ protected:
             image->setThumbnailData(photograph);
             EXPECT_FALSE(container->mainContext().save());
         }
-        QProcess child;
-        child.setChildProcessModifier([] {
-            const rlimit addressSpace{1024L * 1024 * 1024, 1024L * 1024 * 1024};
-            setrlimit(RLIMIT_AS, &addressSpace);
-            const rlimit cpuSeconds{10, 11};
-            setrlimit(RLIMIT_CPU, &cpuSeconds);
-        });
-        child.start(QStringLiteral(VELORINE_BOUNDED_IMPORT_CHILD), {u"thumbnail"_s, store});
-        EXPECT_TRUE(child.waitForFinished(5 * 60 * 1000));
-        const QString errors = QString::fromUtf8(child.readAllStandardError());
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit)
-            << "ended by a signal (out of memory or of CPU time)\n"
-            << errors.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << errors.toStdString();
-        return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+        StoreError error(StoreError::Kind::other, {});
+        auto container = ModelContainer::open(store, &error);
+        EXPECT_TRUE(container) << error.description().toStdString();
+        if (!container)
+            return {};
+        ModelContext &context = container->mainContext();
+        ImageModel *image = context.fetchImages().first();
+        const QString key = u"image:"_s + image->id();
+        const QSize detail(1040, 680);
+        const ThumbnailCache::Thumbnail asked =
+            m_cache.thumbnail(key, detail, ThumbnailDecoder::Fit::fit, [&]() -> std::optional<QByteArray> {
+                std::optional<StoreError> readError;
+                return context.readThumbnail(image, readError);
+            });
+        EXPECT_TRUE(asked.pending);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_cache.cached(key, detail, ThumbnailDecoder::Fit::fit).has_value(); },
+                                    5 * 60 * 1000));
+        // Within its limits: the decoder that drew it runs on (one that passed a limit has ended).
+        EXPECT_NE(m_cache.decoder().processId(), 0) << "the decoder ended: it passed a limit or crashed";
+        const ThumbnailCache::Thumbnail thumbnail =
+            m_cache.cached(key, detail, ThumbnailDecoder::Fit::fit).value_or(ThumbnailCache::Thumbnail{});
+        if (thumbnail.picture.isNull())
+            return u"refused "_s + thumbnail.problem;
+        return u"drawn %1 %2"_s.arg(thumbnail.picture.width()).arg(thumbnail.picture.height());
     }
 
 private:
     QTemporaryDir m_folder;
+    ThumbnailCache m_cache;
 };
 
 TEST_P(RealPhotographSizes, IsDrawnWithinTheDecodersLimits)
@@ -294,7 +305,7 @@ TEST_P(RealPhotographSizes, IsDrawnWithinTheDecodersLimits)
         EXPECT_EQ(facts->size, photograph.size);
     }
     const QSize drawn = ThumbnailDecoder::scaledSize(photograph.size, QSize(1040, 680), ThumbnailDecoder::Fit::fit);
-    EXPECT_EQ(drawInChild(bytes), u"drawn %1 %2"_s.arg(drawn.width()).arg(drawn.height()));
+    EXPECT_EQ(drawThroughTheDecoder(bytes), u"drawn %1 %2"_s.arg(drawn.width()).arg(drawn.height()));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOfferedFormat, RealPhotographSizes, testing::ValuesIn(realPhotographs()),

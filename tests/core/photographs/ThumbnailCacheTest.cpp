@@ -2,6 +2,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "photographs/ThumbnailCache.h"
@@ -25,6 +26,25 @@ QByteArray encoded(const QSize &size, const char *format,
 
 using PictureTestSupport::isRed;
 
+// The thumbnail as the cache gives it once its decoder process has drawn it.
+ThumbnailCache::Thumbnail drawn(ThumbnailCache &cache, const QString &key, const QSize &size, Fit fit,
+                                const std::function<std::optional<QByteArray>()> &load)
+{
+    const ThumbnailCache::Thumbnail asked = cache.thumbnail(key, size, fit, load);
+    if (!asked.pending)
+        return asked;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cache.cached(key, size, fit).has_value(); }, 60000));
+    return cache.cached(key, size, fit).value_or(ThumbnailCache::Thumbnail{});
+}
+
+ThumbnailCache::Thumbnail drawn(ThumbnailCache &cache, const std::optional<QByteArray> &bytes, const QSize &size,
+                                Fit fit)
+{
+    if (!bytes)
+        return cache.thumbnail(bytes, size, fit);
+    return drawn(cache, ThumbnailCache::bytesKey(*bytes), size, fit, [&] { return bytes; });
+}
+
 TEST(ThumbnailDecoderTest, LargeJpegIsDecodedNoLargerThanTheTargetAndCachedAfterwards)
 {
     const QByteArray jpeg = encoded(QSize(4000, 3000), "jpeg");
@@ -35,22 +55,25 @@ TEST(ThumbnailDecoderTest, LargeJpegIsDecodedNoLargerThanTheTargetAndCachedAfter
         return std::optional<QByteArray>(jpeg);
     };
     const QSize target = QSize(58, 52) * 2;
-    bool hadBytes = false;
-    const QImage first = cache.thumbnail(QStringLiteral("image-1"), target, Fit::fit, load, &hadBytes);
-    ASSERT_FALSE(first.isNull());
-    EXPECT_TRUE(hadBytes);
-    EXPECT_LE(first.width(), target.width());
-    EXPECT_LE(first.height(), target.height());
-    EXPECT_EQ(first.size(), QSize(116, 87));
+    // Asked for, it is pending until the decoder has drawn it; asked again meanwhile, it is not
+    // read or sent again.
+    EXPECT_TRUE(cache.thumbnail(QStringLiteral("image-1"), target, Fit::fit, load).pending);
+    EXPECT_TRUE(cache.thumbnail(QStringLiteral("image-1"), target, Fit::fit, load).pending);
+    const ThumbnailCache::Thumbnail first = drawn(cache, QStringLiteral("image-1"), target, Fit::fit, load);
+    ASSERT_FALSE(first.picture.isNull());
+    EXPECT_TRUE(first.hadBytes);
+    EXPECT_FALSE(first.pending);
+    EXPECT_EQ(first.picture.size(), QSize(116, 87));
+    EXPECT_TRUE(isRed(first.picture.pixelColor(10, 40)));
 
-    const QImage second = cache.thumbnail(QStringLiteral("image-1"), target, Fit::fit, load);
+    const ThumbnailCache::Thumbnail second = cache.thumbnail(QStringLiteral("image-1"), target, Fit::fit, load);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(cache.decodeCount(), 1);
-    EXPECT_EQ(second.cacheKey(), first.cacheKey());
+    EXPECT_EQ(second.picture, first.picture);
     ASSERT_TRUE(cache.cached(QStringLiteral("image-1"), target, Fit::fit).has_value());
 
     // Another size is another thumbnail; removing the key forgets both.
-    cache.thumbnail(QStringLiteral("image-1"), QSize(40, 40), Fit::fit, load);
+    drawn(cache, QStringLiteral("image-1"), QSize(40, 40), Fit::fit, load);
     EXPECT_EQ(loads, 2);
     cache.remove(QStringLiteral("image-1"));
     EXPECT_FALSE(cache.cached(QStringLiteral("image-1"), target, Fit::fit).has_value());
@@ -103,16 +126,19 @@ TEST(ThumbnailDecoderTest, BytesThatAreNotAPictureGiveANullImage)
     ThumbnailCache cache;
     for (const QByteArray &bytes : {QByteArray(), QByteArray("not a photograph at all"),
                                     encoded(QSize(64, 64), "jpeg").left(40)}) {
-        bool hadBytes = false;
-        EXPECT_TRUE(cache.thumbnail(std::optional<QByteArray>(bytes), QSize(50, 50), Fit::fit, &hadBytes).isNull());
-        EXPECT_TRUE(hadBytes);
+        const ThumbnailCache::Thumbnail thumbnail = drawn(cache, bytes, QSize(50, 50), Fit::fit);
+        EXPECT_TRUE(thumbnail.picture.isNull());
+        EXPECT_TRUE(thumbnail.hadBytes);
     }
-    bool hadBytes = true;
-    EXPECT_TRUE(cache.thumbnail(std::optional<QByteArray>(), QSize(50, 50), Fit::fit, &hadBytes).isNull());
-    EXPECT_FALSE(hadBytes);
+    const ThumbnailCache::Thumbnail none = cache.thumbnail(std::optional<QByteArray>(), QSize(50, 50), Fit::fit);
+    EXPECT_TRUE(none.picture.isNull());
+    EXPECT_FALSE(none.hadBytes);
+    EXPECT_FALSE(none.pending);
     // A failed decode is remembered, not tried again.
     const qint64 decodes = cache.decodeCount();
-    cache.thumbnail(std::optional<QByteArray>(QByteArray("not a photograph at all")), QSize(50, 50), Fit::fit);
+    EXPECT_FALSE(cache.thumbnail(std::optional<QByteArray>(QByteArray("not a photograph at all")), QSize(50, 50),
+                                 Fit::fit)
+                     .pending);
     EXPECT_EQ(cache.decodeCount(), decodes);
 }
 
@@ -179,17 +205,19 @@ TEST(ThumbnailDecoderTest, EveryFailureSaysWhy)
         QString problem;
         EXPECT_TRUE(ThumbnailDecoder::decode(c.bytes, QSize(50, 50), Fit::fit, &problem).isNull());
         EXPECT_TRUE(problem.startsWith(c.reason)) << problem.toStdString();
-        // The cache keeps the reason with the failed decode and gives it again without decoding.
+        // The decoder process gives the same reason, which the cache keeps with the failed decode
+        // and gives again without decoding.
+        const qint64 decodes = cache.decodeCount();
         for (int time = 0; time < 2; ++time) {
-            QString cached;
-            EXPECT_TRUE(cache.thumbnail(std::optional<QByteArray>(c.bytes), QSize(50, 50), Fit::fit, nullptr, &cached).isNull());
-            EXPECT_EQ(cached, problem);
+            const ThumbnailCache::Thumbnail thumbnail = drawn(cache, c.bytes, QSize(50, 50), Fit::fit);
+            EXPECT_TRUE(thumbnail.picture.isNull());
+            EXPECT_EQ(thumbnail.problem, problem);
         }
+        EXPECT_EQ(cache.decodeCount(), decodes + 1);
     }
-    QString problem = u"left from before"_s;
-    EXPECT_FALSE(cache.thumbnail(std::optional<QByteArray>(encoded(QSize(64, 64), "png")), QSize(50, 50), Fit::fit,
-                                 nullptr, &problem).isNull());
-    EXPECT_TRUE(problem.isEmpty());
+    const ThumbnailCache::Thumbnail fine = drawn(cache, encoded(QSize(64, 64), "png"), QSize(50, 50), Fit::fit);
+    EXPECT_FALSE(fine.picture.isNull());
+    EXPECT_TRUE(fine.problem.isEmpty());
 }
 
 TEST(ThumbnailDecoderTest, PhotographsOfHighResolutionCamerasDecodeAtTheDrawnSize)
@@ -254,8 +282,8 @@ TEST(ThumbnailCacheTest, HeldPicturesStayWithinTheBudget)
     ThumbnailCache cache(budget);
     const QByteArray png = encoded(QSize(300, 300), "png");
     for (int i = 0; i < 40; ++i) {
-        cache.thumbnail(QStringLiteral("image-%1").arg(i), QSize(100, 100), Fit::fit,
-                        [&] { return std::optional<QByteArray>(png); });
+        drawn(cache, QStringLiteral("image-%1").arg(i), QSize(100, 100), Fit::fit,
+              [&] { return std::optional<QByteArray>(png); });
         EXPECT_LE(cache.costBytes(), budget);
     }
     // The most recent is still there; the oldest went first.

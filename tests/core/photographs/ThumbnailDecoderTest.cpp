@@ -5,7 +5,6 @@
 
 #include "core/platform/PhotographFilesTestSupport.h"
 #include "photographs/PictureInspection.h"
-#include "photographs/ThumbnailCache.h"
 #include "photographs/ThumbnailDecoder.h"
 #include "support/PictureTestSupport.h"
 
@@ -41,8 +40,7 @@ TEST_P(LargePhotographTest, IsDrawnAtTheSizeOfItsPreview)
     ASSERT_FALSE(bytes.isEmpty());
     // The image detail's preview on a screen of two device pixels a point.
     const QSize target(1040, 680);
-    ThumbnailCache cache;
-    const QImage picture = cache.thumbnail(std::optional<QByteArray>(bytes), target, Fit::fit);
+    const QImage picture = ThumbnailDecoder::decode(bytes, target, Fit::fit);
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), ThumbnailDecoder::scaledSize(photograph.size, target, Fit::fit));
     EXPECT_TRUE(PictureTestSupport::isRed(picture.pixelColor(picture.width() / 4, picture.height() / 2)));

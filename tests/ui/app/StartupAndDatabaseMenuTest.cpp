@@ -25,6 +25,7 @@
 #include "models/SalonModel.h"
 #include "platform/ContentUnavailableView.h"
 #include "photographs/ThumbnailCache.h"
+#include "photographs/ThumbnailDecoderProcess.h"
 #include "platform/ScriptedPresenters.h"
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"
@@ -349,7 +350,8 @@ TEST(ApplicationStartUp, TheMainWindowPaintsBeforeTheOtherEntriesAreRead)
 }
 
 // The first paint draws the window without its photographs and before the desktop is handed
-// the window's icon; both follow at once, the photographs in a second paint.
+// the window's icon; both follow at once. The photograph decoder process is started after the
+// first paint, never before, and the photographs are drawn in later paints as they come.
 TEST(ApplicationStartUp, ThePhotographsAndTheWindowIconFollowTheFirstPaint)
 {
     IsolatedFolders folders;
@@ -367,18 +369,25 @@ TEST(ApplicationStartUp, ThePhotographsAndTheWindowIconFollowTheFirstPaint)
         picture.save(&buffer, "PNG");
         addRecords(current->mainContext(), imageID, photograph);
     }
-    const qint64 decodesBefore = ThumbnailCache::shared().decodeCount();
+    ThumbnailCache &cache = ThumbnailCache::shared();
+    const qint64 decodesBefore = cache.decodeCount();
+    const qint64 decodersBefore = cache.decoder().startCount();
     VelorineApplication velorine;
     ASSERT_TRUE(velorine.start());
     ModelContext &context = velorine.services().container->mainContext();
     std::optional<qint64> decodesAtTheFirstPaint;
+    std::optional<qint64> decodersAtTheFirstPaint;
     EventCounter paints(velorine.mainWindow(), QEvent::Paint, [&] {
-        if (!decodesAtTheFirstPaint)
-            decodesAtTheFirstPaint = ThumbnailCache::shared().decodeCount();
+        if (!decodesAtTheFirstPaint) {
+            decodesAtTheFirstPaint = cache.decodeCount();
+            decodersAtTheFirstPaint = cache.decoder().startCount();
+        }
     });
     ASSERT_TRUE(waitUntil([&] { return context.hasLoadedAllEntries(); }));
     EXPECT_EQ(decodesAtTheFirstPaint, std::optional<qint64>(decodesBefore));
-    EXPECT_GT(ThumbnailCache::shared().decodeCount(), decodesBefore);
+    EXPECT_EQ(decodersAtTheFirstPaint, std::optional<qint64>(decodersBefore));
+    EXPECT_TRUE(waitUntil([&] { return cache.decodeCount() > decodesBefore; }));
+    EXPECT_FALSE(cache.decoder().isHeld());
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_FALSE(velorine.mainWindow()->windowIcon().isNull());
 }

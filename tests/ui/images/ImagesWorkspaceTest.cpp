@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -601,18 +602,28 @@ TEST_F(ImagesWorkspaceTest, NarrowDetailStacksAndTheSalonColumnKeeps220)
 
 TEST_F(ImagesWorkspaceTest, GarbageBytesShowTheTriangleInTheViewAndPhotoInALibraryRow)
 {
+    // Each is pending, showing the placeholder's fill, until the decoder process has drawn it.
+    const auto settled = [](const ImageThumbnailView &view) {
+        return QTest::qWaitFor([&] { return view.content() != ImageThumbnailView::Content::pending; }, 60000);
+    };
     // The triangle's tool tip says why the bytes did not decode; nothing else has one.
     ImageThumbnailView thumbnail(QByteArray("garbage"), 520, 340, ThumbnailDecoder::Fit::fit, u"photo"_s);
+    ASSERT_TRUE(settled(thumbnail));
     EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::damaged);
     EXPECT_EQ(thumbnail.toolTip(), u"The photograph’s file is not a picture Velorine can read."_s);
     thumbnail.setData(QByteArray());
+    ASSERT_TRUE(settled(thumbnail));
     EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::damaged);
     EXPECT_EQ(thumbnail.toolTip(), u"The photograph’s file is empty."_s);
     thumbnail.setData(std::nullopt);
     EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::empty);
     EXPECT_TRUE(thumbnail.toolTip().isEmpty());
     thumbnail.setData(QByteArray("garbage"));
+    EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::damaged);
     thumbnail.setData(pngBytes(QSize(100, 100)));
+    EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::pending);
+    EXPECT_TRUE(thumbnail.toolTip().isEmpty());
+    ASSERT_TRUE(settled(thumbnail));
     EXPECT_EQ(thumbnail.content(), ImageThumbnailView::Content::picture);
     EXPECT_TRUE(thumbnail.toolTip().isEmpty());
 
@@ -621,6 +632,14 @@ TEST_F(ImagesWorkspaceTest, GarbageBytesShowTheTriangleInTheViewAndPhotoInALibra
     open();
     view->loadVisibleThumbnails();
     ImageLibraryListModel *model = view->listModel();
+    // Each row changes when its thumbnail comes.
+    QSet<int> changed;
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
+                     [&](const QModelIndex &first, const QModelIndex &last) {
+                         for (int row = first.row(); row <= last.row(); ++row)
+                             changed.insert(row);
+                     });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.size() == 2; }, 60000));
     EXPECT_TRUE(model->index(0).data(ImageLibraryListModel::thumbnailLoadedRole).toBool());
     EXPECT_TRUE(model->index(0).data(ImageLibraryListModel::thumbnailRole).value<QImage>().isNull());
     const QImage fine = model->index(1).data(ImageLibraryListModel::thumbnailRole).value<QImage>();
@@ -638,7 +657,8 @@ TEST_F(ImagesWorkspaceTest, PhotographsOfHighResolutionCamerasShowInTheLibraryAn
     ImageLibraryListModel *model = view->listModel();
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_TRUE(model->index(row).data(ImageLibraryListModel::thumbnailLoadedRole).toBool());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return model->index(row).data(ImageLibraryListModel::thumbnailLoadedRole).toBool(); }, 60000));
         const QImage thumbnail = model->index(row).data(ImageLibraryListModel::thumbnailRole).value<QImage>();
         ASSERT_FALSE(thumbnail.isNull());
         EXPECT_LE(thumbnail.width(), int((58 - 8) * view->devicePixelRatioF()) + 1);
@@ -649,7 +669,9 @@ TEST_F(ImagesWorkspaceTest, PhotographsOfHighResolutionCamerasShowInTheLibraryAn
         view->list()->setCurrentIndex(model->index(row));
         QCoreApplication::processEvents();
         ASSERT_TRUE(view->detail());
-        EXPECT_EQ(view->detail()->preview()->content(), ImageThumbnailView::Content::picture);
+        const ImageThumbnailView *preview = view->detail()->preview();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->content() != ImageThumbnailView::Content::pending; }, 60000));
+        EXPECT_EQ(preview->content(), ImageThumbnailView::Content::picture);
     }
 }
 

@@ -1,8 +1,10 @@
 #include <QBuffer>
+#include <QTest>
 #include <QUuid>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "photographs/ThumbnailCache.h"
 #include "platform/AspectFitThumbnailView.h"
 #include "platform/StoredThumbnailImage.h"
 
@@ -19,15 +21,22 @@ QByteArray png(const QSize &size)
     return bytes;
 }
 
+// The thumbnail of the bytes once the decoder process has drawn it.
+StoredThumbnailImage drawn(const std::optional<QByteArray> &bytes, const QSizeF &frame, qreal ratio)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !storedThumbnailImage(bytes, frame, ratio).isPending(); }, 60000));
+    return storedThumbnailImage(bytes, frame, ratio);
+}
+
 TEST(StoredThumbnailImageTest, DecodesToTheFrameOrShowsThePhotoPlaceholder)
 {
-    const StoredThumbnailImage decoded = storedThumbnailImage(png(QSize(800, 400)), QSizeF(36, 32), 2.0);
+    const StoredThumbnailImage decoded = drawn(png(QSize(800, 400)), QSizeF(36, 32), 2.0);
     ASSERT_FALSE(decoded.showsPlaceholder());
     EXPECT_LE(decoded.picture().width(), (36 - 4) * 2);
     EXPECT_LE(decoded.picture().height(), (32 - 4) * 2);
     EXPECT_TRUE(storedThumbnailImage(std::nullopt, QSizeF(36, 32), 2.0).showsPlaceholder());
-    EXPECT_TRUE(storedThumbnailImage(QByteArray("garbage"), QSizeF(36, 32), 2.0).showsPlaceholder());
-    EXPECT_TRUE(storedThumbnailImage(QByteArray(), QSizeF(36, 32), 2.0).showsPlaceholder());
+    EXPECT_TRUE(drawn(QByteArray("garbage"), QSizeF(36, 32), 2.0).showsPlaceholder());
+    EXPECT_TRUE(drawn(QByteArray(), QSizeF(36, 32), 2.0).showsPlaceholder());
 }
 
 // While decoding is deferred, a photograph read on demand is neither read nor decoded unless
@@ -41,6 +50,9 @@ TEST(StoredThumbnailImageTest, DeferredDecodingLeavesUncachedPhotographsPendingU
         ++reads;
         return png(QSize(60, 40));
     };
+    ASSERT_TRUE(StoredThumbnailImage::fromSource(cachedKey, load, QSizeF(36, 32), 1.0).isPending());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !StoredThumbnailImage::fromSource(cachedKey, load, QSizeF(36, 32), 1.0).isPending(); }, 60000));
     const StoredThumbnailImage before = StoredThumbnailImage::fromSource(cachedKey, load, QSizeF(36, 32), 1.0);
     ASSERT_FALSE(before.picture().isNull());
     ASSERT_EQ(reads, 1);
@@ -55,11 +67,15 @@ TEST(StoredThumbnailImageTest, DeferredDecodingLeavesUncachedPhotographsPendingU
     EXPECT_EQ(held.picture(), before.picture());
     EXPECT_EQ(reads, 1);
     // Photographs the caller holds are not read on demand and stay as they were.
-    EXPECT_FALSE(storedThumbnailImage(png(QSize(20, 20)), QSizeF(36, 32), 1.0).picture().isNull());
+    EXPECT_FALSE(drawn(png(QSize(20, 20)), QSizeF(36, 32), 1.0).picture().isNull());
     EXPECT_TRUE(StoredThumbnailImage::allowDecoding());
 
+    // Allowed, it is read and sent to the decoder, and pending until drawn.
+    EXPECT_TRUE(StoredThumbnailImage::fromSource(key, load, QSizeF(36, 32), 1.0).isPending());
+    EXPECT_EQ(reads, 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !StoredThumbnailImage::fromSource(key, load, QSizeF(36, 32), 1.0).isPending(); }, 60000));
     const StoredThumbnailImage decoded = StoredThumbnailImage::fromSource(key, load, QSizeF(36, 32), 1.0);
-    EXPECT_FALSE(decoded.isPending());
     EXPECT_FALSE(decoded.picture().isNull());
     EXPECT_EQ(reads, 2);
     // Nothing was left pending since.
@@ -74,7 +90,12 @@ TEST(AspectFitThumbnailViewTest, HasExactlyTheGivenSizeAndFollowsItsData)
     AspectFitThumbnailView view(std::nullopt, 42, 38);
     EXPECT_EQ(view.size(), QSize(42, 38));
     EXPECT_TRUE(view.thumbnail().showsPlaceholder());
-    view.setData(png(QSize(100, 100)));
+    const QByteArray photograph = png(QSize(100, 100));
+    view.setData(photograph);
+    // The view follows the thumbnail when it comes: a pending one shows the fill alone.
+    EXPECT_TRUE(view.thumbnail().isPending());
+    EXPECT_EQ(view.thumbnail().key(), ThumbnailCache::bytesKey(photograph));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.thumbnail().isPending(); }, 60000));
     EXPECT_FALSE(view.thumbnail().showsPlaceholder());
     view.show();
     const QImage drawn = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -3,11 +3,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QWidget>
 
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "models/ImageModel.h"
 #include "platform/SymbolIcons.h"
-#include "photographs/ThumbnailCache.h"
+#include "platform/ThumbnailArrivals.h"
 #include "platform/TextStyle.h"
 
 namespace RecordThumbnails {
@@ -25,8 +26,12 @@ void paintThumbnail(QPainter &painter, const QRectF &rect, const ImageModel *ima
     painter.setClipPath(clip);
     painter.fillRect(rect, DistinctionsStyle::quaternaryFill(palette, 0.35));
     const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
-    const QImage photograph = decoded(image, (inner.size() * 2).toSize());
-    if (!photograph.isNull()) {
+    const ThumbnailCache::Thumbnail thumbnail = decoded(image, (inner.size() * 2).toSize());
+    const QImage &photograph = thumbnail.picture;
+    if (thumbnail.pending) {
+        if (auto *widget = dynamic_cast<QWidget *>(painter.device()))
+            ThumbnailArrivals::updateWhenDrawn(widget, image->id());
+    } else if (!photograph.isNull()) {
         const QSizeF fitted = QSizeF(photograph.size()).scaled(inner.size(), Qt::KeepAspectRatio);
         const QRectF target(inner.center().x() - fitted.width() / 2, inner.center().y() - fitted.height() / 2,
                             fitted.width(), fitted.height());
@@ -42,7 +47,7 @@ void paintThumbnail(QPainter &painter, const QRectF &rect, const ImageModel *ima
 
 } // namespace
 
-QImage decoded(const ImageModel *image, const QSize &size)
+ThumbnailCache::Thumbnail decoded(const ImageModel *image, const QSize &size)
 {
     if (!image)
         return {};

@@ -1,11 +1,14 @@
 #pragma once
 
-// The decoded photographs of the Distinctions lists, drawn only for rows on screen. Decoding goes
-// through this one place so the section follows the application's thumbnail cache.
+// The photographs of the Distinctions lists, asked for only for rows on screen. They come through
+// this one place from the application's thumbnail cache: a photograph still being drawn shows the
+// tinted fill alone, and the widget painted is painted again when it comes.
 
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+
+#include "photographs/ThumbnailCache.h"
 
 class ImageModel;
 class QPainter;
@@ -13,9 +16,8 @@ class QPalette;
 
 namespace RecordThumbnails {
 
-// The image's photograph decoded to fit the size; a null image without a photograph or when it
-// does not decode.
-QImage decoded(const ImageModel *image, const QSize &size);
+// The image's photograph drawn to fit the size, as the cache has it now (pending while drawn).
+ThumbnailCache::Thumbnail decoded(const ImageModel *image, const QSize &size);
 
 // A stored thumbnail on its tinted rounded background, fitted and inset, or the "photo" symbol:
 // the list thumbnail (48 × 38, radius 5, inset 2) and the hero thumbnail (176 × 132, radius 8,
