@@ -118,7 +118,7 @@ QList<XLSXRow> scoreRowsHolding(QList<XLSXRow> rows, const GPUCrownWorkbookAppli
                                            std::pair{applicant.country, scoreCountryColumn}}) {
             const int lines = measure.wrappedLineCount(text, font, scoreLayout.columnWidths.at(column));
             if (lines > 1)
-                needed = std::max(needed, measure.rowHeight(lines, font));
+                needed = std::max(needed, measure.rowHeight(lines, font, text));
         }
         if (needed > row.height.value_or(0))
             row.height = needed;

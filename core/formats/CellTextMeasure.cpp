@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTextOption>
@@ -49,6 +52,8 @@ struct CellTextMeasure::Metrics {
     QHash<char32_t, double> advances; // in pixels
     // Line counts of the texts that did not fit on one line, by width and text.
     QHash<std::pair<double, QString>, int> lineCounts;
+    // The line heights of the texts that the font lacks characters of.
+    QHash<QString, double> textLineHeights;
 
     explicit Metrics(const CellTextFont &cellFont) : font(makeFont(cellFont)), metrics(font)
     {
@@ -69,6 +74,40 @@ struct CellTextMeasure::Metrics {
             sum += *found;
         }
         return sum;
+    }
+
+    // The height of a line of the text: the font's, or that of the tallest typeface that draws
+    // characters the font lacks, as spreadsheet programs give each line the height of the faces
+    // it is drawn in.
+    double textLineHeight(const QString &text)
+    {
+        QString lacking;
+        QSet<char32_t> seen;
+        for (const char32_t c : text.toUcs4()) {
+            if (QChar::isSpace(c) || metrics.inFontUcs4(c) || seen.contains(c))
+                continue;
+            seen.insert(c);
+            lacking += QString::fromUcs4(&c, 1);
+        }
+        if (lacking.isEmpty())
+            return lineHeight;
+        if (const auto known = textLineHeights.constFind(lacking); known != textLineHeights.cend())
+            return *known;
+        QTextLayout layout(lacking, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        double tallest = lineHeight;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QRawFont face = run.rawFont();
+            if (face.isValid())
+                tallest = std::max(tallest, (face.ascent() + face.descent() + face.leading()) / pixelsPerPoint);
+        }
+        return textLineHeights[lacking] = tallest;
     }
 
     static QFont makeFont(const CellTextFont &cellFont)
@@ -140,26 +179,31 @@ int CellTextMeasure::wrappedLineCount(const QString &text, const CellTextFont &f
     return m.lineCounts[key] = std::max(1, lines);
 }
 
-double CellTextMeasure::rowHeight(int lines, const CellTextFont &font) const
+double CellTextMeasure::lineHeight(const CellTextFont &font, const QString &text) const
 {
-    return std::min(maximumRowHeight, std::ceil(std::max(1, lines) * metrics(font).lineHeight + rowMargins));
+    return metrics(font).textLineHeight(withLineSeparators(text));
+}
+
+double CellTextMeasure::rowHeight(int lines, const CellTextFont &font, const QString &text) const
+{
+    return std::min(maximumRowHeight, std::ceil(std::max(1, lines) * lineHeight(font, text) + rowMargins));
 }
 
 double CellTextMeasure::wrappedTextHeight(const QString &text, const CellTextFont &font,
                                           double characters) const
 {
-    return rowHeight(wrappedLineCount(text, font, characters), font);
+    return rowHeight(wrappedLineCount(text, font, characters), font, text);
 }
 
-int CellTextMeasure::maximumLineCount(const CellTextFont &font) const
+int CellTextMeasure::maximumLineCount(const CellTextFont &font, const QString &text) const
 {
-    return std::max(1, int(std::floor((maximumRowHeight - rowMargins) / metrics(font).lineHeight)));
+    return std::max(1, int(std::floor((maximumRowHeight - rowMargins) / lineHeight(font, text))));
 }
 
 QString CellTextMeasure::textWithinTallestRow(const QString &text, const CellTextFont &font,
                                               double characters) const
 {
-    const int lines = maximumLineCount(font);
+    const int lines = maximumLineCount(font, text);
     if (wrappedLineCount(text, font, characters) <= lines)
         return text;
     // Where the last line the row shows ends when the text is laid out whole: no cut that fits

@@ -42,17 +42,20 @@ public:
     // The tallest row spreadsheet programs accept, in points.
     static constexpr double maximumRowHeight = 409;
 
-    // The row height in points that shows `lines` lines of `font`, at most maximumRowHeight: the
-    // lines beyond it are hidden rather than the row refused.
-    double rowHeight(int lines, const CellTextFont &font) const;
+    // The height in points of a line of `text` in `font`: the font's line, or the taller line of a
+    // typeface that draws the characters the font lacks, which spreadsheet programs draw them in.
+    double lineHeight(const CellTextFont &font, const QString &text = QString()) const;
+    // The row height in points that shows `lines` lines of `text` in `font`, at most
+    // maximumRowHeight: the lines beyond it are hidden rather than the row refused.
+    double rowHeight(int lines, const CellTextFont &font, const QString &text = QString()) const;
     // The row height in points that shows `text` whole, wrapped as wrappedLineCount() says.
     double wrappedTextHeight(const QString &text, const CellTextFont &font, double characters) const;
 
-    // The most lines of `font` that a row of maximumRowHeight shows (at least 1).
-    int maximumLineCount(const CellTextFont &font) const;
+    // The most lines of `text` in `font` that a row of maximumRowHeight shows (at least 1).
+    int maximumLineCount(const CellTextFont &font, const QString &text = QString()) const;
     // `text` as far as a row of maximumRowHeight shows it when it wraps inside cells `characters`
     // wide: the text itself when it fits; otherwise cut at a character boundary, without the
-    // white space before the cut, to end in "…" within maximumLineCount() lines. Spreadsheet
+    // white space before the cut, to end in "…" within maximumLineCount() lines of the text. Spreadsheet
     // programs draw the lines of a wrapped text that its row cannot hold over the rows beside it.
     QString textWithinTallestRow(const QString &text, const CellTextFont &font, double characters) const;
 

@@ -45,6 +45,41 @@ bool glyphForCharacter(const QList<quint32> &glyphs, const QRawFont &font, const
     return true;
 }
 
+// The characters that show ink in the text, in code point order.
+QList<uint> inkCharacters(const QString &text)
+{
+    QList<uint> characters = text.toUcs4();
+    characters.removeIf([](uint c) {
+        const QChar::Category category = QChar::category(c);
+        return QChar::isSpace(c) || category == QChar::Other_Format || category == QChar::Other_Control ||
+               (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+    });
+    std::sort(characters.begin(), characters.end());
+    return characters;
+}
+
+// Whether the character maps tell the glyphs as other characters than the text's: a glyph that
+// another text gave its characters first, or a bracket drawn with its mirror image's glyph. The
+// order of the characters is not looked at; unknown glyphs tell nothing wrong.
+bool toldOtherwise(const QList<quint32> &glyphs, const QRawFont &font, const QString &text,
+                   const PdfActualText::GlyphText &glyphText)
+{
+    if (!glyphText)
+        return false;
+    QString told;
+    for (const quint32 glyph : glyphs) {
+        if (glyph == 0)
+            continue;
+        const std::optional<QString> glyphTold = glyphText(font, glyph);
+        if (!glyphTold)
+            return false;
+        told += *glyphTold;
+    }
+    const QList<uint> toldInk = inkCharacters(told);
+    const QList<uint> textInk = inkCharacters(text);
+    return !std::equal(toldInk.cbegin(), toldInk.cend(), textInk.cbegin(), textInk.cend());
+}
+
 // The operators of a content stream with where each operation starts (its first operand) and
 // where its operator ends.
 class Operations : public QPDFObjectHandle::ParserCallbacks
@@ -168,7 +203,8 @@ std::optional<std::string> markedContent(const std::string &content,
 } // namespace
 
 void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &drawnRuns,
-                           const QList<std::pair<qsizetype, qsizetype>> &clusters, int page)
+                           const QList<std::pair<qsizetype, qsizetype>> &clusters, int page,
+                           const GlyphText &glyphText)
 {
     // Where the glyphs of each cluster stand, as the layout gives the glyphs of a range of its text.
     struct Placed {
@@ -272,14 +308,18 @@ void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &dr
                 stretchText += text.mid(clusters[cluster].first, clusters[cluster].second);
             }
             const qsizetype count = stretch.last - stretch.first + 1;
+            QString wholeText;
+            for (const qsizetype cluster : std::as_const(stretch.clusters))
+                wholeText += text.mid(clusters[cluster].first, clusters[cluster].second);
+            const bool mistold = toldOtherwise(glyphs.mid(stretch.first, count), run.rawFont(), wholeText, glyphText);
             // A right-to-left stretch's character maps tell its text, which readers turn around
-            // as they should.
+            // as they should, unless they tell other characters.
             const bool needsSpan =
                 !run.isRightToLeft() &&
-                (repeated ||
+                (repeated || mistold ||
                  !glyphForCharacter(glyphs.mid(stretch.first, count), run.rawFont(), stretchText));
-            pieces.append(
-                {stretch.first, count, giving, stretchText, needsSpan, hasMarkWithoutAdvance(stretch)});
+            pieces.append({stretch.first, count, giving, stretchText, needsSpan,
+                           hasMarkWithoutAdvance(stretch) || (run.isRightToLeft() && mistold)});
         }
 
         // A word with such a mark becomes one span, as readers cut a word at the edges of spans.

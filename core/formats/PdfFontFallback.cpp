@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <algorithm>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -15,6 +17,10 @@ bool drawnWithoutShaping(const QString &cluster)
         return false;
     const char32_t c = codes.first();
     if (!PdfFontFallback::drawsInk(c) && !QChar::isSpace(c))
+        return false;
+    // Only the shaping engine draws a bracket, a quotation mark or a relation mirrored where it
+    // stands in right-to-left text.
+    if (u_isMirrored(UChar32(c)))
         return false;
     switch (QChar::script(c)) {
     case QChar::Script_Common:
@@ -41,6 +47,23 @@ bool needsTypefaceTables(QChar::Script script)
 {
     return (script >= QChar::Script_Syriac && script <= QChar::Script_Sinhala) ||
            script == QChar::Script_Khmer || script == QChar::Script_Nko;
+}
+
+// What the typeface of a cluster must draw: the cluster, and for a lone character that is drawn
+// mirrored in right-to-left text, its mirror image too, so that the shaping engine finds the
+// mirrored glyph in the same typeface. The pair is in code point order, so that a character and
+// its mirror take the same typeface.
+QString withMirror(const QString &cluster)
+{
+    const QList<uint> codes = cluster.toUcs4();
+    if (codes.size() != 1 || !u_isMirrored(UChar32(codes.first())))
+        return cluster;
+    const char32_t c = codes.first();
+    const char32_t mirror = char32_t(u_charMirror(UChar32(c)));
+    if (mirror == c)
+        return cluster;
+    const char32_t pair[] = {std::min(c, mirror), std::max(c, mirror)};
+    return QString::fromUcs4(pair, 2);
 }
 
 QString cacheKey(const QFont &pageFont, const QString &cluster)
@@ -154,11 +177,22 @@ QList<PdfTextCluster> PdfFontFallback::clusters(const QString &text, const QFont
         const QString cluster = text.mid(start, end - start);
         start = end;
 
-        const QString key = cacheKey(pageFont, cluster);
-        auto pageDraws = m_pageFontDraws.constFind(key);
-        if (pageDraws == m_pageFontDraws.constEnd())
-            pageDraws = m_pageFontDraws.insert(key, draws(page, cluster));
-        if (*pageDraws) {
+        const auto pageFontDraws = [&](const QString &text) {
+            const QString key = cacheKey(pageFont, text);
+            auto found = m_pageFontDraws.constFind(key);
+            if (found == m_pageFontDraws.constEnd())
+                found = m_pageFontDraws.insert(key, draws(page, text));
+            return *found;
+        };
+        // A typeface that draws a mirrored character with its mirror image comes first; one that
+        // draws the character alone, unmirrored in right-to-left text, is better than none.
+        const QString paired = withMirror(cluster);
+        std::optional<QString> pairedFamily;
+        if (paired != cluster && !pageFontDraws(paired))
+            pairedFamily = fallbackFamily(paired, pageFont);
+        if (pairedFamily) {
+            result.append({cluster, *pairedFamily, false, true});
+        } else if (pageFontDraws(cluster)) {
             result.append({cluster, QString(), false, !drawnWithoutShaping(cluster)});
         } else if (const std::optional<QString> family = fallbackFamily(cluster, pageFont)) {
             result.append({cluster, *family, false, !drawnWithoutShaping(cluster)});

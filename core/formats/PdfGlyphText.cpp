@@ -10,6 +10,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <unicode/uchar.h>
 
 #include "formats/PdfFontFallback.h"
 #include "platform/BoundedBytes.h"
@@ -182,7 +183,16 @@ quint32 PdfGlyphTextMap::glyphOf(const QRawFont &font, char32_t c)
 void PdfGlyphTextMap::record(const QTextLayout &layout, const QList<QGlyphRun> &drawnRuns,
                              const QList<std::pair<qsizetype, qsizetype>> &clusters, int page)
 {
-    m_actualText.record(layout, drawnRuns, clusters, page);
+    // Whatever the character maps will tell, the stretches they tell otherwise carry their text.
+    const auto recordSpans = [&] {
+        m_actualText.record(layout, drawnRuns, clusters, page,
+                            [this](const QRawFont &font, quint32 glyph) -> std::optional<QString> {
+                                Face *f = face(font);
+                                if (!f)
+                                    return std::nullopt;
+                                return f->text.value(glyph);
+                            });
+    };
 
     bool known = true;
     for (const QGlyphRun &run : drawnRuns) {
@@ -197,13 +207,18 @@ void PdfGlyphTextMap::record(const QTextLayout &layout, const QList<QGlyphRun> &
             known = known && f->text.contains(glyph);
         }
     }
-    if (known)
+    if (known) {
+        recordSpans();
         return;
+    }
 
     // Each cluster's characters go to its glyphs: a glyph the typeface maps a character to gets
-    // that character; what is left goes to the cluster's first other glyph (a joining form, a
-    // conjunct), or joins the text of a ligature the previous cluster gave its text to. A glyph
-    // keeps the text it got first.
+    // that character, and so does the glyph of its mirror image (a bracket drawn mirrored in
+    // right-to-left text); what is left goes to the cluster's other glyphs (a joining form, a
+    // conjunct), its marks to the first glyph drawn without an advance of its own where there is
+    // one and the rest to the first other glyph, or joins the text of a ligature the previous
+    // cluster gave its text to. A glyph keeps the text it got first; where that is not a
+    // cluster's, its stretch carries its text (PdfActualText).
     using Glyph = std::pair<Face *, quint32>;
     const QString text = layout.text();
     QSet<Glyph> givenByPrevious;
@@ -212,6 +227,7 @@ void PdfGlyphTextMap::record(const QTextLayout &layout, const QList<QGlyphRun> &
         QList<bool> used(characters.size(), false);
         QSet<Glyph> given;
         QList<Glyph> others;
+        QList<bool> withoutAdvance; // of each of `others`
         // Readers put the characters of a glyph that stands for several in the order the glyphs
         // run: right to left in a right-to-left run.
         bool rightToLeft = false;
@@ -225,30 +241,55 @@ void PdfGlyphTextMap::record(const QTextLayout &layout, const QList<QGlyphRun> &
                     continue;
                 bool matched = false;
                 for (qsizetype i = 0; i < characters.size() && !matched; ++i) {
-                    if (!used[i] && glyphOf(f->font, characters[i]) == glyph) {
+                    if (used[i])
+                        continue;
+                    char32_t drawn = characters[i];
+                    if (glyphOf(f->font, drawn) != glyph && run.isRightToLeft())
+                        drawn = char32_t(u_charMirror(UChar32(characters[i])));
+                    if (glyphOf(f->font, drawn) == glyph) {
                         used[i] = true;
                         matched = true;
                         if (!f->text.contains(glyph)) {
-                            f->text.insert(glyph, characterText(characters[i]));
+                            f->text.insert(glyph, characterText(drawn));
                             given.insert({f, glyph});
                         }
                     }
                 }
-                if (!matched)
+                if (!matched) {
                     others.append({f, glyph});
+                    const QList<QPointF> advance = run.rawFont().advancesForGlyphIndexes({glyph});
+                    withoutAdvance.append(advance.size() == 1 && advance.first().x() == 0);
+                }
             }
         }
+        // The marks left go to a glyph without an advance where one is left for them and the letter
+        // they sit on has a glyph of its own.
+        const qsizetype markGlyph = withoutAdvance.indexOf(true);
+        const bool marksApart = markGlyph >= 0 && withoutAdvance.contains(false);
+        const auto isMark = [](char32_t c) {
+            const QChar::Category category = QChar::category(c);
+            return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+        };
         QString rest;
+        QString marks;
         bool restDrawsInk = false;
         for (qsizetype i = 0; i < characters.size(); ++i) {
-            if (!used[i]) {
-                rest =
-                    rightToLeft ? characterText(characters[i]) + rest : rest + characterText(characters[i]);
+            if (used[i])
+                continue;
+            QString &into = marksApart && isMark(characters[i]) ? marks : rest;
+            into = rightToLeft ? characterText(characters[i]) + into : into + characterText(characters[i]);
+            if (&into == &rest)
                 restDrawsInk = restDrawsInk || PdfFontFallback::drawsInk(characters[i]);
-            }
+        }
+        if (!marks.isEmpty() && !others[markGlyph].first->text.contains(others[markGlyph].second)) {
+            others[markGlyph].first->text.insert(others[markGlyph].second, marks);
+            given.insert(others[markGlyph]);
         }
         if (restDrawsInk) {
-            for (const Glyph &glyph : std::as_const(others)) {
+            for (qsizetype k = 0; k < others.size(); ++k) {
+                const Glyph &glyph = others[k];
+                if (!marks.isEmpty() && withoutAdvance[k])
+                    continue;
                 if (givenByPrevious.contains(glyph)) {
                     QString &glyphText = glyph.first->text[glyph.second];
                     glyphText = rightToLeft ? rest + glyphText : glyphText + rest;
@@ -264,6 +305,7 @@ void PdfGlyphTextMap::record(const QTextLayout &layout, const QList<QGlyphRun> &
         }
         givenByPrevious = given;
     }
+    recordSpans();
 }
 
 QByteArray PdfGlyphTextMap::repair(const QByteArray &pdf) const

@@ -223,7 +223,7 @@ QList<XLSXRow> rowsHoldingTheirTexts(QList<XLSXRow> rows, const QList<double> &c
             const int lines = measure.wrappedLineCount(cell.content, font, *characters);
             // One line of text fits a row of any height the sheets use.
             if (lines > 1)
-                needed = std::max(needed, measure.rowHeight(lines, font));
+                needed = std::max(needed, measure.rowHeight(lines, font, cell.content));
         }
         if (needed > row.height.value_or(0))
             row.height = needed;

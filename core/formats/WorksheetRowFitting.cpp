@@ -214,7 +214,7 @@ QString holdingTexts(const QString &worksheet, const QList<WorksheetCellPatching
             continue;
         const int lines = measure->wrappedLineCount(written.text, format.font, *characters);
         if (lines > 1)
-            heights[row] = std::max(heights.value(row), measure->rowHeight(lines, format.font));
+            heights[row] = std::max(heights.value(row), measure->rowHeight(lines, format.font, written.text));
     }
     return heights.isEmpty() ? worksheet : raisingRowHeights(worksheet, heights);
 }

@@ -107,3 +107,33 @@ TEST(CellTextMeasureTest, TextsBeyondTheTallestRowAreCutToWhatItShows)
 }
 
 } // namespace
+
+namespace {
+
+// A text whose letters the cell font lacks is drawn in a typeface with taller lines: the tallest
+// row holds fewer of its lines, and its cut, ending in "…", stays within them.
+TEST(CellTextMeasureTest, TextsInATallerTypefaceAreCutToTheLinesOfThatTypeface)
+{
+    const CellTextMeasure measure;
+    const CellTextFont normal;
+    QString tallest;
+    for (const QString &word : {u"नमस्ते "_s, u"স্বাগতম "_s, u"வணக்கம் "_s, u"สวัสดี "_s, u"مرحبا "_s, u"東京都 "_s}) {
+        if (tallest.isEmpty() || measure.lineHeight(normal, word) > measure.lineHeight(normal, tallest))
+            tallest = word;
+    }
+    if (!(measure.lineHeight(normal, tallest) > measure.lineHeight(normal)))
+        GTEST_SKIP() << "no installed typeface has taller lines than the cell font";
+    const QString text = tallest.repeated(3000);
+    const int lines = measure.maximumLineCount(normal, text);
+    EXPECT_LT(lines, measure.maximumLineCount(normal));
+    EXPECT_LE(lines * measure.lineHeight(normal, text), CellTextMeasure::maximumRowHeight);
+    const QString shown = measure.textWithinTallestRow(text, normal, 30);
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_LE(measure.wrappedLineCount(shown, normal, 30), lines);
+    EXPECT_LE(measure.wrappedTextHeight(shown, normal, 30), CellTextMeasure::maximumRowHeight);
+    // The row of the cut text is as tall as its lines in that typeface.
+    EXPECT_GE(measure.wrappedTextHeight(shown, normal, 30),
+              measure.wrappedLineCount(shown, normal, 30) * measure.lineHeight(normal, text));
+}
+
+} // namespace

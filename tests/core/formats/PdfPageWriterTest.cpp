@@ -293,3 +293,32 @@ TEST(PdfPageWriterTest, PictographsAreDrawnFromAnOutlineTypeface)
             << line.text.toStdString();
     }
 }
+
+// A vocalised word and a plain one share the joining forms of their letters, which the vocalised
+// word draws with its marks: each reads back as written, whichever of them is drawn first, so that
+// a search for the plain word finds it.
+TEST(PdfPageWriterTest, WordsSharingGlyphsReadBackAsWrittenInEitherOrder)
+{
+    const QString pairs[][2] = {
+        {u"مُحَمَّد"_s, u"محمدرضا"_s},
+        {u"שָׁלוֹם"_s, u"שלום"_s},
+    };
+    VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(u"مُحَمَّد שָׁלוֹם"_s);
+    const QRectF page(0, 0, 300, 200);
+    const QFont font = PdfPageWriter::font(10);
+    for (const auto &pair : pairs) {
+        for (const bool vocalisedFirst : {true, false}) {
+            const QString lines[] = {pair[vocalisedFirst ? 0 : 1], pair[vocalisedFirst ? 1 : 0]};
+            PdfPageWriter writer(page);
+            writer.beginPage();
+            for (qsizetype i = 0; i < 2; ++i)
+                writer.drawText(lines[i], QRectF(20, 160 - 30 * double(i), 260, 16), font, Qt::black);
+            QTemporaryDir folder;
+            const QString path = writePdf(folder, writer.finish());
+            for (qsizetype i = 0; i < 2; ++i) {
+                EXPECT_EQ(textInside(path, 1, page.height(), QRectF(20, 160 - 30 * double(i), 260, 16)), lines[i])
+                    << (vocalisedFirst ? "vocalised first" : "plain first");
+            }
+        }
+    }
+}
