@@ -3,10 +3,13 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <unicode/uchar.h>
+
+#include "platform/BoundedBytes.h"
 
 namespace {
 
@@ -66,6 +69,15 @@ QString withMirror(const QString &cluster)
     return QString::fromUcs4(pair, 2);
 }
 
+// Whether a family's name says it has serifs: Noto's, DejaVu's, Liberation's and most families
+// name their kind so, and a family that does not is taken for one without.
+bool namedSerif(const QString &family)
+{
+    static const QRegularExpression serif(QStringLiteral("\\b(Serif|Mincho|Ming|Song|Batang|Myeongjo)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return serif.match(family).hasMatch();
+}
+
 QString cacheKey(const QFont &pageFont, const QString &cluster)
 {
     return pageFont.family() + (pageFont.bold() ? QStringLiteral("|b|") : QStringLiteral("|r|")) + cluster;
@@ -106,6 +118,17 @@ bool PdfFontFallback::draws(const QRawFont &face, const QString &text)
     return true;
 }
 
+PdfFontFallback::Style PdfFontFallback::style(const QString &family, bool bold)
+{
+    const QRawFont typeface = face(family, bold);
+    Style style;
+    style.serif = namedSerif(family);
+    // A slanted face: italic or oblique by its style, or an italic angle in its 'post' table.
+    const QByteArray post = typeface.fontTable("post");
+    style.slanted = typeface.style() != QFont::StyleNormal || (post.size() >= 8 && BoundedBytes::bigEndian32(post, 4) != 0);
+    return style;
+}
+
 QRawFont PdfFontFallback::face(const QString &family, bool bold)
 {
     const QString key = family + (bold ? QStringLiteral("|b") : QStringLiteral("|r"));
@@ -122,6 +145,37 @@ QRawFont PdfFontFallback::face(const QString &family, bool bold)
     return raw;
 }
 
+bool PdfFontFallback::laysOut(const QString &family, bool bold, const QString &cluster)
+{
+    const QString key = family + (bold ? QStringLiteral("|b|") : QStringLiteral("|r|")) + cluster;
+    const auto found = m_laysOut.constFind(key);
+    if (found != m_laysOut.constEnd())
+        return *found;
+    // Laid out as the page writer lays a cluster out: in a font of the family that may merge, so
+    // that Qt gives the text another typeface where it will not shape that script in this one.
+    const QString name = familyName(face(family, bold));
+    QFont font(family);
+    font.setBold(bold);
+    font.setPixelSize(64);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferDefault);
+    QTextLayout layout(cluster, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool drawn = !name.isEmpty();
+    bool anyGlyph = false;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (familyName(run.rawFont()) != name)
+            drawn = false;
+        for (const quint32 glyph : run.glyphIndexes())
+            anyGlyph = anyGlyph || glyph != 0;
+    }
+    drawn = drawn && anyGlyph;
+    m_laysOut.insert(key, drawn);
+    return drawn;
+}
+
 std::optional<QString> PdfFontFallback::fallbackFamily(const QString &cluster, const QFont &pageFont)
 {
     const QString key = cacheKey(pageFont, cluster);
@@ -129,8 +183,16 @@ std::optional<QString> PdfFontFallback::fallbackFamily(const QString &cluster, c
     if (found != m_fallbacks.constEnd())
         return *found;
 
-    std::optional<QString> chosen;
+    // A typeface takes the cluster where it has outlines for all of it and Qt lays it out in it.
+    const auto takes = [&](const QString &family) {
+        return family != pageFont.family() && draws(face(family, pageFont.bold()), cluster) &&
+               laysOut(family, pageFont.bold(), cluster);
+    };
+    const Style pageStyle = style(pageFont.family(), pageFont.bold());
+    const auto ofPageStyle = [&](const QString &family) { return style(family, pageFont.bold()) == pageStyle; };
+
     // The typefaces the system's font matching would fall back to for this text come first.
+    QStringList preferred;
     QFont merging = pageFont;
     merging.setStyleStrategy(QFont::PreferDefault);
     QTextLayout layout(cluster, merging);
@@ -139,21 +201,39 @@ std::optional<QString> PdfFontFallback::fallbackFamily(const QString &cluster, c
     layout.endLayout();
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const QString family = familyName(run.rawFont());
-        if (!family.isEmpty() && family != pageFont.family() && draws(face(family, pageFont.bold()), cluster)) {
+        if (!family.isEmpty() && !preferred.contains(family))
+            preferred.append(family);
+    }
+    // The first that takes it in the page's style; else the first of any installed typeface, in
+    // the order of their names, that takes it in the page's style; else the first of either that
+    // takes it at all.
+    std::optional<QString> chosen;
+    std::optional<QString> otherStyle;
+    for (const QString &family : std::as_const(preferred)) {
+        if (!takes(family))
+            continue;
+        if (ofPageStyle(family)) {
             chosen = family;
             break;
         }
+        if (!otherStyle)
+            otherStyle = family;
     }
-    // Then any installed typeface, in the order of their names.
     if (!chosen) {
         const QStringList families = QFontDatabase::families();
         for (const QString &family : families) {
-            if (family != pageFont.family() && draws(face(family, pageFont.bold()), cluster)) {
+            if (preferred.contains(family) || (otherStyle && !ofPageStyle(family)) || !takes(family))
+                continue;
+            if (ofPageStyle(family)) {
                 chosen = family;
                 break;
             }
+            if (!otherStyle)
+                otherStyle = family;
         }
     }
+    if (!chosen)
+        chosen = otherStyle;
     m_fallbacks.insert(key, chosen);
     return chosen;
 }

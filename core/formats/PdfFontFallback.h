@@ -1,10 +1,15 @@
 #pragma once
 
 // Chooses the typeface of each character cluster of a text drawn into a PDF: the page font when
-// it has glyphs for the cluster, otherwise the first installed typeface that draws the cluster
-// with outlines (the one the system's font matching prefers for its script first), otherwise
-// nothing, and the cluster is shown as a replacement mark. Only outline glyphs count: a colour
-// bitmap typeface embeds in a PDF as empty boxes. A space, digit or stop inside text of a script
+// it has glyphs for the cluster, otherwise an installed typeface that draws the cluster with
+// outlines and in which Qt lays it out, otherwise nothing, and the cluster is shown as a
+// replacement mark. Of those, one of the page font's look (with serifs or without, upright) comes
+// first: the system's font matching's first choice for the script, else the first in the order of
+// the families' names; then one of another look in the same order. Only outline glyphs count: a
+// colour bitmap typeface embeds in a PDF as empty boxes. Qt shapes a script that needs a
+// typeface's own tables (Thaana, the Indic scripts, Khmer, …) only in a typeface whose tables
+// have it, and gives the text another typeface otherwise: a typeface with glyphs but without
+// those tables would print the text as boxes, so it is not taken. A space, digit or stop inside text of a script
 // that needs a typeface's own tables (Devanagari, Bengali, Tamil, …) takes that text's typeface
 // where it has the glyph, since Qt would not lay it out there in a typeface without those tables.
 //
@@ -58,10 +63,22 @@ public:
     static bool draws(const QRawFont &face, const QString &text);
 
 private:
+    // What a typeface's look is judged by when one is chosen beside the page font.
+    struct Style {
+        bool serif = false;
+        bool slanted = false;
+        bool operator==(const Style &) const = default;
+    };
+
     QRawFont face(const QString &family, bool bold);
+    Style style(const QString &family, bool bold);
+    // Whether Qt lays the cluster out in the family: a script that needs a typeface's own tables
+    // is given another typeface where the family's have nothing for it.
+    bool laysOut(const QString &family, bool bold, const QString &cluster);
     std::optional<QString> fallbackFamily(const QString &cluster, const QFont &pageFont);
 
     QHash<QString, QRawFont> m_faces;
+    QHash<QString, bool> m_laysOut;
     QHash<QString, std::optional<QString>> m_fallbacks;
     QHash<QString, bool> m_pageFontDraws;
 };

@@ -44,7 +44,7 @@ struct Source {
 // Makes the font's objects in `pdf` and gives its Type0 font dictionary (indirect). Each code point
 // of the sources comes from the first source that lists it and whose typeface draws it; the
 // program is in the first typeface's units and carries its hinting. A null object when the first
-// typeface has no TrueType outlines to embed or the font would hold no character.
+// typeface has no TrueType or CFF outlines to embed or the font would hold no character.
 QPDFObjectHandle make(QPDF &pdf, const QList<Source> &sources);
 
 } // namespace PdfUnicodeFont

@@ -1,6 +1,7 @@
 #include "formats/TrueTypeSubset.h"
 
 #include <QByteArray>
+#include <QPainterPath>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -59,9 +60,14 @@ qint16 scaled(int value, double scale)
     return qint16(std::clamp<long>(std::lround(value * scale), -32768, 32767));
 }
 
-// A typeface's TrueType tables, read through its glyph locations.
+// A typeface's tables, read through its glyph locations where its outlines are TrueType ones, or
+// through its outlines as the font engine draws them where they are of another kind (the cubic
+// curves of a CFF program).
 struct Typeface {
     QRawFont font;
+    // The typeface at one pixel to its unit, for drawing its outlines: set where they are not
+    // TrueType ones.
+    QRawFont atUnits;
     QByteArray head, hhea, maxp, hmtx, loca, glyf;
     int glyphCount = 0;
     int metricCount = 0;
@@ -79,19 +85,31 @@ struct Typeface {
         hmtx = raw.fontTable("hmtx");
         loca = raw.fontTable("loca");
         glyf = raw.fontTable("glyf");
-        if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || glyf.isEmpty())
+        if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6)
             return false;
         glyphCount = quint16(BoundedBytes::bigEndian16(maxp, 4));
         metricCount = quint16(BoundedBytes::bigEndian16(hhea, 34));
         unitsPerEm = quint16(BoundedBytes::bigEndian16(head, 18));
         longOffsets = BoundedBytes::bigEndianSigned16(head, 50) == 1;
-        return glyphCount > 0 && metricCount > 0 && metricCount <= glyphCount && unitsPerEm > 0 &&
-               hmtx.size() >= 4 * metricCount + 2 * (glyphCount - metricCount) &&
-               loca.size() >= (longOffsets ? 4 : 2) * (glyphCount + 1);
+        if (!(glyphCount > 0 && metricCount > 0 && metricCount <= glyphCount && unitsPerEm > 0 &&
+              hmtx.size() >= 4 * metricCount + 2 * (glyphCount - metricCount)))
+            return false;
+        if (!glyf.isEmpty())
+            return loca.size() >= (longOffsets ? 4 : 2) * (glyphCount + 1);
+        if (raw.fontTable("CFF ").isEmpty() && raw.fontTable("CFF2").isEmpty())
+            return false;
+        atUnits = raw;
+        atUnits.setPixelSize(unitsPerEm);
+        return true;
     }
+
+    // Whether the glyphs are drawn from the font engine's outlines rather than copied.
+    bool drawnFromOutlines() const { return glyf.isEmpty(); }
 
     QByteArray glyph(int number) const
     {
+        if (drawnFromOutlines())
+            return {};
         const quint32 start = longOffsets ? BoundedBytes::bigEndian32(loca, 4 * number) : 2 * quint32(quint16(BoundedBytes::bigEndian16(loca, 2 * number)));
         const quint32 end =
             longOffsets ? BoundedBytes::bigEndian32(loca, 4 * (number + 1)) : 2 * quint32(quint16(BoundedBytes::bigEndian16(loca, 2 * (number + 1))));
@@ -112,6 +130,8 @@ struct Typeface {
     QList<int> components(int number) const
     {
         QList<int> parts;
+        if (drawnFromOutlines())
+            return parts;
         const QByteArray data = glyph(number);
         if (data.size() < 10 || BoundedBytes::bigEndianSigned16(data, 0) >= 0)
             return parts;
@@ -134,6 +154,137 @@ struct Typeface {
         return parts;
     }
 };
+
+// A simple glyph without instructions, of contours ending at the points `ends`, each point
+// on or off the curve as its flag says (the overlap flag of the first point kept).
+QByteArray simpleGlyph(const QList<quint16> &ends, const QList<quint8> &flags, const QList<int> &xs,
+                       const QList<int> &ys)
+{
+    const qsizetype points = xs.size();
+    QByteArray glyph;
+    append16(glyph, quint16(ends.size()));
+    const auto [xMin, xMax] = std::minmax_element(xs.cbegin(), xs.cend());
+    const auto [yMin, yMax] = std::minmax_element(ys.cbegin(), ys.cend());
+    for (const int bound : {points ? *xMin : 0, points ? *yMin : 0, points ? *xMax : 0, points ? *yMax : 0})
+        append16(glyph, quint16(qint16(bound)));
+    for (const quint16 end : std::as_const(ends))
+        append16(glyph, end);
+    append16(glyph, 0); // no instructions
+
+    QByteArray newFlags;
+    QByteArray xBytes;
+    QByteArray yBytes;
+    const auto encode = [](int delta, quint8 shortBit, quint8 sameBit, QByteArray &bytes) -> quint8 {
+        if (delta == 0)
+            return sameBit;
+        if (delta >= -255 && delta <= 255) {
+            bytes.append(char(std::abs(delta)));
+            return quint8(shortBit | (delta > 0 ? sameBit : 0));
+        }
+        append16(bytes, quint16(qint16(delta)));
+        return 0;
+    };
+    for (qsizetype i = 0; i < points; ++i) {
+        quint8 flag = flags[i] & onCurve;
+        if (i == 0)
+            flag |= flags[0] & overlapping;
+        flag |= encode(xs[i] - (i ? xs[i - 1] : 0), xShort, xSameOrPositive, xBytes);
+        flag |= encode(ys[i] - (i ? ys[i - 1] : 0), yShort, ySameOrPositive, yBytes);
+        newFlags.append(char(flag));
+    }
+    // Runs of one flag are written once with their length.
+    for (qsizetype i = 0; i < newFlags.size();) {
+        qsizetype run = 1;
+        while (i + run < newFlags.size() && run < 256 && newFlags[i + run] == newFlags[i])
+            ++run;
+        if (run > 1) {
+            glyph.append(char(quint8(newFlags[i]) | repeats));
+            glyph.append(char(run - 1));
+        } else {
+            glyph.append(newFlags[i]);
+        }
+        i += run;
+    }
+    return glyph + xBytes + yBytes;
+}
+
+// A glyph of quadratic TrueType contours for an outline drawn at one pixel to a unit of its
+// typeface (y downwards), scaled to the program's units. Each cubic curve becomes quadratic ones
+// that stray from it by at most a quarter of a unit before the points are rounded to whole units
+// (a thousandth of the em at most, invisible at any size a document prints); an empty outline
+// gives an empty glyph.
+QByteArray glyphFromOutline(const QPainterPath &outline, double scale)
+{
+    const double tolerance = 0.25;
+    QList<quint16> ends;
+    QList<quint8> flags;
+    QList<int> xs;
+    QList<int> ys;
+    qsizetype contourStart = 0;
+    const auto add = [&](QPointF point, bool on) {
+        xs.append(int(std::lround(point.x() * scale)));
+        ys.append(int(std::lround(-point.y() * scale)));
+        flags.append(on ? onCurve : 0);
+    };
+    const auto closeContour = [&] {
+        // The path returns to its start with a line of its own: TrueType closes a contour itself.
+        if (xs.size() - contourStart > 1 && (flags.last() & onCurve) && xs.last() == xs[contourStart] &&
+            ys.last() == ys[contourStart]) {
+            xs.removeLast();
+            ys.removeLast();
+            flags.removeLast();
+        }
+        if (xs.size() - contourStart < 2) {
+            xs.resize(contourStart);
+            ys.resize(contourStart);
+            flags.resize(contourStart);
+        } else {
+            ends.append(quint16(xs.size() - 1));
+        }
+        contourStart = xs.size();
+    };
+    // The cubic curve as quadratic ones: one where it strays little enough, else its halves.
+    const auto cubic = [&](const auto &self, QPointF p0, QPointF c1, QPointF c2, QPointF p3, int depth) -> void {
+        const QPointF bend = p3 - 3 * c2 + 3 * c1 - p0;
+        const double error = std::sqrt(3.0) / 36.0 * std::hypot(bend.x(), bend.y()) * scale;
+        if (error <= tolerance || depth >= 10) {
+            add((3 * (c1 + c2) - p0 - p3) / 4, false);
+            add(p3, true);
+            return;
+        }
+        const QPointF a = (p0 + c1) / 2, b = (c1 + c2) / 2, c = (c2 + p3) / 2;
+        const QPointF ab = (a + b) / 2, bc = (b + c) / 2, middle = (ab + bc) / 2;
+        self(self, p0, a, ab, middle, depth + 1);
+        self(self, middle, bc, c, p3, depth + 1);
+    };
+    QPointF current;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element element = outline.elementAt(i);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            if (xs.size() > contourStart)
+                closeContour();
+            add(element, true);
+            break;
+        case QPainterPath::LineToElement: add(element, true); break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < outline.elementCount()) {
+                cubic(cubic, current, element, outline.elementAt(i + 1), outline.elementAt(i + 2), 0);
+                current = outline.elementAt(i + 2);
+                i += 2;
+                continue;
+            }
+            break;
+        case QPainterPath::CurveToDataElement: break;
+        }
+        current = element;
+    }
+    if (xs.size() > contourStart)
+        closeContour();
+    if (xs.isEmpty() || xs.size() > 0xFFFF)
+        return {};
+    return simpleGlyph(ends, flags, xs, ys);
+}
 
 // A simple glyph scaled, without instructions; empty when its data is malformed.
 QByteArray scaledSimpleGlyph(const QByteArray &data, double scale)
@@ -191,51 +342,7 @@ QByteArray scaledSimpleGlyph(const QByteArray &data, double scale)
     if (!coordinates(xShort, xSameOrPositive, xs) || !coordinates(yShort, ySameOrPositive, ys))
         return {};
 
-    QByteArray glyph;
-    append16(glyph, quint16(contours));
-    const auto [xMin, xMax] = std::minmax_element(xs.cbegin(), xs.cend());
-    const auto [yMin, yMax] = std::minmax_element(ys.cbegin(), ys.cend());
-    for (const int bound : {points ? *xMin : 0, points ? *yMin : 0, points ? *xMax : 0, points ? *yMax : 0})
-        append16(glyph, quint16(qint16(bound)));
-    for (const quint16 end : std::as_const(ends))
-        append16(glyph, end);
-    append16(glyph, 0); // no instructions
-
-    QByteArray newFlags;
-    QByteArray xBytes;
-    QByteArray yBytes;
-    const auto encode = [](int delta, quint8 shortBit, quint8 sameBit, QByteArray &bytes) -> quint8 {
-        if (delta == 0)
-            return sameBit;
-        if (delta >= -255 && delta <= 255) {
-            bytes.append(char(std::abs(delta)));
-            return quint8(shortBit | (delta > 0 ? sameBit : 0));
-        }
-        append16(bytes, quint16(qint16(delta)));
-        return 0;
-    };
-    for (qsizetype i = 0; i < points; ++i) {
-        quint8 flag = flags[i] & onCurve;
-        if (i == 0)
-            flag |= flags[0] & overlapping;
-        flag |= encode(xs[i] - (i ? xs[i - 1] : 0), xShort, xSameOrPositive, xBytes);
-        flag |= encode(ys[i] - (i ? ys[i - 1] : 0), yShort, ySameOrPositive, yBytes);
-        newFlags.append(char(flag));
-    }
-    // Runs of one flag are written once with their length.
-    for (qsizetype i = 0; i < newFlags.size();) {
-        qsizetype run = 1;
-        while (i + run < newFlags.size() && run < 256 && newFlags[i + run] == newFlags[i])
-            ++run;
-        if (run > 1) {
-            glyph.append(char(quint8(newFlags[i]) | repeats));
-            glyph.append(char(run - 1));
-        } else {
-            glyph.append(newFlags[i]);
-        }
-        i += run;
-    }
-    return glyph + xBytes + yBytes;
+    return simpleGlyph(ends, flags, xs, ys);
 }
 
 // A composite glyph with its parts renumbered, its offsets scaled and its instructions kept or
@@ -413,7 +520,9 @@ std::optional<Program> write(const QList<Source> &sources, const QString &family
         }
         kept[s] = QList<int>(glyphs.cbegin(), glyphs.cend());
         std::sort(kept[s].begin(), kept[s].end());
-        if (s == 0)
+        // A composite glyph may be built of the .notdef, which the first typeface's glyphs begin
+        // with anyway.
+        if (s == 0 && (kept[s].isEmpty() || kept[s].first() != 0))
             kept[s].prepend(0);
         for (const int glyph : std::as_const(kept[s])) {
             if (!program.glyphNumbers[s].contains(glyph))
@@ -431,18 +540,34 @@ std::optional<Program> write(const QList<Source> &sources, const QString &family
     int minRight = 0x7FFF;
     int extentMax = -0x8000;
     bool anyOutline = false;
+    // The most points and contours of a glyph drawn from outlines.
+    int drawnPoints = 0;
+    int drawnContours = 0;
     for (qsizetype s = 0; s < sources.size(); ++s) {
         const Typeface &face = faces[s];
         const double scale = double(first.unitsPerEm) / (face.unitsPerEm ? face.unitsPerEm : 1);
         for (const int glyph : std::as_const(kept[s])) {
-            const QByteArray data = rewrittenGlyph(face.glyph(glyph), scale, s == 0, program.glyphNumbers[s]);
+            QByteArray data;
+            if (face.drawnFromOutlines()) {
+                data = glyphFromOutline(face.atUnits.pathForGlyph(quint32(glyph)), scale);
+                if (!data.isEmpty()) {
+                    const int contours = BoundedBytes::bigEndianSigned16(data, 0);
+                    drawnContours = std::max(drawnContours, contours);
+                    drawnPoints = std::max(drawnPoints, int(BoundedBytes::bigEndian16(data, 10 + 2 * (contours - 1))) + 1);
+                }
+            } else {
+                data = rewrittenGlyph(face.glyph(glyph), scale, s == 0, program.glyphNumbers[s]);
+            }
             append32(loca, quint32(glyf.size()));
             glyf += data;
             while (glyf.size() % 4)
                 glyf.append('\0');
             const int advance = std::max(0, int(scaled(face.advance(glyph), scale)));
             append16(hmtx, quint16(advance));
-            append16(hmtx, quint16(scaled(face.leftBearing(glyph), scale)));
+            // An outline drawn anew stands where the typeface draws it: its left bearing is its
+            // leftmost point.
+            append16(hmtx, quint16(face.drawnFromOutlines() ? (data.isEmpty() ? 0 : BoundedBytes::bigEndianSigned16(data, 2))
+                                                            : scaled(face.leftBearing(glyph), scale)));
             program.advances.append(advance);
             advanceMax = std::max(advanceMax, advance);
             if (!data.isEmpty()) {
@@ -474,18 +599,27 @@ std::optional<Program> write(const QList<Source> &sources, const QString &family
     }
     BoundedBytes::putBigEndian16(hhea, 34, quint16(next));
 
-    // Every glyph's points, contours and parts stay as they were: the largest of each typeface
-    // bound the program's.
+    // Every glyph's points, contours and parts stay as they were: the largest of each TrueType
+    // typeface and of the glyphs drawn from outlines bound the program's. A typeface of other
+    // outlines has the short table without them, which TrueType's replaces.
     QByteArray maxp = first.maxp;
-    BoundedBytes::putBigEndian16(maxp, 4, quint16(next));
-    if (maxp.size() >= 32) {
-        for (const Typeface &face : std::as_const(faces)) {
-            if (face.maxp.size() < 32)
-                continue;
-            for (const qsizetype offset : {6, 8, 10, 12, 28, 30})
-                BoundedBytes::putBigEndian16(maxp, offset, std::max(quint16(BoundedBytes::bigEndian16(maxp, offset)), quint16(BoundedBytes::bigEndian16(face.maxp, offset))));
-        }
+    if (maxp.size() < 32) {
+        maxp = QByteArray(32, '\0');
+        BoundedBytes::putBigEndian32(maxp, 0, 0x00010000);
+        BoundedBytes::putBigEndian16(maxp, 14, 2); // the twilight zone is there, empty
     }
+    BoundedBytes::putBigEndian16(maxp, 4, quint16(next));
+    const auto raise = [&](qsizetype offset, quint16 value) {
+        BoundedBytes::putBigEndian16(maxp, offset, std::max(quint16(BoundedBytes::bigEndian16(maxp, offset)), value));
+    };
+    for (const Typeface &face : std::as_const(faces)) {
+        if (face.drawnFromOutlines() || face.maxp.size() < 32)
+            continue;
+        for (const qsizetype offset : {6, 8, 10, 12, 28, 30})
+            raise(offset, quint16(BoundedBytes::bigEndian16(face.maxp, offset)));
+    }
+    raise(6, quint16(drawnPoints));
+    raise(8, quint16(drawnContours));
 
     QByteArray post = first.font.fontTable("post").left(32);
     std::map<QByteArray, QByteArray> tables = {
@@ -501,7 +635,8 @@ std::optional<Program> write(const QList<Source> &sources, const QString &family
         BoundedBytes::putBigEndian32(post, 0, 0x00030000); // no glyph names
         tables["post"] = post;
     }
-    // The first typeface's hinting programs, which its glyphs' instructions call.
+    // The first typeface's hinting programs, which its glyphs' instructions call (a typeface of
+    // other outlines has none).
     for (const char *tag : {"OS/2", "cvt ", "fpgm", "prep"}) {
         const QByteArray table = first.font.fontTable(tag);
         if (!table.isEmpty())

@@ -11,6 +11,12 @@
 // typeface's programs; the first typeface's glyphs keep theirs, with its hinting programs. The
 // program has no character map: a PDF maps codes to glyph numbers itself.
 //
+// A typeface of other outlines than TrueType's (the cubic curves of a CFF program, as the CJK
+// typefaces of a desktop have them) gives its glyphs as the font engine draws them, converted to
+// quadratic contours within a quarter of a unit, without hinting; so a program holds every glyph
+// asked for whatever the outlines of the typefaces it takes them from, and a typeface of a
+// collection (.ttc, .otc) gives its own face's glyphs as the font engine loaded it.
+//
 // A typeface's tables are read with bounds: a glyph whose data runs past its table is kept as an
 // empty glyph rather than read beyond it.
 
@@ -44,8 +50,8 @@ struct Program {
     int capHeight = 0;
 };
 
-// The program, named `family` and `postScriptName`; nothing when the first source is no TrueType
-// typeface with outlines (a source after it that is none adds no glyph).
+// The program, named `family` and `postScriptName`; nothing when the first source is no typeface
+// with TrueType or CFF outlines (a source after it that is none adds no glyph).
 std::optional<Program> write(const QList<Source> &sources, const QString &family,
                              const QString &postScriptName);
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -24,6 +25,7 @@
 #include "formats/ZipArchive.h"
 #include "support/PdfInspection.h"
 #include "support/ScriptLetters.h"
+#include "support/SfntFiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace PdfInspection;
@@ -32,8 +34,8 @@ using ScriptLetters::ScriptLetter;
 namespace {
 
 // The writers are driven in turn by one letter of every script ICU knows, with the typefaces of
-// the process: the test fonts here, and, in a child process of this program, a private font
-// configuration with no typeface at all or with the page font alone.
+// the process: a child process of this program that sees one font set alone, named by this
+// variable.
 const char *const childVariable = "VELORINE_SCRIPT_TABLE_FONTS";
 
 const QString replacementMark = u"\uFFFD"_s;
@@ -250,34 +252,143 @@ void checkFIAPDossier(const QList<ScriptLetter> &scripts, const QTemporaryDir &f
     EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [&](const QString &text) { return text.contains(names); }));
 }
 
-// A font configuration of its own for a child process: no font folder at all, or one that holds
-// the page font alone.
-QString writeChildFontConfiguration(const QTemporaryDir &folder, bool withPageFont)
+// The written form saved in `folder`, checked by qpdf, and a copy of it whose fields a viewer
+// draws itself, as poppler does when the form asks for it (/NeedAppearances, the written
+// appearances taken away); the copy's path.
+QString writtenForRedrawing(const QByteArray &written, const QTemporaryDir &folder)
 {
-    QString fonts;
-    if (withPageFont) {
-        QDir(folder.path()).mkdir(u"fonts"_s);
-        for (const QString &file : {u"DejaVuSansCondensed.ttf"_s, u"DejaVuSansCondensed-Bold.ttf"_s}) {
-            const QString source = u"/usr/share/fonts/truetype/dejavu/"_s + file;
-            EXPECT_TRUE(QFile::copy(source, folder.filePath(u"fonts/"_s + file))) << source.toStdString();
-        }
-        fonts = u"<dir>"_s + folder.filePath(u"fonts"_s) + u"</dir>"_s;
+    const QString path = folder.filePath(u"form.pdf"_s);
+    const QString redrawn = folder.filePath(u"redrawn.pdf"_s);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(written), written.size());
+    file.close();
+    EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, path}).exitCode, 0);
+    const std::string source = path.toStdString();
+    const std::string target = redrawn.toStdString();
+    QPDF pdf;
+    pdf.processFile(source.c_str());
+    QPDFAcroFormDocumentHelper acroForm(pdf);
+    for (QPDFFormFieldObjectHelper field : acroForm.getFormFields())
+        field.getObjectHandle().removeKey("/AP");
+    acroForm.setNeedAppearances(true);
+    QPDFWriter writer(pdf, target.c_str());
+    writer.write();
+    return redrawn;
+}
+
+// The font sets the table runs under, each in a child process of this program with a font
+// configuration of its own: no typeface at all, the page font alone (a machine with no typeface
+// for most scripts), the test fonts the test command installs, and the font set a desktop comes
+// with, the Noto families (whose CJK typefaces have CFF outlines, in collections).
+enum class FontSet { none, pageFont, testFonts, desktop };
+
+struct FontSetCase {
+    FontSet set;
+    const char *name;
+    // The packages whose typefaces the set holds; none for the first two.
+    QStringList packages;
+};
+
+const QStringList pageFontPackages = {u"fonts-dejavu-core"_s, u"fonts-dejavu-extra"_s};
+
+const FontSetCase fontSets[] = {
+    {FontSet::none, "none", {}},
+    {FontSet::pageFont, "page", {}},
+    {FontSet::testFonts, "test",
+     pageFontPackages + QStringList{u"fonts-droid-fallback"_s, u"fonts-lexi-gulim"_s, u"fonts-lohit-deva"_s,
+                                    u"fonts-lohit-beng-bengali"_s, u"fonts-lohit-taml"_s, u"fonts-tlwg-loma-ttf"_s,
+                                    u"fonts-noto-color-emoji"_s, u"fonts-symbola"_s}},
+};
+
+// The font set this process runs under: the one its parent named, or none when this is no child.
+const FontSetCase *childFontSet()
+{
+    const QByteArray name = qgetenv(childVariable);
+    for (const FontSetCase &set : fontSets) {
+        if (name == set.name)
+            return &set;
     }
+    return nullptr;
+}
+
+// The typeface files of the installed packages, as dpkg lists them; empty where one is missing.
+QStringList packageFontFiles(const QStringList &packages)
+{
+    QStringList files;
+    for (const QString &package : packages) {
+        const ToolRun run = runTool(u"dpkg-query"_s, {u"-L"_s, package});
+        if (run.exitCode != 0)
+            return {};
+        static const QRegularExpression fontFile(u"\\.(ttf|otf|ttc|otc)$"_s);
+        for (const QString &line : QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts)) {
+            if (fontFile.match(line).hasMatch() && QFileInfo(line).isFile())
+                files.append(line);
+        }
+    }
+    return files;
+}
+
+// A font configuration of its own for a child process: a folder of links to the typeface files
+// of the set. The system's font cache is read too, so that the thousands of desktop typefaces
+// are not scanned anew each time; nothing is written to it.
+QString writeChildFontConfiguration(const QTemporaryDir &folder, const FontSetCase &set)
+{
+    QStringList files;
+    if (set.set == FontSet::pageFont) {
+        for (const QString &file : {u"DejaVuSansCondensed.ttf"_s, u"DejaVuSansCondensed-Bold.ttf"_s})
+            files.append(u"/usr/share/fonts/truetype/dejavu/"_s + file);
+    } else {
+        files = packageFontFiles(set.packages);
+    }
+    QString fonts;
+    QSet<QString> folders;
+    if (set.set == FontSet::desktop) {
+        // Whole folders of the system, whose cache the system keeps.
+        for (const QString &file : std::as_const(files))
+            folders.insert(QFileInfo(file).absolutePath());
+    } else if (!files.isEmpty()) {
+        QDir(folder.path()).mkdir(u"fonts"_s);
+        for (const QString &file : std::as_const(files)) {
+            EXPECT_TRUE(QFile::link(file, folder.filePath(u"fonts/"_s + QFileInfo(file).fileName())))
+                << file.toStdString();
+        }
+        folders.insert(folder.filePath(u"fonts"_s));
+    }
+    QStringList sorted(folders.cbegin(), folders.cend());
+    sorted.sort();
+    for (const QString &path : std::as_const(sorted))
+        fonts += u"<dir>"_s + path + u"</dir>"_s;
     const QString path = folder.filePath(u"fonts.conf"_s);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write((u"<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
                u"<fontconfig>"_s +
-                fonts + u"<cachedir>"_s + folder.filePath(u"cache"_s) + u"</cachedir></fontconfig>\n"_s)
+                fonts + u"<cachedir>"_s + folder.filePath(u"cache"_s) +
+                u"</cachedir><cachedir>/var/cache/fontconfig</cachedir></fontconfig>\n"_s)
                    .toUtf8());
     return path;
 }
 
+// Whether the font set's packages are installed; where the test fonts must be, a missing one
+// fails the test.
+bool fontSetInstalled(const FontSetCase &set)
+{
+    if (set.packages.isEmpty() || !packageFontFiles(set.packages).isEmpty())
+        return true;
+    EXPECT_FALSE(testFontsRequired()) << "the font set " << set.name << " is not installed";
+    return false;
+}
+
 } // namespace
 
-// Every script ICU knows, through the three writers with the typefaces of this process.
+// Every script ICU knows, through the three writers with the typefaces of this process: run in a
+// child process under each font set (below).
 TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriter)
 {
+    const FontSetCase *set = childFontSet();
+    if (!set)
+        GTEST_SKIP() << "runs in a child process under each font set";
     int scriptCount = 0;
     const QList<ScriptLetter> scripts = ScriptLetters::everyScript(&scriptCount);
     // Scripts without an assigned letter (unencoded ones, variants and the like) have nothing to
@@ -287,12 +398,17 @@ TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriter)
     qsizetype drawn = 0;
     for (const ScriptLetter &script : scripts)
         drawn += allDrawnFrom(installed, script.letter) ? 1 : 0;
-    // The test fonts draw these scripts beyond the page font's.
-    if (testFontsRequired() && !qEnvironmentVariableIsSet(childVariable)) {
-        for (const ScriptLetter &script : scripts) {
-            if (QStringList{u"Deva"_s, u"Beng"_s, u"Taml"_s, u"Thai"_s, u"Hani"_s, u"Hang"_s}.contains(script.script)) {
-                EXPECT_TRUE(allDrawnFrom(installed, script.letter)) << script.script.toStdString();
-            }
+    // The test fonts draw these scripts beyond the page font's; the desktop's draw these too, and
+    // scripts whose typefaces Qt does not shape in (Thaana) or that come with CFF outlines (CJK).
+    QStringList expected;
+    if (set->set == FontSet::testFonts)
+        expected = {u"Deva"_s, u"Beng"_s, u"Taml"_s, u"Thai"_s, u"Hani"_s, u"Hang"_s};
+    else if (set->set == FontSet::desktop)
+        expected = {u"Deva"_s, u"Beng"_s, u"Taml"_s, u"Thai"_s, u"Hani"_s, u"Hang"_s, u"Hira"_s, u"Thaa"_s,
+                    u"Khmr"_s, u"Knda"_s, u"Gujr"_s, u"Sinh"_s, u"Ethi"_s};
+    for (const ScriptLetter &script : scripts) {
+        if (expected.contains(script.script)) {
+            EXPECT_TRUE(allDrawnFrom(installed, script.letter)) << script.script.toStdString();
         }
     }
     std::printf("scripts: %d codes, %d with a letter, %d drawn by an installed typeface\n", scriptCount,
@@ -303,39 +419,52 @@ TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriter)
     checkFIAPDossier(scripts, folder);
 }
 
-// The same table in a child process that sees no typeface, and in one that sees the page font
-// alone (a machine with no typeface for most scripts): fontconfig reads its configuration once
-// per process.
-TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriterWithoutItsTypeface)
+// The table under each font set, each in a child process, as fontconfig reads its configuration
+// once per process: with no typeface and with the page font alone the writers, and with the test
+// fonts and a desktop's font set the writers and the fields a viewer redraws.
+class EveryScriptUnderFontSetTest : public testing::TestWithParam<FontSetCase> {};
+
+TEST_P(EveryScriptUnderFontSetTest, EveryScriptGoesThroughEveryWriter)
 {
-    if (qEnvironmentVariableIsSet(childVariable))
-        return;
-    for (const bool withPageFont : {false, true}) {
-        QTemporaryDir folder;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"FONTCONFIG_FILE"_s, writeChildFontConfiguration(folder, withPageFont));
-        environment.insert(QString::fromLatin1(childVariable), withPageFont ? u"page"_s : u"none"_s);
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {u"--gtest_filter=EveryScriptDocumentsTest.EveryScriptGoesThroughEveryWriter"_s});
-        ASSERT_TRUE(child.waitForFinished(600000));
-        const QString output = QString::fromUtf8(child.readAll());
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
-        const QRegularExpressionMatch counts =
-            QRegularExpression(u"scripts: \\d+ codes, (\\d+) with a letter, (\\d+) drawn"_s).match(output);
-        ASSERT_TRUE(counts.hasMatch()) << output.toStdString();
-        if (withPageFont) {
-            EXPECT_GT(counts.captured(2).toInt(), 0);
-            EXPECT_LT(counts.captured(2).toInt(), counts.captured(1).toInt());
-        } else {
-            EXPECT_EQ(counts.captured(2).toInt(), 0);
-        }
+    if (childFontSet())
+        GTEST_SKIP() << "a child process runs the table itself";
+    const FontSetCase &set = GetParam();
+    if (!fontSetInstalled(set))
+        GTEST_SKIP() << "the font set " << set.name << " is not installed";
+    QTemporaryDir folder;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"FONTCONFIG_FILE"_s, writeChildFontConfiguration(folder, set));
+    environment.insert(QString::fromLatin1(childVariable), QString::fromLatin1(set.name));
+    const bool withFields = false;
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=EveryScriptDocumentsTest.EveryScriptGoesThroughEveryWriter"_s +
+                 (withFields ? u":EveryScriptDocumentsTest.FieldsInEveryDrawnScriptAreRedrawnByAViewer"_s : QString())});
+    ASSERT_TRUE(child.waitForFinished(600000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(withFields ? u"[  PASSED  ] 2 tests"_s : u"[  PASSED  ] 1 test"_s))
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(u"[  SKIPPED ]"_s)) << output.toStdString();
+    std::printf("%s", qPrintable(output.section(u"[==========]"_s, 1, 1)));
+    const QRegularExpressionMatch counts =
+        QRegularExpression(u"scripts: \\d+ codes, (\\d+) with a letter, (\\d+) drawn"_s).match(output);
+    ASSERT_TRUE(counts.hasMatch()) << output.toStdString();
+    if (set.set == FontSet::none) {
+        EXPECT_EQ(counts.captured(2).toInt(), 0);
+    } else {
+        EXPECT_GT(counts.captured(2).toInt(), 0);
+        EXPECT_LT(counts.captured(2).toInt(), counts.captured(1).toInt());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FontSets, EveryScriptUnderFontSetTest, testing::ValuesIn(fontSets),
+                         [](const testing::TestParamInfo<FontSetCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // Every script that an installed typeface draws, the page font's included, as a whole field value
 // and among Latin words beside the next such script, whether one typeface draws all of a value or
@@ -350,6 +479,8 @@ TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriterWithoutItsTypefa
 // value as a code of its own, and a font can give no glyph to half a character.
 TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
 {
+    if (childFontSet())
+        GTEST_SKIP() << "runs in this process, with its typefaces";
     const QList<QSet<char32_t>> typefaces = installedTypefaceCharacters();
     QSet<char32_t> installed;
     for (const QSet<char32_t> &typeface : typefaces)
@@ -438,26 +569,7 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
     ASSERT_TRUE(written);
 
     QTemporaryDir folder;
-    const QString path = folder.filePath(u"form.pdf"_s);
-    const QString redrawn = folder.filePath(u"redrawn.pdf"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(*written), written->size());
-    }
-    EXPECT_EQ(runTool(u"qpdf"_s, {u"--check"_s, path}).exitCode, 0);
-    {
-        const std::string source = path.toStdString();
-        const std::string target = redrawn.toStdString();
-        QPDF pdf;
-        pdf.processFile(source.c_str());
-        QPDFAcroFormDocumentHelper acroForm(pdf);
-        for (QPDFFormFieldObjectHelper field : acroForm.getFormFields())
-            field.getObjectHandle().removeKey("/AP");
-        acroForm.setNeedAppearances(true);
-        QPDFWriter writer(pdf, target.c_str());
-        writer.write();
-    }
+    const QString redrawn = writtenForRedrawing(*written, folder);
 
     // Poppler lays a value out from left to right in the order written, without turning a
     // right-to-left run around: such a value reads back with its letters in another order.
@@ -495,3 +607,141 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
         }
     }
 }
+
+namespace {
+
+// Names the typeface kind a child process of the test below sees beside the page font.
+const char *const kindVariable = "VELORINE_FIELD_TYPEFACE_KIND";
+
+QByteArray typefaceFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Each kind of typeface a field's letters can fall back to, drawing Chinese: TrueType outlines in
+// a single typeface and in a collection (as its second face), CFF outlines in a single typeface
+// and in a collection (the desktop's CJK typefaces).
+struct TypefaceKind {
+    const char *name;
+    // The typeface file the child sees beside the page font, written into `folder`.
+    QString (*write)(const QString &folder);
+};
+
+const QString droidFallback = u"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"_s;
+const QString notoCJK = u"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"_s;
+
+QString writeTypefaceFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+const TypefaceKind typefaceKinds[] = {
+    {"TrueType", [](const QString &folder) { return writeTypefaceFile(folder + u"/fallback.ttf"_s, typefaceFileBytes(droidFallback)); }},
+    {"TrueTypeCollection",
+     [](const QString &folder) {
+         const QByteArray serif = typefaceFileBytes(u"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"_s);
+         const QByteArray fallback = typefaceFileBytes(droidFallback);
+         if (serif.isEmpty() || fallback.isEmpty())
+             return QString();
+         return writeTypefaceFile(folder + u"/fallback.ttc"_s, SfntFiles::sfntFile({SfntFiles::sfntFace(serif, 0), SfntFiles::sfntFace(fallback, 0)}));
+     }},
+    {"CFF",
+     [](const QString &folder) {
+         const QByteArray collection = typefaceFileBytes(notoCJK);
+         return collection.isEmpty() ? QString() : writeTypefaceFile(folder + u"/fallback.otf"_s, SfntFiles::sfntFile({SfntFiles::sfntFace(collection, 0)}));
+     }},
+    {"CFFCollection", [](const QString &folder) { return writeTypefaceFile(folder + u"/fallback.otc"_s, typefaceFileBytes(notoCJK)); }},
+};
+
+} // namespace
+
+// A field whose letters the page font lacks falls back to a typeface of each kind; the form
+// font of the field's /DA holds every letter of its value, whatever the typeface's outlines, so
+// a viewer that redraws the field draws every letter with ink and it reads back whole: the
+// value alone (the typeface's own font), among Latin (the typeface draws Latin too) and beside a
+// Georgian letter that only the page font draws (the font merges glyphs of both). Run in a child
+// process that sees the page font and the one typeface.
+TEST(EveryScriptDocumentsTest, AFieldOfEveryTypefaceKindKeepsItsLettersWhenRedrawn)
+{
+    if (!qEnvironmentVariableIsSet(kindVariable))
+        GTEST_SKIP() << "runs in a child process for each kind of typeface";
+    const QStringList values = {u"王小明"_s, u"Anna 王小明 Nowak"_s, u"王小明 ანა"_s};
+    const QRectF a4(0, 0, 595.28, 841.89);
+    const auto fieldRect = [&](qsizetype i) { return QRectF(36, 700 - 40 * double(i), 260, 13.6063); };
+    PdfPageWriter pages(a4);
+    ASSERT_TRUE(pages.isValid());
+    pages.beginPage();
+    const std::unique_ptr<PdfFormEditor> form = PdfFormEditor::open(pages.finish());
+    ASSERT_TRUE(form);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        ASSERT_TRUE(form->addTextField(0, {u"field_%1"_s.arg(i), fieldRect(i), values[i], 8.5, 0}));
+    const std::optional<QByteArray> written = form->save();
+    ASSERT_TRUE(written);
+    QTemporaryDir folder;
+    const QString redrawn = writtenForRedrawing(*written, folder);
+    const QImage image = renderPage(redrawn, 1, 144);
+    const QImage appearances = renderPage(folder.filePath(u"form.pdf"_s), 1, 144);
+    ASSERT_FALSE(image.isNull() || appearances.isNull());
+    const QList<QList<Word>> words = pageWords(redrawn);
+    ASSERT_EQ(words.size(), 1);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        QStringList read;
+        for (const Word &word : words.first()) {
+            if (fieldRect(i).contains(word.box.center()))
+                read.append(word.text);
+        }
+        EXPECT_EQ(read.join(u' '), values[i]);
+        // Every letter shows: about as much ink as the written appearance has (a viewer sets the
+        // value at a size and place of its own).
+        const int written = inkInCell(appearances, fieldRect(i));
+        EXPECT_GT(written, 100) << values[i].toStdString();
+        EXPECT_GT(inkInCell(image, fieldRect(i)), written * 2 / 3) << values[i].toStdString();
+    }
+}
+
+class TypefaceKindTest : public testing::TestWithParam<TypefaceKind> {};
+
+TEST_P(TypefaceKindTest, AFieldOfTheKindKeepsItsLettersWhenRedrawn)
+{
+    if (qEnvironmentVariableIsSet(kindVariable) || childFontSet())
+        GTEST_SKIP() << "a child process runs the test itself";
+    const TypefaceKind &kind = GetParam();
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(u"fonts"_s);
+    const QString typeface = kind.write(folder.filePath(u"fonts"_s));
+    if (typeface.isEmpty()) {
+        EXPECT_FALSE(testFontsRequired()) << "the typeface for " << kind.name << " is not installed";
+        GTEST_SKIP() << "the typeface for " << kind.name << " is not installed";
+    }
+    for (const QString &file : {u"DejaVuSansCondensed.ttf"_s, u"DejaVuSansCondensed-Bold.ttf"_s}) {
+        ASSERT_TRUE(QFile::link(u"/usr/share/fonts/truetype/dejavu/"_s + file, folder.filePath(u"fonts/"_s + file)));
+    }
+    const QString configuration = folder.filePath(u"fonts.conf"_s);
+    QFile file(configuration);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((u"<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                u"<fontconfig><dir>"_s +
+                folder.filePath(u"fonts"_s) + u"</dir><cachedir>"_s + folder.filePath(u"cache"_s) +
+                u"</cachedir></fontconfig>\n"_s)
+                   .toUtf8());
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"FONTCONFIG_FILE"_s, configuration);
+    environment.insert(QString::fromLatin1(kindVariable), QString::fromLatin1(kind.name));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=EveryScriptDocumentsTest.AFieldOfEveryTypefaceKindKeepsItsLettersWhenRedrawn"_s});
+    ASSERT_TRUE(child.waitForFinished(600000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TypefaceKindTest, testing::ValuesIn(typefaceKinds),
+                         [](const testing::TestParamInfo<TypefaceKind> &info) { return std::string(info.param.name); });
