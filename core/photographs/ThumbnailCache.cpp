@@ -6,11 +6,12 @@
 
 #include "photographs/ThumbnailDecoderProcess.h"
 
-ThumbnailCache::ThumbnailCache(qint64 budgetBytes, const QString &program, QObject *parent)
+ThumbnailCache::ThumbnailCache(qint64 budgetBytes, const QString &program, std::chrono::milliseconds deadline,
+                               QObject *parent)
     : QObject(parent), m_cache(budgetBytes),
       m_decoder(
           new ThumbnailDecoderProcess(program.isEmpty() ? ThumbnailDecoderProcess::defaultProgram() : program,
-                                      ThumbnailDecoderProcess::defaultDeadline, this))
+                                      deadline, this))
 {
     connect(m_decoder, &ThumbnailDecoderProcess::drawn, this, &ThumbnailCache::arrived);
 }

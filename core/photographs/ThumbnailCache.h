@@ -22,12 +22,12 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
 #include "photographs/ThumbnailDecoder.h"
-
-class ThumbnailDecoderProcess;
+#include "photographs/ThumbnailDecoderProcess.h"
 
 class ThumbnailCache : public QObject
 {
@@ -49,8 +49,10 @@ public:
         bool pending = false;
     };
 
-    // A cache drawing through a decoder of its own, at `program` (the default: velorine-thumbnailer).
+    // A cache drawing through a decoder of its own, at `program` (the default: velorine-thumbnailer),
+    // that gives each photograph `deadline` on the clock.
     explicit ThumbnailCache(qint64 budgetBytes = defaultBudgetBytes, const QString &program = {},
+                            std::chrono::milliseconds deadline = ThumbnailDecoderProcess::defaultDeadline,
                             QObject *parent = nullptr);
     ~ThumbnailCache() override;
 

@@ -714,7 +714,9 @@ TEST_P(TypefaceKindTest, AFieldOfTheKindKeepsItsLettersWhenRedrawn)
     QDir(folder.path()).mkdir(u"fonts"_s);
     const QString typeface = kind.write(folder.filePath(u"fonts"_s));
     if (typeface.isEmpty()) {
-        EXPECT_FALSE(testFontsRequired()) << "the typeface for " << kind.name << " is not installed";
+        // The typefaces with CFF outlines are a desktop's (Noto CJK), not of the test fonts.
+        if (!QByteArray(kind.name).startsWith("CFF"))
+            EXPECT_FALSE(testFontsRequired()) << "the typeface for " << kind.name << " is not installed";
         GTEST_SKIP() << "the typeface for " << kind.name << " is not installed";
     }
     for (const QString &file : {u"DejaVuSansCondensed.ttf"_s, u"DejaVuSansCondensed-Bold.ttf"_s}) {

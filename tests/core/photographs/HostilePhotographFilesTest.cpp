@@ -490,7 +490,10 @@ private:
     }
 
     QTemporaryDir m_folder;
-    ThumbnailCache m_cache;
+    // The decoder's limits of memory and CPU time are what these photographs are checked against;
+    // the clock's deadline, which stops a decoder that waits or is starved, is set far enough out
+    // that a machine busy with other tests does not reach it first.
+    ThumbnailCache m_cache{ThumbnailCache::defaultBudgetBytes, {}, std::chrono::minutes(5)};
     int m_drawings = 0;
     qint64 m_ticks = 0;
 };

@@ -288,7 +288,10 @@ protected:
 
 private:
     QTemporaryDir m_folder;
-    ThumbnailCache m_cache;
+    // The decoder's limits of memory and CPU time are what these photographs are checked against;
+    // the clock's deadline, which stops a decoder that waits or is starved, is set far enough out
+    // that a machine busy with other tests does not reach it first.
+    ThumbnailCache m_cache{ThumbnailCache::defaultBudgetBytes, {}, std::chrono::minutes(5)};
 };
 
 TEST_P(RealPhotographSizes, IsDrawnWithinTheDecodersLimits)

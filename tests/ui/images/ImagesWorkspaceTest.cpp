@@ -358,7 +358,8 @@ TEST_F(ImagesWorkspaceTest, DuplicatesBlockBothCreateButtons)
     ASSERT_TRUE(editor->takeDroppedFiles({QUrl::fromLocalFile(writeFile(u"notes.txt"_s, "plain text")),
                                           QUrl::fromLocalFile(writeFile(u"second.png"_s, "x"))}));
     EXPECT_EQ(editor->titleField()->text(), u"notes"_s);
-    EXPECT_TRUE(editor->photographBox()->showsPlaceholder());
+    // Text is no photograph: once the decoder has answered, the box shows its placeholder.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->photographBox()->showsPlaceholder(); }, 60000));
     EXPECT_TRUE(editor->createButton()->isEnabled());
     editor->titleField()->clear();
     QTest::keyClicks(editor->titleField(), " SUNSET");
