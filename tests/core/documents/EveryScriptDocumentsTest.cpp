@@ -435,18 +435,16 @@ TEST_P(EveryScriptUnderFontSetTest, EveryScriptGoesThroughEveryWriter)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"FONTCONFIG_FILE"_s, writeChildFontConfiguration(folder, set));
     environment.insert(QString::fromLatin1(childVariable), QString::fromLatin1(set.name));
-    const bool withFields = false;
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {u"--gtest_filter=EveryScriptDocumentsTest.EveryScriptGoesThroughEveryWriter"_s +
-                 (withFields ? u":EveryScriptDocumentsTest.FieldsInEveryDrawnScriptAreRedrawnByAViewer"_s : QString())});
+                {u"--gtest_filter=EveryScriptDocumentsTest.EveryScriptGoesThroughEveryWriter"_s});
     ASSERT_TRUE(child.waitForFinished(600000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(withFields ? u"[  PASSED  ] 2 tests"_s : u"[  PASSED  ] 1 test"_s))
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s))
         << output.toStdString();
     EXPECT_FALSE(output.contains(u"[  SKIPPED ]"_s)) << output.toStdString();
     std::printf("%s", qPrintable(output.section(u"[==========]"_s, 1, 1)));
