@@ -395,7 +395,7 @@ FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snap
         sheets.append({path, names.value(path, path), decodedPart(readPart(*source, path), path)});
     const Sheet &pageA = sheets[0];
     const WorkbookTextJoins texts = dossierTexts(snapshot, sheets, pageA, styles);
-    QHash<QString, QByteArray> parts;
+    QMap<QString, QByteArray> parts;
     try {
         parts.insert(pageAPath, patchedPageA(pageA, snapshot, texts, styles));
         parts.insert(sheet2Path, patchedFormulaResults(sheets[1], texts, styles));
@@ -407,17 +407,20 @@ FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snap
     }
     parts.insert(workbookPath, forceFullRecalculation(readPart(*source, workbookPath)));
 
-    writeOutput(*template_, outputPath, parts);
+    writeOutput(*template_, outputPath, parts,
+                snapshot.generationDate.isValid() ? snapshot.generationDate : QDateTime::currentDateTimeUtc());
     return {outputPath, snapshot.evidenceRecords.size()};
 }
 
-void writeOutput(const QString &templatePath, const QString &outputPath, const QHash<QString, QByteArray> &parts)
+void writeOutput(const QString &templatePath, const QString &outputPath, const QMap<QString, QByteArray> &parts,
+                 const QDateTime &stamp)
 {
     ZipError zipError;
     const std::unique_ptr<ZipArchive> copy = ZipArchive::openCopyForUpdate(templatePath, &zipError);
     if (!copy)
         throw FIAPDossierGeneratorError::outputFailed(
             QStringLiteral("Velorine could not open the output workbook for patching."));
+    copy->stampChangesWith(stamp);
     for (auto part = parts.cbegin(); part != parts.cend(); ++part) {
         if (!copy->replaceEntry(part.key(), part.value(), &zipError))
             throw FIAPDossierGeneratorError::passedThrough(zipError.description());

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QHash>
 #include <QDate>
+#include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -21,17 +23,19 @@ void validate(const FIAPDossierSnapshot &snapshot);
 
 // Validates the snapshot, patches the template's parts in memory and writes the dossier to the
 // output path. The file is written beside the target and renamed over it only when everything
-// succeeded, so a failure leaves an earlier file at the target as it was. Throws
-// FIAPDossierGeneratorError.
+// succeeded, so a failure leaves an earlier file at the target as it was. The parts written are
+// stamped with the snapshot's generation date (the time of writing where it has none), so that
+// the same snapshot gives the same file. Throws FIAPDossierGeneratorError.
 FIAPDossierGenerationResult generate(const FIAPDossierSnapshot &snapshot, const QString &outputPath);
 
 // The same with the template at the given path (none: the template is missing).
 FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snapshot,
                                                  const std::optional<QString> &templatePath, const QString &outputPath);
 
-// Writes a copy of the template in which the given parts (path to bytes) are replaced; every
-// other entry keeps its stored bytes. Throws FIAPDossierGeneratorError.
-void writeOutput(const QString &templatePath, const QString &outputPath, const QHash<QString, QByteArray> &parts);
+// Writes a copy of the template in which the given parts (path to bytes) are replaced, stamped
+// with `stamp`; every other entry keeps its stored bytes. Throws FIAPDossierGeneratorError.
+void writeOutput(const QString &templatePath, const QString &outputPath, const QMap<QString, QByteArray> &parts,
+                 const QDateTime &stamp);
 
 // Pages A and C patched on their own, each taking and returning a part's bytes. A row that receives
 // a text which wraps in its cell is made tall enough to show it whole, as the workbook's styles say

@@ -135,6 +135,13 @@ QByteArray worksheetPart(const QList<XLSXRow> &rows, const SheetLayout &layout,
         .toUtf8();
 }
 
+// The time the package is stamped with: the application date, which the application shows too, so
+// that writing the same snapshot again gives the same bytes.
+QDateTime packageTime(const GPUCrownWorkbookSnapshot &snapshot)
+{
+    return snapshot.applicationDate.isValid() ? snapshot.applicationDate : QDateTime::currentDateTimeUtc();
+}
+
 } // namespace
 
 QString outputFailedMessage()
@@ -363,7 +370,7 @@ QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &givenSnapshot)
     QList<ZipEntryData> parts{
         {QStringLiteral("[Content_Types].xml"), contentTypesXML()},
         {QStringLiteral("_rels/.rels"), packageRelationshipsXML()},
-        {QStringLiteral("docProps/core.xml"), corePropertiesXML()},
+        {QStringLiteral("docProps/core.xml"), corePropertiesXML(packageTime(snapshot))},
         {QStringLiteral("docProps/app.xml"), appPropertiesXML()},
         {QStringLiteral("xl/workbook.xml"), workbookXML(printRanges)},
         {QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationshipsXML()},
@@ -379,15 +386,16 @@ QList<ZipEntryData> packageParts(const GPUCrownWorkbookSnapshot &givenSnapshot)
 
 std::optional<GPUCrownWorkbookGeneratorError> generate(const GPUCrownWorkbookSnapshot &snapshot, const QString &path)
 {
-    return writePackage(packageParts(snapshot), path);
+    return writePackage(packageParts(snapshot), path, packageTime(snapshot));
 }
 
-std::optional<GPUCrownWorkbookGeneratorError> writePackage(const QList<ZipEntryData> &parts, const QString &path)
+std::optional<GPUCrownWorkbookGeneratorError> writePackage(const QList<ZipEntryData> &parts, const QString &path,
+                                                           const QDateTime &stamp)
 {
     if (const auto error = AtomicFile::createFolderIfMissing(QFileInfo(path).absolutePath()))
         return GPUCrownWorkbookGeneratorError::passedThrough(error->description());
     ZipError zipError;
-    const auto archive = ZipArchive::createArchiveData(parts, &zipError);
+    const auto archive = ZipArchive::createArchiveData(parts, &zipError, stamp);
     if (!archive)
         return GPUCrownWorkbookGeneratorError::passedThrough(zipError.description());
     // The archive is written beside the target and renamed over it, so a failure leaves an

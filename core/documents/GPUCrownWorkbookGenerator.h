@@ -21,15 +21,18 @@ QString outputFailedMessage();
 
 // Writes the workbook for the snapshot to `path`. The folder is created when it is missing; the
 // whole package is built in memory and written atomically, so that a failure leaves a file
-// already at `path` as it was. Nothing when it succeeded.
+// already at `path` as it was. The package's time stamps are the snapshot's application date (the
+// time of writing where it has none), so that the same snapshot gives the same file. Nothing when
+// it succeeded.
 std::optional<GPUCrownWorkbookGeneratorError> generate(const GPUCrownWorkbookSnapshot &snapshot, const QString &path);
 
-// Writes the parts, in their order, as the entries of a ZIP archive at `path`, with the same
-// folder creation, atomic write and failures as generate().
-std::optional<GPUCrownWorkbookGeneratorError> writePackage(const QList<ZipEntryData> &parts, const QString &path);
+// Writes the parts, in their order, as the entries of a ZIP archive at `path`, each stamped with
+// `stamp`, with the same folder creation, atomic write and failures as generate().
+std::optional<GPUCrownWorkbookGeneratorError> writePackage(const QList<ZipEntryData> &parts, const QString &path,
+                                                           const QDateTime &stamp);
 
 // The thirteen parts of the package in the order they are stored: the seven fixed parts (the
-// core properties stamped with the current time), then the six worksheets. Every row is tall
+// core properties stamped with the snapshot's application date), then the six worksheets. Every row is tall
 // enough for the wrapped texts it shows, those the score sheet's formulas show included, and a
 // text that the tallest row cannot show whole is cut to end in "…" (the full name and the
 // country as far as the score sheet's narrower cells show them, everywhere they stand).

@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "formats/GlyphRunOrder.h"
+
 namespace {
 
 // How far apart, in the layout's units, two placements of a glyph may be and still be the same
@@ -214,7 +216,8 @@ void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &dr
     };
     QMultiHash<quint32, Placed> placed;
     for (qsizetype c = 0; c < clusters.size(); ++c) {
-        for (const QGlyphRun &run : layout.glyphRuns(int(clusters[c].first), int(clusters[c].second))) {
+        for (const QGlyphRun &run :
+             GlyphRunOrder::fromLeft(layout, int(clusters[c].first), int(clusters[c].second))) {
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)

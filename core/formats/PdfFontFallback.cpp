@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <unicode/uchar.h>
 
+#include "formats/GlyphRunOrder.h"
 #include "platform/BoundedBytes.h"
 
 namespace {
@@ -199,7 +200,7 @@ std::optional<QString> PdfFontFallback::fallbackFamily(const QString &cluster, c
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    for (const QGlyphRun &run : layout.glyphRuns()) {
+    for (const QGlyphRun &run : GlyphRunOrder::fromLeft(layout)) {
         const QString family = familyName(run.rawFont());
         if (!family.isEmpty() && !preferred.contains(family))
             preferred.append(family);

@@ -398,6 +398,9 @@ std::optional<QByteArray> PdfFormEditor::save(QString *error)
         }
         QPDFWriter writer(d->pdf);
         writer.setOutputMemory();
+        // The second part of the identifier, which names this version of the document, is a
+        // digest of its content rather than of the time of writing.
+        writer.setDeterministicID(true);
         writer.write();
         std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));

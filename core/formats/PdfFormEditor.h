@@ -61,6 +61,8 @@ public:
     void removeDocumentInformation();
 
     // The edited document's bytes; nothing (with the reason in `error`) when it cannot be written.
+    // The same document with the same edits gives the same bytes: the identifier keeps the
+    // document's own first part, and its second is a digest of the content written.
     std::optional<QByteArray> save(QString *error = nullptr);
 
 private:

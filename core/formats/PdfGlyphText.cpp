@@ -2,16 +2,15 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <QGlyphRun>
 #include <QSet>
 #include <QTextLayout>
-#include <exception>
 #include <map>
 #include <string>
 #include <unicode/uchar.h>
 
+#include "formats/GlyphRunOrder.h"
 #include "formats/PdfFontFallback.h"
 #include "platform/BoundedBytes.h"
 
@@ -231,7 +230,7 @@ void PdfGlyphTextMap::record(const QTextLayout &layout, const QList<QGlyphRun> &
         // Readers put the characters of a glyph that stands for several in the order the glyphs
         // run: right to left in a right-to-left run.
         bool rightToLeft = false;
-        for (const QGlyphRun &run : layout.glyphRuns(int(start), int(length))) {
+        for (const QGlyphRun &run : GlyphRunOrder::fromLeft(layout, int(start), int(length))) {
             Face *f = face(run.rawFont());
             if (!f)
                 continue;
@@ -308,70 +307,55 @@ void PdfGlyphTextMap::record(const QTextLayout &layout, const QList<QGlyphRun> &
     recordSpans();
 }
 
-QByteArray PdfGlyphTextMap::repair(const QByteArray &pdf) const
+bool PdfGlyphTextMap::repair(QPDF &document) const
 {
     if (m_faces.empty() && !m_actualText.hasSpans())
-        return pdf;
-    try {
-        QPDF document;
-        document.setSuppressWarnings(true);
-        document.processMemoryFile("drawn", pdf.constData(), size_t(pdf.size()));
-
-        // The composite fonts by their base names; a name that stands twice is left alone.
-        QHash<QString, QList<QPDFObjectHandle>> fonts;
-        for (QPDFObjectHandle object : document.getAllObjects()) {
-            if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/Font") ||
-                !object.getKey("/Subtype").isNameAndEquals("/Type0") || !object.getKey("/BaseFont").isName())
-                continue;
-            fonts[untaggedName(object.getKey("/BaseFont").getName())].append(object);
-        }
-
-        bool changed = m_actualText.mark(document);
-        for (auto font = fonts.cbegin(); font != fonts.cend(); ++font) {
-            const auto found = m_faces.find(font.key());
-            if (found == m_faces.end() || font->size() != 1)
-                continue;
-            const Face *recorded = &found->second;
-            QPDFObjectHandle fontObject = font->first();
-            QPDFObjectHandle toUnicode = fontObject.getKey("/ToUnicode");
-            if (!toUnicode.isStream())
-                continue;
-            const std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
-            const QHash<uint, QString> written = readCharacterMap(
-                QByteArray(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize())));
-
-            // The writer's own map must agree with the recorded order wherever it names a code.
-            bool matches = true;
-            for (auto entry = written.cbegin(); entry != written.cend() && matches; ++entry) {
-                if (entry.key() == 0 || entry->isEmpty())
-                    continue;
-                matches = entry.key() < uint(recorded->order.size()) &&
-                          glyphOf(recorded->font, entry->toUcs4().first()) == recorded->order[entry.key()];
-            }
-            if (!matches)
-                continue;
-
-            std::map<uint, QString> entries;
-            for (qsizetype number = 1; number < recorded->order.size(); ++number) {
-                QString text = recorded->text.value(recorded->order[number]);
-                if (text.isEmpty())
-                    text = written.value(uint(number));
-                if (!text.isEmpty())
-                    entries[uint(number)] = text;
-            }
-            toUnicode.replaceStreamData(characterMap(entries), QPDFObjectHandle::newNull(),
-                                        QPDFObjectHandle::newNull());
-            changed = true;
-        }
-        if (!changed)
-            return pdf;
-
-        QPDFWriter writer(document);
-        writer.setOutputMemory();
-        writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
-    } catch (const std::exception &) {
-        return pdf;
+        return false;
+    // The composite fonts by their base names; a name that stands twice is left alone.
+    std::map<QString, QList<QPDFObjectHandle>> fonts;
+    for (QPDFObjectHandle object : document.getAllObjects()) {
+        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/Font") ||
+            !object.getKey("/Subtype").isNameAndEquals("/Type0") || !object.getKey("/BaseFont").isName())
+            continue;
+        fonts[untaggedName(object.getKey("/BaseFont").getName())].append(object);
     }
+
+    bool changed = m_actualText.mark(document);
+    for (const auto &[name, objects] : fonts) {
+        const auto found = m_faces.find(name);
+        if (found == m_faces.end() || objects.size() != 1)
+            continue;
+        const Face *recorded = &found->second;
+        QPDFObjectHandle fontObject = objects.first();
+        QPDFObjectHandle toUnicode = fontObject.getKey("/ToUnicode");
+        if (!toUnicode.isStream())
+            continue;
+        const std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
+        const QHash<uint, QString> written = readCharacterMap(
+            QByteArray(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize())));
+
+        // The writer's own map must agree with the recorded order wherever it names a code.
+        bool matches = true;
+        for (auto entry = written.cbegin(); entry != written.cend() && matches; ++entry) {
+            if (entry.key() == 0 || entry->isEmpty())
+                continue;
+            matches = entry.key() < uint(recorded->order.size()) &&
+                      glyphOf(recorded->font, entry->toUcs4().first()) == recorded->order[entry.key()];
+        }
+        if (!matches)
+            continue;
+
+        std::map<uint, QString> entries;
+        for (qsizetype number = 1; number < recorded->order.size(); ++number) {
+            QString text = recorded->text.value(recorded->order[number]);
+            if (text.isEmpty())
+                text = written.value(uint(number));
+            if (!text.isEmpty())
+                entries[uint(number)] = text;
+        }
+        toUnicode.replaceStreamData(characterMap(entries), QPDFObjectHandle::newNull(),
+                                    QPDFObjectHandle::newNull());
+        changed = true;
+    }
+    return changed;
 }

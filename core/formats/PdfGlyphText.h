@@ -25,6 +25,7 @@
 #include "formats/PdfActualText.h"
 
 class QGlyphRun;
+class QPDF;
 class QTextLayout;
 
 class PdfGlyphTextMap
@@ -36,11 +37,11 @@ public:
     void record(const QTextLayout &layout, const QList<QGlyphRun> &drawnRuns,
                 const QList<std::pair<qsizetype, qsizetype>> &clusters, int page);
 
-    // The document with the character maps of its embedded typefaces rewritten from what was
-    // recorded, and the stretches that no map can tell marked with their text. A typeface whose
-    // subset does not match the recorded glyphs keeps its own map, a page whose text does not
-    // match what was drawn on it stays unmarked; a document qpdf cannot read comes back unchanged.
-    QByteArray repair(const QByteArray &pdf) const;
+    // Rewrites the character maps of the document's embedded typefaces from what was recorded,
+    // and marks the stretches that no map can tell with their text. A typeface whose subset does
+    // not match the recorded glyphs keeps its own map, a page whose text does not match what was
+    // drawn on it stays unmarked. True when anything changed.
+    bool repair(QPDF &document) const;
 
     // The PostScript name of a typeface, as its 'name' table gives it; empty when it has none.
     static QString postScriptName(const QRawFont &font);

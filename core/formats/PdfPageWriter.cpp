@@ -1,5 +1,9 @@
 #include "formats/PdfPageWriter.h"
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -9,11 +13,14 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <algorithm>
+#include <exception>
 #include <numeric>
 #include <utility>
 
+#include "formats/GlyphRunOrder.h"
 #include "formats/PdfFontFallback.h"
 #include "formats/PdfGlyphText.h"
+#include "formats/PdfSubsetTags.h"
 
 namespace {
 
@@ -292,7 +299,7 @@ void PdfPageWriter::drawText(const QString &text, const QRectF &rect, const QFon
 
     // A glyph 0 would print as an empty box; the clusters were chosen so that none is left.
     QList<QGlyphRun> runs;
-    for (QGlyphRun run : laid.layout->glyphRuns()) {
+    for (QGlyphRun run : GlyphRunOrder::fromLeft(*laid.layout)) {
         const QList<quint32> glyphs = run.glyphIndexes();
         if (glyphs.contains(0u)) {
             const QList<QPointF> positions = run.positions();
@@ -335,5 +342,28 @@ QByteArray PdfPageWriter::finish()
     const bool ended = d->painter.end();
     d->finished = true;
     d->buffer.close();
-    return ended ? d->glyphText.repair(d->bytes) : QByteArray();
+    if (!ended)
+        return {};
+    try {
+        QPDF document;
+        document.setSuppressWarnings(true);
+        document.processMemoryFile("drawn", d->bytes.constData(), size_t(d->bytes.size()));
+        d->glyphText.repair(document);
+        PdfSubsetTags::tagFromContent(document);
+        // QPdfWriter stamps the document with the time of writing and a random identifier: the
+        // document keeps neither, and its identifier is a digest of its content.
+        QPDFObjectHandle information = document.getTrailer().getKey("/Info");
+        if (information.isDictionary())
+            information.removeKey("/CreationDate");
+        document.getTrailer().removeKey("/ID");
+        QPDFWriter writer(document);
+        writer.setOutputMemory();
+        writer.setDeterministicID(true);
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    } catch (const std::exception &) {
+        // A document qpdf cannot read is given as drawn.
+        return d->bytes;
+    }
 }

@@ -65,7 +65,10 @@ public:
     // that no replacement mark stands for any of it.
     static bool drawsWhole(const QString &text, const QFont &font);
 
-    // Ends painting and gives the document's bytes; empty when painting failed.
+    // Ends painting and gives the document's bytes; empty when painting failed. The same drawing
+    // gives the same bytes in every process and at any time: the document carries no time of
+    // writing, its identifier is a digest of its content, and nothing in it follows the order of
+    // a hash table (GlyphRunOrder, PdfSubsetTags).
     QByteArray finish();
 
 private:

@@ -388,14 +388,20 @@ bool ZipArchive::prepareChange(const QString &path, ZipError *error) const
 
 bool ZipArchive::compressAndStamp(qint64 index, const QString &path, ZipError *error)
 {
-    const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
+    const time_t stamp = time_t(m_changeStamp.isValid() ? m_changeStamp.toSecsSinceEpoch()
+                                                        : QDateTime::currentSecsSinceEpoch());
     if (zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0
-        || zip_file_set_mtime(m_archive, zip_uint64_t(index), now, 0) < 0) {
+        || zip_file_set_mtime(m_archive, zip_uint64_t(index), stamp, 0) < 0) {
         setError(error, QStringLiteral("Velorine could not change %1 in %2: %3.")
                             .arg(quoted(path), quoted(m_name), reasonOf(zip_get_error(m_archive))));
         return false;
     }
     return true;
+}
+
+void ZipArchive::stampChangesWith(const QDateTime &stamp)
+{
+    m_changeStamp = stamp;
 }
 
 bool ZipArchive::replaceEntry(const QString &path, const QByteArray &data, ZipError *error)
@@ -492,7 +498,8 @@ std::optional<QByteArray> ZipArchive::archiveData(ZipError *error)
     return m_data;
 }
 
-std::optional<QByteArray> ZipArchive::createArchiveData(const QList<ZipEntryData> &entries, ZipError *error)
+std::optional<QByteArray> ZipArchive::createArchiveData(const QList<ZipEntryData> &entries, ZipError *error,
+                                                        const QDateTime &stamp)
 {
     const QString failurePrefix = QStringLiteral("Velorine could not create the archive: %1.");
     if (entries.isEmpty()) {
@@ -536,9 +543,8 @@ std::optional<QByteArray> ZipArchive::createArchiveData(const QList<ZipEntryData
             return fail(QStringLiteral("Velorine could not add %1 to the archive: %2.")
                             .arg(quoted(entry.path), reasonOf(zip_get_error(archive))));
         }
-        const time_t now = time_t(QDateTime::currentSecsSinceEpoch());
         if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0
-            || zip_file_set_mtime(archive, zip_uint64_t(index), now, 0) < 0)
+            || zip_file_set_mtime(archive, zip_uint64_t(index), time_t(stamp.toSecsSinceEpoch()), 0) < 0)
             return fail(QStringLiteral("Velorine could not add %1 to the archive: %2.")
                             .arg(quoted(entry.path), reasonOf(zip_get_error(archive))));
     }

@@ -6,7 +6,8 @@
 // entries are then replaced, added or removed in memory and the changed archive is taken as
 // bytes, which the caller writes where it wants (see AtomicFile). Entries that are not changed
 // keep their stored (compressed) bytes exactly. New archives are made from entries in memory,
-// each compressed with Deflate and stamped with the time it was added, in the order given.
+// each compressed with Deflate and stamped with the time given, in the order given: the same
+// entries and time make the same bytes.
 //
 // Reading is bounded: an archive file larger than maximumArchiveSize, or an entry whose
 // uncompressed size exceeds maximumEntrySize, is refused before anything is allocated for it, an
@@ -17,6 +18,7 @@
 // early because it has what it needs.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -50,8 +52,10 @@ public:
     ZipArchive &operator=(const ZipArchive &) = delete;
 
     // A new archive holding `entries` in the given order, every one Deflate-compressed and
-    // stamped with the current time. Two entries with the same path are an error.
-    static std::optional<QByteArray> createArchiveData(const QList<ZipEntryData> &entries, ZipError *error);
+    // stamped with `stamp` (the time of the call by default). Two entries with the same path are
+    // an error.
+    static std::optional<QByteArray> createArchiveData(const QList<ZipEntryData> &entries, ZipError *error,
+                                                       const QDateTime &stamp = QDateTime::currentDateTimeUtc());
 
     // Opens the archive in the file at `path` (a Qt resource path works too) for reading.
     static std::unique_ptr<ZipArchive> openForReading(const QString &path, ZipError *error);
@@ -89,10 +93,13 @@ public:
 
     // Updates; they fail on an archive opened for reading. Replacing needs an existing entry,
     // adding needs a path not yet present. New content is Deflate-compressed and stamped with
-    // the time of the change.
+    // the time of the change, or with the time set by stampChangesWith().
     bool replaceEntry(const QString &path, const QByteArray &data, ZipError *error);
     bool addEntry(const QString &path, const QByteArray &data, ZipError *error);
     bool removeEntry(const QString &path, ZipError *error);
+    // Stamps the entries replaced or added from now on with `stamp` rather than with the time of
+    // each change.
+    void stampChangesWith(const QDateTime &stamp);
 
     // The whole archive with every update so far applied. The archive stays open: later reads
     // and updates work on the result.
@@ -113,6 +120,8 @@ private:
     QByteArray m_data;
     QString m_name;
     bool m_forUpdate = false;
+    // The time changed entries are stamped with; the time of each change when it is not set.
+    QDateTime m_changeStamp;
     zip *m_archive = nullptr;
     zip_source *m_source = nullptr;
     // Content given to replaceEntry and addEntry: the archive library reads it only when the

@@ -12,6 +12,7 @@
 #include "support/LibreOfficeConversion.h"
 #include "support/PdfInspection.h"
 #include "support/TestSupport.h"
+#include "support/ZipTestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace FIAPDossierGenerator;
@@ -138,6 +139,14 @@ TEST(FIAPDossierGenerator, WritesADossierAndLeavesEveryOtherPartUnchanged)
     for (const QString &path : templateArchive->entryPaths()) {
         if (!patched.contains(path)) {
             EXPECT_EQ(written->read(path, &error), templateArchive->read(path, &error)) << path.toStdString();
+        }
+    }
+    // The patched parts are stamped with the generation date, not with the time they were written.
+    QFile outputFile(output);
+    ASSERT_TRUE(outputFile.open(QIODevice::ReadOnly));
+    for (const ZipTestSupport::RawEntry &entry : ZipTestSupport::rawEntries(outputFile.readAll())) {
+        if (patched.contains(entry.path)) {
+            EXPECT_EQ(entry.modificationTime, snapshot.generationDate.toSecsSinceEpoch()) << entry.path.toStdString();
         }
     }
 

@@ -170,14 +170,11 @@ TEST(GPUCrownWorkbookGeneratorTest, PackageHasThirteenPartsInOrderWithTheFixedPa
     EXPECT_EQ(partContent(parts, u"xl/styles.xml"_s), golden(u"styles.xml"_s));
     EXPECT_EQ(partContent(parts, u"xl/worksheets/sheet5.xml"_s), golden(u"sheet5-score.xml"_s));
 
-    // The core properties carry one time stamp, now, for creation and modification.
+    // The core properties carry one time stamp, the application date, for creation and
+    // modification.
     const QByteArray core = partContent(parts, u"docProps/core.xml"_s);
-    const QRegularExpression stamp(u"<dcterms:created xsi:type=\"dcterms:W3CDTF\">([0-9T:Z-]+)</dcterms:created>"_s);
-    const auto match = stamp.match(QString::fromUtf8(core));
-    ASSERT_TRUE(match.hasMatch());
-    const QDateTime written = QDateTime::fromString(match.captured(1), Qt::ISODate);
-    EXPECT_LE(qAbs(written.secsTo(QDateTime::currentDateTimeUtc())), 5);
-    EXPECT_EQ(core, corePropertiesXML(written));
+    EXPECT_EQ(core, corePropertiesXML(sampleSnapshot().applicationDate));
+    EXPECT_TRUE(core.contains("<dcterms:created xsi:type=\"dcterms:W3CDTF\">2026-03-01T12:00:00Z</dcterms:created>"));
 }
 
 TEST(GPUCrownWorkbookGeneratorTest, CheckListAndPageAShowTheApplicant)
@@ -325,11 +322,14 @@ TEST(GPUCrownWorkbookGeneratorTest, WritesAFileOfThirteenDeflateEntriesThatUnzip
     ASSERT_EQ(generate(sampleSnapshot(), path), std::nullopt);
     const QByteArray archive = fileContent(path);
 
+    // Every entry is stamped with the application date, not with the time it was written.
     const auto raw = ZipTestSupport::rawEntries(archive);
     QStringList paths;
     for (const auto &entry : raw) {
         paths.append(entry.path);
         EXPECT_EQ(entry.compressionMethod, ZIP_CM_DEFLATE) << entry.path.toStdString();
+        EXPECT_EQ(entry.modificationTime, sampleSnapshot().applicationDate.toSecsSinceEpoch())
+            << entry.path.toStdString();
     }
     EXPECT_EQ(paths, partPaths);
 
