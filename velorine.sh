@@ -19,10 +19,12 @@ packages=(
 )
 # Only the tests need these: they read the written workbooks back through LibreOffice Calc, and
 # draw documents in scripts the DejaVu fonts lack (CJK, Korean, Devanagari, Bengali, Tamil, Thai),
-# with a colour emoji typeface, which a PDF cannot embed, and with an outline one, which it can.
+# with a colour emoji typeface, which a PDF cannot embed, and with an outline one, which it can;
+# and again under the Noto families a Debian, Ubuntu or Fedora desktop comes with.
 test_packages=(libreoffice-calc-nogui desktop-file-utils
   fonts-droid-fallback fonts-lexi-gulim fonts-lohit-deva fonts-lohit-beng-bengali fonts-lohit-taml
-  fonts-tlwg-loma-ttf fonts-noto-color-emoji fonts-symbola)
+  fonts-tlwg-loma-ttf fonts-noto-color-emoji fonts-symbola
+  fonts-noto-core fonts-noto-cjk fonts-noto-extra)
 
 install_missing_packages() {
   local missing=()

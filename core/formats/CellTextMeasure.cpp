@@ -1,8 +1,11 @@
 #include "formats/CellTextMeasure.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRawFont>
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -54,9 +57,19 @@ struct CellTextMeasure::Metrics {
     QHash<std::pair<double, QString>, int> lineCounts;
     // The line heights of the texts that the font lacks characters of.
     QHash<QString, double> textLineHeights;
+    // The font configuration in force and the font, for the line heights kept for the process.
+    QString configuredKey;
+    // The typeface the font resolves to, without the typefaces Qt draws the characters it lacks
+    // in.
+    QRawFont typeface;
 
-    explicit Metrics(const CellTextFont &cellFont) : font(makeFont(cellFont)), metrics(font)
+    explicit Metrics(const CellTextFont &cellFont)
+        : font(makeFont(cellFont)), metrics(font),
+          configuredKey(QString::number(qHash(QFontDatabase::families())) + u'|' + fontKey(cellFont) + u'|')
     {
+        QFont alone = font;
+        alone.setStyleStrategy(QFont::NoFontMerging);
+        typeface = QRawFont::fromFont(alone);
         lineHeight =
             std::max(metrics.lineSpacing() / pixelsPerPoint, cellFont.pointSize * lineHeightPerPoint);
     }
@@ -84,7 +97,7 @@ struct CellTextMeasure::Metrics {
         QString lacking;
         QSet<char32_t> seen;
         for (const char32_t c : text.toUcs4()) {
-            if (QChar::isSpace(c) || metrics.inFontUcs4(c) || seen.contains(c))
+            if (QChar::isSpace(c) || seen.contains(c) || inFont(c))
                 continue;
             seen.insert(c);
             lacking += QString::fromUcs4(&c, 1);
@@ -93,7 +106,58 @@ struct CellTextMeasure::Metrics {
             return lineHeight;
         if (const auto known = textLineHeights.constFind(lacking); known != textLineHeights.cend())
             return *known;
-        QTextLayout layout(lacking, font);
+        double tallest = lineHeight;
+        for (const char32_t c : lacking.toUcs4())
+            tallest = std::max(tallest, characterLineHeight(c));
+        return textLineHeights[lacking] = tallest;
+    }
+
+    // What is known of characters in fonts for the process, by font configuration, font and
+    // character: asking Qt about a character whose script no typeface lays out makes it try every
+    // installed typeface, seconds on a desktop's font set, so each question is put once.
+    struct Known {
+        QMutex mutex;
+        QHash<QString, bool> inFont;
+        QHash<QString, double> heights;
+    };
+
+    static Known &known()
+    {
+        static Known process;
+        return process;
+    }
+
+    // Texts of any number of distinct characters may be measured: a table is emptied past this.
+    static constexpr qsizetype knownBound = 100000;
+
+    bool inFont(char32_t c)
+    {
+        const QString key = configuredKey + QString::fromUcs4(&c, 1);
+        {
+            const QMutexLocker locker(&known().mutex);
+            if (const auto found = known().inFont.constFind(key); found != known().inFont.cend())
+                return *found;
+        }
+        // The typeface's own character map: the font's metrics count the characters of the
+        // typefaces it falls back to as its own.
+        const bool drawn = typeface.isValid() && typeface.supportsCharacter(c);
+        const QMutexLocker locker(&known().mutex);
+        if (known().inFont.size() >= knownBound)
+            known().inFont.clear();
+        known().inFont.insert(key, drawn);
+        return drawn;
+    }
+
+    // The height of a line of the typeface that draws the character the font lacks.
+    double characterLineHeight(char32_t c)
+    {
+        const QString key = configuredKey + QString::fromUcs4(&c, 1);
+        {
+            const QMutexLocker locker(&known().mutex);
+            if (const auto found = known().heights.constFind(key); found != known().heights.cend())
+                return *found;
+        }
+        QTextLayout layout(QString::fromUcs4(&c, 1), font);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
@@ -107,7 +171,11 @@ struct CellTextMeasure::Metrics {
             if (face.isValid())
                 tallest = std::max(tallest, (face.ascent() + face.descent() + face.leading()) / pixelsPerPoint);
         }
-        return textLineHeights[lacking] = tallest;
+        const QMutexLocker locker(&known().mutex);
+        if (known().heights.size() >= knownBound)
+            known().heights.clear();
+        known().heights.insert(key, tallest);
+        return tallest;
     }
 
     static QFont makeFont(const CellTextFont &cellFont)

@@ -37,9 +37,16 @@ struct PdfTextCluster {
     bool shaped = false;
 };
 
+// Every decision is kept for the process (PdfFontFallback instances share them, across threads),
+// for the font configuration in force: the installed families as Qt lists them, so that a
+// typeface added or removed makes them be taken afresh. Asking Qt to lay out a script it will not
+// shape in a family makes it try every installed typeface in turn, seconds with a desktop's
+// thousand and more, so each such question is put once a process, not once a document.
 class PdfFontFallback
 {
 public:
+    PdfFontFallback();
+
     // The text cut into character clusters, each with the typeface that draws it.
     QList<PdfTextCluster> clusters(const QString &text, const QFont &pageFont);
 
@@ -61,6 +68,9 @@ public:
     static QString familyName(const QRawFont &font);
     // Whether the typeface draws every character of the text that shows ink, with outlines.
     static bool draws(const QRawFont &face, const QString &text);
+    // Whether the family's character map has every character of the text that shows ink: false
+    // means draws() is false too, without the typeface being kept loaded.
+    bool maps(const QString &family, bool bold, const QString &text);
 
 private:
     // What a typeface's look is judged by when one is chosen beside the page font.
@@ -77,8 +87,8 @@ private:
     bool laysOut(const QString &family, bool bold, const QString &cluster);
     std::optional<QString> fallbackFamily(const QString &cluster, const QFont &pageFont);
 
+    bool pageFontDraws(const QFont &pageFont, const QString &text);
+
+    // The typefaces this instance has asked questions of.
     QHash<QString, QRawFont> m_faces;
-    QHash<QString, bool> m_laysOut;
-    QHash<QString, std::optional<QString>> m_fallbacks;
-    QHash<QString, bool> m_pageFontDraws;
 };

@@ -251,7 +251,10 @@ void PdfFormEditor::Private::installFonts(const std::vector<double> &fontSizes)
                 byInk.emplace_back(0, family);
         }
         for (const auto &[ink, family] : byInk) {
-            if (PdfFontFallback::draws(face(family), addedFields[i].field.value)) {
+            // The character maps first: a typeface is loaded only where it may draw the value.
+            if (fallback.maps(family.isEmpty() ? PdfPageWriter::font(12).family() : family, false,
+                              addedFields[i].field.value) &&
+                PdfFontFallback::draws(face(family), addedFields[i].field.value)) {
                 fieldSources[i] = {family};
                 break;
             }

@@ -349,8 +349,14 @@ TEST_F(BPECrownApplicationPDFGeneratorTest, FieldsInAnyScriptShowTheirValuesAndS
         EXPECT_EQ(widget.value(u"/FT"_s).toString(), u"/Tx"_s) << name;
         EXPECT_EQ(widget.value(u"/Ff"_s).toInt() & 1, 0) << name << " is not read-only";
 
-        // The value's words stand inside the field and its ink is there.
-        expectInside(phraseBox(words, shown[i]), fieldRects[i], name.c_str());
+        // The value's words stand inside the field and its ink is there. A word's box is as tall
+        // as its font's line, and a fallback typeface's line may be taller than the field (Noto
+        // Sans Symbols2's, which draws the camera on a desktop, is 1.7 em: 14.4 points at 8.5):
+        // across, the box stands inside the field; down, its middle does.
+        const QRectF box = phraseBox(words, shown[i]);
+        expectInside(QRectF(box.x(), fieldRects[i].y(), box.width(), fieldRects[i].height()), fieldRects[i],
+                     name.c_str());
+        EXPECT_TRUE(fieldRects[i].contains(box.center())) << name << " stands " << box.center().y() << " high";
         EXPECT_GT(inkInside(page, fieldRects[i]), 20) << name;
     }
 

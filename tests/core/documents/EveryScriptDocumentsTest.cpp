@@ -14,6 +14,7 @@
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <unicode/uchar.h>
 
 #include "core/documents/FIAPDossierFixture.h"
 #include "documents/BPECrownApplicationPDFGenerator.h"
@@ -80,14 +81,16 @@ QStringList undrawnFields(const BPECrownApplicationPDFSnapshot &snapshot, const 
     return fields;
 }
 
-// The dark pixels inside a rectangle of page points on a page rendered at 144 dpi.
+// The pixels with ink inside a rectangle of page points on a page rendered at 144 dpi: those a
+// fifth darker than the paper, as the thin strokes of a script drawn in lines (Noto's Egyptian
+// hieroglyphs at 8.5 points) are grey at that resolution.
 int inkInCell(const QImage &page, const QRectF &rect)
 {
     const double height = page.height() / 2.0;
     int ink = 0;
     for (int y = int((height - rect.bottom()) * 2); y < int((height - rect.top()) * 2); ++y) {
         for (int x = int(rect.left() * 2); x < int(rect.right() * 2); ++x)
-            ink += page.pixelColor(x, y).value() < 128 ? 1 : 0;
+            ink += page.pixelColor(x, y).value() < 204 ? 1 : 0;
     }
     return ink;
 }
@@ -299,6 +302,9 @@ const FontSetCase fontSets[] = {
      pageFontPackages + QStringList{u"fonts-droid-fallback"_s, u"fonts-lexi-gulim"_s, u"fonts-lohit-deva"_s,
                                     u"fonts-lohit-beng-bengali"_s, u"fonts-lohit-taml"_s, u"fonts-tlwg-loma-ttf"_s,
                                     u"fonts-noto-color-emoji"_s, u"fonts-symbola"_s}},
+    {FontSet::desktop, "desktop",
+     pageFontPackages + QStringList{u"fonts-noto-core"_s, u"fonts-noto-cjk"_s, u"fonts-noto-extra"_s,
+                                    u"fonts-noto-color-emoji"_s}},
 };
 
 // The font set this process runs under: the one its parent named, or none when this is no child.
@@ -370,6 +376,14 @@ QString writeChildFontConfiguration(const QTemporaryDir &folder, const FontSetCa
     return path;
 }
 
+// The scripts of the set whose letters a typeface has glyphs for but that Qt may lay out in none.
+// Qt lays a script that needs a typeface's own tables out only in a typeface whose tables have it:
+// Qt 6.4 does not lay Thaana out in Noto Sans Thaana, which has none (no GSUB).
+QStringList laidOutOnlyWithTables(const FontSetCase &set)
+{
+    return set.set == FontSet::desktop ? QStringList{u"Thaa"_s} : QStringList();
+}
+
 // Whether the font set's packages are installed; where the test fonts must be, a missing one
 // fails the test.
 bool fontSetInstalled(const FontSetCase &set)
@@ -413,8 +427,20 @@ TEST(EveryScriptDocumentsTest, EveryScriptGoesThroughEveryWriter)
     }
     std::printf("scripts: %d codes, %d with a letter, %d drawn by an installed typeface\n", scriptCount,
                 int(scripts.size()), int(drawn));
+    // The writers show the mark for a letter of a script that Qt lays out in no installed typeface
+    // and name its field, never boxes: such a letter counts as one no typeface draws where the
+    // writer says so.
+    QSet<char32_t> laidOut = installed;
+    for (const ScriptLetter &script : scripts) {
+        if (laidOutOnlyWithTables(*set).contains(script.script) && allDrawnFrom(installed, script.letter) &&
+            !PdfPageWriter::drawsWhole(script.letter, PdfPageWriter::font(8.5))) {
+            for (const char32_t c : script.letter.toUcs4())
+                laidOut.remove(c);
+            std::printf("%s: no installed typeface lays it out\n", qPrintable(script.script));
+        }
+    }
     QTemporaryDir folder;
-    checkBPEApplication(scripts, installed, folder);
+    checkBPEApplication(scripts, laidOut, folder);
     checkGPUWorkbook(scripts, folder);
     checkFIAPDossier(scripts, folder);
 }
@@ -435,16 +461,19 @@ TEST_P(EveryScriptUnderFontSetTest, EveryScriptGoesThroughEveryWriter)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"FONTCONFIG_FILE"_s, writeChildFontConfiguration(folder, set));
     environment.insert(QString::fromLatin1(childVariable), QString::fromLatin1(set.name));
+    // Fields are redrawn where the set draws scripts beyond the page font's.
+    const bool withFields = set.set == FontSet::testFonts || set.set == FontSet::desktop;
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {u"--gtest_filter=EveryScriptDocumentsTest.EveryScriptGoesThroughEveryWriter"_s});
+                {u"--gtest_filter=EveryScriptDocumentsTest.EveryScriptGoesThroughEveryWriter"_s +
+                 (withFields ? u":EveryScriptDocumentsTest.FieldsInEveryDrawnScriptAreRedrawnByAViewer"_s : QString())});
     ASSERT_TRUE(child.waitForFinished(600000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s))
+    EXPECT_TRUE(output.contains(withFields ? u"[  PASSED  ] 2 tests"_s : u"[  PASSED  ] 1 test"_s))
         << output.toStdString();
     EXPECT_FALSE(output.contains(u"[  SKIPPED ]"_s)) << output.toStdString();
     std::printf("%s", qPrintable(output.section(u"[==========]"_s, 1, 1)));
@@ -477,8 +506,9 @@ INSTANTIATE_TEST_SUITE_P(FontSets, EveryScriptUnderFontSetTest, testing::ValuesI
 // value as a code of its own, and a font can give no glyph to half a character.
 TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
 {
-    if (childFontSet())
-        GTEST_SKIP() << "runs in this process, with its typefaces";
+    const FontSetCase *set = childFontSet();
+    if (!set)
+        GTEST_SKIP() << "runs in a child process under the test fonts and under a desktop's";
     const QList<QSet<char32_t>> typefaces = installedTypefaceCharacters();
     QSet<char32_t> installed;
     for (const QSet<char32_t> &typeface : typefaces)
@@ -497,10 +527,17 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
     for (const ScriptLetter &script : ScriptLetters::everyScript()) {
         QList<char32_t> drawn;
         for (const char32_t c : script.letters) {
+            // A conjoining jamo makes one cluster with the Hangul beside it, which a viewer that
+            // draws glyphs without shaping cannot compose: the word is of letters that stand alone.
+            const int hangulType = u_getIntPropertyValue(UChar32(c), UCHAR_HANGUL_SYLLABLE_TYPE);
+            if (hangulType == U_HST_LEADING_JAMO || hangulType == U_HST_VOWEL_JAMO || hangulType == U_HST_TRAILING_JAMO)
+                continue;
             if (c < 0x10000 && installed.contains(c))
                 drawn.append(c);
         }
-        if (drawn.isEmpty())
+        // A script that Qt lays out in no installed typeface (Thaana on a desktop) is not drawn.
+        if (drawn.isEmpty() || (laidOutOnlyWithTables(*set).contains(script.script) &&
+                                !PdfPageWriter::drawsWhole(QString::fromUcs4(&drawn.first(), 1), PdfPageWriter::font(8.5))))
             continue;
         // Up to six letters from across the script: a word as far as a viewer can tell.
         QString word;
@@ -526,15 +563,15 @@ TEST(EveryScriptDocumentsTest, FieldsInEveryDrawnScriptAreRedrawnByAViewer)
     }
     std::printf("field values: %d; no one typeface draws Latin with %s\n", int(values.size()),
                 qPrintable(merged.join(u", "_s)));
-    if (testFontsRequired()) {
-        QStringList scripts;
-        for (const Value &value : std::as_const(values))
-            scripts.append(value.script);
-        for (const char *needed : {"Latn", "Grek", "Cyrl", "Arab", "Hebr", "Geor", "Armn", "Deva", "Beng",
-                                   "Taml", "Thai", "Hani", "Hang"}) {
-            EXPECT_TRUE(scripts.contains(QString::fromLatin1(needed))) << needed;
-        }
-        // The test fonts' Bengali typeface has no Latin letters.
+    QStringList scripts;
+    for (const Value &value : std::as_const(values))
+        scripts.append(value.script);
+    for (const char *needed : {"Latn", "Grek", "Cyrl", "Arab", "Hebr", "Geor", "Armn", "Deva", "Beng", "Taml",
+                               "Thai", "Hani", "Hang"}) {
+        EXPECT_TRUE(scripts.contains(QString::fromLatin1(needed))) << needed;
+    }
+    // The test fonts' Bengali typeface has no Latin letters.
+    if (set->set == FontSet::testFonts) {
         EXPECT_TRUE(merged.contains(u"Beng"_s));
     }
 
@@ -712,9 +749,9 @@ TEST_P(TypefaceKindTest, AFieldOfTheKindKeepsItsLettersWhenRedrawn)
     QDir(folder.path()).mkdir(u"fonts"_s);
     const QString typeface = kind.write(folder.filePath(u"fonts"_s));
     if (typeface.isEmpty()) {
-        // The typefaces with CFF outlines are a desktop's (Noto CJK), not of the test fonts.
-        if (!QByteArray(kind.name).startsWith("CFF"))
-            EXPECT_FALSE(testFontsRequired()) << "the typeface for " << kind.name << " is not installed";
+        // The test command installs the typefaces of every kind: the CFF ones are a desktop's (Noto
+        // CJK).
+        EXPECT_FALSE(testFontsRequired()) << "the typeface for " << kind.name << " is not installed";
         GTEST_SKIP() << "the typeface for " << kind.name << " is not installed";
     }
     for (const QString &file : {u"DejaVuSansCondensed.ttf"_s, u"DejaVuSansCondensed-Bold.ttf"_s}) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "formats/CellTextMeasure.h"
+#include "support/PdfInspection.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -84,7 +85,8 @@ TEST(CellTextMeasureTest, TextsBeyondTheTallestRowAreCutToWhatItShows)
     for (const auto &c : cases) {
         const CellTextFont font = QByteArray(c.what).startsWith("a bold") ? CellTextFont{u"Calibri"_s, 16, true}
                                                                          : normal;
-        const int allowed = measure.maximumLineCount(font);
+        // The lines of the text: those of the typeface that draws the pictographs may be taller.
+        const int allowed = measure.maximumLineCount(font, c.text);
         ASSERT_GT(measure.wrappedLineCount(c.text, font, c.characters), allowed) << c.what;
         const QString shown = measure.textWithinTallestRow(c.text, font, c.characters);
         EXPECT_TRUE(shown.endsWith(ellipsis)) << c.what;
@@ -111,18 +113,23 @@ TEST(CellTextMeasureTest, TextsBeyondTheTallestRowAreCutToWhatItShows)
 namespace {
 
 // A text whose letters the cell font lacks is drawn in a typeface with taller lines: the tallest
-// row holds fewer of its lines, and its cut, ending in "…", stays within them.
+// row holds fewer of its lines, and its cut, ending in "…", stays within them. A desktop's Noto
+// Sans Myanmar, 2.2 em from its ascent to its descent, is such a typeface (the test command
+// installs it).
 TEST(CellTextMeasureTest, TextsInATallerTypefaceAreCutToTheLinesOfThatTypeface)
 {
     const CellTextMeasure measure;
     const CellTextFont normal;
     QString tallest;
-    for (const QString &word : {u"नमस्ते "_s, u"স্বাগতম "_s, u"வணக்கம் "_s, u"สวัสดี "_s, u"مرحبا "_s, u"東京都 "_s}) {
+    for (const QString &word : {u"नमस्ते "_s, u"স্বাগতম "_s, u"வணக்கம் "_s, u"สวัสดี "_s, u"مرحبا "_s, u"東京都 "_s,
+                                u"မင်္ဂလာပါ "_s}) {
         if (tallest.isEmpty() || measure.lineHeight(normal, word) > measure.lineHeight(normal, tallest))
             tallest = word;
     }
-    if (!(measure.lineHeight(normal, tallest) > measure.lineHeight(normal)))
+    if (!(measure.lineHeight(normal, tallest) > measure.lineHeight(normal))) {
+        EXPECT_FALSE(PdfInspection::testFontsRequired()) << "no installed typeface has taller lines than the cell font";
         GTEST_SKIP() << "no installed typeface has taller lines than the cell font";
+    }
     const QString text = tallest.repeated(3000);
     const int lines = measure.maximumLineCount(normal, text);
     EXPECT_LT(lines, measure.maximumLineCount(normal));

@@ -9,6 +9,7 @@
 
 #include "formats/PdfPageWriter.h"
 #include "formats/TrueTypeSubset.h"
+#include "support/PdfInspection.h"
 #include "support/SfntFiles.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -170,8 +171,9 @@ TEST(TrueTypeSubsetTest, ACompositeGlyphBuiltOfTheNotdefLeavesEveryGlyphItsOwnNu
 TEST(TrueTypeSubsetTest, GlyphsWithCFFOutlinesAreDrawnAsTrueTypeContours)
 {
     QFile file(u"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"_s);
-    // A desktop's typeface, not one of the test fonts: where it is missing the test has nothing to draw.
+    // A desktop's typeface, which the test command installs beside the test fonts.
     if (!file.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(PdfInspection::testFontsRequired()) << "no typeface with CFF outlines is installed";
         GTEST_SKIP() << "no typeface with CFF outlines is installed";
     }
     std::pair<quint32, SfntFiles::SfntTables> face = SfntFiles::sfntFace(file.readAll(), 1);
