@@ -14,7 +14,13 @@
 //   CameraFirstScreenThroughTheDecoder   through the cache and its decoder process, already
 //                        running, as the application draws them: the time until all 14 have come,
 //                        and the longest time the main thread's event loop did not turn meanwhile
-//                        (unanswered_ms, the longest over the iterations; the asking included)
+//                        (unanswered_ms, the longest over the iterations; the asking included),
+//                        with the most processor time the main thread used between two turns
+//                        (unanswered_cpu_ms: the rest of a pause is the thread waiting for a
+//                        processor on a busy machine)
+//   CameraFirstScreenFromTheStore        the same photographs kept in a store and read apart from
+//                        the records, as the library's rows ask for them: the time until all 14
+//                        have come, and unanswered_ms and unanswered_cpu_ms as above
 //   CameraFirstScreenInProcess           the same decodes on the main thread itself, as the
 //                        library did before the decoder process: the loop does not turn at all
 
@@ -29,6 +35,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -36,6 +43,7 @@
 #include "BenchmarkStore.h"
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "models/ImageModel.h"
 #include "platform/ScriptedPresenters.h"
 #include "photographs/ThumbnailCache.h"
 #include "photographs/ThumbnailDecoder.h"
@@ -114,11 +122,8 @@ void decodeRows(ThumbnailCache &cache, ModelContext &context, const QList<ImageM
 {
     qsizetype pending = 0;
     for (ImageModel *image : rows) {
-        pending += cache.thumbnail(QStringLiteral("image:") + image->id(), rowThumbnailPixels, ThumbnailDecoder::Fit::fit,
-                                   [&]() -> std::optional<QByteArray> {
-                                       std::optional<StoreError> error;
-                                       return context.readThumbnail(image, error);
-                                   })
+        pending += cache.thumbnailReadApart(QStringLiteral("image:") + image->id(), rowThumbnailPixels,
+                                            ThumbnailDecoder::Fit::fit, context.photographReading(image))
                        .pending;
     }
     waitForDrawings(cache, pending);
@@ -158,6 +163,44 @@ double milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+// The processor time the calling thread has used.
+double threadCpuMilliseconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
+}
+
+struct Unanswered {
+    // The longest time the event loop did not turn, and the most processor time the main thread
+    // used between two turns (what it did itself, apart from waiting for a processor).
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Waits in the event loop for `count` drawings, noting how long the loop did not turn.
+void waitNotingTurns(ThumbnailCache &cache, qsizetype count, Clock::time_point asked, double cpuAtAsking,
+                     Unanswered &longest)
+{
+    Clock::time_point lastTurn = asked;
+    double lastCpu = cpuAtAsking;
+    const auto turned = [&] {
+        const Clock::time_point now = Clock::now();
+        const double cpu = threadCpuMilliseconds();
+        longest.wall = std::max(longest.wall, milliseconds(now - lastTurn));
+        longest.cpu = std::max(longest.cpu, cpu - lastCpu);
+        lastTurn = now;
+        lastCpu = cpu;
+    };
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, turned);
+    turns.start();
+    waitForDrawings(cache, count);
+    turns.stop();
+    turned();
+}
+
 void CameraFirstScreenThroughTheDecoder(benchmark::State &state)
 {
     const QByteArray jpeg = cameraJpeg();
@@ -167,32 +210,68 @@ void CameraFirstScreenThroughTheDecoder(benchmark::State &state)
                                            [&] { return std::optional<QByteArray>(jpeg); })
                                .pending);
     int round = 0;
-    double longest = 0;
+    Unanswered longest;
     for (auto _ : state) {
         ++round;
-        Clock::time_point lastTurn = Clock::now();
-        QTimer turns;
-        turns.setInterval(0);
-        QObject::connect(&turns, &QTimer::timeout, [&] {
-            const Clock::time_point now = Clock::now();
-            longest = std::max(longest, milliseconds(now - lastTurn));
-            lastTurn = now;
-        });
-        turns.start();
+        const Clock::time_point asked = Clock::now();
+        const double cpuAtAsking = threadCpuMilliseconds();
         qsizetype pending = 0;
         for (int row = 0; row < screenRows; ++row) {
             pending += cache.thumbnail(QStringLiteral("camera:%1:%2").arg(round).arg(row), rowThumbnailPixels,
                                        ThumbnailDecoder::Fit::fit, [&] { return std::optional<QByteArray>(jpeg); })
                            .pending;
         }
-        waitForDrawings(cache, pending);
-        turns.stop();
-        longest = std::max(longest, milliseconds(Clock::now() - lastTurn));
+        waitNotingTurns(cache, pending, asked, cpuAtAsking, longest);
         if (pending != screenRows || cache.costBytes() == 0)
             state.SkipWithError("the first screen was not drawn through the decoder");
     }
-    state.counters["unanswered_ms"] = longest;
+    state.counters["unanswered_ms"] = longest.wall;
+    state.counters["unanswered_cpu_ms"] = longest.cpu;
     state.counters["photograph_MB"] = double(jpeg.size()) / (1024.0 * 1024.0);
+}
+
+void CameraFirstScreenFromTheStore(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("camera/VelorineV2.store"));
+    {
+        auto container = openBenchmarkStore(path);
+        for (int row = 0; row < screenRows; ++row) {
+            container->mainContext().insert(ImageModel::create(
+                {.id = QStringLiteral("C%1").arg(row), .title = QStringLiteral("Camera"), .thumbnailData = cameraJpeg()}));
+        }
+        if (container->mainContext().save())
+            state.SkipWithError("the photographs were not stored");
+    }
+    auto container = openBenchmarkStore(path);
+    ModelContext &context = container->mainContext();
+    ThumbnailCache cache;
+    waitForDrawings(cache, cache.thumbnail(QStringLiteral("warm"), QSize(8, 8), ThumbnailDecoder::Fit::fit,
+                                           [&] { return std::optional<QByteArray>(cameraJpeg()); })
+                               .pending);
+    int round = 0;
+    Unanswered longest;
+    for (auto _ : state) {
+        ++round;
+        const Clock::time_point asked = Clock::now();
+        const double cpuAtAsking = threadCpuMilliseconds();
+        qsizetype pending = 0;
+        for (ImageModel *image : context.fetchImages()) {
+            pending += cache.thumbnailReadApart(QStringLiteral("camera:%1:%2").arg(round).arg(image->id()),
+                                                rowThumbnailPixels, ThumbnailDecoder::Fit::fit,
+                                                context.photographReading(image))
+                           .pending;
+        }
+        waitNotingTurns(cache, pending, asked, cpuAtAsking, longest);
+        if (pending != screenRows || cache.costBytes() == 0)
+            state.SkipWithError("the first screen was not drawn through the decoder");
+    }
+    for (ImageModel *image : context.fetchImages()) {
+        if (image->isThumbnailLoaded())
+            state.SkipWithError("a photograph was loaded into the records");
+    }
+    state.counters["unanswered_ms"] = longest.wall;
+    state.counters["unanswered_cpu_ms"] = longest.cpu;
 }
 
 void CameraFirstScreenInProcess(benchmark::State &state)
@@ -279,6 +358,7 @@ void LibraryScrollAll(benchmark::State &state)
 BENCHMARK(LibraryFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LibraryScrollAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(CameraFirstScreenThroughTheDecoder)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CameraFirstScreenFromTheStore)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(CameraFirstScreenInProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace

@@ -11,6 +11,13 @@
 // A photograph that is not drawn is remembered as well, with the sentence that says why, so that
 // damaged bytes are not sent again on every redraw.
 //
+// Bytes that take long to come by (a camera's photograph read from the store) are read apart: the
+// caller hands over a reading that touches no record, and the cache calls it on a thread of its
+// own (`photo-read` in the table of threads of core/platform/README.md), one photograph at a time,
+// the newest asked first, and hands the bytes to the decoder when they come. Without a thread to
+// spare the reading is done where it is asked for, and its bytes handed over in the next turn of
+// the event loop all the same.
+//
 // Keys name photograph bytes that never change under that key: either the bytes themselves
 // (bytesKey) or a record identifier of a photograph the application never replaces. The cache
 // lives on the main thread.
@@ -24,10 +31,12 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "photographs/ThumbnailDecoder.h"
 #include "photographs/ThumbnailDecoderProcess.h"
+#include "platform/WorkerThread.h"
 
 class ThumbnailCache : public QObject
 {
@@ -67,6 +76,14 @@ public:
     // returns none) the answer is at once an empty thumbnail that had no bytes.
     Thumbnail thumbnail(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
                         const std::function<std::optional<QByteArray>()> &loadBytes);
+    // As thumbnail(key, pixelSize, fit, loadBytes), with the bytes read apart: `read` is called on
+    // another thread (see the class comment) and must touch nothing of the caller's but what it
+    // holds. Until it has given its bytes and they are drawn, the thumbnail is pending. Without a
+    // reading (an empty function: the caller knows there are no bytes) the answer is at once an
+    // empty thumbnail that had no bytes. A reading that gives none, or throws, counts as one
+    // without bytes; what it throws is said on the standard error.
+    Thumbnail thumbnailReadApart(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
+                                 std::function<std::optional<QByteArray>()> read);
     // The thumbnail of bytes held by the caller, keyed by their content.
     Thumbnail thumbnail(const std::optional<QByteArray> &bytes, const QSize &pixelSize,
                         ThumbnailDecoder::Fit fit);
@@ -90,6 +107,8 @@ public:
     qint64 costBytes() const { return m_cache.totalCost(); }
     // How many photographs were sent to the decoder since the cache was made.
     qint64 decodeCount() const;
+    // How many readings handed to thumbnailReadApart are waiting, or being read.
+    qsizetype readingsLeft() const { return m_readings.size() + (m_reader ? 1 : 0); }
     ThumbnailDecoderProcess &decoder() { return *m_decoder; }
 
 Q_SIGNALS:
@@ -103,7 +122,20 @@ private:
         QString problem;
     };
 
+    struct Reading {
+        QString full;
+        QSize pixels;
+        ThumbnailDecoder::Fit fit = ThumbnailDecoder::Fit::fit;
+        std::function<std::optional<QByteArray>()> read;
+        // Filled by the reading thread; read here once it is joined.
+        std::optional<QByteArray> bytes;
+    };
+
     static QString cacheKey(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit);
+    // Starts reading the next waiting photograph, when none is being read and decoding is not held.
+    void readNext();
+    // The reading thread ended: its bytes go to the decoder, and the next reading starts.
+    void readingEnded();
     void store(const QString &full, Entry *entry);
     void arrived(const QString &full, const QImage &picture, const QString &problem);
 
@@ -111,4 +143,12 @@ private:
     // The thumbnails the decoder is drawing, by their cache key, with their source key.
     QHash<QString, QString> m_pending;
     ThumbnailDecoderProcess *m_decoder;
+    // The readings waiting, the newest asked first (those asked since a reading last started,
+    // in the order asked, before every older one), and the one being read with its thread.
+    QList<Reading> m_readings;
+    qsizetype m_readingInsertAt = 0;
+    std::unique_ptr<Reading> m_reading;
+    // Declared last: the thread ends before the reading it fills goes.
+    std::unique_ptr<WorkerThread> m_reader;
+    bool m_held = false;
 };

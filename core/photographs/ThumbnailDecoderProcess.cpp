@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <utility>
 
 #include "photographs/PictureProblems.h"
@@ -84,6 +85,10 @@ void ThumbnailDecoderProcess::startDecoder()
         if (process == m_process)
             readReplies();
     });
+    connect(process, &QProcess::bytesWritten, this, [this, process] {
+        if (process == m_process)
+            writePieces();
+    });
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
         if (process != m_process)
             return;
@@ -115,9 +120,31 @@ void ThumbnailDecoderProcess::sendNext()
     request.pixels = m_drawing->pixels;
     request.fit = m_drawing->fit;
     request.bytes = m_drawing->bytes;
-    m_process->write(frame(request));
     ++m_sent;
     m_deadlineTimer.start(m_deadline);
+    m_process->write(requestHead(request));
+    m_sending = m_drawing->bytes;
+    m_writtenUpTo = 0;
+    writePieces();
+}
+
+void ThumbnailDecoderProcess::writePieces()
+{
+    while (m_process && m_writtenUpTo < m_sending.size()) {
+        const qint64 waiting = m_process->bytesToWrite();
+        if (waiting >= writePieceBytes)
+            return;
+        const qsizetype piece = std::min<qsizetype>(writePieceBytes - waiting, m_sending.size() - m_writtenUpTo);
+        // A piece of its own, which the process keeps until the pipe has taken it.
+        m_process->write(m_sending.sliced(m_writtenUpTo, piece));
+        m_writtenUpTo += piece;
+        ++m_pieces;
+        m_mostWaiting = std::max(m_mostWaiting, m_process->bytesToWrite());
+    }
+    if (m_writtenUpTo >= m_sending.size()) {
+        m_sending = QByteArray();
+        m_writtenUpTo = 0;
+    }
 }
 
 void ThumbnailDecoderProcess::readReplies()
@@ -155,6 +182,8 @@ void ThumbnailDecoderProcess::readReplies()
 void ThumbnailDecoderProcess::decoderEnded(const QString &why)
 {
     m_deadlineTimer.stop();
+    m_sending = QByteArray();
+    m_writtenUpTo = 0;
     if (QProcess *ended = std::exchange(m_process, nullptr)) {
         ended->disconnect(this);
         ended->deleteLater();

@@ -13,6 +13,11 @@
 // costs that one photograph a sentence of PictureProblems, and the next request starts a fresh
 // decoder. A decoder that retires hands its request back, which goes to the next one first.
 //
+// A request's photograph is handed to the decoder's input in pieces as the decoder reads them,
+// never copied whole and never more than a piece ahead of it, so that no turn of the event loop
+// spends long on a large photograph; the decoder's replies are gathered as they come, over as
+// many turns as they take.
+//
 // The decoder is started at the first request sent, never before, and not while held. It lives on
 // the thread that makes this object (the main thread).
 
@@ -37,6 +42,9 @@ class ThumbnailDecoderProcess : public QObject
 
 public:
     static constexpr std::chrono::milliseconds defaultDeadline{20000};
+    // The most bytes of a photograph waiting for the decoder's input at any time: a pipe holds
+    // 64 KB, so the pipe is never left empty while the decoder reads.
+    static constexpr qsizetype writePieceBytes = 256 * 1024;
 
     explicit ThumbnailDecoderProcess(const QString &program = defaultProgram(),
                                      std::chrono::milliseconds deadline = defaultDeadline,
@@ -64,6 +72,10 @@ public:
     // Whether a request is being drawn now.
     bool isDrawing() const { return m_drawing.has_value(); }
     qsizetype queued() const { return m_queue.size(); }
+    // The most bytes that waited for the decoder's input at once, and in how many pieces the
+    // photographs were handed to it, since this object was made.
+    qint64 mostBytesWaiting() const { return m_mostWaiting; }
+    qint64 piecesWritten() const { return m_pieces; }
 
 Q_SIGNALS:
     // The thumbnail under `key` came: its picture, or a null picture and the sentence that says why.
@@ -79,6 +91,8 @@ private:
     enum class Ending { none, deadline, brokenReply };
 
     void sendNext();
+    // Tops what waits for the decoder's input up to a piece, from the photograph being sent.
+    void writePieces();
     void startDecoder();
     void readReplies();
     // The decoder ended, or could not start: the request being drawn gets its sentence (or goes
@@ -93,6 +107,9 @@ private:
     QList<Pending> m_queue;
     qsizetype m_insertAt = 0;
     std::optional<Pending> m_drawing;
+    // What is left to write of the request being sent: its photograph from m_writtenUpTo on.
+    QByteArray m_sending;
+    qsizetype m_writtenUpTo = 0;
     quint32 m_number = 0;
     bool m_retired = false;
     Ending m_ending = Ending::none;
@@ -100,4 +117,6 @@ private:
     bool m_held = false;
     qint64 m_starts = 0;
     qint64 m_sent = 0;
+    qint64 m_mostWaiting = 0;
+    qint64 m_pieces = 0;
 };

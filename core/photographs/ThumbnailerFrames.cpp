@@ -7,6 +7,9 @@ namespace ThumbnailerFrames {
 
 namespace {
 
+// A request's number, width, height and fit, before its photograph.
+constexpr qsizetype requestFieldsBytes = 13;
+
 void put32(QByteArray &out, quint32 value)
 {
     const char bytes[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF),
@@ -42,16 +45,24 @@ bool sideWithinBounds(quint32 side)
 
 } // namespace
 
+QByteArray requestHead(const Request &request)
+{
+    QByteArray head;
+    head.reserve(4 + requestFieldsBytes);
+    put32(head, quint32(requestFieldsBytes + request.bytes.size()));
+    put32(head, request.number);
+    put32(head, quint32(request.pixels.width()));
+    put32(head, quint32(request.pixels.height()));
+    head.append(char(request.fit == ThumbnailDecoder::Fit::fill ? 1 : 0));
+    return head;
+}
+
 QByteArray frame(const Request &request)
 {
-    QByteArray payload;
-    payload.reserve(request.bytes.size() + 13);
-    put32(payload, request.number);
-    put32(payload, quint32(request.pixels.width()));
-    put32(payload, quint32(request.pixels.height()));
-    payload.append(char(request.fit == ThumbnailDecoder::Fit::fill ? 1 : 0));
-    payload.append(request.bytes);
-    return framed(payload);
+    QByteArray whole = requestHead(request);
+    whole.reserve(whole.size() + request.bytes.size());
+    whole.append(request.bytes);
+    return whole;
 }
 
 QByteArray frame(const Reply &reply)
@@ -78,7 +89,7 @@ QByteArray frame(const Reply &reply)
 
 std::optional<Request> request(QByteArray payload)
 {
-    if (payload.size() < 13)
+    if (payload.size() < requestFieldsBytes)
         return std::nullopt;
     const char *at = payload.constData();
     Request request;
@@ -87,12 +98,12 @@ std::optional<Request> request(QByteArray payload)
     const quint32 height = get32(at + 8);
     const char fit = at[12];
     if (!sideWithinBounds(width) || !sideWithinBounds(height) || (fit != 0 && fit != 1) ||
-        payload.size() - 13 > maxPhotographBytes)
+        payload.size() - requestFieldsBytes > maxPhotographBytes)
         return std::nullopt;
     request.pixels = QSize(int(width), int(height));
     request.fit = fit == 1 ? ThumbnailDecoder::Fit::fill : ThumbnailDecoder::Fit::fit;
     // The photograph's bytes stay where they came, without a copy.
-    payload.remove(0, 13);
+    payload.remove(0, requestFieldsBytes);
     request.bytes = std::move(payload);
     return request;
 }

@@ -61,6 +61,9 @@ struct Reply {
 // Whole frames, length included.
 QByteArray frame(const Request &request);
 QByteArray frame(const Reply &reply);
+// The first bytes of a request's frame, up to its photograph (which follows them unchanged): a
+// sender that writes the photograph in pieces never copies it into a frame.
+QByteArray requestHead(const Request &request);
 
 // The message of a frame's bytes (length excluded); none when they do not add up.
 std::optional<Request> request(QByteArray payload);

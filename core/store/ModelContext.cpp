@@ -442,6 +442,25 @@ std::optional<QByteArray> ModelContext::readVerifiedThumbnail(const ImageModel *
     }
 }
 
+std::function<std::optional<QByteArray>()> ModelContext::photographReading(const ImageModel *image) const
+{
+    if (image && image->isThumbnailLoaded()) {
+        if (!image->thumbnailData())
+            return {};
+        return [bytes = image->thumbnailData()] { return bytes; };
+    }
+    if (!image || image->m_tracker != this || image->m_storeRow == 0)
+        return {};
+    try {
+        if (!m_store.hasThumbnail(image->m_storeRow))
+            return {};
+    } catch (const StoreError &failure) {
+        qWarning().noquote() << "Velorine could not read a thumbnail:" << failure.description();
+        return {};
+    }
+    return m_store.photographReading(image->m_storeRow);
+}
+
 bool ModelContext::hasStoredThumbnail(const ImageModel *image) const
 {
     return image && image->m_tracker == this && image->m_storeRow != 0 && !image->m_deleted &&

@@ -120,6 +120,12 @@ public:
     // The same, checked against the checksum stored with the bytes: a damaged photograph is an
     // error (a corrupt store) instead of bytes. Backups read photographs this way.
     std::optional<QByteArray> readVerifiedThumbnail(const ImageModel *image, std::optional<StoreError> &error);
+    // The image's photograph as a reading that may be called on any thread, touching no record:
+    // the bytes held in memory (a new image, or one whose photograph was read or replaced), or
+    // the stored ones read from the file when called (RecordStore::photographReading), which
+    // throws a StoreError when they cannot be read. An image known here to have no photograph
+    // gives no reading at all (an empty function); so does one whose store could not tell.
+    std::function<std::optional<QByteArray>()> photographReading(const ImageModel *image) const;
     // Whether the image's photograph is the one stored for it: the image is saved here and its
     // photograph was not replaced since. Such a photograph is best read from the file.
     bool hasStoredThumbnail(const ImageModel *image) const;

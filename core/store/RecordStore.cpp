@@ -156,6 +156,7 @@ struct RecordStore::Statements {
     std::unique_ptr<SqliteDatabase> currentReader;
     std::unique_ptr<SqliteStatement> readCurrentThumbnail;
     std::unique_ptr<SqliteStatement> largePhotographs, currentLargePhotographs;
+    std::unique_ptr<SqliteStatement> hasThumbnail, currentHasThumbnail;
 };
 
 // The integrity check of an opened file, run on its own read-only connection and thread. Its
@@ -182,6 +183,35 @@ private:
     WorkerThread m_thread;
 };
 
+// The photographs being read through photographReading() on other threads: a write that needs the
+// file to itself shuts the gate and waits until none runs; the store's end shuts it for good.
+struct RecordStore::PhotographReadings {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+    bool shut = false;
+    bool closed = false;
+
+    // Waits until none runs, the gate shut behind them.
+    void shutAndWait(bool forGood)
+    {
+        std::unique_lock lock(mutex);
+        shut = true;
+        closed = closed || forGood;
+        // Those waiting at the gate give up when it shuts for good.
+        changed.notify_all();
+        changed.wait(lock, [this] { return running == 0; });
+    }
+    void open()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            shut = false;
+        }
+        changed.notify_all();
+    }
+};
+
 // The distinct entry values read on a connection and thread of their own.
 struct RecordStore::EntryFieldValuesRead {
     StoredEntryFieldValues values;
@@ -189,7 +219,9 @@ struct RecordStore::EntryFieldValuesRead {
     std::optional<WorkerThread> thread;
 };
 
-RecordStore::RecordStore(const QString &path) : m_path(path), m_statements(std::make_unique<Statements>())
+RecordStore::RecordStore(const QString &path)
+    : m_path(path), m_statements(std::make_unique<Statements>()),
+      m_photographReadings(std::make_shared<PhotographReadings>())
 {
     const QFileInfo file(path);
     if (file.exists() && !file.isFile())
@@ -270,6 +302,8 @@ RecordStore::BulkWriteScope::BulkWriteScope(RecordStore &store) : m_store(store)
     // the switch of journal below needs the file to itself: a read begun apart ends first.
     m_store.finishOpeningCheck();
     m_store.m_entryFieldValuesRead.reset();
+    m_store.m_photographReadings->shutAndWait(false);
+    auto reopenOnFailure = qScopeGuard([this] { m_store.m_photographReadings->open(); });
     // The indexes of the records are filled in the order of their ids, not of the file: with
     // SQLite's default cache of 2 MB their pages would be written out and read back again and
     // again. 16 MB holds them for a career of 50,000 entries.
@@ -300,10 +334,13 @@ RecordStore::BulkWriteScope::BulkWriteScope(RecordStore &store) : m_store(store)
     // each run into large writes. The log's frames are not gathered.
     if (m_switched)
         m_combining = StoreVfs::combineWrites(m_store.m_database->handle(), true);
+    reopenOnFailure.dismiss();
 }
 
 RecordStore::BulkWriteScope::~BulkWriteScope()
 {
+    // Photographs are read again once the log is back (or the switch failed), not before.
+    const auto reopen = qScopeGuard([this] { m_store.m_photographReadings->open(); });
     // What is gathered was sent on when the transaction ended; the buffer goes.
     if (m_combining)
         StoreVfs::combineWrites(m_store.m_database->handle(), false);
@@ -391,6 +428,7 @@ RecordStore::~RecordStore()
     // closed the store is at rest.
     m_openingCheckRun.reset();
     m_entryFieldValuesRead.reset();
+    m_photographReadings->shutAndWait(true);
     m_statements.reset();
     m_database.reset();
     if (!m_openingCheckFailure || m_createdMarker)
@@ -877,6 +915,46 @@ std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verif
         throw StoreError(StoreError::Kind::corrupt, operation,
                          QStringLiteral("its bytes no longer match the checksum stored with them"));
     return bytes;
+}
+
+bool RecordStore::hasThumbnail(qint64 imageRow)
+{
+    // The row's cell is found through the table's key; the photograph's own pages are not read.
+    SqliteStatement &query = currentStatement(m_statements->hasThumbnail, m_statements->currentHasThumbnail,
+                                              "SELECT 1 FROM image_thumbnail WHERE image_pk = ?1",
+                                              QStringLiteral("reading a photograph"));
+    query.bind(1, imageRow);
+    const bool found = query.step();
+    query.reset();
+    return found;
+}
+
+std::function<std::optional<QByteArray>()> RecordStore::photographReading(qint64 imageRow) const
+{
+    return [readings = m_photographReadings, path = m_path, imageRow]() -> std::optional<QByteArray> {
+        {
+            std::unique_lock lock(readings->mutex);
+            readings->changed.wait(lock, [&] { return !readings->shut || readings->closed; });
+            if (readings->closed)
+                return std::nullopt;
+            ++readings->running;
+        }
+        const auto ended = qScopeGuard([&] {
+            {
+                const std::lock_guard lock(readings->mutex);
+                --readings->running;
+            }
+            readings->changed.notify_all();
+        });
+        const QString operation = QStringLiteral("reading a photograph");
+        SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+        SqliteStatement query(reader.handle(), "SELECT data FROM image_thumbnail WHERE image_pk = ?1", operation);
+        query.bind(1, imageRow);
+        std::optional<QByteArray> bytes;
+        if (query.step())
+            bytes = query.blob(0);
+        return bytes;
+    };
 }
 
 QList<qint64> RecordStore::imagesWithPhotographLargerThan(qint64 bytes)

@@ -151,6 +151,15 @@ public:
     // The thumbnail bytes of an image row; absent when the image has none. With `verify`, bytes
     // that no longer match the checksum stored with them fail as a corrupt store.
     std::optional<QByteArray> readThumbnail(qint64 imageRow, bool verify = false);
+    // Whether an image row has a photograph, found without reading it.
+    bool hasThumbnail(qint64 imageRow);
+    // A reading of the photograph of an image row that may be called on any thread, any number of
+    // times, and touches nothing of this connection: each call reads the bytes as the file is then,
+    // through a read-only connection of its own, opened and closed by the call (absent when the
+    // image has none, or once the store is closing). A write that needs the file to itself
+    // (BulkWriteScope) waits for the calls running, and calls made while it lasts wait for its end.
+    // A failure is thrown as a StoreError.
+    std::function<std::optional<QByteArray>()> photographReading(qint64 imageRow) const;
     // The image rows whose photograph is larger than `bytes`, in row order, found without reading
     // any photograph.
     QList<qint64> imagesWithPhotographLargerThan(qint64 bytes);
@@ -194,6 +203,7 @@ private:
     struct Statements;
     class OpeningCheck;
     struct EntryFieldValuesRead;
+    struct PhotographReadings;
 
     static void createStoreFile(const QString &path);
     static void rollBackInterruptedWrite(const QString &path);
@@ -227,6 +237,8 @@ private:
     bool m_createdMarker = false;
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<Statements> m_statements;
+    // Shared with every photographReading() handed out, which may outlive the store.
+    std::shared_ptr<PhotographReadings> m_photographReadings;
     // Declared last, so that they are destroyed (their threads joined) before the connection goes.
     std::unique_ptr<EntryFieldValuesRead> m_entryFieldValuesRead;
     std::unique_ptr<OpeningCheck> m_openingCheckRun;

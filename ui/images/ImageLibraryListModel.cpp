@@ -99,15 +99,10 @@ void ImageLibraryListModel::loadThumbnails(int first, int last)
         const QSize size = target(m_devicePixelRatio);
         if (ThumbnailCache::shared().cached(key, size, ThumbnailDecoder::Fit::fit))
             continue;
-        const ThumbnailCache::Thumbnail thumbnail =
-            ThumbnailCache::shared().thumbnail(key, size, ThumbnailDecoder::Fit::fit, [&]() -> std::optional<QByteArray> {
-                // A photograph already in memory (a new image) is used as it is; otherwise it is read
-                // from the store without being kept in the record.
-                if (image->isThumbnailLoaded())
-                    return image->thumbnailData();
-                std::optional<StoreError> error;
-                return context.readThumbnail(image, error);
-            });
+        // A photograph already in memory (a new image) is used as it is; otherwise it is read from
+        // the store apart from the records, without being kept in the record.
+        const ThumbnailCache::Thumbnail thumbnail = ThumbnailCache::shared().thumbnailReadApart(
+            key, size, ThumbnailDecoder::Fit::fit, context.photographReading(image));
         // A row without a photograph is settled at once; the others change when theirs comes.
         if (thumbnail.pending)
             continue;

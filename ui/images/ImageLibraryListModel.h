@@ -2,9 +2,10 @@
 
 // The rows of the image library list: the filtered images of the library controller, with each
 // row's title, entry count and thumbnail. Thumbnails are asked of the shared thumbnail cache by
-// loadThumbnails() (outside any painting) with bytes read through the model context, so
-// scrolling never loads a photograph into the records; data() only looks the cache up, and a row
-// changes when its thumbnail comes.
+// loadThumbnails() (outside any painting) with bytes the cache reads apart from the records
+// (ModelContext::photographReading), so scrolling never loads a photograph into the records nor
+// reads one on the main thread; data() only looks the cache up, and a row changes when its
+// thumbnail comes.
 
 #include <QAbstractListModel>
 #include <QHash>

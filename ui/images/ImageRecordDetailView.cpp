@@ -125,12 +125,7 @@ ImageRecordDetailView::ImageRecordDetailView(ImageModel &image, bool allowsEditi
     auto *preview = new QVBoxLayout(m_previewGroup);
     preview->setContentsMargins(8, 4 + 8, 8, 8);
     preview->addWidget(m_preview, 0, Qt::AlignHCenter | Qt::AlignTop);
-    m_preview->setSource(QStringLiteral("image:") + m_image.id(), [this]() -> std::optional<QByteArray> {
-        if (m_image.isThumbnailLoaded())
-            return m_image.thumbnailData();
-        std::optional<StoreError> error;
-        return m_context.readThumbnail(&m_image, error);
-    });
+    m_preview->setSourceReadApart(QStringLiteral("image:") + m_image.id(), m_context.photographReading(&m_image));
 
     auto *overview = new QVBoxLayout(m_overviewGroup);
     overview->setContentsMargins(12, 12, 12, 12);

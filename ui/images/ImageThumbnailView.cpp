@@ -55,6 +55,11 @@ void ImageThumbnailView::setSource(const QString &key, const std::function<std::
     display(key, ThumbnailCache::shared().thumbnail(key, pixelSize(), m_contentMode, load));
 }
 
+void ImageThumbnailView::setSourceReadApart(const QString &key, std::function<std::optional<QByteArray>()> read)
+{
+    display(key, ThumbnailCache::shared().thumbnailReadApart(key, pixelSize(), m_contentMode, std::move(read)));
+}
+
 void ImageThumbnailView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

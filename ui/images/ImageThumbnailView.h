@@ -29,6 +29,9 @@ public:
     // Shows a photograph read on demand under a key that names it for good (a master image's
     // identifier): the bytes are read only when the cache does not hold the picture.
     void setSource(const QString &key, const std::function<std::optional<QByteArray>()> &load);
+    // The photograph under `key`, its bytes read apart from the records by `read` (see
+    // ThumbnailCache::thumbnailReadApart).
+    void setSourceReadApart(const QString &key, std::function<std::optional<QByteArray>()> read);
     Content content() const { return m_content; }
     const QImage &picture() const { return m_picture; }
 

@@ -3,7 +3,10 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <stdexcept>
 
 #include "photographs/ThumbnailCache.h"
 #include "photographs/ThumbnailDecoder.h"
@@ -274,6 +277,62 @@ TEST(ThumbnailDecoderTest, JpegIsRefusedOnlyWhenItsDecodeWouldPassTheLimitOrItHa
             EXPECT_EQ(picture.size(), ThumbnailDecoder::scaledSize(stored, c.target, Fit::fit));
         }
     }
+}
+
+// Bytes read apart are read on another thread, one photograph at a time and the newest asked
+// first, never while decoding is held; a reading that fails counts as one without bytes.
+TEST(ThumbnailCacheTest, BytesReadApartAreReadBesideTheMainThreadNewestFirst)
+{
+    ThumbnailCache cache;
+    std::mutex mutex;
+    QStringList read;
+    bool besideTheMainThread = true;
+    QThread *const mainThread = QThread::currentThread();
+    const auto reading = [&](const QString &name, std::optional<QByteArray> bytes) {
+        return [&, name, bytes]() -> std::optional<QByteArray> {
+            {
+                const std::lock_guard lock(mutex);
+                read.append(name);
+                besideTheMainThread = besideTheMainThread && QThread::currentThread() != mainThread;
+            }
+            if (!bytes)
+                throw std::runtime_error("the medium failed");
+            return bytes;
+        };
+    };
+    const auto readSoFar = [&] {
+        const std::lock_guard lock(mutex);
+        return read;
+    };
+    const QSize size(20, 20);
+    cache.holdDecoding();
+    EXPECT_TRUE(cache.thumbnailReadApart(u"a"_s, size, Fit::fit, reading(u"a"_s, encoded(QSize(40, 30), "png"))).pending);
+    EXPECT_TRUE(cache.thumbnailReadApart(u"b"_s, size, Fit::fit, reading(u"b"_s, encoded(QSize(30, 40), "png"))).pending);
+    QTest::qWait(100);
+    EXPECT_TRUE(readSoFar().isEmpty());
+    EXPECT_EQ(cache.readingsLeft(), 2);
+    // "a" is being read: "c" and "d", asked now, come before "b"; "c" asked again is not read twice.
+    cache.releaseDecoding();
+    EXPECT_TRUE(cache.thumbnailReadApart(u"c"_s, size, Fit::fit, reading(u"c"_s, encoded(QSize(40, 40), "jpeg"))).pending);
+    EXPECT_TRUE(cache.thumbnailReadApart(u"d"_s, size, Fit::fit, reading(u"d"_s, std::nullopt)).pending);
+    EXPECT_TRUE(cache.thumbnailReadApart(u"c"_s, size, Fit::fit, reading(u"c"_s, std::nullopt)).pending);
+    for (const QString &key : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cache.cached(key, size, Fit::fit).has_value(); }, 60000)) << key.toStdString();
+    EXPECT_EQ(readSoFar(), (QStringList{u"a"_s, u"c"_s, u"d"_s, u"b"_s}));
+    EXPECT_TRUE(besideTheMainThread);
+    EXPECT_EQ(cache.readingsLeft(), 0);
+    EXPECT_EQ(cache.cached(u"a"_s, size, Fit::fit)->picture.size(), QSize(20, 15));
+    EXPECT_EQ(cache.cached(u"b"_s, size, Fit::fit)->picture.size(), QSize(15, 20));
+    EXPECT_EQ(cache.cached(u"c"_s, size, Fit::fit)->picture.size(), QSize(20, 20));
+    const ThumbnailCache::Thumbnail failed = *cache.cached(u"d"_s, size, Fit::fit);
+    EXPECT_TRUE(failed.picture.isNull());
+    EXPECT_FALSE(failed.hadBytes);
+    EXPECT_EQ(cache.decodeCount(), 3);
+    // No reading at all: no bytes, at once.
+    const ThumbnailCache::Thumbnail none = cache.thumbnailReadApart(u"e"_s, size, Fit::fit, {});
+    EXPECT_FALSE(none.pending);
+    EXPECT_FALSE(none.hadBytes);
+    EXPECT_EQ(readSoFar().size(), 4);
 }
 
 TEST(ThumbnailCacheTest, HeldPicturesStayWithinTheBudget)

@@ -246,6 +246,36 @@ TEST(ThumbnailDecoderProcessTest, ADecoderThatEndsWhileDrawingCostsThatPhotograp
     }
 }
 
+// A photograph of several megabytes goes to the decoder a piece at a time, as the decoder reads,
+// over many turns of the event loop: no more than a piece ever waits for the decoder's input, and
+// the photograph arrives whole (drawn as it is drawn here).
+TEST(ThumbnailDecoderProcessTest, ALargePhotographIsHandedToTheDecoderInPiecesAsItReads)
+{
+    QImage noise(1600, 1200, QImage::Format_RGB32);
+    quint32 grain = 2026;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            grain = grain * 1664525u + 1013904223u;
+            line[x] = 0xFF000000u | (grain >> 8);
+        }
+    }
+    const QByteArray large = PictureTestSupport::encoded(noise, {.format = "png"});
+    ASSERT_GT(large.size(), 16 * ThumbnailDecoderProcess::writePieceBytes);
+    ThumbnailDecoderProcess decoder;
+    Drawings drawings(decoder);
+    decoder.request(u"large"_s, large, QSize(160, 160), Fit::fit);
+    decoder.request(u"small"_s, png(QSize(40, 30)), QSize(20, 20), Fit::fit);
+    ASSERT_TRUE(drawings.waitFor(2));
+    EXPECT_EQ(drawings.keys(), (QStringList{u"large"_s, u"small"_s}));
+    EXPECT_TRUE(drawings.all().at(0).problem.isEmpty()) << drawings.all().at(0).problem.toStdString();
+    EXPECT_EQ(drawings.all().at(0).picture, ThumbnailDecoder::decode(large, QSize(160, 160), Fit::fit));
+    EXPECT_EQ(drawings.all().at(1).picture.size(), QSize(20, 15));
+    EXPECT_GE(decoder.piecesWritten(), large.size() / ThumbnailDecoderProcess::writePieceBytes);
+    EXPECT_LE(decoder.mostBytesWaiting(), ThumbnailDecoderProcess::writePieceBytes);
+    EXPECT_EQ(decoder.startCount(), 1);
+}
+
 TEST(ThumbnailDecoderProcessTest, ADecoderThatCannotStartCostsEachPhotographItsSentence)
 {
     const QString missing = u"/nonexistent/velorine-thumbnailer"_s;

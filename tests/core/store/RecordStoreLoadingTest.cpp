@@ -2,7 +2,11 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 #include "core/store/StoreTestSupport.h"
 #include "store/RecordStore.h"
@@ -261,4 +265,78 @@ TEST_F(RecordStoreEntriesOfOneTest, APhotographReadDuringTheFirstReadLeavesTheFi
     }
     SqlProbe probe(storePath());
     EXPECT_EQ(probe.text("PRAGMA journal_mode"), u"wal"_s);
+}
+
+// A photograph handed out as a reading is read on whatever thread calls it, through a connection
+// of its own: the bytes as stored, none for an image without a photograph. A reading called while
+// a write of the whole file holds the file waits for that write's end (the write still gets the
+// file to itself and goes through the journal); one called after the store's end gives none.
+TEST_F(RecordStoreEntriesOfOneTest, APhotographReadingIsReadApartAndKeepsOutOfAWriteOfTheWhole)
+{
+    std::function<std::optional<QByteArray>()> reading;
+    {
+        RecordStore store(storePath());
+        store.finishOpeningCheck();
+        reading = store.photographReading(imageRow);
+        std::optional<QByteArray> read;
+        std::thread(
+            [&] { read = reading(); })
+            .join();
+        EXPECT_EQ(read, std::optional(photograph));
+        EXPECT_EQ(store.photographReading(imageRow + 1000)(), std::nullopt);
+
+        std::atomic<bool> done = false;
+        std::optional<QByteArray> readDuringTheWrite;
+        std::thread reader;
+        {
+            RecordStore::BulkWriteScope wholeFile(store);
+            reader = std::thread([&] {
+                readDuringTheWrite = reading();
+                done = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_FALSE(done);
+            EXPECT_FALSE(QFileInfo::exists(storePath() + u"-wal"_s));
+        }
+        reader.join();
+        EXPECT_EQ(readDuringTheWrite, std::optional(photograph));
+    }
+    EXPECT_EQ(reading(), std::nullopt);
+}
+
+// A context hands out an image's photograph as a reading without loading it into the record: the
+// stored bytes, the bytes held when they were replaced and not yet saved, and no reading at all for
+// an image known to have none.
+TEST_F(RecordStoreEntriesOfOneTest, AContextHandsOutAPhotographReadingWithoutLoadingItIntoTheRecord)
+{
+    {
+        RecordStore store(storePath());
+        ModelContext context(store);
+        context.insert(ImageModel::create({.id = u"I2"_s, .title = u"Without"_s}));
+        ASSERT_EQ(context.save(), std::nullopt);
+    }
+    RecordStore store(storePath());
+    ModelContext context(store);
+    // Stored without a photograph, and not read: the store tells without reading any photograph.
+    ImageModel *storedWithout = context.fetchImages().at(1);
+    ASSERT_EQ(storedWithout->id(), u"I2"_s);
+    EXPECT_FALSE(context.photographReading(storedWithout));
+    EXPECT_FALSE(storedWithout->isThumbnailLoaded());
+    ImageModel *stored = context.fetchImages().at(0);
+    const auto reading = context.photographReading(stored);
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading(), std::optional(photograph));
+    EXPECT_FALSE(stored->isThumbnailLoaded());
+
+    auto without = ImageModel::create({.id = u"I3"_s, .title = u"Without"_s});
+    context.insert(without);
+    EXPECT_FALSE(context.photographReading(without.get()));
+    ASSERT_EQ(context.save(), std::nullopt);
+    EXPECT_FALSE(context.photographReading(without.get()));
+    EXPECT_FALSE(context.photographReading(nullptr));
+
+    stored->setThumbnailData(QByteArray("replaced"));
+    const auto replaced = context.photographReading(stored);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced(), std::optional(QByteArray("replaced")));
 }

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include "app/VelorineApplication.h"
 #include "backup/BackupDecoder.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "photographs/ThumbnailCache.h"
 #include "platform/DeferredRelease.h"
 #include "platform/Sha256.h"
 #include "platform/WorkerThread.h"
@@ -29,7 +32,7 @@ using namespace Qt::Literals::StringLiterals;
 // work that starts it: nothing ends the process, the work is done all the same (on the calling
 // thread) and the area's own error comes out where the work fails. The files read are larger than
 // one piece of the file reader, and their photographs more than the photograph reader decodes
-// ahead on threads.
+// ahead on threads; the thumbnail cache reads two photographs apart, one thread each.
 
 namespace {
 // Named apart from the helpers of the other tests of this folder, which share a compilation.
@@ -359,6 +362,54 @@ bool waitUntil(const std::function<bool()> &condition)
     return condition();
 }
 
+// The photographs of two stored images read apart from the records for the thumbnail cache, one
+// after the other, and drawn by its decoder.
+void readPhotographsForTheDecoder(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    const QSize sizes[] = {QSize(40, 30), QSize(30, 40)};
+    {
+        StoreError error;
+        auto container = ModelContainer::open(folders.storePath(), &error);
+        ASSERT_TRUE(container) << error.description().toStdString();
+        for (int i = 0; i < 2; ++i) {
+            QImage picture(sizes[i], QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QByteArray png;
+            QBuffer buffer(&png);
+            ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(picture.save(&buffer, "PNG"));
+            container->mainContext().insert(
+                ImageModel::create({.id = u"IMG-%1"_s.arg(i), .title = u"Dawn"_s, .thumbnailData = png}));
+        }
+        ASSERT_FALSE(container->mainContext().save());
+    }
+    StoreError error;
+    auto container = ModelContainer::open(folders.storePath(), &error);
+    ASSERT_TRUE(container) << error.description().toStdString();
+    ModelContext &context = container->mainContext();
+    const FailingThreadStarts failing(firstFailing);
+    ThumbnailCache cache;
+    QStringList drawn;
+    QObject::connect(&cache, &ThumbnailCache::drawn, &cache, [&](const QString &key) { drawn.append(key); });
+    const QList<ImageModel *> images = context.fetchImages();
+    for (const ImageModel *image : images) {
+        EXPECT_TRUE(cache.thumbnailReadApart(image->id(), QSize(20, 20), ThumbnailDecoder::Fit::fit,
+                                             context.photographReading(image))
+                        .pending);
+    }
+    ASSERT_TRUE(waitUntil([&] { return drawn.size() == 2; }));
+    EXPECT_EQ(drawn, (QStringList{u"IMG-0"_s, u"IMG-1"_s}));
+    for (int i = 0; i < 2; ++i) {
+        const auto thumbnail = cache.cached(images.at(i)->id(), QSize(20, 20), ThumbnailDecoder::Fit::fit);
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(thumbnail->picture.size(), sizes[i].scaled(QSize(20, 20), Qt::KeepAspectRatio));
+        // Read apart from the records: nothing was kept in them.
+        EXPECT_FALSE(images.at(i)->isThumbnailLoaded());
+    }
+    asked = failing.asked();
+}
+
 // The application's start over records with a restore staged: every thread of the start, the
 // restore's among them.
 void startTheApplication(int firstFailing, QStringList &asked)
@@ -399,7 +450,7 @@ const ThreadStart threadStarts[] = {
     {"backup-sync", writeASafetyBackup},    {"hashing-write", writeASafetyBackup},
     {"file-read", decodeABackup},           {"file-hash", decodeABackup, "file-read"},
     {"photo-decode", readPhotographsAhead}, {"file-release", releaseARemovedFile},
-    {"image-plugins", startTheApplication},
+    {"image-plugins", startTheApplication}, {"photo-read", readPhotographsForTheDecoder},
 };
 
 // The names in the table of threads of core/platform/README.md.
