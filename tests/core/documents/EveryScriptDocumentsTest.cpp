@@ -318,9 +318,18 @@ const FontSetCase *childFontSet()
     return nullptr;
 }
 
-// The typeface files of the installed packages, as dpkg lists them; empty where one is missing.
+// The typeface files of the installed packages that the system's font configuration sees, as
+// dpkg lists them; empty where a package is missing. A package may ship a file outside the
+// folders fontconfig reads: fonts-droid-fallback's DroidSansFallback.ttf, a smaller face of the
+// same family and style as DroidSansFallbackFull.ttf, which no desktop offers. Qt keeps one face
+// per family and style, so a set holding both would draw the family's Chinese from either,
+// whichever fontconfig listed last.
 QStringList packageFontFiles(const QStringList &packages)
 {
+    QSet<QString> seen;
+    const ToolRun listed = runTool(u"fc-list"_s, {u"--format=%{file}\\n"_s});
+    for (const QString &line : QString::fromUtf8(listed.output).split(u'\n', Qt::SkipEmptyParts))
+        seen.insert(QFileInfo(line).canonicalFilePath());
     QStringList files;
     for (const QString &package : packages) {
         const ToolRun run = runTool(u"dpkg-query"_s, {u"-L"_s, package});
@@ -328,7 +337,8 @@ QStringList packageFontFiles(const QStringList &packages)
             return {};
         static const QRegularExpression fontFile(u"\\.(ttf|otf|ttc|otc)$"_s);
         for (const QString &line : QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts)) {
-            if (fontFile.match(line).hasMatch() && QFileInfo(line).isFile())
+            if (fontFile.match(line).hasMatch() && QFileInfo(line).isFile() &&
+                seen.contains(QFileInfo(line).canonicalFilePath()))
                 files.append(line);
         }
     }
@@ -461,10 +471,7 @@ TEST_P(EveryScriptUnderFontSetTest, EveryScriptGoesThroughEveryWriter)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"FONTCONFIG_FILE"_s, writeChildFontConfiguration(folder, set));
     environment.insert(QString::fromLatin1(childVariable), QString::fromLatin1(set.name));
-    // Fields are redrawn under a desktop's font set. Under the test fonts a field's CJK letter
-    // beyond the basic block (U+4616) is sometimes lost when redrawn, in some processes and not
-    // others: that redraw waits until the cause is found.
-    const bool withFields = set.set == FontSet::desktop;
+    const bool withFields = set.set == FontSet::testFonts || set.set == FontSet::desktop;
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
