@@ -26,6 +26,15 @@ const std::optional<QByteArray> &ImageModel::thumbnailData() const
     return m_fields.thumbnailData;
 }
 
+std::function<std::optional<QByteArray>()> ImageModel::photographReading() const
+{
+    if (tracker())
+        return tracker()->photographReading(this);
+    if (!m_fields.thumbnailData)
+        return {};
+    return [bytes = m_fields.thumbnailData] { return bytes; };
+}
+
 void ImageModel::setThumbnailData(const std::optional<QByteArray> &value)
 {
     if (m_thumbnailLoaded && m_fields.thumbnailData == value)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,10 @@ public:
     // The photograph's bytes; a stored record reads them from the store on first use.
     const std::optional<QByteArray> &thumbnailData() const;
     void setThumbnailData(const std::optional<QByteArray> &value);
+    // The photograph's bytes as a reading that may be called on any thread, for a view that draws
+    // it: a stored record's are read from the store when called, without keeping them here (see
+    // ModelContext::photographReading). An empty function where the image has no photograph.
+    std::function<std::optional<QByteArray>()> photographReading() const;
     // False while a stored record's photograph has not been read from the store yet.
     bool isThumbnailLoaded() const { return m_thumbnailLoaded; }
     const QString &notes() const { return m_fields.notes; }

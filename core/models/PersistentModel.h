@@ -7,6 +7,7 @@
 // the object itself: two references to the same record are equal, whatever their id texts.
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,9 @@ public:
     virtual void recordWillChange(PersistentModel *record) = 0;
     // The stored photograph bytes of an image, read on first use.
     virtual std::optional<QByteArray> loadThumbnail(const ImageModel *image) = 0;
+    // The photograph bytes of an image as a reading that may be called on any thread and loads
+    // nothing into the record; an empty function where the image has none.
+    virtual std::function<std::optional<QByteArray>()> photographReading(const ImageModel *image) const = 0;
     // Called after a record that is not registered was linked to one that is: the context
     // registers it (and what it links to) as inserted.
     virtual void recordWasLinked(PersistentModel *record) = 0;

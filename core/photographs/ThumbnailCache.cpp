@@ -145,6 +145,11 @@ std::optional<ThumbnailCache::Thumbnail> ThumbnailCache::cached(const QString &k
     return Thumbnail{.picture = entry->picture, .hadBytes = entry->hadBytes, .problem = entry->problem};
 }
 
+bool ThumbnailCache::isPending(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit) const
+{
+    return m_pending.contains(cacheKey(key, pixelSize, fit));
+}
+
 void ThumbnailCache::store(const QString &full, Entry *entry)
 {
     // A failed or empty entry still costs a little, so that a flood of them stays bounded too.

@@ -92,6 +92,10 @@ public:
     std::optional<Thumbnail> cached(const QString &key, const QSize &pixelSize,
                                     ThumbnailDecoder::Fit fit) const;
 
+    // Whether the thumbnail was asked for and has not come yet (its bytes are being read or
+    // drawn): a caller need not make its reading again.
+    bool isPending(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit) const;
+
     // Forgets every thumbnail of the key (its photograph changed or went away), and what is
     // queued of it.
     void remove(const QString &key);

@@ -125,7 +125,7 @@ public:
     // the stored ones read from the file when called (RecordStore::photographReading), which
     // throws a StoreError when they cannot be read. An image known here to have no photograph
     // gives no reading at all (an empty function); so does one whose store could not tell.
-    std::function<std::optional<QByteArray>()> photographReading(const ImageModel *image) const;
+    std::function<std::optional<QByteArray>()> photographReading(const ImageModel *image) const override;
     // Whether the image's photograph is the one stored for it: the image is saved here and its
     // photograph was not replaced since. Such a photograph is best read from the file.
     bool hasStoredThumbnail(const ImageModel *image) const;

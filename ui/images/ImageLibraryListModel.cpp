@@ -97,7 +97,8 @@ void ImageLibraryListModel::loadThumbnails(int first, int last)
         ImageModel *image = m_images.at(row);
         const QString key = thumbnailKey(image);
         const QSize size = target(m_devicePixelRatio);
-        if (ThumbnailCache::shared().cached(key, size, ThumbnailDecoder::Fit::fit))
+        if (ThumbnailCache::shared().cached(key, size, ThumbnailDecoder::Fit::fit) ||
+            ThumbnailCache::shared().isPending(key, size, ThumbnailDecoder::Fit::fit))
             continue;
         // A photograph already in memory (a new image) is used as it is; otherwise it is read from
         // the store apart from the records, without being kept in the record.

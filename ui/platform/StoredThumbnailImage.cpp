@@ -43,25 +43,29 @@ StoredThumbnailImage StoredThumbnailImage::fromData(const std::optional<QByteArr
     return result;
 }
 
-StoredThumbnailImage StoredThumbnailImage::fromSource(const QString &key,
-                                                      const std::function<std::optional<QByteArray>()> &load,
-                                                      const QSizeF &frame, qreal devicePixelRatio)
+StoredThumbnailImage StoredThumbnailImage::fromSource(
+    const QString &key, const std::function<std::function<std::optional<QByteArray>()>()> &reading,
+    const QSizeF &frame, qreal devicePixelRatio)
 {
     StoredThumbnailImage result;
     result.m_key = key;
     const QSize pixels = pixelTarget(frame, devicePixelRatio);
+    if (std::optional<ThumbnailCache::Thumbnail> cached =
+            ThumbnailCache::shared().cached(key, pixels, ThumbnailDecoder::Fit::fit)) {
+        result.m_picture = cached->picture;
+        return result;
+    }
     if (decodingDeferred) {
-        if (std::optional<ThumbnailCache::Thumbnail> cached =
-                ThumbnailCache::shared().cached(key, pixels, ThumbnailDecoder::Fit::fit)) {
-            result.m_picture = cached->picture;
-        } else {
-            result.m_pending = true;
-            decodingLeftPending = true;
-        }
+        result.m_pending = true;
+        decodingLeftPending = true;
+        return result;
+    }
+    if (ThumbnailCache::shared().isPending(key, pixels, ThumbnailDecoder::Fit::fit)) {
+        result.m_pending = true;
         return result;
     }
     const ThumbnailCache::Thumbnail thumbnail =
-        ThumbnailCache::shared().thumbnail(key, pixels, ThumbnailDecoder::Fit::fit, load);
+        ThumbnailCache::shared().thumbnailReadApart(key, pixels, ThumbnailDecoder::Fit::fit, reading());
     result.m_picture = thumbnail.picture;
     result.m_pending = thumbnail.pending;
     return result;

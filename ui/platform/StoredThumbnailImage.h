@@ -32,8 +32,11 @@ public:
     static StoredThumbnailImage fromData(const std::optional<QByteArray> &data, const QSizeF &frame,
                                          qreal devicePixelRatio);
     // The same for a photograph read on demand under a key that names it for good (a master
-    // image's identifier); the bytes are read only when the cache does not hold the thumbnail.
-    static StoredThumbnailImage fromSource(const QString &key, const std::function<std::optional<QByteArray>()> &load,
+    // image's identifier). Only when the cache does not hold the thumbnail is `reading` asked for
+    // the photograph's reading (ImageModel::photographReading), which the cache then calls on a
+    // thread of its own, so that the window never waits for a photograph's bytes.
+    static StoredThumbnailImage fromSource(const QString &key,
+                                           const std::function<std::function<std::optional<QByteArray>()>()> &reading,
                                            const QSizeF &frame, qreal devicePixelRatio);
 
     // The drawn photograph; null when the placeholder is drawn.

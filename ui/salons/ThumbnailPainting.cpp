@@ -13,6 +13,6 @@ void paintThumbnail(QPainter *painter, const QRect &frame, const ImageModel *ima
     StoredThumbnailImage thumbnail;
     if (image)
         thumbnail = StoredThumbnailImage::fromSource(
-            image->id(), [image] { return image->thumbnailData(); }, frame.size(), ratio);
+            image->id(), [image] { return image->photographReading(); }, frame.size(), ratio);
     AspectFitThumbnailView::paint(*painter, frame, thumbnail, palette);
 }

@@ -311,6 +311,8 @@ TEST(ThumbnailCacheTest, BytesReadApartAreReadBesideTheMainThreadNewestFirst)
     QTest::qWait(100);
     EXPECT_TRUE(readSoFar().isEmpty());
     EXPECT_EQ(cache.readingsLeft(), 2);
+    EXPECT_TRUE(cache.isPending(u"a"_s, size, Fit::fit));
+    EXPECT_FALSE(cache.isPending(u"a"_s, QSize(30, 30), Fit::fit));
     // "a" is being read: "c" and "d", asked now, come before "b"; "c" asked again is not read twice.
     cache.releaseDecoding();
     EXPECT_TRUE(cache.thumbnailReadApart(u"c"_s, size, Fit::fit, reading(u"c"_s, encoded(QSize(40, 40), "jpeg"))).pending);
@@ -321,6 +323,8 @@ TEST(ThumbnailCacheTest, BytesReadApartAreReadBesideTheMainThreadNewestFirst)
     EXPECT_EQ(readSoFar(), (QStringList{u"a"_s, u"c"_s, u"d"_s, u"b"_s}));
     EXPECT_TRUE(besideTheMainThread);
     EXPECT_EQ(cache.readingsLeft(), 0);
+    EXPECT_FALSE(cache.isPending(u"a"_s, size, Fit::fit));
+    EXPECT_FALSE(cache.isPending(u"d"_s, size, Fit::fit));
     EXPECT_EQ(cache.cached(u"a"_s, size, Fit::fit)->picture.size(), QSize(20, 15));
     EXPECT_EQ(cache.cached(u"b"_s, size, Fit::fit)->picture.size(), QSize(15, 20));
     EXPECT_EQ(cache.cached(u"c"_s, size, Fit::fit)->picture.size(), QSize(20, 20));

@@ -51,9 +51,14 @@ ThumbnailCache::Thumbnail decoded(const ImageModel *image, const QSize &size)
 {
     if (!image)
         return {};
-    // A master image's photograph is never replaced, so its id names its bytes for good.
-    return ThumbnailCache::shared().thumbnail(image->id(), size, ThumbnailDecoder::Fit::fit,
-                                              [image] { return image->thumbnailData(); });
+    // A master image's photograph is never replaced, so its id names its bytes for good. They
+    // are read from the store on the cache's own thread, and not kept in the record.
+    ThumbnailCache &cache = ThumbnailCache::shared();
+    if (std::optional<ThumbnailCache::Thumbnail> cached = cache.cached(image->id(), size, ThumbnailDecoder::Fit::fit))
+        return *cached;
+    if (cache.isPending(image->id(), size, ThumbnailDecoder::Fit::fit))
+        return ThumbnailCache::Thumbnail{.pending = true};
+    return cache.thumbnailReadApart(image->id(), size, ThumbnailDecoder::Fit::fit, image->photographReading());
 }
 
 void paintListThumbnail(QPainter &painter, const QRectF &rect, const ImageModel *image, const QPalette &palette)
