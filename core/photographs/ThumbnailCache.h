@@ -49,11 +49,11 @@ public:
     // What the cache answers for a thumbnail.
     struct Thumbnail {
         // The drawn picture; null while pending, without bytes, or when they were not drawn.
-        QImage picture;
+        QImage picture{};
         // Whether there were bytes to draw (when not pending).
         bool hadBytes = false;
         // Why the bytes were not drawn; empty otherwise.
-        QString problem;
+        QString problem{};
         // Whether the decoder is drawing it: drawn(key) tells when it comes.
         bool pending = false;
     };

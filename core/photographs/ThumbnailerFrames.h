@@ -54,8 +54,8 @@ struct Reply {
     enum class Kind : quint8 { picture = 1, problem = 2, retired = 3 };
     quint32 number = 0;
     Kind kind = Kind::problem;
-    QImage picture;
-    QString problem;
+    QImage picture{};
+    QString problem{};
 };
 
 // Whole frames, length included.

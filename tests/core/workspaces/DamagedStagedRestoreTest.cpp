@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -246,10 +247,13 @@ TEST_F(DamagedStagedRestore, EveryDamagedFileOpensTheRecordsAndSaysWhereItIsWhat
                                       pendingPath() + u"”."_s))
                 << text.toStdString();
 
-            // The next start does not stop either, and says the same.
+            // The next start does not stop either, and says the same (but for the minute in the
+            // name it tried to set the file aside under, where the next start came a minute on).
             const AppStartup::Result next = start();
             ASSERT_TRUE(next.restoreNotAppliedAlert);
-            EXPECT_EQ(next.restoreNotAppliedAlert->informativeText, text);
+            static const QRegularExpression minute(u"\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}"_s);
+            EXPECT_EQ(QString(next.restoreNotAppliedAlert->informativeText).replace(minute, u"(minute)"_s),
+                      QString(text).replace(minute, u"(minute)"_s));
             EXPECT_TRUE(QFileInfo::exists(pendingPath()));
         }
     }
