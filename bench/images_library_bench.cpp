@@ -201,13 +201,14 @@ void waitNotingTurns(ThumbnailCache &cache, qsizetype count, Clock::time_point a
     turned();
 }
 
-void CameraFirstScreenThroughTheDecoder(benchmark::State &state)
+// Each round asks for a first screen of photographs (`askScreen` takes the round and gives how many
+// are pending) and waits until they are drawn, noting how long the window's thread went unanswered
+// at the most. The decoder runs already, as it does once the application has painted.
+template <typename AskScreen>
+void firstScreens(benchmark::State &state, ThumbnailCache &cache, const QByteArray &warming, AskScreen askScreen)
 {
-    const QByteArray jpeg = cameraJpeg();
-    ThumbnailCache cache;
-    // The decoder runs already, as it does once the application has painted.
     waitForDrawings(cache, cache.thumbnail(QStringLiteral("warm"), QSize(8, 8), ThumbnailDecoder::Fit::fit,
-                                           [&] { return std::optional<QByteArray>(jpeg); })
+                                           [&] { return std::optional<QByteArray>(warming); })
                                .pending);
     int round = 0;
     Unanswered longest;
@@ -215,18 +216,28 @@ void CameraFirstScreenThroughTheDecoder(benchmark::State &state)
         ++round;
         const Clock::time_point asked = Clock::now();
         const double cpuAtAsking = threadCpuMilliseconds();
-        qsizetype pending = 0;
-        for (int row = 0; row < screenRows; ++row) {
-            pending += cache.thumbnail(QStringLiteral("camera:%1:%2").arg(round).arg(row), rowThumbnailPixels,
-                                       ThumbnailDecoder::Fit::fit, [&] { return std::optional<QByteArray>(jpeg); })
-                           .pending;
-        }
+        const qsizetype pending = askScreen(round);
         waitNotingTurns(cache, pending, asked, cpuAtAsking, longest);
         if (pending != screenRows || cache.costBytes() == 0)
             state.SkipWithError("the first screen was not drawn through the decoder");
     }
     state.counters["unanswered_ms"] = longest.wall;
     state.counters["unanswered_cpu_ms"] = longest.cpu;
+}
+
+void CameraFirstScreenThroughTheDecoder(benchmark::State &state)
+{
+    const QByteArray jpeg = cameraJpeg();
+    ThumbnailCache cache;
+    firstScreens(state, cache, jpeg, [&](int round) {
+        qsizetype pending = 0;
+        for (int row = 0; row < screenRows; ++row) {
+            pending += cache.thumbnail(QStringLiteral("camera:%1:%2").arg(round).arg(row), rowThumbnailPixels,
+                                       ThumbnailDecoder::Fit::fit, [&] { return std::optional<QByteArray>(jpeg); })
+                           .pending;
+        }
+        return pending;
+    });
     state.counters["photograph_MB"] = double(jpeg.size()) / (1024.0 * 1024.0);
 }
 
@@ -246,15 +257,7 @@ void CameraFirstScreenFromTheStore(benchmark::State &state)
     auto container = openBenchmarkStore(path);
     ModelContext &context = container->mainContext();
     ThumbnailCache cache;
-    waitForDrawings(cache, cache.thumbnail(QStringLiteral("warm"), QSize(8, 8), ThumbnailDecoder::Fit::fit,
-                                           [&] { return std::optional<QByteArray>(cameraJpeg()); })
-                               .pending);
-    int round = 0;
-    Unanswered longest;
-    for (auto _ : state) {
-        ++round;
-        const Clock::time_point asked = Clock::now();
-        const double cpuAtAsking = threadCpuMilliseconds();
+    firstScreens(state, cache, cameraJpeg(), [&](int round) {
         qsizetype pending = 0;
         for (ImageModel *image : context.fetchImages()) {
             pending += cache.thumbnailReadApart(QStringLiteral("camera:%1:%2").arg(round).arg(image->id()),
@@ -262,16 +265,12 @@ void CameraFirstScreenFromTheStore(benchmark::State &state)
                                                 context.photographReading(image))
                            .pending;
         }
-        waitNotingTurns(cache, pending, asked, cpuAtAsking, longest);
-        if (pending != screenRows || cache.costBytes() == 0)
-            state.SkipWithError("the first screen was not drawn through the decoder");
-    }
+        return pending;
+    });
     for (ImageModel *image : context.fetchImages()) {
         if (image->isThumbnailLoaded())
             state.SkipWithError("a photograph was loaded into the records");
     }
-    state.counters["unanswered_ms"] = longest.wall;
-    state.counters["unanswered_cpu_ms"] = longest.cpu;
 }
 
 void CameraFirstScreenInProcess(benchmark::State &state)

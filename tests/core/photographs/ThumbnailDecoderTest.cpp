@@ -99,6 +99,26 @@ QString workRefusal(int millionPixels, int bits, const QString &kind)
                .arg(kind);
 }
 
+// A photograph decoded with a work budget of 16 MiB: drawn, or refused with `refusal`.
+struct WorkBudgetCase {
+    const char *name;
+    QByteArray bytes;
+    QString refusal;
+};
+
+void expectDecodedWithin16MiBOfWork(const QList<WorkBudgetCase> &cases)
+{
+    for (const WorkBudgetCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString problem;
+        const QImage picture =
+            ThumbnailDecoder::decode(c.bytes, QSize(100, 100), ThumbnailDecoder::Fit::fit, &problem,
+                                     ThumbnailDecoder::defaultBudgetBytes, 16 * 1024 * 1024);
+        EXPECT_EQ(picture.isNull(), !c.refusal.isEmpty());
+        EXPECT_EQ(problem, c.refusal);
+    }
+}
+
 TEST(ThumbnailDecoderTest, TheWorkOfADecodeCountsItsSamplesAndTheirBitDepth)
 {
     // A work budget of 16 MiB: a picture decoded at full size costs its samples at their depth
@@ -116,11 +136,7 @@ TEST(ThumbnailDecoderTest, TheWorkOfADecodeCountsItsSamplesAndTheirBitDepth)
     QByteArray repeated = progressive;
     repeated.insert(end, progressive.mid(lastScan, end - lastScan).repeated(100));
     const qint64 scans = repeated.count("\xFF\xDA");
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        QString refusal;
-    } cases[] = {
+    expectDecodedWithin16MiBOfWork({
         {"8-bit colour PNG of 1.2 million pixels, 3.6 MB of samples", written(colour, "png"), {}},
         {"16-bit colour PNG of 1 million pixels, 6 MB and 8 MB", png(1000, 1000, 16, 2), {}},
         {"16-bit colour PNG of 1.2 million pixels, 7.2 MB and 9.6 MB", png(1200, 1000, 16, 2),
@@ -137,16 +153,7 @@ TEST(ThumbnailDecoderTest, TheWorkOfADecodeCountsItsSamplesAndTheirBitDepth)
          u"The photograph is too large to draw: its picture is stored in %1 passes, which would take longer "
          u"to "
          "decode than Velorine allows for one picture."_s.arg(scans)},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QString problem;
-        const QImage picture =
-            ThumbnailDecoder::decode(c.bytes, QSize(100, 100), ThumbnailDecoder::Fit::fit, &problem,
-                                     ThumbnailDecoder::defaultBudgetBytes, 16 * 1024 * 1024);
-        EXPECT_EQ(picture.isNull(), !c.refusal.isEmpty());
-        EXPECT_EQ(problem, c.refusal);
-    }
+    });
 }
 
 TEST(ThumbnailDecoderTest, AFileThatHoldsItsPictureMayDoTwiceTheWorkBudget)
@@ -166,26 +173,13 @@ TEST(ThumbnailDecoderTest, AFileThatHoldsItsPictureMayDoTwiceTheWorkBudget)
         }
         return PhotographFiles::written(picture, "png");
     };
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        QString refusal;
-    } cases[] = {
+    expectDecodedWithin16MiBOfWork({
         {"noise of 1.2 million pixels, 7.2 MB and 9.6 MB", noise(QSize(1200, 1000)), {}},
         {"black pixels of 1.2 million pixels, 7.2 MB and 9.6 MB", PhotographFiles::png(1200, 1000, 16, 2),
          workRefusal(1, 16, u"colour"_s)},
         {"noise of 2.4 million pixels, 14.4 MB and 19.2 MB", noise(QSize(2400, 1000)),
          workRefusal(2, 16, u"colour"_s)},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QString problem;
-        const QImage picture =
-            ThumbnailDecoder::decode(c.bytes, QSize(100, 100), ThumbnailDecoder::Fit::fit, &problem,
-                                     ThumbnailDecoder::defaultBudgetBytes, 16 * 1024 * 1024);
-        EXPECT_EQ(picture.isNull(), !c.refusal.isEmpty());
-        EXPECT_EQ(problem, c.refusal);
-    }
+    });
 }
 
 TEST(ThumbnailDecoderTest, APngHoldsAtMost16MegabytesOfTextAndAThousandTextChunks)
