@@ -85,6 +85,17 @@ ThumbnailCache::Thumbnail ThumbnailCache::thumbnailReadApart(const QString &key,
     return Thumbnail{.pending = true};
 }
 
+ThumbnailCache::Thumbnail ThumbnailCache::thumbnailReadApartWhenNeeded(
+    const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
+    const std::function<std::function<std::optional<QByteArray>()>()> &makeReading)
+{
+    if (std::optional<Thumbnail> held = cached(key, pixelSize, fit))
+        return *held;
+    if (m_pending.contains(cacheKey(key, pixelSize, fit)))
+        return Thumbnail{.pending = true};
+    return thumbnailReadApart(key, pixelSize, fit, makeReading());
+}
+
 void ThumbnailCache::readNext()
 {
     if (m_held || m_reader || m_readings.isEmpty())
@@ -143,11 +154,6 @@ std::optional<ThumbnailCache::Thumbnail> ThumbnailCache::cached(const QString &k
     if (!entry)
         return std::nullopt;
     return Thumbnail{.picture = entry->picture, .hadBytes = entry->hadBytes, .problem = entry->problem};
-}
-
-bool ThumbnailCache::isPending(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit) const
-{
-    return m_pending.contains(cacheKey(key, pixelSize, fit));
 }
 
 void ThumbnailCache::store(const QString &full, Entry *entry)

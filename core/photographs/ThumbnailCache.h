@@ -84,6 +84,13 @@ public:
     // without bytes; what it throws is said on the standard error.
     Thumbnail thumbnailReadApart(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
                                  std::function<std::optional<QByteArray>()> read);
+    // The same for a caller whose reading costs something to make (a look-up in the store, as
+    // ImageModel::photographReading does): `makeReading` is called, here, only when the thumbnail
+    // is neither held nor already being read or drawn, so that a view painted again and again
+    // while its photograph comes makes its reading once.
+    Thumbnail thumbnailReadApartWhenNeeded(
+        const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
+        const std::function<std::function<std::optional<QByteArray>()>()> &makeReading);
     // The thumbnail of bytes held by the caller, keyed by their content.
     Thumbnail thumbnail(const std::optional<QByteArray> &bytes, const QSize &pixelSize,
                         ThumbnailDecoder::Fit fit);
@@ -91,10 +98,6 @@ public:
     // The cached thumbnail, or none when it has not come (nothing is asked for here).
     std::optional<Thumbnail> cached(const QString &key, const QSize &pixelSize,
                                     ThumbnailDecoder::Fit fit) const;
-
-    // Whether the thumbnail was asked for and has not come yet (its bytes are being read or
-    // drawn): a caller need not make its reading again.
-    bool isPending(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit) const;
 
     // Forgets every thumbnail of the key (its photograph changed or went away), and what is
     // queued of it.

@@ -97,13 +97,12 @@ void ImageLibraryListModel::loadThumbnails(int first, int last)
         ImageModel *image = m_images.at(row);
         const QString key = thumbnailKey(image);
         const QSize size = target(m_devicePixelRatio);
-        if (ThumbnailCache::shared().cached(key, size, ThumbnailDecoder::Fit::fit) ||
-            ThumbnailCache::shared().isPending(key, size, ThumbnailDecoder::Fit::fit))
+        if (ThumbnailCache::shared().cached(key, size, ThumbnailDecoder::Fit::fit))
             continue;
         // A photograph already in memory (a new image) is used as it is; otherwise it is read from
         // the store apart from the records, without being kept in the record.
-        const ThumbnailCache::Thumbnail thumbnail = ThumbnailCache::shared().thumbnailReadApart(
-            key, size, ThumbnailDecoder::Fit::fit, context.photographReading(image));
+        const ThumbnailCache::Thumbnail thumbnail = ThumbnailCache::shared().thumbnailReadApartWhenNeeded(
+            key, size, ThumbnailDecoder::Fit::fit, [&] { return context.photographReading(image); });
         // A row without a photograph is settled at once; the others change when theirs comes.
         if (thumbnail.pending)
             continue;

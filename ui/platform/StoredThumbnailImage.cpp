@@ -50,22 +50,18 @@ StoredThumbnailImage StoredThumbnailImage::fromSource(
     StoredThumbnailImage result;
     result.m_key = key;
     const QSize pixels = pixelTarget(frame, devicePixelRatio);
-    if (std::optional<ThumbnailCache::Thumbnail> cached =
-            ThumbnailCache::shared().cached(key, pixels, ThumbnailDecoder::Fit::fit)) {
-        result.m_picture = cached->picture;
-        return result;
-    }
     if (decodingDeferred) {
-        result.m_pending = true;
-        decodingLeftPending = true;
-        return result;
-    }
-    if (ThumbnailCache::shared().isPending(key, pixels, ThumbnailDecoder::Fit::fit)) {
-        result.m_pending = true;
+        if (std::optional<ThumbnailCache::Thumbnail> cached =
+                ThumbnailCache::shared().cached(key, pixels, ThumbnailDecoder::Fit::fit)) {
+            result.m_picture = cached->picture;
+        } else {
+            result.m_pending = true;
+            decodingLeftPending = true;
+        }
         return result;
     }
     const ThumbnailCache::Thumbnail thumbnail =
-        ThumbnailCache::shared().thumbnailReadApart(key, pixels, ThumbnailDecoder::Fit::fit, reading());
+        ThumbnailCache::shared().thumbnailReadApartWhenNeeded(key, pixels, ThumbnailDecoder::Fit::fit, reading);
     result.m_picture = thumbnail.picture;
     result.m_pending = thumbnail.pending;
     return result;

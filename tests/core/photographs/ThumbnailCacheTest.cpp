@@ -311,8 +311,6 @@ TEST(ThumbnailCacheTest, BytesReadApartAreReadBesideTheMainThreadNewestFirst)
     QTest::qWait(100);
     EXPECT_TRUE(readSoFar().isEmpty());
     EXPECT_EQ(cache.readingsLeft(), 2);
-    EXPECT_TRUE(cache.isPending(u"a"_s, size, Fit::fit));
-    EXPECT_FALSE(cache.isPending(u"a"_s, QSize(30, 30), Fit::fit));
     // "a" is being read: "c" and "d", asked now, come before "b"; "c" asked again is not read twice.
     cache.releaseDecoding();
     EXPECT_TRUE(cache.thumbnailReadApart(u"c"_s, size, Fit::fit, reading(u"c"_s, encoded(QSize(40, 40), "jpeg"))).pending);
@@ -323,8 +321,6 @@ TEST(ThumbnailCacheTest, BytesReadApartAreReadBesideTheMainThreadNewestFirst)
     EXPECT_EQ(readSoFar(), (QStringList{u"a"_s, u"c"_s, u"d"_s, u"b"_s}));
     EXPECT_TRUE(besideTheMainThread);
     EXPECT_EQ(cache.readingsLeft(), 0);
-    EXPECT_FALSE(cache.isPending(u"a"_s, size, Fit::fit));
-    EXPECT_FALSE(cache.isPending(u"d"_s, size, Fit::fit));
     EXPECT_EQ(cache.cached(u"a"_s, size, Fit::fit)->picture.size(), QSize(20, 15));
     EXPECT_EQ(cache.cached(u"b"_s, size, Fit::fit)->picture.size(), QSize(15, 20));
     EXPECT_EQ(cache.cached(u"c"_s, size, Fit::fit)->picture.size(), QSize(20, 20));
@@ -337,6 +333,23 @@ TEST(ThumbnailCacheTest, BytesReadApartAreReadBesideTheMainThreadNewestFirst)
     EXPECT_FALSE(none.pending);
     EXPECT_FALSE(none.hadBytes);
     EXPECT_EQ(readSoFar().size(), 4);
+
+    // A reading made only when needed: not for a thumbnail held, once for one asked again and
+    // again while it comes.
+    int made = 0;
+    const auto making = [&] {
+        ++made;
+        return reading(u"f"_s, encoded(QSize(40, 20), "png"));
+    };
+    EXPECT_FALSE(cache.thumbnailReadApartWhenNeeded(u"a"_s, size, Fit::fit, making).pending);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(cache.thumbnailReadApartWhenNeeded(u"f"_s, size, Fit::fit, making).pending);
+    EXPECT_TRUE(cache.thumbnailReadApartWhenNeeded(u"f"_s, size, Fit::fit, making).pending);
+    EXPECT_EQ(made, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.cached(u"f"_s, size, Fit::fit).has_value(); }, 60000));
+    EXPECT_EQ(cache.thumbnailReadApartWhenNeeded(u"f"_s, size, Fit::fit, making).picture.size(), QSize(20, 10));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(readSoFar().size(), 5);
 }
 
 TEST(ThumbnailCacheTest, HeldPicturesStayWithinTheBudget)

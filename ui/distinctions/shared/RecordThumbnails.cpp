@@ -53,12 +53,8 @@ ThumbnailCache::Thumbnail decoded(const ImageModel *image, const QSize &size)
         return {};
     // A master image's photograph is never replaced, so its id names its bytes for good. They
     // are read from the store on the cache's own thread, and not kept in the record.
-    ThumbnailCache &cache = ThumbnailCache::shared();
-    if (std::optional<ThumbnailCache::Thumbnail> cached = cache.cached(image->id(), size, ThumbnailDecoder::Fit::fit))
-        return *cached;
-    if (cache.isPending(image->id(), size, ThumbnailDecoder::Fit::fit))
-        return ThumbnailCache::Thumbnail{.pending = true};
-    return cache.thumbnailReadApart(image->id(), size, ThumbnailDecoder::Fit::fit, image->photographReading());
+    return ThumbnailCache::shared().thumbnailReadApartWhenNeeded(image->id(), size, ThumbnailDecoder::Fit::fit,
+                                                                 [image] { return image->photographReading(); });
 }
 
 void paintListThumbnail(QPainter &painter, const QRectF &rect, const ImageModel *image, const QPalette &palette)
