@@ -13,6 +13,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-pdf-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
   libsqlite3-dev libzip-dev zlib1g-dev libpugixml-dev libqpdf-dev libicu-dev libsimdjson-dev libssl-dev
+  libseccomp-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev libxcb-damage0-dev
   xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core fonts-dejavu-extra

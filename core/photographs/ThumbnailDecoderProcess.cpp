@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
+#include <unistd.h>
 #include <utility>
 
+#include "photographs/DecoderEnvironment.h"
 #include "photographs/PictureProblems.h"
 
 using namespace ThumbnailerFrames;
@@ -81,6 +83,12 @@ void ThumbnailDecoderProcess::startDecoder()
     auto *process = new QProcess(this);
     m_process = process;
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A minimal environment, and a process group of its own: a signal to the application's group
+    // (the terminal's Ctrl+C) is the application's to handle; the decoder ends with it.
+    process->setProcessEnvironment(
+        DecoderEnvironment::forDecoder(QProcessEnvironment::systemEnvironment(), DecoderEnvironment::runtimeFolder(),
+                                       QCoreApplication::applicationPid(), m_starts > 0));
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
     connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
         if (process == m_process)
             readReplies();

@@ -4,8 +4,11 @@
 // standard output (ThumbnailerFrames). It runs under limits it sets on itself before anything
 // else: an address space of 1 GiB, 10 seconds of processor time per photograph (past them the
 // kernel's SIGXCPU ends it with its own exit code) and 300 seconds in all, after which it retires
-// and the application starts a fresh one. It ends when its input closes.
+// and the application starts a fresh one. It ends when its input closes, and when the application
+// ends. Once its plugins and typefaces are loaded it confines itself (DecoderConfinement) before it
+// reads a first request.
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <cerrno>
 #include <cmath>
@@ -14,6 +17,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "DecoderConfinement.h"
+#ifdef VELORINE_DECODER_PROBES
+#include "DecoderProbes.h"
+#endif
+#include "photographs/DecoderEnvironment.h"
 #include "photographs/PictureProblems.h"
 #include "photographs/ThumbnailDecoder.h"
 #include "photographs/ThumbnailerFrames.h"
@@ -72,6 +80,8 @@ std::optional<QByteArray> nextRequest(FrameReader &reader)
 
 int main(int argc, char *argv[])
 {
+    if (!DecoderConfinement::endWithParent())
+        return 0;
     const rlimit addressSpace{rlim_t(addressSpaceBytes), rlim_t(addressSpaceBytes)};
     const rlimit cpuTime{rlim_t(cpuSecondsPerPhotograph), rlim_t(cpuSecondsPerDecoder + 1)};
     if (setrlimit(RLIMIT_AS, &addressSpace) != 0 || setrlimit(RLIMIT_CPU, &cpuTime) != 0)
@@ -82,6 +92,14 @@ int main(int argc, char *argv[])
     // Drawings with text need fonts, which come with a platform; this one draws nowhere.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    DecoderConfinement::prepare();
+    const DecoderConfinement::Outcome confinement =
+        DecoderConfinement::confine(DecoderConfinement::readablePaths());
+    // Said by the application's first decoder only: those it starts later run on the same kernel.
+    if (!qEnvironmentVariableIsSet(DecoderEnvironment::restartVariable)) {
+        for (const QString &lacking : confinement.lacking)
+            qWarning().noquote() << "Velorine:" << lacking;
+    }
 
     FrameReader reader(maxRequestFrame);
     for (;;) {
@@ -99,6 +117,15 @@ int main(int argc, char *argv[])
             writeAll(frame(reply));
             return 0;
         }
+#ifdef VELORINE_DECODER_PROBES
+        if (std::optional<QString> probed = DecoderProbes::answer(request->bytes)) {
+            reply.kind = Reply::Kind::problem;
+            reply.problem = *probed;
+            if (!writeAll(frame(reply)))
+                return 0;
+            continue;
+        }
+#endif
         const rlimit photograph{rlim_t(std::ceil(used)) + rlim_t(cpuSecondsPerPhotograph),
                                 rlim_t(cpuSecondsPerDecoder + 1)};
         setrlimit(RLIMIT_CPU, &photograph);
