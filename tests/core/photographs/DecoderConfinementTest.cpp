@@ -18,6 +18,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <cstddef>
 #include <linux/filter.h>
 #include <linux/landlock.h>
@@ -25,6 +26,7 @@
 #include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -385,14 +387,17 @@ TEST(DecoderConfinementTest, TheConfinedDecoderDrawsEveryOfferedFormatAndText)
     EXPECT_EQ(reduced.size(), QSize(1020, 680));
     EXPECT_TRUE(PictureTestSupport::isBlue(reduced.pixelColor(900, 300)));
 
+    // A typeface the decoder has not opened before it was confined (its own default it has), drawn
+    // as it is drawn here: a typeface it could not read would be replaced by another.
     const auto drawing = [](const QByteArray &words) {
         return PhotographFiles::svg("<rect width=\"240\" height=\"60\" fill=\"white\"/><text x=\"8\" y=\"44\" "
-                                    "font-family=\"DejaVu Sans\" font-size=\"36\" fill=\"black\">" +
+                                    "font-family=\"DejaVu Serif\" font-size=\"36\" fill=\"black\">" +
                                         words + "</text>",
                                     240, 60);
     };
     const QImage withText = replies.draw(drawing("Velorine"), QSize(240, 60), &problem);
     ASSERT_FALSE(withText.isNull()) << problem.toStdString();
+    EXPECT_EQ(withText, ThumbnailDecoder::decode(drawing("Velorine"), QSize(240, 60), Fit::fit));
     const QImage withoutText = replies.draw(drawing(""), QSize(240, 60), &problem);
     ASSERT_FALSE(withoutText.isNull()) << problem.toStdString();
     qint64 ink = 0;
@@ -408,8 +413,9 @@ TEST(DecoderConfinementTest, TheConfinedDecoderDrawsEveryOfferedFormatAndText)
 // ended before it could ask to end with it ends at once.
 TEST(DecoderConfinementTest, TheDecoderEndsWithItsParent)
 {
-    // The parent: a shell that starts the decoder on this test's pipe, says its process
-    // identifier, and waits. The decoder is told its parent is the shell, or another process.
+    // The parent: a shell that starts the decoder, says its process identifier, and waits. The
+    // decoder reads from a named pipe this test holds open, so that it would wait for ever; it is
+    // told its parent is the shell, or another process.
     const struct {
         const char *what;
         bool parentNamed;
@@ -419,14 +425,20 @@ TEST(DecoderConfinementTest, TheDecoderEndsWithItsParent)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        const QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QByteArray input = QFile::encodeName(folder.filePath(u"input"_s));
+        ASSERT_EQ(::mkfifo(input.constData(), 0600), 0);
+        const int held = ::open(input.constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(held, 0);
         QProcess parent;
         parent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         parent.start(u"/bin/sh"_s,
                      {u"-c"_s,
-                      u"exec 3<&0; %1=${1:-$$} \"$0\" <&3 3<&- & echo $!; exec sleep 600"_s.arg(
+                      u"%1=${1:-$$} \"$0\" < \"$2\" & echo $!; exec sleep 600"_s.arg(
                           QString::fromLatin1(DecoderEnvironment::parentVariable)),
                       ThumbnailDecoderProcess::defaultProgram(),
-                      c.parentNamed ? QString() : QString::number(::getpid())});
+                      c.parentNamed ? QString() : QString::number(::getpid()), QFile::decodeName(input)});
         ASSERT_TRUE(parent.waitForStarted());
         ASSERT_TRUE(QTest::qWaitFor([&] { return parent.canReadLine(); }, 10000));
         const pid_t pid = pid_t(parent.readLine().trimmed().toInt());
@@ -444,7 +456,7 @@ TEST(DecoderConfinementTest, TheDecoderEndsWithItsParent)
                 .number = 1,
                 .pixels = QSize(20, 20),
                 .bytes = PictureTestSupport::encoded(PictureTestSupport::halves(QSize(40, 30)), {.format = "png"})});
-            parent.write(request);
+            ASSERT_EQ(::write(held, request.constData(), size_t(request.size())), request.size());
             ThumbnailerFrames::FrameReader reader(ThumbnailerFrames::maxReplyFrame);
             std::optional<QByteArray> reply;
             ASSERT_TRUE(QTest::qWaitFor(
@@ -462,6 +474,7 @@ TEST(DecoderConfinementTest, TheDecoderEndsWithItsParent)
         EXPECT_TRUE(QTest::qWaitFor(ended, 10000));
         if (!ended())
             ::kill(pid, SIGKILL);
+        ::close(held);
         parent.kill();
         parent.waitForFinished();
     }
