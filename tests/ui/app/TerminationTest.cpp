@@ -358,8 +358,9 @@ TEST(Termination, EverySignalStoresWhatWasTypedInEveryStateItMayFindTheApplicati
 // termination signals are tested in: the X server Velorine shows its windows on is killed, as a
 // crashed display server or a dropped remote session ends it. Qt's X11 platform then ends the
 // process with status 1 wherever it is; what was typed is stored as on SIGTERM first, and the
-// lock and the marker of an open store are gone; the next start opens the records.
-TEST(Termination, ALostDisplayStoresWhatWasTypedInEveryStateItMayFindTheApplicationIn)
+// lock and the marker of an open store are gone; the next start opens the records. A suite of its
+// own: it runs beside the signals' table, in a process of its own.
+TEST(LostDisplay, StoresWhatWasTypedInEveryStateTheTerminationSignalsAreTestedIn)
 {
     if (!DisplayServer::isInstalled())
         GTEST_SKIP() << "Xvfb is not installed";
