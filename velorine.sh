@@ -99,8 +99,11 @@ case "$mode" in
     build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORINE_SANITIZE=ON
     scratch="$(mktemp -d)"
     trap 'rm -rf "$scratch"' EXIT
-    mkdir -p "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime"
+    mkdir -p "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime" "$scratch/tmp"
     chmod 700 "$scratch/runtime"
+    # What the tests and the programs they start make in the temporary folder goes with the run,
+    # even from a test that was killed or crashed.
+    export TMPDIR="$scratch/tmp"
     export QT_QPA_PLATFORM=offscreen TZ=Europe/London LANG=C.UTF-8 LC_ALL=C.UTF-8
     export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
     export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime"
