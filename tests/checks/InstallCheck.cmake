@@ -56,8 +56,10 @@ execute_process(COMMAND env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=${home} LA
                         XDG_DATA_HOME=${data} XDG_CONFIG_HOME=${config} XDG_RUNTIME_DIR=${runtime}
                         QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
                         ${GIO} launch "${entry}"
-                RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
+                RESULT_VARIABLE result OUTPUT_FILE "${PREFIX}/launched.txt" ERROR_FILE "${PREFIX}/launched.txt")
+# (Into a file: the program started inherits the launcher's output, which a pipe would wait for.)
 if(NOT result EQUAL 0)
+  file(READ "${PREFIX}/launched.txt" said)
   message(FATAL_ERROR "the desktop entry could not be launched: ${said}")
 endif()
 # The running program holds the lock beside its store, which names its process.
