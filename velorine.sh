@@ -18,11 +18,12 @@ packages=(
   libxcb1-dev libxcb-damage0-dev
   xvfb xauth qpdf poppler-utils sqlite3 unzip fonts-dejavu-core fonts-dejavu-extra
 )
-# Only the tests need these: they read the written workbooks back through LibreOffice Calc, and
+# Only the tests need these: they check the desktop entry with the desktop's own tools, read the
+# written workbooks back through LibreOffice Calc, and
 # draw documents in scripts the DejaVu fonts lack (CJK, Korean, Devanagari, Bengali, Tamil, Thai),
 # with a colour emoji typeface, which a PDF cannot embed, and with an outline one, which it can;
 # and again under the Noto families a Debian, Ubuntu or Fedora desktop comes with.
-test_packages=(libreoffice-calc-nogui desktop-file-utils
+test_packages=(libreoffice-calc-nogui desktop-file-utils libglib2.0-bin
   fonts-droid-fallback fonts-lexi-gulim fonts-lohit-deva fonts-lohit-beng-bengali fonts-lohit-taml
   fonts-tlwg-loma-ttf fonts-noto-color-emoji fonts-symbola
   fonts-noto-core fonts-noto-cjk fonts-noto-extra)
@@ -35,9 +36,18 @@ install_missing_packages() {
     [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
   done
   [[ ${#missing[@]} -eq 0 ]] && return 0
-  echo "Velorine: installing missing packages: ${missing[*]}"
   local sudo=()
-  [[ "$(id -u)" -ne 0 ]] && sudo=(sudo)
+  if [[ "$(id -u)" -ne 0 ]]; then
+    if ! command -v sudo > /dev/null 2>&1; then
+      # Without sudo only the system's administrator can install them.
+      echo "Velorine needs these packages, which are not installed: ${missing[*]}" >&2
+      echo "Ask the computer's administrator to install them, or install them as root with:" >&2
+      echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Velorine: installing missing packages: ${missing[*]}"
   "${sudo[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
@@ -90,8 +100,11 @@ case "$mode" in
     build "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORINE_SANITIZE=ON
     scratch="$(mktemp -d)"
     trap 'rm -rf "$scratch"' EXIT
-    mkdir -p "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime"
+    mkdir -p "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime" "$scratch/tmp"
     chmod 700 "$scratch/runtime"
+    # What the tests and the programs they start make in the temporary folder goes with the run,
+    # even from a test that was killed or crashed.
+    export TMPDIR="$scratch/tmp"
     export QT_QPA_PLATFORM=offscreen TZ=Europe/London LANG=C.UTF-8 LC_ALL=C.UTF-8
     export XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config"
     export XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/runtime"

@@ -187,7 +187,7 @@ std::optional<std::string> markedContent(const std::string &content,
             if (name == "Td") {
                 positioning = operation.start;
             } else if (name == "Tj") {
-                glyphs.emplace_back(positioning.value_or(operation.start), operation.end);
+                glyphs.emplace_back(positioning ? *positioning : operation.start, operation.end);
                 positioning.reset();
             } else if (name == "TJ" || name == "'" || name == "\"") {
                 return std::nullopt;

@@ -57,7 +57,9 @@ std::string defaultAppearance(const std::string &fontName, double fontSize)
 std::string resourceName(const QRawFont &typeface)
 {
     const QString name = PdfGlyphTextMap::postScriptName(typeface);
-    return "/" + (name.isEmpty() ? std::string("F") : name.toStdString());
+    std::string resource = "/";
+    resource += name.isEmpty() ? std::string("F") : name.toStdString();
+    return resource;
 }
 
 QPDFObjectHandle standardFont(QPDF &pdf)
@@ -275,7 +277,9 @@ void PdfFormEditor::Private::installFonts(const std::vector<double> &fontSizes)
         for (const QString &family : families) {
             const QRawFont &typeface = face(family);
             sources.append({typeface, PdfUnicodeFont::codePointsFor(typeface, text)});
-            name += (name.empty() ? "" : "_") + resourceName(typeface).substr(1);
+            if (!name.empty())
+                name += '_';
+            name += resourceName(typeface).substr(1);
         }
         QPDFObjectHandle font = PdfUnicodeFont::make(pdf, sources);
         if (!font.isNull())

@@ -113,7 +113,9 @@ std::string characterMap(const std::map<uint, QString> &entries)
         std::string block;
         int count = 0;
         for (; entry != entries.end() && count < 100; ++entry, ++count) {
-            block += "<" + QByteArray::number(entry->first, 16).rightJustified(4, '0').toStdString() + "> <";
+            block += '<';
+            block += QByteArray::number(entry->first, 16).rightJustified(4, '0').toStdString();
+            block += "> <";
             for (QChar c : entry->second)
                 block += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toStdString();
             block += ">\n";

@@ -72,8 +72,13 @@ std::string characterMap(const QList<Mapped> &mapped)
                (mapped[j + 1].code & 0xFF) != 0 && mapped[j + 1].character == mapped[j].character + 1 &&
                mapped[j + 1].character < 0x10000)
             ++j;
-        body += "<" + hex4(mapped[i].code) + "> <" + hex4(mapped[j].code) + "> <" +
-                utf16Hex(mapped[i].character) + ">\n";
+        body += '<';
+        body += hex4(mapped[i].code);
+        body += "> <";
+        body += hex4(mapped[j].code);
+        body += "> <";
+        body += utf16Hex(mapped[i].character);
+        body += ">\n";
         ++count;
         if (count == 100) {
             ranges += "100 beginbfrange\n" + body + "endbfrange\n";
@@ -213,7 +218,9 @@ QPDFObjectHandle make(QPDF &pdf, const QList<Source> &sources)
         return QPDFObjectHandle::newNull();
     std::sort(mapped.begin(), mapped.end(), [](const Mapped &a, const Mapped &b) { return a.code < b.code; });
 
-    const std::string baseFont = "/" + std::string(subsetTag) + postScriptName.toStdString();
+    std::string baseFont = "/";
+    baseFont += subsetTag;
+    baseFont += postScriptName.toStdString();
     const auto scaled = [&](double units) { return std::lround(units * 1000.0 / program->unitsPerEm); };
 
     const QByteArray &programBytes = program->bytes;

@@ -58,7 +58,15 @@ TerminationSignalWatcher::TerminationSignalWatcher(QObject *parent) : QObject(pa
     // Calls the signal interrupts are restarted, so nothing else in the process sees it.
     action.sa_flags = SA_RESTART;
     for (std::size_t index = 0; index < signalNumbers.size(); ++index) {
+        // A signal ignored when the process started (`nohup velorine &` ignores SIGHUP) was meant
+        // not to end it: it stays ignored.
+        struct sigaction current {
+        };
+        if (::sigaction(signalNumbers[index], nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
+        m_installed[index] = true;
         if (::sigaction(signalNumbers[index], &action, &m_previous[index]) != 0) {
+            m_installed[index] = false;
             restoreDispositions(index);
             signalPipe.store(-1);
             ::close(m_readEnd);
@@ -92,8 +100,11 @@ TerminationSignalWatcher::~TerminationSignalWatcher()
 
 void TerminationSignalWatcher::restoreDispositions(std::size_t count)
 {
-    for (std::size_t index = 0; index < count; ++index)
-        ::sigaction(signalNumbers[index], &m_previous[index], nullptr);
+    for (std::size_t index = 0; index < count; ++index) {
+        if (m_installed[index])
+            ::sigaction(signalNumbers[index], &m_previous[index], nullptr);
+        m_installed[index] = false;
+    }
 }
 
 void TerminationSignalWatcher::drain()

@@ -5,7 +5,8 @@
 // terminal the application was started from was closed; logind sends it after SIGTERM at logout)
 // and SIGINT (Ctrl+C in that terminal). While a watcher lives none of them ends the process at
 // once: the handler only writes a byte to a pipe, and the watcher emits received() on its own
-// thread's next turn, where the application can settle its work and end. One watcher at a time;
+// thread's next turn, where the application can settle its work and end. A signal that was
+// ignored when the watcher began (`nohup` ignores SIGHUP) is left ignored. One watcher at a time;
 // when it goes, the signals' earlier dispositions come back.
 
 #include <QObject>
@@ -44,4 +45,6 @@ private:
     bool m_received = false;
     QSocketNotifier *m_notifier = nullptr;
     std::array<struct sigaction, signalNumbers.size()> m_previous = {};
+    // Which signals have the watcher's handler (those not ignored when it began).
+    std::array<bool, signalNumbers.size()> m_installed = {};
 };

@@ -10,6 +10,15 @@
 # Called by the include file velorine_suite_tests writes (see tests/CMakeLists.txt) with
 #   PROGRAM, FILTER (GoogleTest's filter for the listing), SUFFIX (added to every name),
 #   ENVIRONMENT (a list of NAME=value), TESTS_FILE (the file to write), WORKING_DIRECTORY.
+#
+# A process in which nothing failed but a test was skipped ends with status 77 (the test main,
+# tests/support/TestMain.cpp), which CTest reports as skipped: a suite run as one process is
+# reported as skipped when any of its tests did not run, and as failed when any failed.
+#
+# A suite whose name ends in "AsSuperuser" holds tests that need the superuser's powers (mounting a
+# file system, the immutable flag): its tests carry the CTest label "root", so that CI runs them
+# as root and every other test as an unprivileged user (.ci/run). Run by another user they skip
+# with their reason.
 
 function(suite_tests_quote out value)
   set(${out} "[==[${value}]==]" PARENT_SCOPE)
@@ -49,6 +58,10 @@ suite_tests_quote(program "${PROGRAM}")
 suite_tests_quote(directory "${WORKING_DIRECTORY}")
 foreach(suite IN LISTS suites)
   set(tests "${tests_of_${suite}}")
+  set(labels "")
+  if(suite MATCHES "AsSuperuser(/|$)")
+    set(labels " LABELS root")
+  endif()
   list(LENGTH tests count)
   set(parameterised OFF)
   if(suite MATCHES "/")
@@ -65,7 +78,7 @@ foreach(suite IN LISTS suites)
       suite_tests_quote(filter "--gtest_filter=${suite}.${test}")
       string(APPEND script "add_test(${name} ${program} ${filter})\n")
       string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${directory}"
-                           " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]${environment})\n")
+                           " SKIP_RETURN_CODE 77${labels}${environment})\n")
     endforeach()
   else()
     list(TRANSFORM tests PREPEND "${suite}.")
@@ -76,7 +89,7 @@ foreach(suite IN LISTS suites)
     math(EXPR timeout "600 * ((${count} + 2) / 3)")
     string(APPEND script "add_test(${name} ${program} ${filter})\n")
     string(APPEND script "set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${directory}"
-                         " TIMEOUT ${timeout}${environment})\n")
+                         " TIMEOUT ${timeout} SKIP_RETURN_CODE 77${labels}${environment})\n")
   endif()
 endforeach()
 file(WRITE "${TESTS_FILE}" "${script}")

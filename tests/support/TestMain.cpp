@@ -108,6 +108,10 @@ void setSanitizerOptions()
     setenv("UBSAN_OPTIONS", undefinedSanitizerOptions, 0);
 }
 
+// The status of a run in which nothing failed and at least one test was skipped; CTest is told
+// that it means "skipped" (tests/support/SuiteTests.cmake).
+constexpr int skippedExitCode = 77;
+
 } // namespace
 
 #ifdef __SANITIZE_ADDRESS__
@@ -142,5 +146,10 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("Velorine"));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A run in which nothing failed but a test did not run (skipped for want of a tool, a
+    // typeface or the superuser) ends with the status CTest reports as skipped, never as passed.
+    if (result == 0 && ::testing::UnitTest::GetInstance()->skipped_test_count() > 0)
+        return skippedExitCode;
+    return result;
 }

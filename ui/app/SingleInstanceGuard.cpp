@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <unistd.h>
 
 namespace {
@@ -34,10 +35,14 @@ QString SingleInstanceGuard::alreadyRunningMessage()
 
 QString SingleInstanceGuard::serverName() const
 {
-    // One name per user and folder, short enough for a socket path.
+    // One name per user and folder, short enough for a socket path, in the user's runtime folder
+    // (XDG_RUNTIME_DIR), which the session's end clears: a copy that was killed leaves its socket
+    // there, not in the system's temporary folder.
     const QByteArray key = QDir(m_folder).absolutePath().toUtf8() + '\n' + QByteArray::number(::getuid());
-    return QStringLiteral("velorine-") +
-           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    const QString name = QStringLiteral("velorine-") +
+                         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? name : QDir(runtime).filePath(name);
 }
 
 SingleInstanceGuard::Outcome SingleInstanceGuard::acquire()

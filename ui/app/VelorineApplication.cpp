@@ -10,9 +10,11 @@
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -51,8 +53,26 @@ VelorineApplication::VelorineApplication(Options options) : m_options(options)
 {
 }
 
+namespace {
+
+// The application whose start succeeded and which has not ended yet; only the main thread sets it.
+VelorineApplication *runningApplication = nullptr;
+
+// Run by exit() while the application runs: an end that does not come back through the event
+// loop. Qt's X11 platform ends the process with exit(1) as soon as it finds the connection to the
+// display broken (the X server died, a remote session was dropped), in whatever loop it is.
+void settleAtExit()
+{
+    if (VelorineApplication *application = std::exchange(runningApplication, nullptr))
+        application->settleAtExit();
+}
+
+} // namespace
+
 VelorineApplication::~VelorineApplication()
 {
+    if (runningApplication == this)
+        runningApplication = nullptr;
     // Windows go before the services they borrow; the lock goes last.
     m_mainWindow.reset();
     m_windows.reset();
@@ -287,5 +307,25 @@ bool VelorineApplication::start()
         m_mainWindow->raise();
         m_mainWindow->activateWindow();
     });
+    // An end by exit() (a broken display connection) settles as a termination signal does.
+    static const bool exitHookRegistered = std::atexit(::settleAtExit) == 0;
+    if (exitHookRegistered)
+        runningApplication = this;
     return true;
+}
+
+void VelorineApplication::settleAtExit()
+{
+    // The records live on the main thread; an exit() on another thread leaves them as they are.
+    if (QThread::currentThread() != qApp->thread())
+        return;
+    QTextStream(stderr) << "Velorine is ending at once (the connection to the display may have been lost)."
+                        << Qt::endl;
+    // No event is handled from here on, so no alert or loop is left to close: what can be stored
+    // is stored at once, and the store and the lock are closed as at every end. The windows stay:
+    // the display they would be taken from may be gone.
+    AppActions::settleWithoutAsking(m_services);
+    m_termination.reset();
+    m_container.reset();
+    m_instanceGuard.reset();
 }

@@ -57,6 +57,13 @@ public:
     int exitCode() const { return m_exitCode; }
 
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
+
+    // Run by exit() while the application runs after a successful start (Qt's X11 platform ends
+    // the process that way when the display connection breaks): on the main thread, what was
+    // typed is stored as a termination signal stores it (AppActions::settleWithoutAsking, with
+    // no alert shown and each outcome written to standard error), then the store and the lock are
+    // closed, leaving neither the marker of an open store nor the lock behind.
+    void settleAtExit();
     const AppServices &services() const { return m_services; }
 
 private:

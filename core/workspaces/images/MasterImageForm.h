@@ -80,7 +80,7 @@ public:
     // Takes photograph bytes as if read from a file of that name.
     void takePhotographBytes(const QByteArray &bytes, const QString &fileName);
     // Records the photograph's file name; the title becomes its base name unless the user typed
-    // a title of their own while no duplicate warning applied.
+    // a title of their own that names no other image.
     void applyFileName(const QString &fileName);
 
     // After "Create & Add Another" stored the image: the form is empty again and confirms the

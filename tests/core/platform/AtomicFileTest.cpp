@@ -121,8 +121,10 @@ private:
 
 } // namespace
 
-TEST(AtomicFileTest, AFullDiskGivesTheSystemsReasonAndKeepsTheEarlierFile)
+TEST(AtomicFileAsSuperuser, AFullDiskGivesTheSystemsReasonAndKeepsTheEarlierFile)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting the small file system needs the superuser";
     TinyFileSystem disk;
     if (!disk.isMounted())
         GTEST_SKIP() << "no small file system can be mounted here";

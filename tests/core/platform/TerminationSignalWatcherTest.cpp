@@ -100,6 +100,40 @@ TEST(TerminationSignalWatcher, EverySignalAndPairArrivesOnceAndWhatComesAfterIsD
     }
 }
 
+// Each signal ignored when the watcher begins (as `nohup` ignores SIGHUP): it stays ignored while
+// the watcher lives and after, and arriving it neither ends the process nor reaches the watcher;
+// the other signals are still heard.
+TEST(TerminationSignalWatcher, ASignalIgnoredAtTheStartStaysIgnored)
+{
+    for (const int ignored : TerminationSignalWatcher::signalNumbers) {
+        SCOPED_TRACE(signalName(ignored));
+        struct sigaction ignoring {
+        };
+        ignoring.sa_handler = SIG_IGN;
+        sigemptyset(&ignoring.sa_mask);
+        struct sigaction previous {
+        };
+        ASSERT_EQ(sigaction(ignored, &ignoring, &previous), 0);
+        {
+            TerminationSignalWatcher watcher;
+            ASSERT_TRUE(watcher.isWatching());
+            EXPECT_EQ(currentHandler(ignored), SIG_IGN);
+            int received = 0;
+            QObject::connect(&watcher, &TerminationSignalWatcher::received, [&] { ++received; });
+            ASSERT_EQ(raise(ignored), 0);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(received, 0);
+            const int heard = ignored == SIGTERM ? SIGINT : SIGTERM;
+            EXPECT_NE(currentHandler(heard), SIG_IGN);
+            ASSERT_EQ(raise(heard), 0);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(received, 1);
+        }
+        EXPECT_EQ(currentHandler(ignored), SIG_IGN);
+        sigaction(ignored, &previous, nullptr);
+    }
+}
+
 TEST(TerminationSignalWatcher, OneWatcherAtATime)
 {
     auto watcher = std::make_unique<TerminationSignalWatcher>();

@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 #include "backup/SalonDatabaseBackupManager.h"
@@ -68,13 +71,15 @@ public:
     QString applicationFolder() const { return m_folder.filePath(u"data/Velorine"_s); }
     QString storePath() const { return applicationFolder() + u"/VelorineV2.store"_s; }
 
-    // Starts the child in `mode`.
-    bool start(const QString &mode)
+    // Starts the child in `mode`, offscreen or, given a display's name (":3"), on that X server.
+    bool start(const QString &mode, const QString &display = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_DATA_HOME"_s, m_folder.filePath(u"data"_s));
         environment.insert(u"XDG_CONFIG_HOME"_s, m_folder.filePath(u"config"_s));
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.insert(u"QT_QPA_PLATFORM"_s, display.isEmpty() ? u"offscreen"_s : u"xcb"_s);
+        if (!display.isEmpty())
+            environment.insert(u"DISPLAY"_s, display);
         environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
         m_child.setProcessEnvironment(environment);
         m_child.start(QStringLiteral(VELORINE_TERMINATION_CHILD), {mode});
@@ -100,24 +105,39 @@ public:
             ::kill(pid_t(m_child.processId()), number);
     }
 
-    // Waits for the child's end: true when it ended by itself with status 0.
-    bool waitForEnd()
+    // Waits for the child's end: true when it ended by itself with `status`. end() says how it
+    // ended.
+    bool waitForEnd(int status = 0)
     {
-        if (!m_child.waitForFinished(60000)) {
+        const bool finished = m_child.waitForFinished(60000);
+        if (!finished) {
             m_child.kill();
             m_child.waitForFinished(5000);
-            return false;
         }
         m_errors = QString::fromUtf8(m_child.readAllStandardError());
-        return m_child.exitStatus() == QProcess::NormalExit && m_child.exitCode() == 0;
+        if (!finished)
+            m_end = u"still running after 60 s, then killed"_s;
+        else if (m_child.exitStatus() == QProcess::CrashExit)
+            // On a crash QProcess gives the number of the signal that ended the child.
+            m_end = u"ended by signal %1 (%2)"_s.arg(m_child.exitCode()).arg(QString::fromUtf8(
+                                                                             ::sigabbrev_np(m_child.exitCode())));
+        else
+            m_end = u"exited with status %1"_s.arg(m_child.exitCode());
+        return finished && m_child.exitStatus() == QProcess::NormalExit && m_child.exitCode() == status;
     }
 
-    // The files a running Velorine keeps beside its store that are still there.
-    QStringList leftBehind() const
+    // How the child ended, and what it wrote to standard error: for a failure's message.
+    std::string end() const { return (m_end + u"; standard error:\n"_s + m_errors).toStdString(); }
+
+    // The files a running Velorine keeps beside its store that are still there: the lock, the
+    // marker of an open store and, unless `withoutLog`, the write-ahead log.
+    QStringList leftBehind(bool withoutLog = false) const
     {
         QStringList left;
-        for (const QString &path : {applicationFolder() + u"/.velorine.lock"_s, storePath() + u"-open"_s,
-                                    storePath() + u"-wal"_s}) {
+        QStringList paths{applicationFolder() + u"/.velorine.lock"_s, storePath() + u"-open"_s};
+        if (!withoutLog)
+            paths.append(storePath() + u"-wal"_s);
+        for (const QString &path : std::as_const(paths)) {
             if (QFileInfo::exists(path))
                 left.append(path);
         }
@@ -166,6 +186,67 @@ private:
     QProcess m_child;
     QByteArray m_printed;
     QString m_errors;
+    QString m_end;
+};
+
+// An X server of the test's own (Xvfb) on a display number it chose, that the test can kill as a
+// display server dies. A server killed leaves its socket in the temporary folder; it is taken away
+// with it.
+class DisplayServer
+{
+public:
+    DisplayServer()
+    {
+        // The server writes its display's number to standard output once it accepts clients.
+        m_server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s,
+                                   u"1280x1024x24"_s});
+        if (!m_server.waitForStarted(10000))
+            return;
+        QByteArray printed;
+        QDeadlineTimer deadline(30000);
+        while (!printed.contains('\n') && !deadline.hasExpired() && m_server.state() == QProcess::Running) {
+            m_server.waitForReadyRead(100);
+            printed += m_server.readAllStandardOutput();
+        }
+        bool number = false;
+        m_number = printed.trimmed().toInt(&number);
+        if (!number)
+            m_number = -1;
+        struct stat socket {
+        };
+        if (m_number >= 0 && ::stat(QFile::encodeName(socketPath()).constData(), &socket) == 0)
+            m_socket = socket.st_ino;
+    }
+    ~DisplayServer() { kill(); }
+    DisplayServer(const DisplayServer &) = delete;
+    DisplayServer &operator=(const DisplayServer &) = delete;
+
+    static bool isInstalled() { return !QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty(); }
+
+    // ":N", or empty when the server did not start.
+    QString display() const { return m_number < 0 ? QString() : u":%1"_s.arg(m_number); }
+
+    // Ends the server at once, as a crash does, then takes its socket away, unless another server
+    // has made its own for the display's number since.
+    void kill()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.kill();
+        m_server.waitForFinished(10000);
+        struct stat socket {
+        };
+        if (m_socket != 0 && ::stat(QFile::encodeName(socketPath()).constData(), &socket) == 0 &&
+            socket.st_ino == m_socket)
+            QFile::remove(socketPath());
+    }
+
+private:
+    QString socketPath() const { return u"/tmp/.X11-unix/X%1"_s.arg(m_number); }
+
+    QProcess m_server;
+    int m_number = -1;
+    ino_t m_socket = 0;
 };
 
 const char *signalName(int number)
@@ -254,7 +335,7 @@ TEST(Termination, EverySignalStoresWhatWasTypedInEveryStateItMayFindTheApplicati
                 name += std::string(" ") + signalName(number);
             SCOPED_TRACE(name);
             TerminatedApplication &velorine = *run.velorine;
-            EXPECT_TRUE(velorine.waitForEnd()) << velorine.errors().toStdString();
+            EXPECT_TRUE(velorine.waitForEnd()) << velorine.end();
             EXPECT_EQ(velorine.leftBehind(), QStringList());
             EXPECT_FALSE(velorine.restoreStaged());
             EXPECT_EQ(velorine.hasUnseenRestoreNotice(), c.damagedRestore);
@@ -270,6 +351,67 @@ TEST(Termination, EverySignalStoresWhatWasTypedInEveryStateItMayFindTheApplicati
             }
             run.velorine.reset();
         }
+    }
+}
+
+// The connection to the display broken while Velorine holds typed text, in each state the
+// termination signals are tested in: the X server Velorine shows its windows on is killed, as a
+// crashed display server or a dropped remote session ends it. Qt's X11 platform then ends the
+// process with status 1 wherever it is; what was typed is stored as on SIGTERM first, and the
+// lock and the marker of an open store are gone; the next start opens the records. A suite of its
+// own: it runs beside the signals' table, in a process of its own.
+TEST(LostDisplay, StoresWhatWasTypedInEveryStateTheTerminationSignalsAreTestedIn)
+{
+    if (!DisplayServer::isInstalled())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const QString typedNotes = u"Old note and the judges' remarks"_s;
+    const QString savedNotes = u"saved the changes to the salon “Harbour Salon”"_s;
+    struct Case {
+        const char *mode;
+        QString notes;
+        std::optional<qint64> score;
+        QString reported;
+        bool damagedRestore = false;
+    };
+    const QList<Case> cases{
+        {"clean", u"Old note"_s, 12, {}},
+        {"notes", typedNotes, 12, savedNotes},
+        {"alert", typedNotes, 12, savedNotes},
+        {"question", typedNotes, 12, savedNotes},
+        {"confirmation", u"Old note"_s, 12, {}},
+        {"panel", typedNotes, 12, savedNotes},
+        {"sheet", u"Old note"_s, 18, u"saved the changes to the entry “Dawn” of the salon “Harbour Salon”"_s},
+        {"unstorable", u"Old note"_s, 12,
+         u"Velorine was ended without leave to ask and could not save the changes to the salon “Harbour Salon”"_s},
+        {"restore", u"Old note"_s, 12, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        DisplayServer server;
+        ASSERT_FALSE(server.display().isEmpty()) << "Xvfb did not start";
+        TerminatedApplication velorine;
+        if (c.damagedRestore)
+            velorine.stageDamagedRestore();
+        ASSERT_TRUE(velorine.start(QString::fromLatin1(c.mode), server.display()));
+        ASSERT_TRUE(velorine.waitUntilReady());
+        server.kill();
+        EXPECT_TRUE(velorine.waitForEnd(1)) << velorine.end();
+        // The end came from the broken connection, not from anything else.
+        EXPECT_TRUE(velorine.errors().contains(u"X11 connection broke"_s)) << velorine.end();
+        // The end may come in the middle of a read of the store (the exit leaves every call under
+        // way where it is), so the write-ahead log may stay: what it holds is committed, and the
+        // next opening takes it in.
+        EXPECT_EQ(velorine.leftBehind(true), QStringList());
+        EXPECT_FALSE(velorine.restoreStaged());
+        EXPECT_EQ(velorine.hasUnseenRestoreNotice(), c.damagedRestore);
+        const TerminatedApplication::Stored stored = velorine.stored();
+        EXPECT_EQ(stored.name, u"Harbour Salon"_s);
+        EXPECT_EQ(stored.notes, c.notes);
+        EXPECT_EQ(stored.score, c.score);
+        if (c.reported.isEmpty())
+            EXPECT_FALSE(velorine.errors().contains(u"Velorine was ended"_s)) << velorine.end();
+        else
+            EXPECT_TRUE(velorine.errors().contains(c.reported)) << velorine.end();
     }
 }
 

@@ -9,6 +9,7 @@ BPEApplicationGenerationOutcome run(const BPECrownApplicationPDFSnapshot &snapsh
                                     const QString &surname, FilePanelPresenter &filePanels, const QString &templatePath)
 {
     SavePanelRequest request;
+    request.title = QStringLiteral("Save BPE Crown Application");
     request.suggestedName = BPEApplicationReview::suggestedFileName(snapshot, givenNames, surname);
     request.allowedExtensions = {QStringLiteral("pdf")};
     request.canCreateDirectories = true;

@@ -15,6 +15,7 @@ Outcome generateDossier(FIAPApplicationEvidenceReview &review, const FIAPDossier
 {
     review.storeRepresentativeChoices();
     SavePanelRequest request;
+    request.title = QStringLiteral("Save FIAP Dossier");
     request.suggestedName = step.suggestedDossierFileName();
     request.allowedExtensions = {QStringLiteral("xlsx")};
     request.canCreateDirectories = true;

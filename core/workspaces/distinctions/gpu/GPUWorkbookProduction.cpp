@@ -21,6 +21,7 @@ QString alertTitle()
 GPUWorkbookProductionOutcome run(const GPUProgressCardModel &card, FilePanelPresenter &filePanels, const QDateTime &now)
 {
     SavePanelRequest request;
+    request.title = QStringLiteral("Save GPU Crown Workbook");
     request.suggestedName = suggestedGPUWorkbookFileName(now);
     request.allowedExtensions = {QStringLiteral("xlsx")};
     request.canCreateDirectories = true;

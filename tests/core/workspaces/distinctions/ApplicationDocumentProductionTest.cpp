@@ -67,7 +67,7 @@ TEST_F(ApplicationDocumentProductionTest, TheWorkbookIsWrittenToTheChosenFileWit
     EXPECT_EQ(panels.saveRequests[0].suggestedName, QStringLiteral("GPU_Crown_Application_2026.xlsx"));
     EXPECT_EQ(panels.saveRequests[0].allowedExtensions, QStringList{QStringLiteral("xlsx")});
     EXPECT_TRUE(panels.saveRequests[0].canCreateDirectories);
-    EXPECT_TRUE(panels.saveRequests[0].title.isEmpty() && panels.saveRequests[0].prompt.isEmpty());
+    EXPECT_EQ(panels.saveRequests[0].title, QStringLiteral("Save GPU Crown Workbook"));
     ASSERT_TRUE(QFile::exists(path));
     // Written: the panel may open there next time.
     EXPECT_EQ(panels.savedFiles, QStringList{path});
@@ -103,6 +103,7 @@ TEST_F(ApplicationDocumentProductionTest, TheBPEApplicationKeepsTheStoredFullNam
     EXPECT_EQ(outcome.result->outputURL, path);
     EXPECT_EQ(panels.savedFiles, QStringList{path});
     EXPECT_EQ(panels.saveRequests[0].suggestedName, QStringLiteral("BPE2_Preview_Ann_Smith.pdf"));
+    EXPECT_EQ(panels.saveRequests[0].title, QStringLiteral("Save BPE Crown Application"));
     EXPECT_EQ(panels.saveRequests[0].allowedExtensions, QStringList{QStringLiteral("pdf")});
 
     const QJsonArray fields = PdfInspection::qpdfJson(path).value(QStringLiteral("acroform")).toObject().value(QStringLiteral("fields")).toArray();

@@ -157,6 +157,37 @@ TEST_F(MasterImageFormsTest, TitleFollowsFileNamesUntilTheUserTypesOne)
     EXPECT_EQ(form.title(), u"Dunes"_s);
 }
 
+// A typed title after a file that had been imported before: the next file replaces the duplicate
+// file and its warning, and the title the user typed stays, whatever the files are called. A typed
+// title that names another image is still replaced.
+TEST_F(MasterImageFormsTest, ATypedTitleStaysWhenTheFileChosenBeforeWasADuplicate)
+{
+    store.addImage(QStringLiteral("Sunset"), QStringLiteral("IMG_1234.JPG"));
+    struct Case {
+        const char *name;
+        QString typed;
+        QString nextFile;
+        QString expectedTitle;
+    };
+    const QList<Case> cases{
+        {"a new title, then a new file", u"Morning Light"_s, u"Beach.png"_s, u"Morning Light"_s},
+        {"a new title, then the duplicate file again", u"Morning Light"_s, u"IMG_1234.JPG"_s, u"Morning Light"_s},
+        {"a new title, then a file named as the title", u"Morning Light"_s, u"Morning Light.jpg"_s,
+         u"Morning Light"_s},
+        {"another image's title, then a new file", u"sunset"_s, u"Beach.png"_s, u"Beach"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MasterImageForm form(index());
+        form.takePhotographBytes(QByteArray("1"), QStringLiteral("IMG_1234.JPG"));
+        ASSERT_TRUE(form.duplicateWarning().has_value());
+        form.setTitle(c.typed);
+        form.takePhotographBytes(QByteArray("2"), c.nextFile);
+        EXPECT_EQ(form.title(), c.expectedTitle);
+        EXPECT_EQ(form.originalFilename(), c.nextFile);
+    }
+}
+
 TEST_F(MasterImageFormsTest, PhotographFilesAreReadVerbatimWithinBounds)
 {
     MasterImageForm form(index());

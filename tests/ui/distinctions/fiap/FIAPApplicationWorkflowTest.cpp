@@ -411,6 +411,7 @@ TEST_F(FIAPWorkflowTest, GenerationWritesTheDossierAndEndsTheWorkflow)
     EXPECT_TRUE(sheet->isVisible());
     ASSERT_EQ(app.filePanels.saveRequests.size(), 1);
     EXPECT_EQ(app.filePanels.saveRequests[0].suggestedName, QStringLiteral("NFIAP_Ana_Doe.xlsx"));
+    EXPECT_EQ(app.filePanels.saveRequests[0].title, QStringLiteral("Save FIAP Dossier"));
 
     app.filePanels.saveAnswers = {path};
     sheet->dossierStep()->generateButton()->click();
