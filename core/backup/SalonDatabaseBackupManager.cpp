@@ -18,7 +18,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/BuildInfo.h"
 #include "platform/BusyIndicator.h"
+#include "platform/FileError.h"
 #include "platform/FilePanelPresenter.h"
+#include "platform/KeptFileMove.h"
 #include "platform/HashingDevice.h"
 #include "platform/Sha256.h"
 #include "platform/WorkerThread.h"
@@ -338,10 +340,11 @@ std::optional<QString> SalonDatabaseBackupManager::nameSafetyBackup(QTemporaryFi
     const auto named = moveUnderFreeName(
         folder, prefix,
         [&file](const QString &candidate, QString &reason) {
-            if (file.rename(candidate))
-                return true;
-            reason = file.errorString();
-            return false;
+            if (const auto refused = KeptFileMove::move(file.fileName(), candidate)) {
+                reason = *refused;
+                return false;
+            }
+            return true;
         },
         error);
     if (named)
@@ -522,15 +525,23 @@ SalonDatabaseBackupManager::copyToPrivateFile(const QString &path, const QString
         copied += read;
         if (copied > status.st_size)
             return fail(unreadable(u"the file became longer while it was read"_s));
-        if (copy->write(piece.constData(), read) != read)
-            return fail(unwritable(copy->errorString()));
+        // Written through the descriptor, so that a refusal is told by the system's own reason
+        // (a full disk) rather than by the buffered device's, which loses it.
+        for (qint64 written = 0; written < read;) {
+            const ssize_t result = ::write(copy->handle(), piece.constData() + written, size_t(read - written));
+            if (result < 0 && errno == EINTR)
+                continue;
+            if (result <= 0)
+                return fail(unwritable(FileError::systemReason(result < 0 ? errno : ENOSPC)));
+            written += result;
+        }
     }
     // A file cut short while it was copied (a medium pulled, a share dropped, another program
     // writing it) is reported as such, not left to fail the check as a broken backup.
     if (copied < status.st_size)
         return fail(unreadable(u"the file became shorter while it was read"_s));
-    if (const auto reason = syncToDisk(*copy))
-        return fail(unwritable(*reason));
+    if (::fsync(copy->handle()) != 0)
+        return fail(unwritable(FileError::systemReason(errno)));
     return copy;
 }
 

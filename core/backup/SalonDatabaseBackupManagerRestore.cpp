@@ -25,6 +25,7 @@
 #include "platform/BusyIndicator.h"
 #include "platform/DeferredRelease.h"
 #include "platform/FilePanelPresenter.h"
+#include "platform/KeptFileMove.h"
 #include "platform/TextServices.h"
 #include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
@@ -318,7 +319,6 @@ BackupError SalonDatabaseBackupManager::setAsidePendingRestore(const QString &pe
     // not there.
     const QString notices = restoreNoticesPath(QFileInfo(pendingPath).absolutePath());
     const QList<RestoreNotice> earlier = unseenRestoreNotices(QFileInfo(pendingPath).absolutePath());
-    QFile file(pendingPath);
     const auto kept = moveUnderFreeName(
         *folder, u"Restore Not Applied"_s,
         [&](const QString &candidate, QString &reason) {
@@ -332,10 +332,13 @@ BackupError SalonDatabaseBackupManager::setAsidePendingRestore(const QString &pe
                 }
                 return true;
             }
-            if (file.rename(candidate))
-                return true;
-            reason = file.errorString();
-            return false;
+            // Moved whole, or left whole where it was (never through a copy that removes the
+            // staged file before the copy is known to be whole).
+            if (const auto refused = KeptFileMove::move(pendingPath, candidate)) {
+                reason = *refused;
+                return false;
+            }
+            return true;
         },
         &notMoved);
     if (!kept) {

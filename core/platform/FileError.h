@@ -14,6 +14,10 @@ public:
     // The folder at `path` could not be created.
     static FileError folderNotCreated(const QString &path);
 
+    // The system's failure `errorNumber` (an errno value) in a user's words: a full disk, a
+    // read-only disk and a missing permission are named as such; any other is the system's text.
+    static QString systemReason(int errorNumber);
+
     const QString &path() const { return m_path; }
     // The sentence shown to the user.
     const QString &description() const { return m_description; }

@@ -57,12 +57,13 @@ QFileDevice::Permissions privateFilePermissions()
 
 bool makePrivate(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isSymLink())
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISLNK(status.st_mode))
         return true;
-    const QFileDevice::Permissions wanted =
-        info.isDir() ? privateFilePermissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser : privateFilePermissions();
-    return QFile::setPermissions(path, wanted);
+    const mode_t kept = status.st_mode & 0700;
+    if ((status.st_mode & 07777) == kept)
+        return true;
+    return ::chmod(QFile::encodeName(path).constData(), kept) == 0;
 }
 
 } // namespace FilePermissions

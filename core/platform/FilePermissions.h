@@ -20,8 +20,10 @@ QFileDevice::Permissions documentPermissions();
 // Read and write for the owner only (600).
 QFileDevice::Permissions privateFilePermissions();
 
-// Makes an existing file 600, or an existing folder 700; a missing path is no failure. False when
-// the permissions could not be changed.
+// Takes group and other access away from an existing file or folder, keeping the owner's as the
+// owner set them: a file of 644 becomes 600, one its owner made 444 becomes 400 (never writable),
+// a folder of 755 becomes 700. A missing path, a link, or one that already has no group or other
+// access is left untouched (nothing is written). False when the permissions could not be changed.
 bool makePrivate(const QString &path);
 
 } // namespace FilePermissions

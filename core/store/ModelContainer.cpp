@@ -37,10 +37,22 @@ std::unique_ptr<ModelContainer> ModelContainer::openBeforeItsCheckEnds(const QSt
     return open(path, error, false);
 }
 
-std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreError *error, bool awaitCheck)
+std::unique_ptr<ModelContainer> ModelContainer::openReadOnly(const QString &path, const QString &reason,
+                                                             StoreError *error)
+{
+    return open(path, error, false, reason);
+}
+
+std::optional<QString> ModelContainer::readOnlyReason() const
+{
+    return m_store->readOnlyReason();
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::open(const QString &path, StoreError *error, bool awaitCheck,
+                                                     std::optional<QString> readOnlyReason)
 {
     try {
-        auto store = std::make_unique<RecordStore>(path);
+        auto store = std::make_unique<RecordStore>(path, std::move(readOnlyReason));
         // The records load while the file's integrity check runs beside them; the check's verdict
         // decides, whatever the loading met.
         std::unique_ptr<ModelContext> context;

@@ -32,6 +32,14 @@ public:
     // the verdict. Until then nothing is written; a save waits for the verdict first and fails
     // with it.
     static std::unique_ptr<ModelContainer> openBeforeItsCheckEnds(const QString &path, StoreError *error);
+    // As openBeforeItsCheckEnds(), read-only, because of `reason` (a sentence saying why nothing
+    // can be written): nothing whatever is written to the store or beside it, and every save fails
+    // as StoreError::Kind::readOnly, naming the reason (see RecordStore).
+    static std::unique_ptr<ModelContainer> openReadOnly(const QString &path, const QString &reason,
+                                                        StoreError *error);
+    // Why the store was opened read-only; none when saves can write it.
+    std::optional<QString> readOnlyReason() const;
+
     // The integrity check's verdict on the opened file: none when it passed. A container whose
     // file failed it must not be used.
     std::optional<StoreError> finishOpeningCheck();
@@ -47,7 +55,8 @@ public:
     QString storePath() const { return m_path; }
 
 private:
-    static std::unique_ptr<ModelContainer> open(const QString &path, StoreError *error, bool awaitCheck);
+    static std::unique_ptr<ModelContainer> open(const QString &path, StoreError *error, bool awaitCheck,
+                                                std::optional<QString> readOnlyReason = std::nullopt);
     ModelContainer(QString path, std::unique_ptr<RecordStore> store, std::unique_ptr<ModelContext> context);
 
     QString m_path;

@@ -604,6 +604,7 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
     const QString operation = QStringLiteral("saving the records");
     // Nothing is written before the file has passed the check begun when it was opened.
     m_store.finishOpeningCheck();
+    m_store.requireWritable(operation);
     // A save that brings its photographs from a source (a restore) writes the whole file anew.
     std::optional<RecordStore::BulkWriteScope> bulkWrite;
     if (photographs)

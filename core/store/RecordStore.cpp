@@ -219,8 +219,9 @@ struct RecordStore::EntryFieldValuesRead {
     std::optional<WorkerThread> thread;
 };
 
-RecordStore::RecordStore(const QString &path)
-    : m_path(path), m_statements(std::make_unique<Statements>()),
+RecordStore::RecordStore(const QString &path, std::optional<QString> readOnlyReason)
+    : m_path(path), m_readOnlyReason(std::move(readOnlyReason)), m_readerMode(SqliteDatabase::Mode::readOnly),
+      m_statements(std::make_unique<Statements>()),
       m_photographReadings(std::make_shared<PhotographReadings>())
 {
     const QFileInfo file(path);
@@ -228,6 +229,14 @@ RecordStore::RecordStore(const QString &path)
         throw StoreError(StoreError::Kind::cannotOpen, openingOperation,
                          QStringLiteral("the path is not a file"));
     const bool existed = file.exists();
+    // The marker of a run that never closed the store: it may have stopped in the middle of a
+    // write (killed, or the computer lost power), so this opening checks everything.
+    const QString marker = openMarkerPath(path);
+    const bool closedCleanly = !QFileInfo::exists(marker);
+    if (m_readOnlyReason) {
+        openReadOnly(path, closedCleanly);
+        return;
+    }
     if (!existed && !QDir().mkpath(file.absolutePath()))
         throw StoreError(StoreError::Kind::cannotOpen, openingOperation,
                          QStringLiteral("its folder could not be created"));
@@ -238,10 +247,6 @@ RecordStore::RecordStore(const QString &path)
     // before its schema was written) holds no records and is set up anew.
     bool isNew = !existed;
     QString version = schemaVersion;
-    // The marker of a run that never closed the store: it may have stopped in the middle of a
-    // write (killed, or the computer lost power), so this opening checks everything.
-    const QString marker = openMarkerPath(path);
-    const bool closedCleanly = !QFileInfo::exists(marker);
     if (existed) {
         rollBackInterruptedWrite(path);
         auto reader = std::make_unique<SqliteDatabase>(path, SqliteDatabase::Mode::readOnly);
@@ -283,6 +288,44 @@ RecordStore::RecordStore(const QString &path)
     }
 }
 
+void RecordStore::openReadOnly(const QString &path, bool closedCleanly)
+{
+    if (!QFileInfo::exists(path))
+        throw StoreError(StoreError::Kind::cannotOpen, openingOperation,
+                         QStringLiteral("there is no database yet, and none can be created now"));
+    // A write that never finished must be undone before the file can be read, which writes it.
+    const QFileInfo journal(path + QStringLiteral("-journal"));
+    if (journal.exists() && journal.size() > 0)
+        throw StoreError(StoreError::Kind::cannotOpen, openingOperation,
+                         QStringLiteral("a write that was interrupted must be undone first, which needs the "
+                                        "file to be written"));
+    // A write-ahead log that holds changes is read with the file, through the log's index beside
+    // it. Without such a log the file alone holds every record: it is read as a file nobody
+    // writes, which creates nothing beside it (on a read-only disk nothing can be created, on a
+    // full one nothing should be).
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    m_readerMode = log.exists() && log.size() > 0 ? SqliteDatabase::Mode::readOnly : SqliteDatabase::Mode::immutable;
+    auto reader = std::make_unique<SqliteDatabase>(path, m_readerMode);
+    if (reader->queryText("SELECT count(*) FROM sqlite_schema", openingOperation).toLongLong() == 0)
+        throw StoreError(StoreError::Kind::cannotOpen, openingOperation,
+                         QStringLiteral("the database holds nothing yet and cannot be set up now"));
+    m_openingCheck = closedCleanly ? IntegrityCheck::quick : IntegrityCheck::full;
+    if (verifyExistingStore(*reader, m_openingCheck) == photographChecksumsMissingVersion)
+        throw StoreError(StoreError::Kind::cannotOpen, openingOperation,
+                         QStringLiteral("the database must be updated for this version of Velorine, which "
+                                        "needs the file to be written"));
+    // The check runs beside the loading, on its own connection, as for a store that can be written.
+    m_openingCheckRun = std::make_unique<OpeningCheck>(std::move(reader), m_openingCheck);
+    m_database = std::make_unique<SqliteDatabase>(path, m_readerMode);
+    setCheckpointOnClose(false);
+}
+
+void RecordStore::requireWritable(const QString &operation) const
+{
+    if (m_readOnlyReason)
+        throw StoreError(StoreError::Kind::readOnly, operation, *m_readOnlyReason);
+}
+
 void RecordStore::rollBackInterruptedWrite(const QString &path)
 {
     // A write through a rollback journal that never finished (see BulkWriteScope) left its
@@ -298,6 +341,7 @@ void RecordStore::rollBackInterruptedWrite(const QString &path)
 
 RecordStore::BulkWriteScope::BulkWriteScope(RecordStore &store) : m_store(store)
 {
+    m_store.requireWritable(writingOperation);
     // Nothing is written before the file has passed the check begun when it was opened, and
     // the switch of journal below needs the file to itself: a read begun apart ends first.
     m_store.finishOpeningCheck();
@@ -377,7 +421,7 @@ void RecordStore::finishOpeningCheck()
             m_openingCheckFailure = StoreError(StoreError::Kind::other, openingOperation,
                                                failureDescription(std::current_exception()));
         }
-        if (!m_openingCheckFailure)
+        if (!m_openingCheckFailure && !m_readOnlyReason)
             setCheckpointOnClose(true);
     }
     // The verdict stands for as long as the store is open: nothing is ever written to a file
@@ -397,7 +441,7 @@ void RecordStore::checkIntegrity()
 {
     // On a read-only connection of its own, which reads the file ahead (StoreVfs) and sees
     // everything committed.
-    SqliteDatabase reader(m_path, SqliteDatabase::Mode::readOnly);
+    SqliteDatabase reader(m_path, m_readerMode);
     runIntegrityCheck(reader, IntegrityCheck::full);
 }
 
@@ -431,7 +475,7 @@ RecordStore::~RecordStore()
     m_photographReadings->shutAndWait(true);
     m_statements.reset();
     m_database.reset();
-    if (!m_openingCheckFailure || m_createdMarker)
+    if (!m_readOnlyReason && (!m_openingCheckFailure || m_createdMarker))
         QFile::remove(openMarkerPath(m_path));
 }
 
@@ -774,8 +818,8 @@ void RecordStore::beginReadingEntryFieldValues()
     auto read = std::make_unique<EntryFieldValuesRead>();
     read->thread.emplace(
         "store-values",
-        [values = &read->values, path = m_path] {
-            SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+        [values = &read->values, path = m_path, mode = m_readerMode] {
+            SqliteDatabase reader(path, mode);
             // One pass reads each page once: a cache of a few pages is enough.
             reader.execute("PRAGMA cache_size = 16", readingOperation);
             *values = readEntryFieldValues(reader);
@@ -931,7 +975,8 @@ bool RecordStore::hasThumbnail(qint64 imageRow)
 
 std::function<std::optional<QByteArray>()> RecordStore::photographReading(qint64 imageRow) const
 {
-    return [readings = m_photographReadings, path = m_path, imageRow]() -> std::optional<QByteArray> {
+    return [readings = m_photographReadings, path = m_path, mode = m_readerMode,
+            imageRow]() -> std::optional<QByteArray> {
         {
             std::unique_lock lock(readings->mutex);
             readings->changed.wait(lock, [&] { return !readings->shut || readings->closed; });
@@ -947,7 +992,7 @@ std::function<std::optional<QByteArray>()> RecordStore::photographReading(qint64
             readings->changed.notify_all();
         });
         const QString operation = QStringLiteral("reading a photograph");
-        SqliteDatabase reader(path, SqliteDatabase::Mode::readOnly);
+        SqliteDatabase reader(path, mode);
         SqliteStatement query(reader.handle(), "SELECT data FROM image_thumbnail WHERE image_pk = ?1", operation);
         query.bind(1, imageRow);
         std::optional<QByteArray> bytes;
@@ -981,7 +1026,8 @@ SqliteStatement &RecordStore::currentStatement(std::unique_ptr<SqliteStatement> 
     if (sqlite3_get_autocommit(m_database->handle()) || m_database->inTransaction())
         return statement(slot, sql, operation);
     if (!m_statements->currentReader)
-        m_statements->currentReader = std::make_unique<SqliteDatabase>(m_path, SqliteDatabase::Mode::readWrite);
+        m_statements->currentReader = std::make_unique<SqliteDatabase>(
+            m_path, m_readOnlyReason ? m_readerMode : SqliteDatabase::Mode::readWrite);
     if (!currentSlot)
         currentSlot = std::make_unique<SqliteStatement>(m_statements->currentReader->handle(), sql, operation);
     return *currentSlot;

@@ -15,9 +15,9 @@
 #include "models/EntryModel.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "store/SqliteDatabase.h"
 #include "store/StoreError.h"
 
-class SqliteDatabase;
 class SqliteStatement;
 
 // The numbers of stored records of each class.
@@ -65,9 +65,22 @@ public:
     // own while the caller goes on reading (loading the records); finishOpeningCheck() waits for
     // its verdict, and must be called before anything is written. Every other check, and the
     // integrity check of any other file, is done before the constructor returns.
-    explicit RecordStore(const QString &path);
-    // Closes the connection and removes the open marker: the store was closed cleanly.
+    //
+    // With a `readOnlyReason` (why nothing can be written: a full or read-only disk) the store is
+    // opened read-only and nothing whatever is written: no file is created, rolled back, switched
+    // to the log, upgraded or marked, and the files beside it are left as they are. An existing
+    // store that is checked as above is read; a missing or empty one, one whose interrupted write
+    // must be undone, or one that must be updated to this version fails as cannotOpen. Every
+    // write then fails as readOnly, naming the reason.
+    explicit RecordStore(const QString &path, std::optional<QString> readOnlyReason = std::nullopt);
+    // Closes the connection and removes the open marker: the store was closed cleanly (a store
+    // opened read-only leaves it as it was).
     ~RecordStore();
+
+    // Why the store was opened read-only; none when it can be written.
+    const std::optional<QString> &readOnlyReason() const { return m_readOnlyReason; }
+    // Throws StoreError (readOnly) for `operation` when the store was opened read-only.
+    void requireWritable(const QString &operation) const;
 
     // The empty file beside the store that exists while a RecordStore has it open.
     static QString openMarkerPath(const QString &storePath);
@@ -205,6 +218,7 @@ private:
     struct EntryFieldValuesRead;
     struct PhotographReadings;
 
+    void openReadOnly(const QString &path, bool closedCleanly);
     static void createStoreFile(const QString &path);
     static void rollBackInterruptedWrite(const QString &path);
     // The file's schema version after checking that it is a store this build can open, and the
@@ -232,6 +246,9 @@ private:
     void runOnAddressedRow(std::unique_ptr<SqliteStatement> &slot, const char *sql, qint64 row, const QString &id);
 
     QString m_path;
+    std::optional<QString> m_readOnlyReason;
+    // How the connections that only read open the file.
+    SqliteDatabase::Mode m_readerMode;
     IntegrityCheck m_openingCheck = IntegrityCheck::quick;
     std::optional<StoreError> m_openingCheckFailure;
     bool m_createdMarker = false;

@@ -1,6 +1,7 @@
 #include "store/SqliteDatabase.h"
 
 #include <QScopeGuard>
+#include <QUrl>
 #include <sqlite3.h>
 
 #include "store/SqliteStatement.h"
@@ -15,10 +16,14 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode)
     int flags = SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::readOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Mode::immutable: flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI; break;
     case Mode::readWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case Mode::readWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
-    const int result = sqlite3_open_v2(path.toUtf8().constData(), &m_handle, flags, StoreVfs::name());
+    const QByteArray name = mode == Mode::immutable
+                                ? QUrl::fromLocalFile(path).toEncoded() + QByteArrayLiteral("?immutable=1")
+                                : path.toUtf8();
+    const int result = sqlite3_open_v2(name.constData(), &m_handle, flags, StoreVfs::name());
     if (result != SQLITE_OK) {
         const QString message = m_handle ? QString::fromUtf8(sqlite3_errmsg(m_handle))
                                          : QString::fromUtf8(sqlite3_errstr(result));

@@ -13,7 +13,10 @@ class SqliteDatabase
 public:
     // Every connection goes through StoreVfs: read-only ones read the database file ahead (they
     // serve checks of the whole file); others can have their writes combined.
-    enum class Mode { readOnly, readWrite, readWriteCreate };
+    // `immutable` reads a file that nobody writes while it is open (a store opened read-only
+    // whose write-ahead log holds nothing), without locking it and without creating the log's
+    // files beside it: on a read-only disk they cannot be created, on a full one they must not.
+    enum class Mode { readOnly, immutable, readWrite, readWriteCreate };
 
     // Opens the file, with foreign keys enforced; only readWriteCreate creates a missing file.
     SqliteDatabase(const QString &path, Mode mode);

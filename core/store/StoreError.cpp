@@ -87,6 +87,9 @@ QString StoreError::description() const
     case Kind::countMismatch:
         sentence = QStringLiteral("The record counts in the database did not match the expected counts.");
         break;
+    case Kind::readOnly:
+        sentence = QStringLiteral("Velorine opened the records read-only, so no change can be saved. %1").arg(m_detail);
+        break;
     case Kind::other: sentence = QStringLiteral("The database reported an error (%1).").arg(m_detail); break;
     }
     sentence = endedSentence(sentence);

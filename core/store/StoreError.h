@@ -22,6 +22,7 @@ public:
         corrupt,              // the file is damaged
         full,                 // the disk or the database is full
         countMismatch,        // the counts checked before committing were refused
+        readOnly,             // the store was opened read-only (the detail says why)
         other,                // any other database failure
     };
 

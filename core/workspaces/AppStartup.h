@@ -41,7 +41,12 @@ struct Result {
     // user has answered it, and not before (an end of the application before then leaves them to
     // be told at the next start).
     QStringList restoreNotices;
+    // Why the records were opened read-only (see openStore); none when they can be saved.
+    std::optional<QString> readOnlyReason;
 };
+
+// The alert that tells the user the records were opened read-only, and why.
+AlertRequest readOnlyAlert(const QString &reason);
 
 // Forgets the notices of the restores set aside that the user has seen (Result::restoreNotices).
 void restoreNoticesSeen(const QStringList &keptPaths);
@@ -50,14 +55,21 @@ void restoreNoticesSeen(const QStringList &keptPaths);
 // (through the container's finishOpeningCheck()) before it relies on the store.
 enum class IntegrityVerdict { awaited, left };
 
-// Prints the location, prepares the store's folder (see below), refuses a store or folder that
-// cannot be written, opens the container and applies a staged restore (or leaves it staged, see
-// above). Call it only while this process holds the application folder's lock: it removes files
-// an interrupted backup left.
+// Prints the location, prepares the store's folder (see below), opens the container and applies a
+// staged restore (or leaves it staged, see above). Call it only while this process holds the
+// application folder's lock: it removes files an interrupted backup left.
+//
+// The records are opened whenever they can be read. When nothing can be written (a
+// `readOnlyReason` given by the caller, which could not take the lock; a store or folder that
+// cannot be written; a store that cannot be opened for writing, on a full disk) they are opened
+// read-only, with the reason in Result::readOnlyReason, and nothing on the disk is changed: the
+// folder is not prepared, a staged restore stays staged (its alert says why), and the notices of
+// restores set aside are told but not forgotten. Only a store that cannot even be read is fatal.
 // With IntegrityVerdict::left the file's check may still run when the container is returned,
 // unless a staged restore was applied; its failure is then reported with fatalMessage(). Nothing
 // is thrown: any other failure met on the way is a fatal report too.
-Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict = IntegrityVerdict::awaited);
+Result openStore(const QString &storePath, QTextStream &output, IntegrityVerdict verdict = IntegrityVerdict::awaited,
+                 const std::optional<QString> &readOnlyReason = std::nullopt);
 
 // The alert for a restore that was not applied: the reason and, for a restore set aside, where
 // its file went; for one left staged, that it is tried again at every start until it is removed.
@@ -75,7 +87,8 @@ std::optional<QString> prepareApplicationFolder(const QString &storePath);
 void prepareSettingsFolder(const QString &settingsFolder);
 
 // Why the store could not be saved to: its folder or its file (or a journal beside it) cannot be
-// written. None when both can.
+// written, with the system's cause (a full or read-only disk, a missing permission). None when
+// both can. Nothing is changed in the folder to find it out.
 std::optional<QString> writabilityProblem(const QString &storePath);
 
 } // namespace AppStartup

@@ -5,7 +5,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
+
+#include "platform/FolderWritability.h"
 
 namespace {
 
@@ -45,26 +50,36 @@ QString SingleInstanceGuard::serverName() const
     return runtime.isEmpty() ? name : QDir(runtime).filePath(name);
 }
 
-SingleInstanceGuard::Outcome SingleInstanceGuard::acquire()
+bool SingleInstanceGuard::activateRunningCopy() const
 {
-    QDir().mkpath(m_folder);
-    if (!m_lock.tryLock(0)) {
-        if (m_lock.error() != QLockFile::LockFailedError)
-            return Outcome::lockUnavailable;
-        QLocalSocket socket;
-        socket.connectToServer(serverName());
-        if (socket.waitForConnected(1000)) {
-            socket.write(activateRequest);
-            if (socket.waitForBytesWritten(1000)) {
-                socket.disconnectFromServer();
-                return Outcome::runningCopyActivated;
-            }
-        }
-        return Outcome::runningCopyUnreachable;
-    }
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write(activateRequest);
+    if (!socket.waitForBytesWritten(1000))
+        return false;
+    socket.disconnectFromServer();
+    return true;
+}
 
+bool SingleInstanceGuard::lockHolderIsGone() const
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!m_lock.getLockInfo(&pid, &host, &application) || pid <= 0)
+        return false;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+void SingleInstanceGuard::listen(bool takeOver)
+{
     // Holding the lock, a socket of that name can only be a dead copy's leftover.
-    QLocalServer::removeServer(serverName());
+    if (takeOver)
+        QLocalServer::removeServer(serverName());
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
@@ -78,5 +93,32 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::acquire()
     });
     // Without the server a later start still finds the lock and says that Velorine runs.
     m_server->listen(serverName());
-    return Outcome::acquired;
+}
+
+SingleInstanceGuard::Outcome SingleInstanceGuard::acquire()
+{
+    QDir().mkpath(m_folder);
+    if (m_lock.tryLock(0)) {
+        listen(true);
+        return Outcome::acquired;
+    }
+    const bool stale = m_lock.error() == QLockFile::LockFailedError && lockHolderIsGone();
+    if (m_lock.error() == QLockFile::LockFailedError && !stale)
+        return activateRunningCopy() ? Outcome::runningCopyActivated : Outcome::runningCopyUnreachable;
+
+    // Nobody holds the lock. A copy that could not take it either (on the same full disk) may
+    // still listen: it is asked to come to the front.
+    if (activateRunningCopy())
+        return Outcome::runningCopyActivated;
+    const QString folder = QDir::toNativeSeparators(QDir(m_folder).absolutePath());
+    const QString cause = FolderWritability::problem(m_folder).value_or(
+        QStringLiteral("The lock file “%1” could not be made.").arg(QDir::toNativeSeparators(m_lock.fileName())));
+    m_unavailableReason =
+        stale ? QStringLiteral("A lock left in the folder “%1” by a copy of Velorine that no longer runs cannot be "
+                               "removed, because nothing can be written there. %2")
+                    .arg(folder, cause)
+              : QStringLiteral("Nothing can be written in the folder “%1”. %2").arg(folder, cause);
+    // Later starts reach this copy; a socket another copy listens on is never removed.
+    listen(false);
+    return Outcome::lockUnavailable;
 }

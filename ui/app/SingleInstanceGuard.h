@@ -23,7 +23,10 @@ public:
         runningCopyActivated,
         // Another copy holds the lock but could not be reached.
         runningCopyUnreachable,
-        // The lock file could not be created (the folder cannot be written).
+        // No running copy holds the lock, and this one could not take it: the folder cannot be
+        // written (a full or read-only disk, a missing permission), or a lock left by a copy that
+        // no longer runs cannot be removed from it. unavailableReason() says which, in words.
+        // This process listens for later starts all the same, where it can.
         lockUnavailable,
     };
 
@@ -32,6 +35,8 @@ public:
     ~SingleInstanceGuard() override;
 
     Outcome acquire();
+    // After lockUnavailable: why the lock could not be taken, as sentences naming the cause.
+    const QString &unavailableReason() const { return m_unavailableReason; }
 
     // The message for a copy that could not reach the running one.
     static QString alreadyRunningMessage();
@@ -42,8 +47,15 @@ Q_SIGNALS:
 
 private:
     QString serverName() const;
+    // Asks a copy listening under serverName() to come to the front; false when none answered.
+    bool activateRunningCopy() const;
+    // Whether the lock file names a process of this computer that no longer runs.
+    bool lockHolderIsGone() const;
+    // Listens for later starts; `takeOver` first removes a socket a dead copy left.
+    void listen(bool takeOver);
 
     QString m_folder;
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
+    QString m_unavailableReason;
 };

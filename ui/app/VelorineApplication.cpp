@@ -179,6 +179,9 @@ bool VelorineApplication::start()
         return false;
     };
     m_instanceGuard = std::make_unique<SingleInstanceGuard>(ModelContainer::defaultStoreFolder());
+    // Without the lock the records are still opened, read-only: nothing is written beside a copy
+    // that might run unseen, and the disk that refused the lock would refuse the records too.
+    std::optional<QString> readOnlyReason;
     switch (m_instanceGuard->acquire()) {
     case SingleInstanceGuard::Outcome::acquired:
         break;
@@ -194,14 +197,14 @@ bool VelorineApplication::start()
         m_exitCode = 0;
         return false;
     case SingleInstanceGuard::Outcome::lockUnavailable:
-        QTextStream(stdout) << AppStartup::storeLocationLines(storePath);
-        return reportFatal(AppStartup::fatalMessage(
-            storePath, QStringLiteral("The folder “%1” cannot be written, so no change could be saved.")
-                           .arg(QDir::toNativeSeparators(ModelContainer::defaultStoreFolder()))));
+        readOnlyReason = m_instanceGuard->unavailableReason();
+        break;
     }
 
-    // The settings (a date of birth, an e-mail address) are tightened as the store's folder is.
-    AppStartup::prepareSettingsFolder(QFileInfo(UserDefaults::standard().filePath()).absolutePath());
+    // The settings (a date of birth, an e-mail address) are tightened as the store's folder is;
+    // a start that can write nothing changes nothing.
+    if (!readOnlyReason)
+        AppStartup::prepareSettingsFolder(QFileInfo(UserDefaults::standard().filePath()).absolutePath());
 
     QTextStream output(stdout);
     AppStartup::Result opened;
@@ -210,10 +213,13 @@ bool VelorineApplication::start()
         BusyIndicator::Scope busy(m_busy.get(), QStringLiteral("Opening the Velorine database…"));
         // The file's integrity check goes on while the main window is built and first painted;
         // its verdict comes before the window takes any input.
-        opened = AppStartup::openStore(storePath, output, AppStartup::IntegrityVerdict::left);
+        opened = AppStartup::openStore(storePath, output, AppStartup::IntegrityVerdict::left, readOnlyReason);
     }
     if (!opened.container)
         return reportFatal(opened.fatalMessage);
+    if (opened.readOnlyReason)
+        QTextStream(stderr) << AppStartup::readOnlyAlert(*opened.readOnlyReason).message << Qt::endl
+                            << *opened.readOnlyReason << Qt::endl;
     m_container = std::move(opened.container);
     pluginLookup.wait();
 
@@ -271,14 +277,23 @@ bool VelorineApplication::start()
         });
     });
     m_mainWindow->show();
-    if (opened.restoreNotAppliedAlert) {
+    if (opened.readOnlyReason || opened.restoreNotAppliedAlert) {
         // Over the window of the records the user goes on with, once the start has returned to
-        // the event loop.
+        // the event loop: first that they were opened read-only, and why, before anything is
+        // typed that could not be saved; then a restore that was not applied.
         // The restores set aside it tells of are forgotten once the user has answered it; an
         // end of the application meanwhile (the gate shut) leaves them for the next start.
+        std::optional<AlertRequest> readOnly;
+        if (opened.readOnlyReason)
+            readOnly = AppStartup::readOnlyAlert(*opened.readOnlyReason);
         QTimer::singleShot(0, m_mainWindow.get(),
-                           [this, alerts, alert = *opened.restoreNotAppliedAlert, notices = opened.restoreNotices] {
-                               alerts->runModal(alert);
+                           [this, alerts, readOnly, restore = opened.restoreNotAppliedAlert,
+                            notices = opened.restoreNotices] {
+                               if (readOnly)
+                                   alerts->runModal(*readOnly);
+                               if (!restore || m_alertGate->isShut())
+                                   return;
+                               alerts->runModal(*restore);
                                if (!m_alertGate->isShut())
                                    AppStartup::restoreNoticesSeen(notices);
                            });

@@ -6,12 +6,21 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QCryptographicHash>
+#include <chrono>
+#include <vector>
+#include <QDirIterator>
+#include <QSysInfo>
 #include <QThread>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "models/ImageModel.h"
 #include "store/ModelContainer.h"
+#include "support/MountNamespace.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestSupport.h"
 
@@ -168,7 +177,19 @@ TEST(StartUpSafety, TheFolderAndTheFilesArePrivateAndInterruptedBackupsAreRemove
     stop(velorine);
 }
 
-TEST(StartUpSafety, AStoreThatCannotBeWrittenStopsTheStartWithItsReason)
+// Reads the application's errors until `text` appears, it ends, or 20 seconds pass.
+QString errorsUntil(QProcess &velorine, const QString &text)
+{
+    QString errors;
+    QDeadlineTimer deadline(20000);
+    while (!errors.contains(text) && !deadline.hasExpired() && velorine.state() == QProcess::Running) {
+        velorine.waitForReadyRead(200);
+        errors += QString::fromUtf8(velorine.readAllStandardError());
+    }
+    return errors;
+}
+
+TEST(StartUpSafety, AStoreThatCannotBeWrittenOpensReadOnlyWithItsReasonAndKeepsItsMode)
 {
     ApplicationFolders folders;
     {
@@ -183,17 +204,201 @@ TEST(StartUpSafety, AStoreThatCannotBeWrittenStopsTheStartWithItsReason)
     const bool immutable = geteuid() == 0 && setImmutable(folders.storePath(), true);
     if (geteuid() == 0 && !immutable)
         GTEST_SKIP() << "the superuser can write any file here that cannot be made immutable";
+    const QByteArray storeBefore = [&] {
+        QFile file(folders.storePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
 
     QProcess velorine;
     velorine.setProcessEnvironment(folders.environment());
     velorine.start(QStringLiteral(VELORINE_APP_BINARY), {});
-    const bool finished = velorine.waitForFinished(20000);
+    const QString errors = errorsUntil(velorine, u"cannot be written"_s);
+    // The records are open: the application runs on, read-only.
+    QThread::msleep(300);
+    const bool running = velorine.state() == QProcess::Running;
+    stop(velorine);
     if (immutable)
         setImmutable(folders.storePath(), false);
+    const mode_t mode = modeOf(folders.storePath());
+    QFile file(folders.storePath());
+    const QByteArray storeAfter = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     ::chmod(QFile::encodeName(folders.storePath()).constData(), 0600);
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(velorine.exitCode(), 1);
-    const QString errors = QString::fromUtf8(velorine.readAllStandardError());
-    EXPECT_TRUE(errors.contains(u"Velorine could not open or restore its database."_s)) << errors.toStdString();
-    EXPECT_TRUE(errors.contains(u"cannot be written"_s)) << errors.toStdString();
+    EXPECT_TRUE(running) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(u"The Records Were Opened Read-Only"_s)) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(u"The file “"_s + folders.storePath() + u"” cannot be written"_s))
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains(u"could not open or restore"_s)) << errors.toStdString();
+    // The mode its owner gave it, and its bytes, as they were; no marker of an open store.
+    EXPECT_EQ(mode, 0444u);
+    EXPECT_EQ(storeAfter, storeBefore);
+    EXPECT_FALSE(QFileInfo::exists(folders.storePath() + u"-open"_s));
+}
+
+namespace {
+
+enum class Disk { full, readOnly, staleLockReadOnly };
+
+struct DiskCase {
+    const char *name;
+    Disk disk;
+    // Words of the cause the application gives.
+    QString cause;
+};
+
+// Every file under `folder` with its mode, size, time and bytes.
+QString manifest(const QString &folder)
+{
+    QStringList lines;
+    QDirIterator items(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (items.hasNext()) {
+        const QString path = items.next();
+        struct stat status {};
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        QFile file(path);
+        const QByteArray bytes = S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : "";
+        lines.append(u"%1 %2 %3 %4.%5 %6"_s.arg(path)
+                         .arg(status.st_mode, 0, 8)
+                         .arg(status.st_size)
+                         .arg(status.st_mtim.tv_sec)
+                         .arg(status.st_mtim.tv_nsec)
+                         .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())));
+    }
+    lines.sort();
+    return lines.join(u'\n');
+}
+
+// Runs the application (in the child, with plain system calls: the child is a fork of a
+// threaded process) until it has said `text` on its errors or 20 seconds passed, then ends it
+// with TERM. Its errors, and whether it was still running when the text came.
+std::pair<std::string, bool> runApplicationUntil(const QProcessEnvironment &environment, const std::string &text)
+{
+    int errors[2];
+    if (::pipe2(errors, O_CLOEXEC) != 0)
+        return {"no pipe", false};
+    std::vector<QByteArray> variables;
+    for (const QString &variable : environment.toStringList())
+        variables.push_back(variable.toLocal8Bit());
+    std::vector<char *> envp;
+    for (QByteArray &variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    QByteArray program = QByteArrayLiteral(VELORINE_APP_BINARY);
+    char *argv[] = {program.data(), nullptr};
+    const pid_t velorine = ::fork();
+    if (velorine == 0) {
+        ::dup2(errors[1], 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execve(argv[0], argv, envp.data());
+        ::_exit(127);
+    }
+    ::close(errors[1]);
+    std::string said;
+    bool running = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        pollfd ready{errors[0], POLLIN, 0};
+        if (::poll(&ready, 1, 200) > 0) {
+            char buffer[4096];
+            const ssize_t got = ::read(errors[0], buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            said.append(buffer, size_t(got));
+        }
+        if (said.find(text) != std::string::npos) {
+            ::usleep(300000);
+            running = ::waitpid(velorine, nullptr, WNOHANG) == 0;
+            break;
+        }
+    }
+    ::kill(velorine, SIGTERM);
+    for (int i = 0; i < 100 && ::waitpid(velorine, nullptr, WNOHANG) == 0; ++i)
+        ::usleep(100000);
+    ::kill(velorine, SIGKILL);
+    ::waitpid(velorine, nullptr, 0);
+    ::close(errors[0]);
+    return {said, running};
+}
+
+} // namespace
+
+TEST(StartUpSafety, EveryStartOnAFullOrReadOnlyDiskOpensTheRecordsReadOnlyWithItsCauseAndChangesNothing)
+{
+    const DiskCase cases[] = {
+        {"a full disk", Disk::full, u"There is not enough space on the disk."_s},
+        {"a read-only disk", Disk::readOnly, u"The disk is read-only."_s},
+        {"a stale lock on a read-only disk", Disk::staleLockReadOnly, u"no longer runs"_s},
+    };
+    // A process that no longer runs, for the stale lock.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+
+    for (const DiskCase &row : cases) {
+        for (const bool staged : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (staged ? ", with a staged restore" : ""));
+            ApplicationFolders folders;
+            {
+                auto container = ModelContainer::open(folders.storePath(), nullptr);
+                ASSERT_TRUE(container);
+                container->mainContext().insert(ImageModel::create(
+                    {.id = u"IMG-1"_s, .title = u"Dawn"_s, .dateAdded = QDateTime::currentDateTimeUtc()}));
+                ASSERT_FALSE(container->mainContext().save());
+            }
+            const QString pending = folders.applicationFolder() + u"/Pending Restore.velorinebackup"_s;
+            if (staged) {
+                QFile file(pending);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("a backup staged at the last run");
+            }
+            if (row.disk == Disk::staleLockReadOnly) {
+                QFile lock(folders.applicationFolder() + u"/.velorine.lock"_s);
+                ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+                lock.write(QByteArray::number(gone) + "\nvelorine\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            }
+            const QString seeded = QFileInfo(folders.applicationFolder()).absolutePath() + u"/seeded"_s;
+            ASSERT_TRUE(QDir().rename(folders.applicationFolder(), seeded));
+            ASSERT_TRUE(QDir().mkpath(folders.applicationFolder()));
+            ASSERT_TRUE(QDir().mkpath(folders.settingsFolder()));
+
+            std::string skipped;
+            const auto problems = MountNamespace::run(
+                [&]() -> std::string {
+                    if (row.disk == Disk::full && !MountNamespace::mountTmpfs(folders.applicationFolder(), 1 << 20))
+                        return "no tmpfs";
+                    for (const QString &name : QDir(seeded).entryList(QDir::Files | QDir::Hidden)) {
+                        if (!QFile::copy(seeded + u'/' + name, folders.applicationFolder() + u'/' + name))
+                            return "the seeded files could not be copied";
+                    }
+                    if (row.disk == Disk::full && !MountNamespace::fill(folders.applicationFolder(), u".filling"_s))
+                        return "the disk could not be filled";
+                    if (row.disk != Disk::full && !MountNamespace::bindReadOnly(folders.applicationFolder()))
+                        return "no read-only mount";
+                    const QString before = manifest(folders.applicationFolder());
+                    const auto [errors, running] =
+                        runApplicationUntil(folders.environment(), "The Records Were Opened Read-Only");
+                    std::string found;
+                    if (!running)
+                        found += "the records did not open (the application was not running)\n";
+                    const QString said = QString::fromStdString(errors);
+                    if (!said.contains(row.cause))
+                        found += "the cause is not named\n";
+                    if (said.contains(u"already running"_s))
+                        found += "said to be running already\n";
+                    const QString after = manifest(folders.applicationFolder());
+                    if (after != before)
+                        found += "the disk changed:\n" + before.toStdString() + "\n--\n" + after.toStdString() + "\n";
+                    if (!found.empty())
+                        found += "errors:\n" + errors;
+                    return found;
+                },
+                &skipped);
+            if (!problems)
+                GTEST_SKIP() << "real full and read-only disks need a mount namespace, which this system refuses: "
+                             << skipped;
+            EXPECT_EQ(*problems, "");
+        }
+    }
 }
