@@ -26,7 +26,7 @@ packages=(
 test_packages=(libreoffice-calc-nogui desktop-file-utils libglib2.0-bin
   fonts-droid-fallback fonts-lexi-gulim fonts-lohit-deva fonts-lohit-beng-bengali fonts-lohit-taml
   fonts-tlwg-loma-ttf fonts-noto-color-emoji fonts-symbola
-  fonts-noto-core fonts-noto-cjk fonts-noto-extra)
+  fonts-noto-core fonts-noto-cjk fonts-noto-extra fonts-hack fonts-ipafont-gothic)
 
 install_missing_packages() {
   local missing=()

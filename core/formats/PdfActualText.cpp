@@ -20,6 +20,8 @@
 
 #include "formats/GlyphRunOrder.h"
 
+#include <unicode/uchar.h>
+
 namespace {
 
 // How far apart, in the layout's units, two placements of a glyph may be and still be the same
@@ -127,6 +129,30 @@ QString inReaderOrder(const QString &word)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size());
 }
 
+// The text of a right-to-left stretch with each character drawn mirrored in it (a bracket, a
+// quotation mark, a relation) between the marks that keep it in its place when readers turn the
+// line around, in the order written (inReaderOrder then turns it into line order). Readers take
+// the characters of a line in the order they stand and turn right-to-left stretches around: one
+// that finds a bracket beside digits or Latin letters takes it into their stretch, on the wrong
+// side, and one that mirrors the brackets of a right-to-left stretch turns a bracket already given
+// as written into its mirror image. On the line each such character stands as right-to-left mark,
+// the character, left-to-right mark, right-to-left mark: a stretch of its own between
+// right-to-left ones, which neither reader moves or mirrors.
+QString withMirroredBound(const QString &text)
+{
+    const QChar rightToLeft(0x200F);
+    const QChar leftToRight(0x200E);
+    QString bound;
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (u_isMirrored(UChar32(c)) && u_charMirror(UChar32(c)) != UChar32(c))
+            bound += QString(rightToLeft) + leftToRight + character + rightToLeft;
+        else
+            bound += character;
+    }
+    return bound;
+}
+
 std::string actualTextOperand(const QString &text)
 {
     std::string hex = "<FEFF";
@@ -215,14 +241,35 @@ void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &dr
         QPointF position;
     };
     QMultiHash<quint32, Placed> placed;
+    // The clusters the layout draws narrower than their glyphs' advances by at least half of one:
+    // a glyph in them, a mark that the typeface gives an advance of its own (IPAGothic's acute
+    // accent), is drawn without it.
+    QSet<qsizetype> narrowerThanGlyphs;
     for (qsizetype c = 0; c < clusters.size(); ++c) {
+        double glyphAdvances = 0;
+        double narrowest = 0;
         for (const QGlyphRun &run :
              GlyphRunOrder::fromLeft(layout, int(clusters[c].first), int(clusters[c].second))) {
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
                 placed.insert(glyphs[i], {c, run.rawFont(), positions[i]});
+                const double advance = advances.value(i).x();
+                glyphAdvances += advance;
+                if (advance > 0)
+                    narrowest = narrowest > 0 ? std::min(narrowest, advance) : advance;
+            }
         }
+        const QTextLine line = layout.lineForTextPosition(int(clusters[c].first));
+        if (!line.isValid() || narrowest <= 0)
+            continue;
+        int position = int(clusters[c].first);
+        const double leading = line.cursorToX(&position, QTextLine::Leading);
+        position = int(clusters[c].first);
+        const double trailing = line.cursorToX(&position, QTextLine::Trailing);
+        if (glyphAdvances - std::abs(trailing - leading) >= narrowest / 2)
+            narrowerThanGlyphs.insert(c);
     }
 
     const QString text = layout.text();
@@ -278,13 +325,16 @@ void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &dr
 
         // A mark drawn with no advance of its own (a vowel sign above or below, an anusvara, a
         // Hebrew point) stands outside the box that readers give the letter it is drawn on, so
-        // they read it as a word of its own: its stretch carries its text too.
+        // they read it as a word of its own: its stretch carries its text too. So does a mark
+        // that the typeface gives an advance but the layout draws without one, whose box readers
+        // take from the typeface and lay over the next letter.
         const auto hasMarkWithoutAdvance = [&](const Stretch &stretch) {
             for (qsizetype k = stretch.first; k <= stretch.last; ++k) {
                 if (glyphs[k] != 0 && advances.value(k).x() == 0)
                     return true;
             }
-            return false;
+            return std::any_of(stretch.clusters.cbegin(), stretch.clusters.cend(),
+                               [&](qsizetype cluster) { return narrowerThanGlyphs.contains(cluster); });
         };
         struct Piece {
             qsizetype first;
@@ -325,37 +375,65 @@ void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &dr
                            hasMarkWithoutAdvance(stretch) || (run.isRightToLeft() && mistold)});
         }
 
-        // A word with such a mark becomes one span, as readers cut a word at the edges of spans.
-        // A right-to-left word's text is given in the order in which readers turn it around
-        // (inReaderOrder).
-        struct Word {
+        // A word with such a mark becomes one span, as readers cut a word at the edges of spans:
+        // one span for each stretch of its glyphs that stand together on the line. Readers lay a
+        // span's text out over the box from its first glyph to its last, so a span whose glyphs
+        // stood apart (two brackets around digits or words drawn in another run) would put its
+        // text where the enclosed text is. A right-to-left part's text is given in the order in
+        // which readers turn it around (inReaderOrder).
+        struct Part {
             qsizetype first = -1;
             qsizetype last = -1;
             QList<qsizetype> clusters;
             bool marked = false;
         };
-        std::map<qsizetype, Word> words;
+        // Whether a glyph of another run stands on the line between glyphs `a` and `b` of this one.
+        const auto apartOnLine = [&](qsizetype a, qsizetype b) {
+            const double left = std::min(positions.value(a).x(), positions.value(b).x());
+            const double right = std::max(positions.value(a).x(), positions.value(b).x());
+            return std::any_of(drawnRuns.cbegin(), drawnRuns.cend(), [&](const QGlyphRun &other) {
+                if (&other == &run)
+                    return false;
+                const QList<QPointF> otherPositions = other.positions();
+                return std::any_of(otherPositions.cbegin(), otherPositions.cend(), [&](const QPointF &at) {
+                    return at.x() > left + samePlaceTolerance && at.x() < right - samePlaceTolerance;
+                });
+            });
+        };
+        QList<const Piece *> wordPieces;
         for (const Piece &piece : std::as_const(pieces)) {
-            if (piece.text.trimmed().isEmpty() || piece.clusters.isEmpty())
-                continue;
-            Word &word = words[wordOf[piece.clusters.first()]];
-            word.first = word.first < 0 ? piece.first : std::min(word.first, piece.first);
-            word.last = std::max(word.last, piece.first + piece.count - 1);
-            word.clusters += piece.clusters;
-            word.marked = word.marked || piece.marked;
+            if (!piece.text.trimmed().isEmpty() && !piece.clusters.isEmpty())
+                wordPieces.append(&piece);
+        }
+        std::stable_sort(wordPieces.begin(), wordPieces.end(),
+                         [&](const Piece *a, const Piece *b) { return a->first < b->first; });
+        std::map<qsizetype, QList<Part>> words;
+        for (const Piece *piece : std::as_const(wordPieces)) {
+            QList<Part> &parts = words[wordOf[piece->clusters.first()]];
+            if (parts.isEmpty() || piece->first != parts.last().last + 1 ||
+                apartOnLine(parts.last().last, piece->first))
+                parts.append({piece->first, piece->first + piece->count - 1, {}, false});
+            Part &part = parts.last();
+            part.last = std::max(part.last, piece->first + piece->count - 1);
+            part.clusters += piece->clusters;
+            part.marked = part.marked || piece->marked;
         }
         QSet<qsizetype> inMarkedWord;
-        for (auto &[index, word] : words) {
-            if (!word.marked)
+        for (auto &[index, parts] : words) {
+            if (std::none_of(parts.cbegin(), parts.cend(), [](const Part &part) { return part.marked; }))
                 continue;
-            std::sort(word.clusters.begin(), word.clusters.end());
-            QString wordText;
-            for (const qsizetype cluster : std::as_const(word.clusters)) {
-                wordText += text.mid(clusters[cluster].first, clusters[cluster].second);
-                inMarkedWord.insert(cluster);
+            for (Part &part : parts) {
+                std::sort(part.clusters.begin(), part.clusters.end());
+                QString partText;
+                for (const qsizetype cluster : std::as_const(part.clusters)) {
+                    partText += text.mid(clusters[cluster].first, clusters[cluster].second);
+                    inMarkedWord.insert(cluster);
+                }
+                if (run.isRightToLeft())
+                    partText = withMirroredBound(partText);
+                recorded.spans.append({part.first, part.last - part.first + 1,
+                                       run.isRightToLeft() ? inReaderOrder(partText) : partText});
             }
-            recorded.spans.append({word.first, word.last - word.first + 1,
-                                   run.isRightToLeft() ? inReaderOrder(wordText) : wordText});
         }
         for (const Piece &piece : std::as_const(pieces)) {
             if (piece.needsSpan && (piece.clusters.isEmpty() || !inMarkedWord.contains(piece.clusters.first())))

@@ -15,11 +15,14 @@
 // Hebrew point, an Arabic vowel) lies outside the box readers give the letter it belongs to, and
 // readers in their layout mode cut the word there ("मुंबई" read as "मुब ं ई"). So a word that holds
 // such a mark, in either direction, or a right-to-left stretch whose character maps tell it
-// otherwise, becomes one span of its own, whole words being what readers
-// keep together. Readers lay a span's text out from left to right over the span's glyphs, taking
-// them in the order they are written, and turn a right-to-left line around afterwards; a
-// right-to-left run is therefore written left to right (PdfPageWriter), and its word's text is
-// given in the order that the turning around makes right.
+// otherwise, becomes spans of its own, whole words being what readers keep together: one for each
+// stretch of its glyphs that stand together on the line, so that a span never reaches over text
+// drawn in another run (digits between two brackets). A mark that the typeface gives an advance
+// of its own but the layout draws without one counts as such a mark. Readers lay a span's text out
+// from left to right over the span's glyphs, taking them in the order they are written, and turn
+// a right-to-left line around afterwards; a right-to-left run is therefore written left to right
+// (PdfPageWriter), and its word's text is given in the order that the turning around makes right,
+// each mirrored character (a bracket) between direction marks that keep it in its place.
 //
 // QPdfWriter writes each drawn glyph run as one text object on its page, with one positioning and
 // one text-showing operation per glyph ("x y Td <code> Tj"). The spans are put into the written

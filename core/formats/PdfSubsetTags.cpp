@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace PdfSubsetTags {
@@ -39,11 +41,32 @@ QByteArray program(QPDFObjectHandle descriptor)
     return {};
 }
 
+// The name with the tag in place of any it has.
+std::string withTag(const std::string &name, const std::string &tag)
+{
+    return "/" + tag + "+" + (hasSubsetTag(name) ? name.substr(size_t(tagLength) + 2) : name.substr(1));
+}
+
+// Gives the font's /BaseFont the tag, where it has a name.
+bool tagBaseFont(QPDFObjectHandle font, const std::string &tag)
+{
+    if (!font.isDictionary() || !font.getKey("/BaseFont").isName())
+        return false;
+    const std::string name = font.getKey("/BaseFont").getName();
+    const std::string tagged = withTag(name, tag);
+    if (tagged == name)
+        return false;
+    font.replaceKey("/BaseFont", QPDFObjectHandle::newName(tagged));
+    return true;
+}
+
 } // namespace
 
 bool tagFromContent(QPDF &document)
 {
     bool changed = false;
+    // The tag of each subset's descriptor.
+    std::map<QPDFObjGen, std::string> tags;
     for (QPDFObjectHandle object : document.getAllObjects()) {
         if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/FontDescriptor") ||
             !object.getKey("/FontName").isName())
@@ -59,11 +82,32 @@ bool tagFromContent(QPDF &document)
         std::string tag;
         for (int i = 0; i < tagLength; ++i)
             tag += char('A' + quint8(bytes[i]) % 26);
-        const std::string tagged = "/" + tag + "+" + untagged;
+        tags[object.getObjGen()] = tag;
+        const std::string tagged = withTag(name, tag);
         if (tagged != name) {
             object.replaceKey("/FontName", QPDFObjectHandle::newName(tagged));
             changed = true;
         }
+    }
+    // The fonts of the subsets take the same tag in their names: a simple or descendant font that
+    // the descriptor describes, and the composite font of a descendant.
+    const auto tagOf = [&](QPDFObjectHandle font) -> std::optional<std::string> {
+        if (!font.isDictionary())
+            return std::nullopt;
+        const auto found = tags.find(font.getKey("/FontDescriptor").getObjGen());
+        if (found == tags.end())
+            return std::nullopt;
+        return found->second;
+    };
+    for (QPDFObjectHandle object : document.getAllObjects()) {
+        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/Font"))
+            continue;
+        std::optional<std::string> tag = tagOf(object);
+        QPDFObjectHandle descendants = object.getKey("/DescendantFonts");
+        if (!tag && descendants.isArray() && descendants.getArrayNItems() == 1)
+            tag = tagOf(descendants.getArrayItem(0));
+        if (tag && tagBaseFont(object, *tag))
+            changed = true;
     }
     return changed;
 }

@@ -13,7 +13,9 @@ class QPDF;
 namespace PdfSubsetTags {
 
 // Gives every font descriptor whose /FontName carries a subset tag (six capital letters and "+")
-// the tag made from its untagged name and its embedded program. True when a name changed.
+// the tag made from its untagged name and its embedded program, and the fonts it describes the
+// same tag in their /BaseFont: the font itself, and the composite font of a descendant one, so
+// that readers know each of them for a subset. True when a name changed.
 bool tagFromContent(QPDF &document);
 
 } // namespace PdfSubsetTags

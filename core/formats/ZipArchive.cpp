@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QtEndian>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <zip.h>
 
@@ -86,6 +89,93 @@ quint64 largestDeclaredEntryCount(const QByteArray &data)
     return largest;
 }
 
+// An entry's time as the archive records it: the two 16-bit fields of the MS-DOS date and time.
+struct DosTime {
+    quint16 time = 0;
+    quint16 date = (1 << 5) | 1; // 1 January 1980, the earliest the fields hold
+};
+
+// The stamp's calendar date and time of day in UTC, in two-second steps, held to the years the
+// fields hold (1980 to 2107). The archive library would take them in the time zone of the process,
+// so that the same stamp would give other bytes in another zone.
+DosTime dosTime(const QDateTime &stamp)
+{
+    const QDateTime utc = stamp.toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    if (!utc.isValid() || date.year() < 1980)
+        return {};
+    if (date.year() > 2107)
+        return {quint16((23 << 11) | (59 << 5) | 29), quint16((127 << 9) | (12 << 5) | 31)};
+    return {quint16((time.hour() << 11) | (time.minute() << 5) | (time.second() / 2)),
+            quint16(((date.year() - 1980) << 9) | (date.month() << 5) | date.day())};
+}
+
+constexpr char centralHeaderSignature[] = "PK\x01\x02";
+constexpr char localHeaderSignature[] = "PK\x03\x04";
+constexpr qsizetype centralHeaderLength = 46;
+constexpr qsizetype localHeaderLength = 30;
+
+// The central directory of an archive the archive library has just written, entry by entry:
+// `visit` is given each entry's name and the offsets of its central header and its local header.
+// False when the directory is not where its end record says or an entry is cut short.
+bool forEachEntryHeader(const QByteArray &data,
+                        const std::function<void(QByteArrayView name, qsizetype central, qsizetype local)> &visit)
+{
+    const qsizetype end = data.lastIndexOf(QByteArrayView(endRecordSignature, 4));
+    const auto at = [&data](qsizetype offset) { return data.constData() + offset; };
+    if (end < 0 || end + endRecordLength + qFromLittleEndian<quint16>(at(end + 20)) != data.size())
+        return false;
+    const quint16 count = qFromLittleEndian<quint16>(at(end + 10));
+    qsizetype header = qsizetype(qFromLittleEndian<quint32>(at(end + 16)));
+    for (quint16 k = 0; k < count; ++k) {
+        if (header < 0 || header + centralHeaderLength > end ||
+            QByteArrayView(at(header), 4) != QByteArrayView(centralHeaderSignature, 4))
+            return false;
+        const qsizetype nameLength = qFromLittleEndian<quint16>(at(header + 28));
+        const qsizetype length = centralHeaderLength + nameLength + qFromLittleEndian<quint16>(at(header + 30)) +
+                                 qFromLittleEndian<quint16>(at(header + 32));
+        const qsizetype local = qsizetype(qFromLittleEndian<quint32>(at(header + 42)));
+        if (header + length > end || local + localHeaderLength > data.size() ||
+            QByteArrayView(at(local), 4) != QByteArrayView(localHeaderSignature, 4))
+            return false;
+        visit(QByteArrayView(at(header + centralHeaderLength), nameLength), header, local);
+        header += length;
+    }
+    return true;
+}
+
+// The time of every entry of an archive, by name; empty when its directory cannot be walked.
+QHash<QByteArray, DosTime> entryTimes(const QByteArray &data)
+{
+    QHash<QByteArray, DosTime> times;
+    const bool walked = forEachEntryHeader(data, [&](QByteArrayView name, qsizetype central, qsizetype) {
+        times.insert(name.toByteArray(), {qFromLittleEndian<quint16>(data.constData() + central + 12),
+                                          qFromLittleEndian<quint16>(data.constData() + central + 14)});
+    });
+    return walked ? times : QHash<QByteArray, DosTime>();
+}
+
+// Writes the times of the named entries into both of their headers.
+bool setEntryTimes(QByteArray &data, const QHash<QByteArray, DosTime> &times)
+{
+    QList<std::pair<qsizetype, DosTime>> fields;
+    const bool walked = forEachEntryHeader(data, [&](QByteArrayView name, qsizetype central, qsizetype local) {
+        const auto time = times.constFind(name.toByteArray());
+        if (time == times.constEnd())
+            return;
+        fields.append({central + 12, *time});
+        fields.append({local + 10, *time});
+    });
+    if (!walked)
+        return false;
+    for (const auto &[offset, time] : std::as_const(fields)) {
+        qToLittleEndian<quint16>(time.time, data.data() + offset);
+        qToLittleEndian<quint16>(time.date, data.data() + offset + 2);
+    }
+    return true;
+}
+
 // Takes the whole content of a buffer source that the archive library has written.
 std::optional<QByteArray> contentOfSource(zip_source_t *source, QString *reason)
 {
@@ -132,6 +222,7 @@ void ZipArchive::detach()
     m_source = nullptr;
     m_pendingContent.clear();
     m_changedContent.clear();
+    m_changeStamps.clear();
 }
 
 bool ZipArchive::attach(ZipError *error)
@@ -150,7 +241,22 @@ bool ZipArchive::attach(ZipError *error)
     }
     zip_error_t zipError;
     zip_error_init(&zipError);
-    zip_source_t *source = zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &zipError);
+    // An archive open for update is written over its source, and where every change follows the
+    // entries kept, the archive library keeps the source's first bytes as they are and takes them
+    // over, freeing them later: it is given bytes of its own to keep.
+    void *bytes = nullptr;
+    if (m_forUpdate) {
+        bytes = std::malloc(size_t(m_data.size()));
+        if (bytes)
+            std::memcpy(bytes, m_data.constData(), size_t(m_data.size()));
+        else
+            zip_error_set(&zipError, ZIP_ER_MEMORY, 0);
+    }
+    zip_source_t *source =
+        m_forUpdate ? (bytes ? zip_source_buffer_create(bytes, zip_uint64_t(m_data.size()), 1, &zipError) : nullptr)
+                    : zip_source_buffer_create(m_data.constData(), zip_uint64_t(m_data.size()), 0, &zipError);
+    if (!source)
+        std::free(bytes);
     zip_t *archive = nullptr;
     if (source) {
         // The archive takes one reference; the kept one lets an update read back its result.
@@ -388,10 +494,10 @@ bool ZipArchive::prepareChange(const QString &path, ZipError *error) const
 
 bool ZipArchive::compressAndStamp(qint64 index, const QString &path, ZipError *error)
 {
-    const time_t stamp = time_t(m_changeStamp.isValid() ? m_changeStamp.toSecsSinceEpoch()
-                                                        : QDateTime::currentSecsSinceEpoch());
+    const QDateTime stamp = m_changeStamp.isValid() ? m_changeStamp : QDateTime::currentDateTimeUtc();
+    m_changeStamps.insert(path, stamp);
     if (zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0
-        || zip_file_set_mtime(m_archive, zip_uint64_t(index), stamp, 0) < 0) {
+        || zip_file_set_mtime(m_archive, zip_uint64_t(index), time_t(stamp.toSecsSinceEpoch()), 0) < 0) {
         setError(error, QStringLiteral("Velorine could not change %1 in %2: %3.")
                             .arg(quoted(path), quoted(m_name), reasonOf(zip_get_error(m_archive))));
         return false;
@@ -483,7 +589,16 @@ std::optional<QByteArray> ZipArchive::archiveData(ZipError *error)
     }
     m_archive = nullptr;
     QString reason;
-    const auto bytes = contentOfSource(m_source, &reason);
+    auto bytes = contentOfSource(m_source, &reason);
+    // The archive library writes every entry's time anew, through the process's time zone: the
+    // entries left as they were keep the fields they had, the changed ones take their stamps'.
+    QHash<QByteArray, DosTime> times = entryTimes(m_data);
+    for (auto stamp = m_changeStamps.cbegin(); stamp != m_changeStamps.cend(); ++stamp)
+        times.insert(stamp.key().toUtf8(), dosTime(stamp.value()));
+    if (bytes && !setEntryTimes(*bytes, times)) {
+        reason = reasonOfCode(ZIP_ER_INCONS);
+        bytes.reset();
+    }
     detach();
     if (bytes)
         m_data = *bytes;
@@ -553,6 +668,15 @@ std::optional<QByteArray> ZipArchive::createArchiveData(const QList<ZipEntryData
     QString reason;
     auto bytes = contentOfSource(source, &reason);
     zip_source_free(source);
+    // The archive library takes the stamp in the process's time zone; the entries are given the
+    // fields of its UTC date and time instead.
+    QHash<QByteArray, DosTime> times;
+    for (const ZipEntryData &entry : entries)
+        times.insert(entry.path.toUtf8(), dosTime(stamp));
+    if (bytes && !setEntryTimes(*bytes, times)) {
+        reason = reasonOfCode(ZIP_ER_INCONS);
+        bytes.reset();
+    }
     if (!bytes)
         setError(error, failurePrefix.arg(reason));
     return bytes;

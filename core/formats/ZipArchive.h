@@ -7,7 +7,8 @@
 // bytes, which the caller writes where it wants (see AtomicFile). Entries that are not changed
 // keep their stored (compressed) bytes exactly. New archives are made from entries in memory,
 // each compressed with Deflate and stamped with the time given, in the order given: the same
-// entries and time make the same bytes.
+// entries and time make the same bytes, in every time zone (an entry's time fields hold the
+// stamp's date and time of day in UTC).
 //
 // Reading is bounded: an archive file larger than maximumArchiveSize, or an entry whose
 // uncompressed size exceeds maximumEntrySize, is refused before anything is allocated for it, an
@@ -130,4 +131,6 @@ private:
     // The content of entries replaced or added since the archive was opened, by path: the
     // archive library cannot read back content it has not written yet.
     QHash<QString, QByteArray> m_changedContent;
+    // The stamp of each entry replaced or added since the archive was opened, by path.
+    QHash<QString, QDateTime> m_changeStamps;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 // Looking at written PDFs from tests with the command-line tools a reader would use: qpdf for the
-// structure, pdftotext for where the words are, pdftoppm for how a page looks.
+// structure, pdftotext for where the words are, pdftoppm for how a page looks; and with Qt PDF,
+// the reader of Qt's own viewers, for the text a viewer copies.
 
 #include <QByteArray>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -199,6 +202,41 @@ inline QString textInside(const QString &path, int pageNumber, double pageHeight
         QStringLiteral(R"([\x{202A}-\x{202E}\x{200E}\x{200F}\f])"));
     text.remove(directionMarks);
     return text.simplified();
+}
+
+// The lines of text Qt PDF finds on every page, in order, without direction marks and with runs
+// of white space made one space; empty lines are left out.
+inline QStringList qtPdfLines(const QString &path)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None)
+        return {};
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]+"));
+    static const QRegularExpression directionMarks(QStringLiteral(R"([\x{202A}-\x{202E}\x{200E}\x{200F}])"));
+    QStringList lines;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        for (QString line : document.getAllText(page).text().split(lineBreak, Qt::SkipEmptyParts)) {
+            line = line.remove(directionMarks).simplified();
+            if (!line.isEmpty())
+                lines.append(line);
+        }
+    }
+    return lines;
+}
+
+// The lines of text pdftotext finds on every page, in reading order, as qtPdfLines() gives them.
+inline QStringList pdftotextLines(const QString &path)
+{
+    static const QRegularExpression directionMarks(QStringLiteral(R"([\x{202A}-\x{202E}\x{200E}\x{200F}\f])"));
+    QStringList lines;
+    const ToolRun run = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                                              QStringLiteral("-")});
+    for (QString line : QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts)) {
+        line = line.remove(directionMarks).simplified();
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
 }
 
 // Whether an installed typeface with outlines has a glyph for every character of the text that

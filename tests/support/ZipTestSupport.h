@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QtEndian>
+#include <ctime>
 #include <utility>
 #include <zip.h>
 
@@ -17,6 +18,7 @@ struct RawEntry {
     QString path;
     int compressionMethod = -1;
     QByteArray compressedBytes;
+    // The entry's time fields as a UTC date and time, in seconds since 1970.
     qint64 modificationTime = 0;
 };
 
@@ -38,7 +40,12 @@ inline QList<RawEntry> rawEntries(const QByteArray &archiveData)
     for (zip_int64_t index = 0; index < count; ++index) {
         zip_stat_t stat;
         zip_stat_index(archive, index, 0, &stat);
-        RawEntry entry{QString::fromUtf8(stat.name), stat.comp_method, {}, qint64(stat.mtime)};
+        // The archive library reads an entry's time fields in the local time zone; Velorine
+        // writes them in UTC.
+        struct tm fields {};
+        const time_t local = stat.mtime;
+        localtime_r(&local, &fields);
+        RawEntry entry{QString::fromUtf8(stat.name), stat.comp_method, {}, qint64(timegm(&fields))};
         entry.compressedBytes.resize(qsizetype(stat.comp_size));
         if (zip_file_t *file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED)) {
             zip_fread(file, entry.compressedBytes.data(), stat.comp_size);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHashSeed>
+#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <ostream>
 
@@ -30,6 +32,9 @@ namespace {
 // child writes and the next one the file it writes it to.
 const char *const repeatedDocumentVariable = "VELORINE_REPEATABLE_DOCUMENT";
 const char *const repeatedPathVariable = "VELORINE_REPEATABLE_DOCUMENT_PATH";
+// The time zone and the locale the child writes the document in.
+const char *const repeatedZoneVariable = "VELORINE_REPEATABLE_DOCUMENT_ZONE";
+const char *const repeatedLocaleVariable = "VELORINE_REPEATABLE_DOCUMENT_LOCALE";
 
 // The texts of one career in the scripts that take every path of the writers: Latin with its
 // accents, Arabic and Hebrew with brackets and digits among them (mirrored glyphs, right-to-left
@@ -192,8 +197,16 @@ class RepeatableDocumentTest : public testing::TestWithParam<DocumentKind>
 {
 };
 
+// The time zone and locale each of the two writing processes runs in.
+struct ProcessWorld {
+    const char *zone;
+    const char *locale;
+};
+const ProcessWorld processWorlds[] = {{"UTC", "en_GB"}, {"Asia/Tokyo", "de_DE"}};
+
 // The same snapshot, written by separate processes, gives the same file, byte for byte: nothing
-// in a document depends on the order of a hash table, an address or the time of writing.
+// in a document depends on the order of a hash table, an address, the time of writing, the time
+// zone or the locale.
 TEST_P(RepeatableDocumentTest, TheSameInputWrittenByTwoProcessesGivesTheSameBytes)
 {
     const DocumentKind &kind = GetParam();
@@ -201,8 +214,13 @@ TEST_P(RepeatableDocumentTest, TheSameInputWrittenByTwoProcessesGivesTheSameByte
     if (!childKind.isEmpty()) {
         if (childKind != kind.name)
             GTEST_SKIP() << "a child process writes the " << childKind.constData() << " document";
+        // The test program starts in a fixed zone and locale; the child takes the ones it is given.
+        qputenv("TZ", qgetenv(repeatedZoneVariable));
+        tzset();
+        QLocale::setDefault(QLocale(QString::fromLatin1(qgetenv(repeatedLocaleVariable))));
         kind.write(QString::fromLocal8Bit(qgetenv(repeatedPathVariable)));
-        std::printf("hash seed %zu\n", size_t(QHashSeed::globalSeed()));
+        std::printf("hash seed %zu, time zone %s, locale %s\n", size_t(QHashSeed::globalSeed()),
+                    QTimeZone::systemTimeZoneId().constData(), qPrintable(QLocale().name()));
         return;
     }
 
@@ -211,6 +229,7 @@ TEST_P(RepeatableDocumentTest, TheSameInputWrittenByTwoProcessesGivesTheSameByte
     QTemporaryDir folder;
     QStringList paths;
     QStringList seeds;
+    QStringList worlds;
     QElapsedTimer sinceLastEnded;
     for (int child = 0; child < 2; ++child) {
         if (sinceLastEnded.isValid())
@@ -218,6 +237,8 @@ TEST_P(RepeatableDocumentTest, TheSameInputWrittenByTwoProcessesGivesTheSameByte
         paths.append(folder.filePath(u"written-%1"_s.arg(child) + QString::fromLatin1(kind.suffix)));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(u"QT_HASH_SEED"_s);
+        environment.insert(QString::fromLatin1(repeatedZoneVariable), QString::fromLatin1(processWorlds[child].zone));
+        environment.insert(QString::fromLatin1(repeatedLocaleVariable), QString::fromLatin1(processWorlds[child].locale));
         environment.insert(QString::fromLatin1(repeatedDocumentVariable), QString::fromLatin1(kind.name));
         environment.insert(QString::fromLatin1(repeatedPathVariable), paths.last());
         QProcess process;
@@ -233,12 +254,16 @@ TEST_P(RepeatableDocumentTest, TheSameInputWrittenByTwoProcessesGivesTheSameByte
         ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << output.toStdString();
         ASSERT_EQ(process.exitCode(), 0) << output.toStdString();
         ASSERT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
-        const QRegularExpressionMatch seed = QRegularExpression(u"hash seed (\\d+)"_s).match(output);
+        const QRegularExpressionMatch seed =
+            QRegularExpression(u"hash seed (\\d+), (time zone \\S+, locale \\S+)"_s).match(output);
         ASSERT_TRUE(seed.hasMatch()) << output.toStdString();
         seeds.append(seed.captured(1));
+        worlds.append(seed.captured(2));
     }
-    // Each process hashed with a seed of its own, so that an order taken from a hash table shows.
+    // Each process hashed with a seed of its own, so that an order taken from a hash table shows,
+    // and ran in a time zone and a locale of its own.
     EXPECT_NE(seeds[0], seeds[1]);
+    EXPECT_NE(worlds[0], worlds[1]);
 
     const QByteArray first = fileBytes(paths[0]);
     const QByteArray second = fileBytes(paths[1]);

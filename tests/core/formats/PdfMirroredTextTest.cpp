@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <unicode/uchar.h>
 
@@ -245,3 +250,178 @@ TEST(PdfMirroredTextTest, BracketedRightToLeftTextsReadBackAsWritten)
     for (qsizetype i = 0; i < qsizetype(std::size(lines)); ++i)
         EXPECT_EQ(textInside(path, 1, page.height(), QRectF(20, 270 - 28 * double(i), 360, 16)), lines[i]);
 }
+
+
+namespace MirroredTextTest {
+
+// Names the desktop font set a child process reads the table of bracketed texts under.
+const char *const fontSetVariable = "VELORINE_MIRRORED_FONT_SET";
+
+// A mirrored pair (a character with a mirror image of its own, and that image) around a text
+// inside a right-to-left line, as written.
+struct Bracketed {
+    QString text;
+    QString what;
+};
+
+// Every mirrored pair that an installed typeface draws, each around a right-to-left word drawn in
+// the run of the brackets, around digits, and around a word that another typeface draws: the
+// enclosed text then stands in a run of its own, between the brackets' glyphs on the line.
+QList<Bracketed> bracketedTexts(const QList<char32_t> &characters)
+{
+    struct Inner {
+        QString text;
+        const char *what;
+    };
+    QList<Inner> inners = {{u"كأس"_s, "a right-to-left word"}, {u"2024"_s, "digits"}};
+    const QRawFont pageFont = QRawFont::fromFont(PdfPageWriter::font(10));
+    for (const QString &other : {u"東京"_s, u"ܐܒ"_s, u"ދވ"_s}) {
+        const QList<uint> letters = other.toUcs4();
+        if (installedTypefaceDraws(other) &&
+            std::none_of(letters.cbegin(), letters.cend(), [&](uint c) { return pageFont.supportsCharacter(c); })) {
+            inners.append({other, "a word of another typeface"});
+            break;
+        }
+    }
+    // One line a pair, the pair around each of the texts in turn.
+    QList<Bracketed> texts;
+    for (const char32_t c : characters) {
+        const char32_t mirror = mirrorOf(c);
+        if (mirror < c)
+            continue;
+        QString text = u"نادي"_s;
+        QStringList what;
+        for (const Inner &inner : std::as_const(inners)) {
+            text += u" "_s + character(c) + inner.text + character(mirror);
+            what.append(QString::fromLatin1(inner.what));
+        }
+        texts.append({text + u" القاهرة"_s,
+                      u"U+%1 around %2"_s.arg(uint(c), 4, 16, QChar(u'0')).toUpper().arg(what.join(u", "_s))});
+    }
+    return texts;
+}
+
+// Each text on a line of its own, read back by pdftotext and by Qt PDF line by line: in the order
+// written. (Qt PDF puts a space where the glyphs of one text object end and the next object's
+// begin on the line, so that its lines are compared without their spaces.)
+void checkBracketedReadBack(const QList<Bracketed> &texts, const QString &path, const char *where,
+                            bool qtReadsIt = true)
+{
+    const auto withoutSpaces = [](QString text) { return text.remove(u' '); };
+    const QStringList popplerLines = pdftotextLines(path);
+    const QStringList qtLines = qtPdfLines(path);
+    QStringList popplerMisread;
+    QStringList qtMisread;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (popplerLines.value(i) != texts[i].text)
+            popplerMisread.append(texts[i].what + u" as "_s + popplerLines.value(i));
+        if (qtReadsIt && withoutSpaces(qtLines.value(i)) != withoutSpaces(texts[i].text))
+            qtMisread.append(texts[i].what + u" as "_s + qtLines.value(i));
+    }
+    EXPECT_TRUE(popplerMisread.isEmpty()) << where << ": pdftotext reads " << popplerMisread.size() << " of "
+                                          << texts.size() << " otherwise: "
+                                          << popplerMisread.mid(0, 12).join(u", "_s).toStdString();
+    EXPECT_TRUE(qtMisread.isEmpty()) << where << ": Qt PDF reads " << qtMisread.size() << " of " << texts.size()
+                                     << " otherwise: " << qtMisread.mid(0, 12).join(u", "_s).toStdString();
+}
+
+} // namespace MirroredTextTest
+
+// Every mirrored pair around right-to-left words, digits and words of another typeface, in a
+// right-to-left line, in page text and in form fields: the readers read each line in the order
+// written, the brackets on the sides they were written on, whether or not the enclosed text is
+// drawn in the brackets' run. Run with the typefaces of this process (the test fonts) and, in a
+// child process each, under a desktop's font sets (below). Qt PDF reads no form field's text.
+TEST(PdfMirroredTextTest, MirroredPairsAroundTextOfAnotherRunReadBackAsWritten)
+{
+    VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(u"نادي القاهرة"_s);
+    const QList<Bracketed> texts = bracketedTexts(mirroredCharacters());
+    ASSERT_FALSE(texts.isEmpty());
+    const Grid lines{QRectF(0, 0, 400, 842), 340};
+    const QFont font = PdfPageWriter::font(10);
+    QTemporaryDir folder;
+
+    PdfPageWriter pages(lines.page);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i % lines.perPage() == 0)
+            pages.beginPage();
+        pages.drawText(texts[i].text, lines.rect(i), font, Qt::black);
+    }
+    checkBracketedReadBack(texts, saved(folder, u"page.pdf"_s, pages.finish()), "page text");
+    // Fields are drawn by the same writer as page text: they are written under the test fonts
+    // alone, which keeps the desktops' tables short.
+    if (qEnvironmentVariableIsSet(fontSetVariable))
+        return;
+
+    PdfPageWriter blank(lines.page);
+    for (qsizetype page = 0; page * lines.perPage() < texts.size(); ++page)
+        blank.beginPage();
+    const std::unique_ptr<PdfFormEditor> form = PdfFormEditor::open(blank.finish());
+    ASSERT_TRUE(form);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(form->addTextField(int(i / lines.perPage()), {u"f%1"_s.arg(i), lines.rect(i), texts[i].text, 10, 0}));
+    const std::optional<QByteArray> fields = form->save();
+    ASSERT_TRUE(fields);
+    checkBracketedReadBack(texts, saved(folder, u"fields.pdf"_s, *fields), "fields", false);
+}
+
+namespace MirroredTextTest {
+
+// A desktop's font sets, as folders of the system's typefaces: the Noto families with DejaVu, and
+// without it (with Hack, as a desktop whose monospace typeface it is): the page font is missing
+// there, and every text falls back to the Noto typefaces.
+struct DesktopFontSet {
+    const char *name;
+    QStringList folders;
+};
+
+const QStringList notoFolders = {u"/usr/share/fonts/truetype/noto"_s, u"/usr/share/fonts/opentype/noto"_s};
+
+const DesktopFontSet desktopFontSets[] = {
+    {"Noto", notoFolders + QStringList{u"/usr/share/fonts/truetype/dejavu"_s}},
+    {"NotoWithoutDejaVu", notoFolders + QStringList{u"/usr/share/fonts/truetype/hack"_s}},
+};
+
+class MirroredPairsUnderDesktopFontsTest : public testing::TestWithParam<DesktopFontSet> {};
+
+} // namespace MirroredTextTest
+
+TEST_P(MirroredPairsUnderDesktopFontsTest, ReadBackAsWritten)
+{
+    if (qEnvironmentVariableIsSet(fontSetVariable))
+        GTEST_SKIP() << "a child process runs the table itself";
+    const DesktopFontSet &set = GetParam();
+    for (const QString &folder : set.folders) {
+        if (!QDir(folder).exists()) {
+            EXPECT_FALSE(testFontsRequired()) << "the typefaces of " << folder.toStdString() << " are not installed";
+            GTEST_SKIP() << folder.toStdString() << " is not installed";
+        }
+    }
+    QTemporaryDir folder;
+    QString fonts;
+    for (const QString &path : set.folders)
+        fonts += u"<dir>"_s + path + u"</dir>"_s;
+    // The system's font cache is read too, so that the desktop's typefaces are not scanned anew.
+    const QString configuration =
+        saved(folder, u"fonts.conf"_s,
+              (u"<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>"_s + fonts +
+               u"<cachedir>"_s + folder.filePath(u"cache"_s) +
+               u"</cachedir><cachedir>/var/cache/fontconfig</cachedir></fontconfig>\n"_s)
+                  .toUtf8());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"FONTCONFIG_FILE"_s, configuration);
+    environment.insert(QString::fromLatin1(fontSetVariable), QString::fromLatin1(set.name));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=PdfMirroredTextTest.MirroredPairsAroundTextOfAnotherRunReadBackAsWritten"_s});
+    ASSERT_TRUE(child.waitForFinished(600000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSets, MirroredPairsUnderDesktopFontsTest, testing::ValuesIn(desktopFontSets),
+                         [](const testing::TestParamInfo<DesktopFontSet> &info) { return std::string(info.param.name); });

@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
+#include <ctime>
+#include <functional>
 
 #include "formats/ZipArchive.h"
 #include "support/TestSupport.h"
@@ -344,3 +347,97 @@ TEST(ZipArchiveTest, ChangesThatCannotBeMadeAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Runs `body` with the process's time zone set to `zone`, and puts the zone back afterwards.
+void inTimeZone(const char *zone, const std::function<void()> &body)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    body();
+    if (wasSet)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+// The entry times written for one stamp, in a new archive and in an update of a copy (one entry
+// replaced, one added, the others kept): both archives' bytes.
+std::pair<QByteArray, QByteArray> stampedArchives(const QDateTime &stamp, const QByteArray &original)
+{
+    ZipError error;
+    const auto created = ZipArchive::createArchiveData(sampleEntries(), &error, stamp);
+    EXPECT_TRUE(created.has_value()) << error.description().toStdString();
+    auto copy = ZipArchive::openCopyForUpdate(original, u"template.xlsx"_s, &error);
+    EXPECT_TRUE(copy) << error.description().toStdString();
+    if (!copy)
+        return {created.value_or(QByteArray()), {}};
+    copy->stampChangesWith(stamp);
+    EXPECT_TRUE(copy->replaceEntry(u"docProps/app.xml"_s, "<Properties/>", &error));
+    EXPECT_TRUE(copy->addEntry(u"xl/calcChain.xml"_s, "<calcChain/>", &error));
+    const auto updated = copy->archiveData(&error);
+    EXPECT_TRUE(updated.has_value()) << error.description().toStdString();
+    return {created.value_or(QByteArray()), updated.value_or(QByteArray())};
+}
+
+} // namespace
+
+// The same entries and stamp make the same bytes whatever the process's time zone: the entry
+// times are the stamp's UTC date and time, for stamps that fall in a zone's skipped hour or
+// repeated hour at a change of summer time, beyond the years the fields hold, and through an
+// update (whose kept entries keep their times).
+TEST(ZipArchiveTest, EntryTimesAreTheSameInEveryTimeZone)
+{
+    const QDateTime templateTime(QDate(2019, 6, 30), QTime(23, 59, 58), Qt::UTC);
+    QByteArray original;
+    {
+        ZipError error;
+        original = ZipArchive::createArchiveData(sampleEntries(), &error, templateTime).value_or(QByteArray());
+    }
+    ASSERT_FALSE(original.isEmpty());
+    struct Stamp {
+        QDateTime time;
+        // The time the entries hold, in UTC.
+        QDateTime written;
+    };
+    const QDateTime earliest(QDate(1980, 1, 1), QTime(0, 0), Qt::UTC);
+    const Stamp stamps[] = {
+        {QDateTime(QDate(2026, 3, 1), QTime(12, 0, 17), Qt::UTC), QDateTime(QDate(2026, 3, 1), QTime(12, 0, 16), Qt::UTC)},
+        // Skipped in London and New York, repeated in London.
+        {QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC), QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC)},
+        {QDateTime(QDate(2026, 3, 8), QTime(2, 30), Qt::UTC), QDateTime(QDate(2026, 3, 8), QTime(2, 30), Qt::UTC)},
+        {QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC), QDateTime(QDate(2026, 10, 25), QTime(1, 30), Qt::UTC)},
+        // The same instant given in another zone.
+        {QDateTime(QDate(2026, 3, 1), QTime(21, 0), QTimeZone("Asia/Tokyo")), QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC)},
+        {QDateTime(QDate(1979, 12, 31), QTime(23, 0), Qt::UTC), earliest},
+        {QDateTime(QDate(2200, 1, 1), QTime(0, 0), Qt::UTC), QDateTime(QDate(2107, 12, 31), QTime(23, 59, 58), Qt::UTC)},
+    };
+    const char *const zones[] = {"UTC", "Asia/Tokyo", "Europe/London", "America/New_York", "Australia/Lord_Howe",
+                                 "Pacific/Chatham"};
+    for (const Stamp &stamp : stamps) {
+        const std::string what = stamp.time.toString(Qt::ISODate).toStdString();
+        std::pair<QByteArray, QByteArray> inUtc;
+        inTimeZone("UTC", [&] { inUtc = stampedArchives(stamp.time, original); });
+        ASSERT_FALSE(inUtc.first.isEmpty() || inUtc.second.isEmpty()) << what;
+        // Read where the archive library takes the fields as they are.
+        inTimeZone("UTC", [&] {
+            for (const auto &entry : ZipTestSupport::rawEntries(inUtc.first))
+                EXPECT_EQ(entry.modificationTime, stamp.written.toSecsSinceEpoch()) << what << " " << entry.path.toStdString();
+            for (const auto &entry : ZipTestSupport::rawEntries(inUtc.second)) {
+                const bool changed = entry.path == u"docProps/app.xml"_s || entry.path == u"xl/calcChain.xml"_s;
+                EXPECT_EQ(entry.modificationTime, (changed ? stamp.written : templateTime).toSecsSinceEpoch())
+                    << what << " " << entry.path.toStdString();
+            }
+        });
+        for (const char *zone : zones) {
+            std::pair<QByteArray, QByteArray> inZone;
+            inTimeZone(zone, [&] { inZone = stampedArchives(stamp.time, original); });
+            EXPECT_TRUE(inZone.first == inUtc.first) << what << " in " << zone;
+            EXPECT_TRUE(inZone.second == inUtc.second) << what << " in " << zone << " (update)";
+        }
+    }
+}
