@@ -19,6 +19,11 @@
 //                  file's size, the largest photograph and the bytes of the records the reading
 //                  keeps (the heap's bytes in use, as malloc counts them). The file is written in the
 //                  temporary folder (TMPDIR) and removed at the end
+//   BackupUnanswered/0  the manual backup of that career (made, saved beside the chosen file and
+//                  read back there) with the windows' busy feedback active, as the application
+//                  makes it: the longest time the main thread's timers went unanswered meanwhile
+//                  (unanswered_ms; a timer asks every millisecond)
+//   BackupUnanswered/1  the same for a store over 1 GB (1,000 photographs of about 1.1 MB)
 // Memory is sampled from /proc/self/status every 2 ms while each operation runs: anon_MB is the
 // growth of RssAnon (the heap: decoded photographs, records, buffers), file_MB that of RssFile
 // (pages of mapped files, which the system can drop at will). The career is generated once per
@@ -31,6 +36,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -44,7 +50,9 @@
 #include "CareerGenerator.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/AtomicFile.h"
+#include "platform/BusyIndicator.h"
 #include "platform/HashingDevice.h"
+#include "platform/ScriptedPresenters.h"
 #include "store/ModelContainer.h"
 
 namespace {
@@ -421,11 +429,74 @@ void VerifyLargeBackup(benchmark::State &state)
                 fileMB, large.largestPhotographMB, records, peak, target);
 }
 
+// A store over 1 GB, made when first asked for.
+const QString &largeStore()
+{
+    static const QString path = [] {
+        const QString store = fixture().folder.filePath(QStringLiteral("large/VelorineV2.store"));
+        StoreError error(StoreError::Kind::other, {});
+        auto container = ModelContainer::open(store, &error);
+        const BackupDocument career = CareerGenerator::generate(
+            {.entries = 50000, .images = 2500, .photographs = 1000, .photographBytes = 1100 * 1024, .seed = 2028});
+        if (!container || SalonDatabaseBackupManager::restore(career, container->mainContext())) {
+            std::fprintf(stderr, "The large store could not be made.\n");
+            std::abort();
+        }
+        return store;
+    }();
+    return path;
+}
+
+// Busy feedback that shows nothing: a span of it makes work beside the windows turn the loop.
+class SilentBusyIndicator : public BusyIndicator
+{
+protected:
+    void begin(const QString &) override {}
+    void end() override {}
+    void progressed() override {}
+};
+
+void BackupUnanswered(benchmark::State &state)
+{
+    const QString store = state.range(0) == 0 ? fixture().populatedStore : largeStore();
+    const QString target = fixture().folder.filePath(QStringLiteral("manual.velorinebackup"));
+    double longest = 0, storeMB = double(QFileInfo(store).size()) / 1e6;
+    for (auto _ : state) {
+        auto container = ModelContainer::open(store, nullptr);
+        ScriptedAlertPresenter alerts;
+        ScriptedFilePanelPresenter panels;
+        panels.saveAnswers = {target};
+        SalonDatabaseBackupManager manager(alerts, panels, [] { return true; });
+        SilentBusyIndicator busy;
+        manager.setBusyIndicator(&busy);
+        QElapsedTimer sinceTick;
+        qint64 quiet = 0;
+        QTimer ticking;
+        ticking.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticking, &QTimer::timeout, [&] { quiet = std::max(quiet, sinceTick.nsecsElapsed()); sinceTick.start(); });
+        sinceTick.start();
+        ticking.start(1);
+        const double seconds = secondsOf([&] { manager.backUpDatabase(*container); });
+        ticking.stop();
+        quiet = std::max(quiet, sinceTick.nsecsElapsed());
+        if (alerts.requests.size() != 1 || alerts.requests.first().message != QStringLiteral("Backup Verified")) {
+            state.SkipWithError("The backup failed.");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        longest = std::max(longest, double(quiet) / 1e6);
+        QFile::remove(target);
+    }
+    state.counters["unanswered_ms"] = longest;
+    state.counters["store_MB"] = storeMB;
+}
+
 BENCHMARK(SafetyBackup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(ApplyRestore)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(ApplyRestoreOverRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(ApplyRestoreOverOtherRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(VerifyLargeBackup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BackupUnanswered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -80,6 +81,51 @@ std::optional<QString> syncToDisk(QFileDevice &file)
     return std::nullopt;
 }
 
+// The sentence for a write into `folder` that failed with `reason` because the disk that holds the
+// folder is full (or the user's share of it is used up): which disk, and how much the backup needs
+// there when that is known. None for any other failure.
+std::optional<BackupError> diskFullFailure(const QString &reason, const QString &folder, std::optional<qint64> needed)
+{
+    // Some writes that stop short are reported without the system's reason; a disk left with
+    // (next to) no room tells what stopped them.
+    const QStorageInfo disk(folder);
+    const bool full = reason.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))
+                      || reason.contains(QString::fromLocal8Bit(std::strerror(EDQUOT)))
+                      || (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < (qint64(1) << 16));
+    if (!full)
+        return std::nullopt;
+    const QString mount = disk.isValid() ? disk.rootPath() : folder;
+    QString text = u"The backup could not be written: the disk mounted at “%1”, which holds “%2”, is full."_s.arg(
+        QDir::toNativeSeparators(mount), QDir::toNativeSeparators(folder));
+    if (needed)
+        text += u" The backup needs %1 there."_s.arg(
+            QLocale().formattedDataSize(*needed, 1, QLocale::DataSizeSIFormat));
+    return BackupError::fileSystem(text + u" Free some space on that disk, or choose a folder on another disk, and "
+                                          u"try again."_s);
+}
+
+// The refusal, before anything is written, of a backup of `needed` bytes that the disk holding
+// `folder` has no room for; none when it has (or cannot tell).
+std::optional<BackupError> noRoomFor(qint64 needed, const QString &folder)
+{
+    const QStorageInfo disk(folder);
+    if (!disk.isValid() || disk.bytesAvailable() < 0 || disk.bytesAvailable() >= needed)
+        return std::nullopt;
+    const QLocale locale;
+    return BackupError::fileSystem(
+        u"There is not enough space for the backup on the disk mounted at “%1”, which holds “%2”: the backup needs "
+        u"%3 there, and %4 are free. Free some space on that disk, or choose a folder on another disk, and try "
+        u"again."_s.arg(QDir::toNativeSeparators(disk.rootPath()), QDir::toNativeSeparators(folder),
+                        locale.formattedDataSize(needed, 1, QLocale::DataSizeSIFormat),
+                        locale.formattedDataSize(disk.bytesAvailable(), 1, QLocale::DataSizeSIFormat)));
+}
+
+// A backup stopped half-way because Velorine is ending; nothing of it was kept.
+BackupError backupStopped()
+{
+    return BackupError::fileSystem(u"The backup was stopped because Velorine is quitting; nothing was written."_s);
+}
+
 // A backup holds no photograph that a restore would refuse: a store that has one (restored by an
 // earlier version, which read larger ones) is refused before anything is written, with what to do.
 std::optional<BackupError> photographTooLargeForABackup(ModelContext &context)
@@ -140,26 +186,36 @@ BackupDocument SalonDatabaseBackupManager::makeBackupDocument(ModelContext &cont
     // Stored photographs are read from the file one at a time while the document is encoded, and
     // not kept: a backup never pulls every photograph into memory at once. Each is checked
     // against the checksum stored with it, so that a photograph damaged on disk fails the backup
-    // instead of being copied into it.
+    // instead of being copied into it. They are read through readings of their own that touch no
+    // record, so that the document may be encoded on any thread.
+    struct Photograph {
+        std::function<std::optional<QByteArray>()> reading;
+        std::optional<QByteArray> bytes;
+        QString title;
+    };
+    QList<Photograph> photographs;
+    photographs.reserve(images.size());
     document.images.reserve(images.size());
     for (const ImageModel *image : images) {
         const bool deferred = context.hasStoredThumbnail(image);
+        const std::optional<QByteArray> bytes = deferred ? std::nullopt : image->thumbnailData();
         document.images.append({.id = image->id(), .title = image->title(), .originalFilename = image->originalFilename(),
-                                .thumbnailData = deferred ? std::nullopt : image->thumbnailData(),
-                                .notes = image->notes(), .dateAdded = image->dateAdded(),
+                                .thumbnailData = bytes, .notes = image->notes(), .dateAdded = image->dateAdded(),
                                 .thumbnailDeferred = deferred});
+        photographs.append({deferred ? context.verifiedPhotographReading(image) : nullptr, bytes, image->title()});
     }
-    document.deferredThumbnail = [images, &context](qsizetype index,
-                                                    std::optional<BackupError> &error) -> std::optional<QByteArray> {
-        const ImageModel *image = images.at(index);
-        if (!context.hasStoredThumbnail(image))
-            return image->thumbnailData();
-        std::optional<StoreError> failure;
-        std::optional<QByteArray> bytes = context.readVerifiedThumbnail(image, failure);
-        if (failure)
-            error = BackupError::store(failure->description()).withContext(
-                u"The photograph of “%1” could not be read."_s.arg(image->title()));
-        return bytes;
+    document.deferredThumbnail = [photographs = std::move(photographs)](
+                                     qsizetype index, std::optional<BackupError> &error) -> std::optional<QByteArray> {
+        const Photograph &photograph = photographs.at(index);
+        if (!photograph.reading)
+            return photograph.bytes;
+        try {
+            return photograph.reading();
+        } catch (const StoreError &failure) {
+            error = BackupError::store(failure.description())
+                        .withContext(u"The photograph of “%1” could not be read."_s.arg(photograph.title));
+            return std::nullopt;
+        }
     };
     document.salons.reserve(salons.size());
     for (const SalonModel *salon : salons) {
@@ -231,27 +287,51 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::encodeBackupFile(Mod
     if (const auto tooLarge = photographTooLargeForABackup(context))
         return fail(*tooLarge);
     const BackupDocument document = makeBackupDocument(context);
+    BackupError failure = BackupError::invalidBackup();
+    auto file = createBackupFile(folder, &failure);
+    if (!file)
+        return fail(failure);
+    WrittenBackup description;
+    if (const auto encoding = encodeDocument(document, *file, description))
+        return fail(*encoding);
+    if (written)
+        *written = description;
+    return file;
+}
+
+std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::createBackupFile(const QString &folder, BackupError *error)
+{
+    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(temporaryFilePrefix + u"XXXXXX"_s));
+    if (file->open())
+        return file;
+    if (error)
+        *error = BackupError::fileSystem(
+            u"Velorine could not create a file in “%1”: %2"_s.arg(QDir::toNativeSeparators(folder), file->errorString()));
+    return nullptr;
+}
+
+std::optional<BackupError> SalonDatabaseBackupManager::encodeDocument(const BackupDocument &document,
+                                                                      QTemporaryFile &file, WrittenBackup &written)
+{
     // A document that breaks a rule is never written.
     if (const auto invalid = validate(document))
-        return fail(*invalid);
-
-    auto file = std::make_unique<QTemporaryFile>(QDir(folder).filePath(temporaryFilePrefix + u"XXXXXX"_s));
-    if (!file->open())
-        return fail(BackupError::fileSystem(
-            u"Velorine could not create a file in “%1”: %2"_s.arg(QDir::toNativeSeparators(folder), file->errorString())));
+        return invalid;
     // The bytes are hashed on their way to the file, so the file is never read to learn them.
-    HashingDevice hashing(*file);
+    HashingDevice hashing(file);
     const auto failure = makeEncoder().encode(document, hashing);
     const bool stored = hashing.finish();
-    if (failure)
-        return fail(*failure);
+    const QString folder = QFileInfo(file.fileName()).absolutePath();
+    // A write the file refused stops the encoder too: the disk's sentence is the one to give.
     if (!stored)
-        return fail(BackupError::fileSystem(u"The backup could not be written: %1"_s.arg(hashing.errorString())));
-    if (!file->flush())
-        return fail(writeFailure(file->errorString()));
-    if (written)
-        *written = {hashing.result(), {document.images.size(), document.salons.size(), document.entries.size()}};
-    return file;
+        return diskFullFailure(hashing.errorString(), folder, std::nullopt)
+            .value_or(failure.value_or(
+                BackupError::fileSystem(u"The backup could not be written: %1"_s.arg(hashing.errorString()))));
+    if (failure)
+        return failure;
+    if (!file.flush())
+        return diskFullFailure(file.errorString(), folder, std::nullopt).value_or(writeFailure(file.errorString()));
+    written = {hashing.result(), {document.images.size(), document.salons.size(), document.entries.size()}};
+    return std::nullopt;
 }
 
 std::optional<BackupDocument> SalonDatabaseBackupManager::verifyBackupFile(const QString &path,
@@ -285,39 +365,140 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFi
                                                                                    BackupError *error,
                                                                                    WrittenBackup *written)
 {
-    WrittenBackup description;
-    auto file = encodeBackupFile(context, folder, &description, error);
+    const auto fail = [error](const BackupError &failure) {
+        if (error)
+            *error = failure;
+        return std::unique_ptr<QTemporaryFile>();
+    };
+    if (const auto tooLarge = photographTooLargeForABackup(context))
+        return fail(*tooLarge);
+    // The records are copied into plain values here, on the records' thread; the photographs are
+    // read, and the document encoded, written and read back, beside it.
+    const BackupDocument document = makeBackupDocument(context);
+    BackupError failure = BackupError::invalidBackup();
+    auto file = createBackupFile(folder, &failure);
     if (!file)
-        return nullptr;
+        return fail(failure);
+    WrittenBackup description;
+    std::optional<BackupError> outcome;
+    const bool ended = runBackupWork("backup-write", outcome, [&] {
+        outcome = encodeDocument(document, *file, description);
+        if (!outcome)
+            outcome = syncAndVerify(*file, description);
+    });
+    if (!ended)
+        return fail(backupStopped());
+    if (outcome)
+        return fail(*outcome);
+    if (written)
+        *written = description;
+    return file;
+}
+
+std::optional<BackupError> SalonDatabaseBackupManager::syncAndVerify(QFileDevice &file, const WrittenBackup &written)
+{
     // The bytes on disk are decoded back and validated before anyone relies on them. The file's
     // bytes reach the disk on a thread of their own meanwhile, through its descriptor alone: the
     // read-back opens the file anew, and the file is relied on only once both have ended.
     std::optional<QString> syncFailure;
-    bool verified = false;
+    std::optional<BackupError> failure;
     {
-        const auto sync = [&syncFailure, descriptor = file->handle()] {
+        const auto sync = [&syncFailure, descriptor = file.handle()] {
             if (::fsync(descriptor) != 0)
                 syncFailure = QString::fromLocal8Bit(std::strerror(errno));
         };
         // Without a thread to spare, the bytes reach the disk here first.
         WorkerThread syncing("backup-sync", sync);
-        verified = verifyBackupFile(file->fileName(), description, error).has_value();
+        BackupError error = BackupError::invalidBackup();
+        if (!verifyBackupFile(file.fileName(), written, &error))
+            failure = error;
         try {
             syncing.join();
         } catch (...) {
             syncFailure = failureDescription(std::current_exception());
         }
     }
-    if (syncFailure) {
-        if (error)
-            *error = writeFailure(*syncFailure);
-        return nullptr;
+    if (syncFailure)
+        return diskFullFailure(*syncFailure, QFileInfo(file.fileName()).absolutePath(), std::nullopt)
+            .value_or(writeFailure(*syncFailure));
+    return failure;
+}
+
+bool SalonDatabaseBackupManager::runBackupWork(const char *threadName, std::optional<BackupError> &outcome,
+                                               const std::function<void()> &work, const QString &failure)
+{
+    try {
+        return BusyIndicator::runBeside(threadName, work);
+    } catch (...) {
+        outcome = BackupError::fileSystem(failure.arg(failureDescription(std::current_exception())));
+        return true;
     }
-    if (!verified)
-        return nullptr;
-    if (written)
-        *written = description;
-    return file;
+}
+
+std::optional<BackupError> SalonDatabaseBackupManager::saveVerifiedBackup(QTemporaryFile &verified, const QString &target,
+                                                                          const WrittenBackup &written,
+                                                                          std::optional<BackupDocument> &readBack)
+{
+    // A link chosen as the target is followed: the file it names is replaced, the link stays.
+    const QFileInfo chosen(target);
+    const QString destination = chosen.isSymLink() ? chosen.symLinkTarget() : chosen.absoluteFilePath();
+    const QString folder = QFileInfo(destination).absolutePath();
+    const auto unwritable = [&destination](const QString &reason) {
+        return BackupError::fileSystem(
+            u"Velorine could not write “%1”: %2"_s.arg(QDir::toNativeSeparators(destination), reason));
+    };
+    // The backup is put beside its destination under a hidden temporary name, read back there and
+    // only then renamed over it: until then the destination keeps what it held, and the disk it is
+    // on never holds the backup twice. On the disk where the verified backup waits, the backup is
+    // moved there (rename(2)); onto another disk it is copied and flushed to that disk.
+    BackupError failure = BackupError::invalidBackup();
+    const auto staged = createBackupFile(folder, &failure);
+    if (!staged)
+        return diskFullFailure(failure.description(), folder, std::nullopt).value_or(failure);
+    const QString stagedPath = staged->fileName();
+    if (::rename(QFile::encodeName(verified.fileName()).constData(), QFile::encodeName(stagedPath).constData()) != 0) {
+        const qint64 size = verified.size();
+        if (const auto noRoom = noRoomFor(size, folder))
+            return noRoom;
+        QFile source(verified.fileName());
+        if (!source.open(QIODevice::ReadOnly))
+            return unwritable(source.errorString());
+        QByteArray piece(1 << 20, Qt::Uninitialized);
+        while (true) {
+            BusyIndicator::pulse();
+            const qint64 read = source.read(piece.data(), piece.size());
+            if (read < 0)
+                return unwritable(source.errorString());
+            if (read == 0)
+                break;
+            for (qint64 done = 0; done < read;) {
+                const ssize_t wrote = ::write(staged->handle(), piece.constData() + done, size_t(read - done));
+                if (wrote < 0 && errno == EINTR)
+                    continue;
+                if (wrote <= 0) {
+                    const QString reason = QString::fromLocal8Bit(std::strerror(wrote < 0 ? errno : ENOSPC));
+                    return diskFullFailure(reason, folder, size).value_or(unwritable(reason));
+                }
+                done += wrote;
+            }
+        }
+        if (::fsync(staged->handle()) != 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            return diskFullFailure(reason, folder, size).value_or(unwritable(reason));
+        }
+    }
+    BackupError error = BackupError::invalidBackup();
+    readBack = verifyBackupFile(stagedPath, written, &error);
+    if (!readBack)
+        return error;
+    // Whatever happens now, the destination holds either what it held or the verified backup.
+    BusyIndicator::pulse();
+    if (::rename(QFile::encodeName(stagedPath).constData(), QFile::encodeName(destination).constData()) != 0) {
+        readBack.reset();
+        return unwritable(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    staged->setAutoRemove(false);
+    return std::nullopt;
 }
 
 std::optional<QString> SalonDatabaseBackupManager::createSafetyBackup(ModelContext &context, const QString &prefix,
@@ -632,16 +813,15 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
     }
 
     std::optional<BackupDocument> readBack;
+    std::optional<BackupError> failure;
     {
         BusyIndicator::Scope busy(m_busy, u"Saving and checking the backup…"_s);
-        if (const auto writeError = AtomicFile::copy(verified->fileName(), target, AtomicFile::Visibility::privateToUser)) {
-            showErrorAlert(failedTitle, BackupError::fileSystem(writeError->description()));
-            return;
-        }
-        readBack = verifyBackupFile(target, written, &error);
+        if (!runBackupWork("backup-save", failure,
+                           [&] { failure = saveVerifiedBackup(*verified, target, written, readBack); }))
+            failure = backupStopped();
     }
-    if (!readBack) {
-        showErrorAlert(failedTitle, error);
+    if (failure) {
+        showErrorAlert(failedTitle, *failure);
         return;
     }
     m_panels.fileSaved(request, target);

@@ -28,6 +28,7 @@ class DatabaseResetNavigation;
 class FilePanelPresenter;
 class ModelContainer;
 class ModelContext;
+class QFileDevice;
 class QTemporaryFile;
 
 // The three record counts of a store or a backup.
@@ -76,14 +77,18 @@ public:
 
     // A document of the whole store: every image, salon and entry in store order, their stored
     // values unchanged, with a new backup id, the current time and this build's versions.
-    // Photographs not yet read from the store are read while the document is encoded, so the
-    // document must be encoded while the context is unchanged.
+    // Photographs not yet read from the store are read while the document is encoded, through
+    // readings of their own that touch no record (so on any thread), as the file is then: the
+    // document must be encoded before the store is written again.
     static BackupDocument makeBackupDocument(ModelContext &context);
     static BackupEncoder makeEncoder() { return {}; }
     // See validateBackupDocument.
     static std::optional<BackupError> validate(const BackupDocument &document) { return validateBackupDocument(document); }
     // A document of the whole store, encoded into a temporary file in `folder` and verified
-    // (verifyBackupFile). Null with the error set on failure; `written` describes the file.
+    // (verifyBackupFile). Null with the error set on failure; `written` describes the file. The
+    // document is made from the records here; its photographs are read, and it is encoded, written
+    // and read back, beside the windows (BusyIndicator::runBeside). A wait cancelled because the
+    // application is ending stops the work and fails, leaving no file.
     static std::unique_ptr<QTemporaryFile> makeVerifiedBackupFile(ModelContext &context, const QString &folder,
                                                                   BackupError *error, WrittenBackup *written = nullptr);
     // A document of the whole store, validated, encoded into a new temporary file in `folder`
@@ -106,7 +111,10 @@ public:
     // --- Backups
 
     // The manual backup behind "Back Up Database…": saves the context, makes a verified backup,
-    // asks where to put it, writes it, reads it back and reports. Shows its own alerts.
+    // asks where to put it, writes it, reads it back and reports. Shows its own alerts. The backup
+    // is made, written and read back beside the windows, which repaint and answer meanwhile; no
+    // user input reaches them until it has ended. Beside the chosen destination it needs only its
+    // own size (saveVerifiedBackup); a full disk is named in the alert.
     void backUpDatabase(ModelContainer &container);
 
     // Writes a backup of the context to a hidden temporary file in the automatic-backups folder,
@@ -215,6 +223,29 @@ private:
     // writeBackupFile without its flush to disk: the file's bytes are handed to the system.
     static std::unique_ptr<QTemporaryFile> encodeBackupFile(ModelContext &context, const QString &folder,
                                                             WrittenBackup *written, BackupError *error);
+    // A new, open hidden temporary file in `folder`; null with the error set when none could be made.
+    static std::unique_ptr<QTemporaryFile> createBackupFile(const QString &folder, BackupError *error);
+    // Validates the document and encodes it into the open file while its bytes are hashed, and hands
+    // them to the system; `written` then describes the file. The failure, if any. Touches no record:
+    // it may run on any thread.
+    static std::optional<BackupError> encodeDocument(const BackupDocument &document, QTemporaryFile &file,
+                                                     WrittenBackup &written);
+    // Puts a written backup's bytes on the disk while it is read back and checked against what was
+    // written (verifyBackupFile). The failure, if any.
+    static std::optional<BackupError> syncAndVerify(QFileDevice &file, const WrittenBackup &written);
+    // Puts the verified backup at `target` (a link is followed): moved or copied into a hidden
+    // temporary file beside the destination, read back there (readBack, the document read) and
+    // renamed over the destination. The failure, if any; the destination is then as it was, and
+    // no temporary file is left beside it.
+    static std::optional<BackupError> saveVerifiedBackup(QTemporaryFile &verified, const QString &target,
+                                                         const WrittenBackup &written,
+                                                         std::optional<BackupDocument> &readBack);
+    // Runs backup work beside the windows (BusyIndicator::runBeside), turning what it throws into
+    // `outcome` (the sentence `failure` with the reason for %1). False when it was stopped because
+    // the application is ending.
+    static bool runBackupWork(const char *threadName, std::optional<BackupError> &outcome,
+                              const std::function<void()> &work,
+                              const QString &failure = QStringLiteral("Velorine could not write the backup: %1"));
     // Names a verified backup file in `folder` as createSafetyBackup does; its path, or none with
     // the error set (the file then stays temporary).
     static std::optional<QString> nameSafetyBackup(QTemporaryFile &file, const QString &folder, const QString &prefix,

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QThread>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <cerrno>
@@ -424,11 +425,30 @@ std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QStr
     // is what is validated, described in the confirmation and staged: a file changed while the
     // confirmation is up (by a sync client, or a backup written again under its name) cannot be
     // staged unchecked.
-    const std::unique_ptr<QTemporaryFile> copy = copyToPrivateFile(path, *folder, &error);
-    if (!copy)
-        return error;
-    const auto document = readBackupFile(copy->fileName(), BackupDecoder::Thumbnails::checkOnly, &error);
-    if (!document)
+    // Both run beside the windows, which repaint and answer meanwhile.
+    std::unique_ptr<QTemporaryFile> copy;
+    std::optional<BackupDocument> document;
+    {
+        BusyIndicator::Scope busy(m_busy, u"Checking the backup…"_s);
+        std::optional<BackupError> failure;
+        QThread *home = QThread::currentThread();
+        const bool ended = runBackupWork(
+            "restore-check", failure,
+            [&] {
+                copy = copyToPrivateFile(path, *folder, &error);
+                if (!copy)
+                    return;
+                copy->moveToThread(home);
+                document = readBackupFile(copy->fileName(), BackupDecoder::Thumbnails::checkOnly, &error);
+            },
+            u"The file “%1” could not be read: %2"_s.arg(path));
+        // Velorine is ending: nothing is staged, and nobody is asked.
+        if (!ended)
+            return std::nullopt;
+        if (failure)
+            return failure;
+    }
+    if (!copy || !document)
         return error;
 
     AlertRequest confirm;

@@ -155,8 +155,8 @@ std::optional<FIAPApplicationEligibleWork> eligibleWorkAt(const QList<FIAPResult
     FIAPApplicationEligibleWork work;
     work.imageID = first.imageID;
     work.imageTitle = first.imageTitle;
-    if (first.entry && first.entry->image())
-        work.thumbnailData = first.entry->image()->thumbnailData();
+    if (first.entry)
+        work.image = first.entry->image();
     work.qualifyingResultCount = counts.results;
     work.qualifyingCountryCount = counts.countries;
     work.resultMetric =

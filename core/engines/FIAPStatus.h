@@ -12,6 +12,8 @@
 #include "engines/FIAPRequirement.h"
 #include "engines/FIAPResultRecord.h"
 
+class ImageModel;
+
 struct FIAPStatus {
     // The records that count after the per-work cap, in record order.
     QList<FIAPResultRecord> records;
@@ -42,8 +44,9 @@ struct FIAPStatusAndAudit {
 struct FIAPApplicationEligibleWork {
     QString imageID;
     QString imageTitle;
-    // The master image's stored thumbnail; absent without an image or thumbnail.
-    std::optional<QByteArray> thumbnailData;
+    // The master image, whose photograph the views draw through the thumbnail cache (a work keeps
+    // no photograph's bytes); null without an image.
+    const ImageModel *image = nullptr;
     // The number of the work's records of the requirement's kind.
     qint64 qualifyingResultCount = 0;
     // The number of distinct countries among those records.

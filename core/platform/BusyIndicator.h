@@ -7,8 +7,14 @@
 // Work of several steps names each with step(). A scope marks the work of its own thread: work
 // running beside it on another thread (reading a file ahead) pulses nothing, since an indicator
 // paints windows.
+//
+// Work that may last long on a real store runs beside the thread of the windows (runBeside): that
+// thread then turns its event loop, so that the windows repaint every frame and the application
+// answers, while no user input reaches a window (what was modal stays modal).
 
 #include <QString>
+#include <atomic>
+#include <functional>
 
 class BusyIndicator
 {
@@ -45,7 +51,26 @@ public:
             s_active->stepped(label);
     }
 
+    // Runs `work` on a thread of its own named `threadName` (a string literal of at most 15
+    // characters; see WorkerThread) and returns when it has ended. When a scope is active on the
+    // calling thread, that thread turns its event loop meanwhile, user input excluded (painting,
+    // timers, the window system and calls posted run), and the active indicator is told the work
+    // is going on every frame (progressed()); without one the calling thread only waits. Without
+    // a thread to spare the work runs here. What the work throws is thrown here.
+    // The work's own pulse() calls are where it stops when the wait is cancelled (cancelWaits()):
+    // runBeside then returns false once the work has ended, whatever it threw meanwhile. True when
+    // the work ran to its end.
+    static bool runBeside(const char *threadName, const std::function<void()> &work);
+    // Cancels every runBeside() waiting on this thread: each work stops at its next pulse() and its
+    // wait returns false. For an application that is ending.
+    static void cancelWaits();
+    // The milliseconds between two progressed() calls while runBeside() waits: one frame.
+    static constexpr int frameMilliseconds = 16;
+
 protected:
+    // The calling thread has begun (true) or ended (false) turning its event loop for work
+    // beside it: the indicator paints in that loop then, and must not turn the loop itself.
+    virtual void waitingBeside(bool waiting) { (void)waiting; }
     virtual void begin(const QString &label) = 0;
     virtual void end() = 0;
     // The work is still going: the place to repaint a progress window.
@@ -54,6 +79,7 @@ protected:
     virtual void stepped(const QString &label) { (void)label; }
 
 private:
+    class Cancellation;
     static inline thread_local BusyIndicator *s_active = nullptr;
     int m_depth = 0;
 };

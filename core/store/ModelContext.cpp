@@ -461,6 +461,13 @@ std::function<std::optional<QByteArray>()> ModelContext::photographReading(const
     return m_store.photographReading(image->m_storeRow);
 }
 
+std::function<std::optional<QByteArray>()> ModelContext::verifiedPhotographReading(const ImageModel *image) const
+{
+    if (!hasStoredThumbnail(image))
+        return {};
+    return m_store.photographReading(image->m_storeRow, true);
+}
+
 bool ModelContext::hasStoredThumbnail(const ImageModel *image) const
 {
     return image && image->m_tracker == this && image->m_storeRow != 0 && !image->m_deleted &&

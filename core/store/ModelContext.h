@@ -126,6 +126,12 @@ public:
     // throws a StoreError when they cannot be read. An image known here to have no photograph
     // gives no reading at all (an empty function); so does one whose store could not tell.
     std::function<std::optional<QByteArray>()> photographReading(const ImageModel *image) const override;
+    // The stored photograph of an image for which hasStoredThumbnail() holds, as a reading that may
+    // be called on any thread, touching no record: the bytes read from the file when called and
+    // checked against the checksum stored with them (RecordStore::photographReading with its
+    // check), none when the image has no photograph; a failure is thrown as a StoreError. Backups
+    // made beside the windows read photographs this way. An empty function for any other image.
+    std::function<std::optional<QByteArray>()> verifiedPhotographReading(const ImageModel *image) const;
     // Whether the image's photograph is the one stored for it: the image is saved here and its
     // photograph was not replaced since. Such a photograph is best read from the file.
     bool hasStoredThumbnail(const ImageModel *image) const;

@@ -183,6 +183,30 @@ private:
     WorkerThread m_thread;
 };
 
+namespace {
+
+std::mutex &photographReadWatcherMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void()> &photographReadWatcher()
+{
+    static std::function<void()> watcher;
+    return watcher;
+}
+
+// Tells the tests' watcher, if any, that a photograph is being read on this thread.
+void notePhotographRead()
+{
+    const std::lock_guard lock(photographReadWatcherMutex());
+    if (photographReadWatcher())
+        photographReadWatcher()();
+}
+
+} // namespace
+
 // The photographs being read through photographReading() on other threads: a write that needs the
 // file to itself shuts the gate and waits until none runs; the store's end shuts it for good.
 struct RecordStore::PhotographReadings {
@@ -950,6 +974,7 @@ std::optional<QByteArray> RecordStore::readThumbnail(qint64 imageRow, bool verif
     std::optional<QByteArray> bytes;
     QByteArray checksum;
     if (query->step()) {
+        notePhotographRead();
         bytes = query->blob(0);
         if (verify && !query->isNull(1))
             checksum = query->blob(1);
@@ -973,15 +998,19 @@ bool RecordStore::hasThumbnail(qint64 imageRow)
     return found;
 }
 
-std::function<std::optional<QByteArray>()> RecordStore::photographReading(qint64 imageRow) const
+std::function<std::optional<QByteArray>()> RecordStore::photographReading(qint64 imageRow, bool verify) const
 {
-    return [readings = m_photographReadings, path = m_path, mode = m_readerMode,
-            imageRow]() -> std::optional<QByteArray> {
+    return [readings = m_photographReadings, path = m_path, mode = m_readerMode, imageRow,
+            verify]() -> std::optional<QByteArray> {
+        const QString operation = QStringLiteral("reading a photograph");
         {
             std::unique_lock lock(readings->mutex);
             readings->changed.wait(lock, [&] { return !readings->shut || readings->closed; });
-            if (readings->closed)
+            if (readings->closed) {
+                if (verify)
+                    throw StoreError(StoreError::Kind::cannotOpen, operation, QStringLiteral("the store was closed"));
                 return std::nullopt;
+            }
             ++readings->running;
         }
         const auto ended = qScopeGuard([&] {
@@ -991,15 +1020,29 @@ std::function<std::optional<QByteArray>()> RecordStore::photographReading(qint64
             }
             readings->changed.notify_all();
         });
-        const QString operation = QStringLiteral("reading a photograph");
         SqliteDatabase reader(path, mode);
-        SqliteStatement query(reader.handle(), "SELECT data FROM image_thumbnail WHERE image_pk = ?1", operation);
+        SqliteStatement query(reader.handle(), "SELECT data, sha256 FROM image_thumbnail WHERE image_pk = ?1",
+                              operation);
         query.bind(1, imageRow);
         std::optional<QByteArray> bytes;
-        if (query.step())
+        QByteArray checksum;
+        if (query.step()) {
+            notePhotographRead();
             bytes = query.blob(0);
+            if (verify && !query.isNull(1))
+                checksum = query.blob(1);
+        }
+        if (bytes && !checksum.isEmpty() && Sha256::hash(*bytes) != checksum)
+            throw StoreError(StoreError::Kind::corrupt, operation,
+                             QStringLiteral("its bytes no longer match the checksum stored with them"));
         return bytes;
     };
+}
+
+void RecordStore::setPhotographReadWatcherForTesting(std::function<void()> watcher)
+{
+    const std::lock_guard lock(photographReadWatcherMutex());
+    photographReadWatcher() = std::move(watcher);
 }
 
 QList<qint64> RecordStore::imagesWithPhotographLargerThan(qint64 bytes)

@@ -171,8 +171,14 @@ public:
     // through a read-only connection of its own, opened and closed by the call (absent when the
     // image has none, or once the store is closing). A write that needs the file to itself
     // (BulkWriteScope) waits for the calls running, and calls made while it lasts wait for its end.
-    // A failure is thrown as a StoreError.
-    std::function<std::optional<QByteArray>()> photographReading(qint64 imageRow) const;
+    // A failure is thrown as a StoreError. With `verify`, bytes that no longer match the checksum
+    // stored with them fail as a corrupt store, and a reading called once the store is closing
+    // fails instead of giving none.
+    std::function<std::optional<QByteArray>()> photographReading(qint64 imageRow, bool verify = false) const;
+    // Tests watch where photographs are read: `watcher` is called on the reading thread at every
+    // read of a photograph's bytes from a store file, on any store (none by default; an empty
+    // function puts none back).
+    static void setPhotographReadWatcherForTesting(std::function<void()> watcher);
     // The image rows whose photograph is larger than `bytes`, in row order, found without reading
     // any photograph.
     QList<qint64> imagesWithPhotographLargerThan(qint64 bytes);

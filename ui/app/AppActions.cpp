@@ -17,6 +17,7 @@
 #include "import/VelorineCSVImportCoordinator.h"
 #include "platform/AlertGate.h"
 #include "platform/AlertPresenter.h"
+#include "platform/BusyIndicator.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/UnsavedWork.h"
 #include "workspaces/VelorineCommandRules.h"
@@ -182,6 +183,8 @@ void endOnTermination(const AppServices &services)
 {
     if (services.alertGate)
         services.alertGate->setShut(true);
+    // Work running beside the windows (a backup) stops where it is and leaves nothing written.
+    BusyIndicator::cancelWaits();
     closeDialogsWithLoopsOfTheirOwn();
     QTimer::singleShot(0, qApp, [services] { finishTermination(services, 50); });
 }

@@ -1,9 +1,33 @@
 #include "platform/QtBusyIndicator.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QWidget>
+
+namespace {
+
+// The progress window of work that cannot stop half-way: nothing the user does closes it.
+class WorkProgressWindow : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QProgressDialog::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 QtBusyIndicator::QtBusyIndicator(std::function<QWidget *()> window) : m_window(std::move(window))
 {
@@ -44,7 +68,7 @@ void QtBusyIndicator::progressed()
         return;
     if (!m_dialog) {
         QWidget *window = m_window ? m_window() : nullptr;
-        m_dialog = new QProgressDialog(m_label, QString(), 0, 100, window);
+        m_dialog = new WorkProgressWindow(m_label, QString(), 0, 100, window);
         m_dialog->setWindowTitle(QStringLiteral("Velorine"));
         // The dialog's own value setter runs the whole event loop (timers included) on a modal
         // dialog; the bar is moved directly instead. How long the work takes is not known, so
@@ -60,7 +84,14 @@ void QtBusyIndicator::progressed()
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
         m_dialog->show();
-        bringScreenUpToDate();
+        if (!m_beside)
+            bringScreenUpToDate();
+        return;
+    }
+    if (m_beside) {
+        // The loop turning paints the window; the fill sweeps across in a little over a second.
+        if (m_bar)
+            m_bar->setValue(int(m_started.elapsed() / 12 % 101));
         return;
     }
     if (m_lastRefresh.elapsed() >= 50) {
@@ -75,6 +106,12 @@ void QtBusyIndicator::stepped(const QString &label)
     m_label = label;
     if (m_dialog) {
         m_dialog->setLabelText(label);
-        bringScreenUpToDate();
+        if (!m_beside)
+            bringScreenUpToDate();
     }
+}
+
+void QtBusyIndicator::waitingBeside(bool waiting)
+{
+    m_beside = waiting;
 }

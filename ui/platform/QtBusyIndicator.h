@@ -7,6 +7,8 @@
 // alert is gone and the window repainted before it, again when a step is named while the
 // progress window is up, and at most every 50 ms while it is up. No user input and no timer
 // reaches the windows then: only painting, window-system events and calls already posted run.
+// While work runs beside the windows (BusyIndicator::runBeside) the event loop turns instead and
+// the bar moves every frame; neither Escape nor the window's close button ends the progress window.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -35,6 +37,7 @@ protected:
     void end() override;
     void progressed() override;
     void stepped(const QString &label) override;
+    void waitingBeside(bool waiting) override;
 
 private:
     void bringScreenUpToDate();
@@ -45,4 +48,6 @@ private:
     QElapsedTimer m_lastRefresh;
     QPointer<QProgressDialog> m_dialog;
     QPointer<QProgressBar> m_bar;
+    // True while the event loop turns for work beside the windows.
+    bool m_beside = false;
 };

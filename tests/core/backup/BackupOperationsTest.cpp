@@ -10,6 +10,7 @@
 #include "CareerGenerator.h"
 #include "backup/BackupEncoder.h"
 #include "store/SqliteDatabase.h"
+#include "support/FailingThreadStarts.h"
 #include "support/RecordingBusyIndicator.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -423,6 +424,9 @@ TEST_F(BackupOperations, ASafetyBackupThatFailsItsReadBackNeverTakesABackupsName
     DamagingBusyIndicator medium(automaticBackups());
     BackupError error = BackupError::invalidBackup();
     {
+        // Without a thread to spare the backup is made here, so the medium's pulses come as the
+        // bytes are written and read back.
+        const FailingThreadStarts noThreads(1);
         BusyIndicator::Scope scope(&medium, u"Backing up"_s);
         EXPECT_FALSE(SalonDatabaseBackupManager::createSafetyBackup(context(),
                                                                     u"Velorine Before CSV Import"_s, &error));

@@ -135,13 +135,14 @@ TEST(FiapApplicationWorks, FirstRecordGivesTitleAndThumbnail)
     const auto byEntryOrder = FIAPEngine::eligibleWork(records, *FIAPEngine::applicationWorkRequirement(FIAPDistinction::nfiap));
     ASSERT_TRUE(byEntryOrder.has_value());
     EXPECT_EQ(byEntryOrder->imageTitle, u"Evening"_s);
-    EXPECT_EQ(byEntryOrder->thumbnailData, QByteArray("PNGDATA"));
+    EXPECT_EQ(byEntryOrder->image, image);
 
     FiapCareer bare;
-    addWork(bare, u"Bare"_s, {{u"Acceptance"_s, u"A"_s}, {u"Acceptance"_s, u"B"_s}, {u"Acceptance"_s, u"C"_s}});
+    const ImageModel *bareImage =
+        addWork(bare, u"Bare"_s, {{u"Acceptance"_s, u"A"_s}, {u"Acceptance"_s, u"B"_s}, {u"Acceptance"_s, u"C"_s}});
     const QList<FIAPApplicationEligibleWork> works = FIAPEngine::applicationEligibleWorks(FIAPDistinction::nfiap, recordsOf(bare));
     ASSERT_EQ(works.size(), 1);
-    EXPECT_EQ(works.first().thumbnailData, std::nullopt);
+    EXPECT_EQ(works.first().image, bareImage);
 }
 
 } // namespace

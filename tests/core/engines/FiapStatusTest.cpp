@@ -377,11 +377,13 @@ TEST(FiapStatus, ATargetsWorksAreCountedWithoutReadingTheirPhotographs)
     EXPECT_EQ(both.status.applicationWorkProgress, status.applicationWorkProgress);
     EXPECT_FALSE(image->isThumbnailLoaded());
 
-    // The works themselves, listed for the photographer to choose from, carry the photograph.
+    // The works themselves, listed for the photographer to choose from, name the image whose
+    // photograph the views draw through the thumbnail cache, and read none of it.
     const QList<FIAPApplicationEligibleWork> works =
         FIAPEngine::applicationEligibleWorks(FIAPDistinction::nfiap, status.records);
     ASSERT_EQ(works.size(), 1);
-    EXPECT_EQ(works.first().thumbnailData, photograph);
+    EXPECT_EQ(works.first().image, image);
+    EXPECT_FALSE(image->isThumbnailLoaded());
 }
 
 } // namespace

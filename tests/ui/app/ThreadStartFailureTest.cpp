@@ -20,10 +20,12 @@
 #include "backup/SalonDatabaseBackupManager.h"
 #include "photographs/ThumbnailCache.h"
 #include "platform/DeferredRelease.h"
+#include "platform/ScriptedPresenters.h"
 #include "platform/Sha256.h"
 #include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
 #include "support/FailingThreadStarts.h"
+#include "support/RecordingBusyIndicator.h"
 #include "support/TestSupport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -271,6 +273,65 @@ void writeASafetyBackup(int firstFailing, QStringList &asked)
     asked = failing.asked();
 }
 
+// A manual backup with a window's feedback: made and read back beside the calling thread, whose
+// event loop turns meanwhile, then put beside its destination, read back there and renamed.
+void makeAManualBackup(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    ASSERT_NO_FATAL_FAILURE(makeStore(folders, u"A"_s));
+    StoreError storeError;
+    auto container = ModelContainer::open(folders.storePath(), &storeError);
+    ASSERT_TRUE(container);
+    ScriptedAlertPresenter alerts;
+    ScriptedFilePanelPresenter panels;
+    const QString target = folders.scratch(u"Manual.velorinebackup"_s);
+    panels.saveAnswers = {target};
+    SalonDatabaseBackupManager manager(alerts, panels, [] { return true; });
+    RecordingBusyIndicator busy;
+    manager.setBusyIndicator(&busy);
+    const FailingThreadStarts failing(firstFailing);
+    manager.backUpDatabase(*container);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].message, u"Backup Verified"_s) << alerts.requests[0].informativeText.toStdString();
+    BackupError error = BackupError::invalidBackup();
+    const auto document = BackupDecoder().decodeFile(target, &error);
+    ASSERT_TRUE(document) << error.description().toStdString();
+    ASSERT_EQ(document->images.size(), 2);
+    EXPECT_EQ(document->images.first().thumbnailData, photograph(quint32(10)));
+    asked = failing.asked();
+}
+
+// A restore being prepared with a window's feedback: the chosen file is copied and checked beside
+// the calling thread, and described in the confirmation (cancelled here); a chosen file whose
+// photograph no longer decodes gives the restore's error.
+void prepareARestore(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    const QString chosen = folders.scratch(u"Chosen.velorinebackup"_s);
+    ASSERT_NO_FATAL_FAILURE(makeBackup(folders, u"BB"_s, chosen));
+    const QString damaged = folders.scratch(u"Damaged.velorinebackup"_s);
+    ASSERT_TRUE(QFile::copy(chosen, damaged));
+    ASSERT_NO_FATAL_FAILURE(damagePhotograph(damaged));
+    ScriptedAlertPresenter alerts;
+    ScriptedFilePanelPresenter panels;
+    panels.openAnswers = {chosen, damaged};
+    alerts.answers = {1};
+    SalonDatabaseBackupManager manager(alerts, panels, [] { return true; });
+    RecordingBusyIndicator busy;
+    manager.setBusyIndicator(&busy);
+    const FailingThreadStarts failing(firstFailing);
+    manager.restoreDatabase(std::nullopt, false);
+    ASSERT_EQ(alerts.requests.size(), 1);
+    EXPECT_EQ(alerts.requests[0].message, u"Restore This Velorine Backup?"_s);
+    EXPECT_TRUE(alerts.requests[0].informativeText.contains(u"Images: "_s))
+        << alerts.requests[0].informativeText.toStdString();
+    manager.restoreDatabase(std::nullopt, false);
+    ASSERT_EQ(alerts.requests.size(), 2);
+    EXPECT_EQ(alerts.requests[1].message, u"Restore Could Not Be Prepared"_s);
+    EXPECT_FALSE(QFile::exists(folders.pendingPath()));
+    asked = failing.asked();
+}
+
 // A restore staged over records: the staged file is read beside the safety backup. A staged file
 // that no longer decodes gives the restore's error, leaves the records, and is set aside.
 void restoreOverRecords(int firstFailing, QStringList &asked)
@@ -448,6 +509,8 @@ const ThreadStart threadStarts[] = {
     {"store-check", openTheStore},          {"store-rows", openTheStore},
     {"store-values", openTheStore},         {"restore-read", restoreOverRecords},
     {"backup-sync", writeASafetyBackup},    {"hashing-write", writeASafetyBackup},
+    {"backup-write", writeASafetyBackup},   {"backup-save", makeAManualBackup},
+    {"restore-check", prepareARestore},
     {"file-read", decodeABackup},           {"file-hash", decodeABackup, "file-read"},
     {"photo-decode", readPhotographsAhead}, {"file-release", releaseARemovedFile},
     {"image-plugins", startTheApplication}, {"photo-read", readPhotographsForTheDecoder},

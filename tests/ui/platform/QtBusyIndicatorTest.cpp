@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QProgressBar>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressDialog>
@@ -8,6 +10,8 @@
 #include <QThread>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <stdexcept>
 
 #include "platform/QtBusyIndicator.h"
 
@@ -82,6 +86,76 @@ TEST(QtBusyIndicatorTest, AStepIsShownInPlaceOfTheLabelUntilTheSpanEnds)
         BusyIndicator::pulse();
         ASSERT_NE(indicator.progressWindow(), nullptr);
         EXPECT_EQ(indicator.progressWindow()->labelText(), QStringLiteral("Backing up the database…"));
+    }
+}
+
+// Work beside the windows: the event loop turns (timers run), the progress window comes after half
+// a second and its bar moves every frame, nothing the user does closes it, and an application that
+// ends cancels the work at its next pulse.
+TEST(QtBusyIndicatorTest, WorkBesideTheWindowsLeavesTheLoopTurningAndTheProgressMoving)
+{
+    QMainWindow window;
+    window.show();
+    QtBusyIndicator indicator([&window]() -> QWidget * { return &window; });
+    std::atomic<bool> stop{false};
+    std::atomic<int> pulses{0};
+    const auto pulseUntilStopped = [&stop, &pulses] {
+        for (int i = 0; i < 2000 && !stop; ++i) {
+            BusyIndicator::pulse();
+            ++pulses;
+            QThread::msleep(5);
+        }
+    };
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+    ticking.start(10);
+    std::optional<int> firstValue;
+    std::optional<int> laterValue;
+    bool stillShownAfterEscapeAndClose = false;
+    QTimer::singleShot(QtBusyIndicator::progressWindowDelayMilliseconds + 150, [&] {
+        QProgressDialog *progress = indicator.progressWindow();
+        if (!progress)
+            return;
+        firstValue = progress->findChild<QProgressBar *>()->value();
+        QTest::keyClick(progress, Qt::Key_Escape);
+        progress->close();
+        stillShownAfterEscapeAndClose = progress->isVisible();
+    });
+    QTimer::singleShot(QtBusyIndicator::progressWindowDelayMilliseconds + 450, [&] {
+        if (QProgressDialog *progress = indicator.progressWindow()) {
+            laterValue = progress->findChild<QProgressBar *>()->value();
+            progress->grab().save(QDir::temp().filePath(QStringLiteral("velorine-work-beside-progress.png")));
+        }
+        stop = true;
+    });
+    {
+        BusyIndicator::Scope busy(&indicator, QStringLiteral("Backing up the database…"));
+        EXPECT_TRUE(BusyIndicator::runBeside("test-beside", pulseUntilStopped));
+        EXPECT_GT(ticks, 1);
+    }
+    EXPECT_TRUE(stop);
+    ASSERT_TRUE(firstValue && laterValue);
+    EXPECT_NE(*firstValue, *laterValue);
+    EXPECT_TRUE(stillShownAfterEscapeAndClose);
+    EXPECT_EQ(indicator.progressWindow(), nullptr);
+
+    // Cancelled: the work stops at its next pulse, and the wait says so.
+    stop = false;
+    pulses = 0;
+    QTimer::singleShot(100, [] { BusyIndicator::cancelWaits(); });
+    {
+        BusyIndicator::Scope busy(&indicator, QStringLiteral("Backing up the database…"));
+        EXPECT_FALSE(BusyIndicator::runBeside("test-beside", pulseUntilStopped));
+        // It did not run to its own end.
+        EXPECT_LT(pulses, 2000);
+        EXPECT_FALSE(stop);
+    }
+    // A failure of the work comes out of the wait.
+    {
+        BusyIndicator::Scope busy(&indicator, QStringLiteral("Backing up the database…"));
+        EXPECT_THROW(BusyIndicator::runBeside("test-beside", [] { throw std::runtime_error("refused"); }),
+                     std::runtime_error);
     }
 }
 

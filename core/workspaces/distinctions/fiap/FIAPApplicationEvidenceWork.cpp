@@ -61,8 +61,8 @@ QList<FIAPApplicationEvidenceWork> makeEvidenceWorks(const QList<FIAPResultRecor
         FIAPApplicationEvidenceWork work;
         work.id = group.id;
         work.imageTitle = group.imageTitle;
-        if (!group.records.isEmpty() && group.records.front().entry && group.records.front().entry->image())
-            work.thumbnailData = group.records.front().entry->image()->thumbnailData();
+        if (!group.records.isEmpty() && group.records.front().entry)
+            work.image = group.records.front().entry->image();
         work.records = std::move(group.records);
         work.isSubmissionPhotograph = selectedImageIDs.contains(work.id);
         works.append(std::move(work));

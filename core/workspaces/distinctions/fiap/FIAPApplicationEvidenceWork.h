@@ -11,11 +11,14 @@
 
 #include "engines/FIAPResultRecord.h"
 
+class ImageModel;
+
 struct FIAPApplicationEvidenceWork {
     QString id;
     QString imageTitle;
-    // The thumbnail of the image of the first record after ordering; none without one.
-    std::optional<QByteArray> thumbnailData;
+    // The image of the first record after ordering, whose photograph the views draw through the
+    // thumbnail cache (a work keeps no photograph's bytes); null without one.
+    const ImageModel *image = nullptr;
     QList<FIAPResultRecord> records;
     bool isSubmissionPhotograph = false;
 

@@ -67,11 +67,11 @@ QString statusCell(const EntryModel *entry)
 }
 
 template <typename Record>
-std::optional<QByteArray> thumbnailOfFirst(const QList<Record> &records)
+const ImageModel *imageOfFirst(const QList<Record> &records)
 {
-    if (records.isEmpty() || !records.front().entry || !records.front().entry->image())
-        return std::nullopt;
-    return records.front().entry->image()->thumbnailData();
+    if (records.isEmpty() || !records.front().entry)
+        return nullptr;
+    return records.front().entry->image();
 }
 
 } // namespace
@@ -157,14 +157,14 @@ QStringList excludedRowDetails(const FIAPExcludedImageGroup &group)
     return {group.imageTitle, countedText(group.records.size(), QStringLiteral(" excluded record"))};
 }
 
-std::optional<QByteArray> firstRecordThumbnailData(const QList<FIAPResultRecord> &records)
+const ImageModel *firstRecordImage(const QList<FIAPResultRecord> &records)
 {
-    return thumbnailOfFirst(records);
+    return imageOfFirst(records);
 }
 
-std::optional<QByteArray> firstRecordThumbnailData(const QList<FIAPExcludedRecord> &records)
+const ImageModel *firstRecordImage(const QList<FIAPExcludedRecord> &records)
 {
-    return thumbnailOfFirst(records);
+    return imageOfFirst(records);
 }
 
 std::optional<QString> firstLinkedImageID(const QList<FIAPExcludedRecord> &records)

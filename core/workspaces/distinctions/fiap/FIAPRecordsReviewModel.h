@@ -17,6 +17,8 @@
 #include "workspaces/distinctions/fiap/FIAPEmbeddedReviewTab.h"
 #include "workspaces/distinctions/fiap/FIAPRecordGroups.h"
 
+class ImageModel;
+
 class FIAPRecordsReviewModel
 {
 public:
@@ -80,10 +82,10 @@ namespace FIAPRecordsReview {
 QStringList eligibleRowDetails(const FIAPImageRecordGroup &group);
 QStringList excludedRowDetails(const FIAPExcludedImageGroup &group);
 
-// The thumbnail of the first record's image; none for no records or a first record without an
-// image or thumbnail.
-std::optional<QByteArray> firstRecordThumbnailData(const QList<FIAPResultRecord> &records);
-std::optional<QByteArray> firstRecordThumbnailData(const QList<FIAPExcludedRecord> &records);
+// The first record's image, whose photograph the views draw through the thumbnail cache; null for
+// no records or a first record without an image.
+const ImageModel *firstRecordImage(const QList<FIAPResultRecord> &records);
+const ImageModel *firstRecordImage(const QList<FIAPExcludedRecord> &records);
 
 // The id of the image of the first record that has one; none when no record has an image.
 std::optional<QString> firstLinkedImageID(const QList<FIAPExcludedRecord> &records);

@@ -60,7 +60,7 @@ TEST_F(FIAPApplicationEvidenceReviewTest, EvidenceWorksGroupByPhotographNewestSa
     const QList<FIAPApplicationEvidenceWork> works = r.evidenceWorks();
     ASSERT_EQ(works.size(), 2);
     EXPECT_EQ(works[0].imageTitle, QStringLiteral("Apple"));
-    EXPECT_EQ(works[0].thumbnailData, QByteArray("thumb"));
+    EXPECT_EQ(works[0].image, apple);
     ASSERT_EQ(works[0].records.size(), 3);
     EXPECT_EQ(works[0].records[0].entry->salon()->name(), QStringLiteral("Recent"));
     EXPECT_EQ(works[0].records[1].entry->salon()->name(), QStringLiteral("Old"));

@@ -98,9 +98,9 @@ TEST(FIAPRecordsReview, ThumbnailAndImageToOpenComeFromTheRecords)
     const FIAPExcludedRecord withImage = f.excluded(f.apple, f.fiapSalon, FIAPExclusionReason::notAccepted);
     EXPECT_EQ(FIAPRecordsReview::firstLinkedImageID({loose, withImage}), QStringLiteral("apple"));
     EXPECT_EQ(FIAPRecordsReview::firstLinkedImageID({loose}), std::nullopt);
-    EXPECT_EQ(FIAPRecordsReview::firstRecordThumbnailData(QList<FIAPExcludedRecord>{loose, withImage}), std::nullopt);
-    EXPECT_EQ(FIAPRecordsReview::firstRecordThumbnailData(QList<FIAPExcludedRecord>{withImage}), QByteArray("bytes"));
-    EXPECT_EQ(FIAPRecordsReview::firstRecordThumbnailData(QList<FIAPResultRecord>{}), std::nullopt);
+    EXPECT_EQ(FIAPRecordsReview::firstRecordImage(QList<FIAPExcludedRecord>{loose, withImage}), nullptr);
+    EXPECT_EQ(FIAPRecordsReview::firstRecordImage(QList<FIAPExcludedRecord>{withImage}), f.apple);
+    EXPECT_EQ(FIAPRecordsReview::firstRecordImage(QList<FIAPResultRecord>{}), nullptr);
 
     FIAPValidationMessage message{QStringLiteral("m"), FIAPValidationSeverity::warning, QStringLiteral("apple"),
                                   QStringLiteral("apple"), QStringLiteral("Check"), {QStringLiteral("first"), QStringLiteral("second")}};

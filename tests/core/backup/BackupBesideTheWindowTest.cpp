@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QStorageInfo>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <ctime>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "BackupManagerTestSupport.h"
+#include "CareerGenerator.h"
+#include "backup/BackupEncoder.h"
+#include "engines/FIAPEngine.h"
+#include "store/RecordStore.h"
+#include "support/RecordingBusyIndicator.h"
+#include "workspaces/distinctions/fiap/FIAPApplicationEvidenceWork.h"
+#include "workspaces/distinctions/fiap/FIAPRecordsReviewModel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// Backups and a restore's preparation run beside the window's thread: it answers its timers and
+// repaints the progress while the photographs are read and the backup encoded, written and read
+// back, and it never reads a stored photograph. The records
+// a backup holds are those of today's backups. A backup needs only its own size on the disk it is
+// saved to, and a full disk is named.
+
+namespace {
+
+// The records of a document, without the header that every backup makes anew.
+BackupDocument recordsOf(BackupDocument document)
+{
+    document.backupID = QUuid();
+    document.createdAt = QDateTime();
+    document.appVersion.clear();
+    document.appBuild.clear();
+    document.systemVersion.clear();
+    return document;
+}
+
+// The processor time the calling thread has used, in milliseconds.
+qint64 threadProcessorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// An indicator that notes, while work runs beside the thread, the most the thread worked between
+// two answers to its timer and between two signs of progress: processor time of the thread itself,
+// so that a machine too busy to run it at once does not count (the wall-clock times are noted too).
+class TimedBusyIndicator : public RecordingBusyIndicator
+{
+public:
+    TimedBusyIndicator()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            ++ticks;
+            note(m_lastTick, m_lastTickWork, longestUnanswered, longestUnansweredWall);
+        });
+    }
+    qint64 longestQuiet = 0, longestQuietWall = 0;
+    qint64 longestUnanswered = 0, longestUnansweredWall = 0;
+    int ticks = 0;
+    int waits = 0;
+
+protected:
+    void waitingBeside(bool waiting) override
+    {
+        m_waiting = waiting;
+        if (waiting) {
+            ++waits;
+            m_lastProgress.start();
+            m_lastProgressWork = threadProcessorMilliseconds();
+            m_lastTick.start();
+            m_lastTickWork = m_lastProgressWork;
+            m_timer.start();
+        } else {
+            m_timer.stop();
+            note(m_lastTick, m_lastTickWork, longestUnanswered, longestUnansweredWall);
+            note(m_lastProgress, m_lastProgressWork, longestQuiet, longestQuietWall);
+        }
+    }
+    void progressed() override
+    {
+        RecordingBusyIndicator::progressed();
+        if (m_waiting)
+            note(m_lastProgress, m_lastProgressWork, longestQuiet, longestQuietWall);
+    }
+
+private:
+    static void note(QElapsedTimer &last, qint64 &lastWork, qint64 &longest, qint64 &longestWall)
+    {
+        const qint64 work = threadProcessorMilliseconds();
+        longest = std::max(longest, work - lastWork);
+        longestWall = std::max(longestWall, last.restart());
+        lastWork = work;
+    }
+
+    bool m_waiting = false;
+    QTimer m_timer;
+    QElapsedTimer m_lastProgress;
+    QElapsedTimer m_lastTick;
+    qint64 m_lastProgressWork = 0;
+    qint64 m_lastTickWork = 0;
+};
+
+// Notes every photograph read from a store on the thread that watches.
+class PhotographReadsOnThisThread
+{
+public:
+    PhotographReadsOnThisThread()
+    {
+        RecordStore::setPhotographReadWatcherForTesting([this, thread = QThread::currentThread()] {
+            (QThread::currentThread() == thread ? here : elsewhere) += 1;
+        });
+    }
+    ~PhotographReadsOnThisThread() { RecordStore::setPhotographReadWatcherForTesting({}); }
+    std::atomic<int> here{0};
+    std::atomic<int> elsewhere{0};
+};
+
+class BackupBesideTheWindow : public BackupManagerTest
+{
+public:
+    using BackupManagerTest::alerts;
+    using BackupManagerTest::container;
+    using BackupManagerTest::context;
+    using BackupManagerTest::decodeFile;
+    using BackupManagerTest::folder;
+    using BackupManagerTest::manager;
+    using BackupManagerTest::panels;
+    using BackupManagerTest::pendingPath;
+    std::optional<QString> safetyBackup;
+
+protected:
+    // A career of 50,000 entries and 1,000 photographs, stored once for the whole program.
+    static QString largeStore()
+    {
+        static QTemporaryDir folder;
+        static const QString path = [] {
+            const QString store = folder.filePath(u"VelorineV2.store"_s);
+            StoreError error(StoreError::Kind::other, {});
+            const auto made = ModelContainer::open(store, &error);
+            EXPECT_TRUE(made) << error.description().toStdString();
+            const BackupDocument career = CareerGenerator::generate(
+                {.entries = 50000, .images = 1000, .photographs = 1000, .photographBytes = 1500, .seed = 21});
+            const auto failure = SalonDatabaseBackupManager::restore(career, made->mainContext());
+            EXPECT_FALSE(failure) << failure->description().toStdString();
+            return store;
+        }();
+        return path;
+    }
+
+public:
+    // Opens a copy of the large career as this test's store.
+    void openLargeCareer()
+    {
+        container.reset();
+        QFile::remove(storePath());
+        ASSERT_TRUE(QFile::copy(largeStore(), storePath()));
+        container = openStore();
+        ASSERT_TRUE(container);
+    }
+};
+
+// A long operation over the large career: made ready unwatched, run watched (with the manager's
+// busy feedback inside a span of the caller's own), then its result checked against today's.
+struct LongOperation {
+    const char *name;
+    std::function<void(BackupBesideTheWindow &)> prepare;
+    std::function<void(BackupBesideTheWindow &)> run;
+    std::function<void(BackupBesideTheWindow &, const BackupDocument &today)> check;
+    // The stored photographs it reads.
+    int photographReads;
+};
+
+QString chosenBackup(BackupBesideTheWindow &test)
+{
+    return test.folder.filePath(u"Chosen.velorinebackup"_s);
+}
+
+QString backupToRestore(BackupBesideTheWindow &test)
+{
+    return test.folder.filePath(u"Restore.velorinebackup"_s);
+}
+
+const LongOperation longOperations[] = {
+    {"manual backup", [](BackupBesideTheWindow &test) { test.panels.saveAnswers = {chosenBackup(test)}; },
+     [](BackupBesideTheWindow &test) { test.manager.backUpDatabase(*test.container); },
+     [](BackupBesideTheWindow &test, const BackupDocument &today) {
+         ASSERT_EQ(test.alerts.requests.size(), 1);
+         EXPECT_EQ(test.alerts.requests[0].message, u"Backup Verified"_s) << test.alerts.requests[0].informativeText.toStdString();
+         const auto written = BackupBesideTheWindow::decodeFile(chosenBackup(test));
+         ASSERT_TRUE(written);
+         EXPECT_TRUE(recordsOf(*written) == today);
+     },
+     1000},
+    {"safety backup", {},
+     [](BackupBesideTheWindow &test) {
+         BackupError error = BackupError::invalidBackup();
+         test.safetyBackup = SalonDatabaseBackupManager::createSafetyBackup(test.context(), u"Velorine Before Import"_s, &error);
+         EXPECT_TRUE(test.safetyBackup) << error.description().toStdString();
+     },
+     [](BackupBesideTheWindow &test, const BackupDocument &today) {
+         ASSERT_TRUE(test.safetyBackup);
+         const auto written = BackupBesideTheWindow::decodeFile(*test.safetyBackup);
+         ASSERT_TRUE(written);
+         EXPECT_TRUE(recordsOf(*written) == today);
+     },
+     1000},
+    {"restore preparation",
+     [](BackupBesideTheWindow &test) {
+         BackupError error = BackupError::invalidBackup();
+         const auto made = SalonDatabaseBackupManager::createSafetyBackup(test.context(), u"Chosen"_s, &error);
+         ASSERT_TRUE(made) << error.description().toStdString();
+         ASSERT_TRUE(QFile::rename(*made, backupToRestore(test)));
+         test.panels.openAnswers = {backupToRestore(test)};
+         // The confirmation is cancelled.
+         test.alerts.answers = {1};
+     },
+     [](BackupBesideTheWindow &test) { test.manager.restoreDatabase(std::nullopt, false); },
+     [](BackupBesideTheWindow &test, const BackupDocument &today) {
+         ASSERT_EQ(test.alerts.requests.size(), 1);
+         EXPECT_EQ(test.alerts.requests[0].message, u"Restore This Velorine Backup?"_s);
+         EXPECT_TRUE(test.alerts.requests[0].informativeText.contains(
+             u"Images: %1\nSalons: %2\nEntries: %3\n"_s.arg(today.images.size()).arg(today.salons.size()).arg(
+                 today.entries.size())))
+             << test.alerts.requests[0].informativeText.toStdString();
+         EXPECT_FALSE(QFile::exists(test.pendingPath()));
+     },
+     0},
+};
+
+TEST_F(BackupBesideTheWindow, TheWindowsThreadAnswersAndRepaintsThroughEveryLongOperationOfALargeCareer)
+{
+    ASSERT_NO_FATAL_FAILURE(openLargeCareer());
+    const BackupDocument today = recordsOf(*BackupDecoder().decode(
+        BackupEncoder().encoded(SalonDatabaseBackupManager::makeBackupDocument(context())), nullptr));
+    for (const LongOperation &operation : longOperations) {
+        SCOPED_TRACE(operation.name);
+        alerts.requests.clear();
+        if (operation.prepare) {
+            ASSERT_NO_FATAL_FAILURE(operation.prepare(*this));
+        }
+        TimedBusyIndicator busy;
+        manager.setBusyIndicator(&busy);
+        PhotographReadsOnThisThread reads;
+        {
+            // The callers of a safety backup hold a span of their own around it, as the manual
+            // backup's spans are held inside this one.
+            BusyIndicator::Scope span(&busy, u"Working…"_s);
+            operation.run(*this);
+        }
+        manager.setBusyIndicator(nullptr);
+        // The work beside the thread: its timers answered, its progress shown, every frame or so.
+        EXPECT_GT(busy.waits, 0);
+        EXPECT_GT(busy.ticks, 0);
+        EXPECT_LT(busy.longestUnanswered, 100) << busy.ticks << " ticks, longest wait " << busy.longestUnansweredWall << " ms";
+        EXPECT_LT(busy.longestQuiet, 100) << busy.pulses << " pulses, longest wait " << busy.longestQuietWall << " ms";
+        EXPECT_EQ(reads.here, 0);
+        EXPECT_EQ(reads.elsewhere, operation.photographReads);
+        for (const ImageModel *image : context().fetchImages())
+            ASSERT_FALSE(image->isThumbnailLoaded()) << image->title().toStdString();
+        operation.check(*this, today);
+    }
+}
+
+// Cancels every wait beside the windows once the span of the given label has shown progress, as
+// an application that is ending does.
+class CancellingBusyIndicator : public RecordingBusyIndicator
+{
+public:
+    explicit CancellingBusyIndicator(QString label) : m_label(std::move(label)) {}
+    bool cancelled = false;
+
+protected:
+    void begin(const QString &label) override
+    {
+        RecordingBusyIndicator::begin(label);
+        m_inSpan = label == m_label;
+    }
+    void progressed() override
+    {
+        RecordingBusyIndicator::progressed();
+        if (m_inSpan && !cancelled) {
+            cancelled = true;
+            BusyIndicator::cancelWaits();
+        }
+    }
+
+private:
+    QString m_label;
+    bool m_inSpan = false;
+};
+
+TEST_F(BackupBesideTheWindow, ABackupStoppedBecauseVelorineEndsLeavesTheChosenFileAndNothingElse)
+{
+    // Stopped at its first pulse beside the thread, whatever the career's size.
+    fill(CareerGenerator::generate({.entries = 400, .images = 20, .photographs = 20, .photographBytes = 4000, .seed = 8}));
+    const QString target = folder.filePath(u"chosen/Backup.velorinebackup"_s);
+    for (const QString &span : {u"Backing up the database…"_s, u"Saving and checking the backup…"_s}) {
+        SCOPED_TRACE(span.toStdString());
+        writeFile(target, "the earlier backup");
+        alerts.requests.clear();
+        panels.saveAnswers = {target};
+        CancellingBusyIndicator busy(span);
+        manager.setBusyIndicator(&busy);
+        manager.backUpDatabase(*container);
+        manager.setBusyIndicator(nullptr);
+        EXPECT_TRUE(busy.cancelled);
+        ASSERT_EQ(alerts.requests.size(), 1);
+        EXPECT_EQ(alerts.requests[0].message, u"Backup Failed"_s);
+        EXPECT_TRUE(alerts.requests[0].informativeText.contains(u"Velorine is quitting"_s))
+            << alerts.requests[0].informativeText.toStdString();
+        EXPECT_EQ(fileBytes(target), "the earlier backup");
+        EXPECT_EQ(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"Backup.velorinebackup"_s});
+        EXPECT_TRUE(QDir(applicationFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// The FIAP application's paths that name a work's photograph: none reads it on the window's
+// thread, and none keeps the bytes in a record (the backups are checked with the long operations,
+// the views draw through the thumbnail cache).
+TEST_F(BackupBesideTheWindow, NoPathReadsAStoredPhotographOnTheWindowsThreadNorKeepsItInARecord)
+{
+    ASSERT_NO_FATAL_FAILURE(openLargeCareer());
+    const QList<EntryModel *> entries = context().fetchEntries();
+    const FIAPStatus status = FIAPEngine::status(entries, FIAPDistinction::nfiap);
+    const struct {
+        const char *name;
+        std::function<int()> run; // gives how many works or photographs it went through
+    } paths[] = {
+        {"FIAP submission",
+         [&] { return int(FIAPEngine::applicationEligibleWorks(FIAPDistinction::nfiap, status.records).size()); }},
+        {"FIAP evidence", [&] { return int(makeEvidenceWorks(status.records, {}).size()); }},
+        {"FIAP records review",
+         [&] { return FIAPRecordsReview::firstRecordImage(status.records) != nullptr ? 1 : 0; }}};
+    for (const auto &path : paths) {
+        SCOPED_TRACE(path.name);
+        PhotographReadsOnThisThread reads;
+        EXPECT_GT(path.run(), 0);
+        EXPECT_EQ(reads.here, 0);
+        for (const ImageModel *image : context().fetchImages())
+            ASSERT_FALSE(image->isThumbnailLoaded()) << image->title().toStdString();
+    }
+}
+
+// A file system of the given size of its own, where the superuser may mount one.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(qint64 bytes)
+    {
+        if (::geteuid() != 0 || !m_folder.isValid())
+            return;
+        const QByteArray options = "size=" + QByteArray::number((bytes + 4095) / 4096 * 4096);
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
+};
+
+// Every file in a folder and its sub-folders, hidden ones included.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QFileInfo(it.next()).fileName());
+    files.sort();
+    return files;
+}
+
+TEST_F(BackupBesideTheWindow, ABackupNeedsOnlyItsOwnSizeOnTheDiskItIsSavedToAndAFullDiskIsNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs the superuser";
+    fill(CareerGenerator::generate({.entries = 60, .images = 6, .photographs = 6, .photographBytes = 150000, .seed = 5}));
+    container.reset();
+    container = openStore();
+    BackupError error = BackupError::invalidBackup();
+    const auto sized = SalonDatabaseBackupManager::createSafetyBackup(context(), u"Sized"_s, &error);
+    ASSERT_TRUE(sized) << error.description().toStdString();
+    const qint64 size = QFileInfo(*sized).size();
+
+    const struct {
+        const char *name;
+        // The room of the disk of the data folder and of the disk chosen, in backups (0: the test's own folder).
+        double dataRoom;
+        double chosenRoom;
+        // When it fails: what the sentence names.
+        const char *fullDisk;
+    } rows[] = {
+        {"one disk with room for one backup and a half", 1.5, 0, nullptr},
+        {"another disk with room for one backup and a tenth", 0, 1.1, nullptr},
+        {"another disk with room for half a backup", 0, 0.5, "chosen"},
+        {"the data folder's disk with room for half a backup", 0.5, 0, "data"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        SmallDisk dataDisk(qint64(size * row.dataRoom));
+        SmallDisk chosenDisk(qint64(size * row.chosenRoom));
+        ASSERT_TRUE(row.dataRoom == 0 || dataDisk.isMounted());
+        ASSERT_TRUE(row.chosenRoom == 0 || chosenDisk.isMounted());
+        const QString dataHome = row.dataRoom > 0 ? dataDisk.path() + u"/data"_s : folder.filePath(u"data"_s);
+        qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+        // The chosen folder is on the data folder's disk unless a disk of its own is given.
+        const QString chosenFolder = row.chosenRoom > 0 ? chosenDisk.path() : QFileInfo(dataHome).absolutePath() + u"/chosen"_s;
+        QDir().mkpath(chosenFolder);
+        const QString target = chosenFolder + u"/Backup.velorinebackup"_s;
+        writeFile(target, "the earlier backup");
+        alerts.requests.clear();
+        panels.saveAnswers = {target};
+        manager.backUpDatabase(*container);
+        ASSERT_EQ(alerts.requests.size(), 1);
+        const AlertRequest &report = alerts.requests.first();
+        if (!row.fullDisk) {
+            EXPECT_EQ(report.message, u"Backup Verified"_s) << report.informativeText.toStdString();
+            EXPECT_EQ(QFileInfo(target).size(), size);
+            EXPECT_TRUE(decodeFile(target));
+            EXPECT_EQ(filesUnder(chosenFolder), QStringList{u"Backup.velorinebackup"_s});
+        } else {
+            EXPECT_EQ(report.message, u"Backup Failed"_s);
+            const QString disk = QString::fromLatin1(row.fullDisk) == u"chosen"_s ? chosenDisk.path() : dataDisk.path();
+            EXPECT_TRUE(report.informativeText.contains(u"the disk mounted at “%1”"_s.arg(disk)))
+                << report.informativeText.toStdString();
+            if (QString::fromLatin1(row.fullDisk) == u"chosen"_s) {
+                EXPECT_TRUE(report.informativeText.contains(
+                    QLocale().formattedDataSize(size, 1, QLocale::DataSizeSIFormat)))
+                    << report.informativeText.toStdString();
+            }
+            EXPECT_EQ(fileBytes(target), "the earlier backup");
+            EXPECT_EQ(filesUnder(chosenFolder), QStringList{u"Backup.velorinebackup"_s});
+        }
+        // Nothing is left waiting in the data folder.
+        EXPECT_TRUE(QDir(dataHome + u"/Velorine"_s).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+} // namespace
