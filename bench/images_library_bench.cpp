@@ -23,6 +23,12 @@
 //                        have come, and unanswered_ms and unanswered_cpu_ms as above
 //   CameraFirstScreenInProcess           the same decodes on the main thread itself, as the
 //                        library did before the decoder process: the loop does not turn at all
+//   CameraPagesFromTheStore              three screens of them in a store, paged through a page
+//                        every 300 ms, the rows scrolled away retired: unanswered_ms as above, and
+//                        the most photograph bytes held at once (held_MB)
+//   EmptyStoreTurns                      the same turns over 2 s beside an empty store: the floor
+//   ScrollCameraPhotographs              scrolling 144 photographs of 17 MB a screen every 100 ms:
+//                        the highest resident memory (rss_MB), held_MB, and how many were read
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -47,6 +54,7 @@
 #include "platform/ScriptedPresenters.h"
 #include "photographs/ThumbnailCache.h"
 #include "photographs/ThumbnailDecoder.h"
+#include "photographs/ThumbnailDecoderProcess.h"
 #include "platform/UserDefaults.h"
 #include "store/ModelContainer.h"
 #include "workspaces/AppNavigationState.h"
@@ -129,10 +137,11 @@ void decodeRows(ThumbnailCache &cache, ModelContext &context, const QList<ImageM
     waitForDrawings(cache, pending);
 }
 
-// A 24-megapixel photograph with a camera's fine detail: smooth light over grain.
-QByteArray cameraJpeg()
+// A 24-megapixel photograph with a camera's fine detail: smooth light over grain, at the JPEG
+// quality given (90: about 9 MB; 99: about 17 MB).
+QByteArray encodedCameraJpeg(int quality)
 {
-    static const QByteArray bytes = [] {
+    {
         QImage picture(6000, 4000, QImage::Format_RGB32);
         quint32 grain = 12345;
         for (int y = 0; y < picture.height(); ++y) {
@@ -149,10 +158,21 @@ QByteArray cameraJpeg()
         QBuffer buffer(&encoded);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(90);
+        writer.setQuality(quality);
         writer.write(picture);
         return encoded;
-    }();
+    }
+}
+
+QByteArray cameraJpeg()
+{
+    static const QByteArray bytes = encodedCameraJpeg(90);
+    return bytes;
+}
+
+QByteArray largeCameraJpeg()
+{
+    static const QByteArray bytes = encodedCameraJpeg(99);
     return bytes;
 }
 
@@ -273,6 +293,158 @@ void CameraFirstScreenFromTheStore(benchmark::State &state)
     }
 }
 
+// Runs the event loop for `duration`, noting how long it did not turn.
+void noteTurnsFor(std::chrono::milliseconds duration, Unanswered &longest)
+{
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    Clock::time_point lastTurn = Clock::now();
+    double lastCpu = threadCpuMilliseconds();
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        const double cpu = threadCpuMilliseconds();
+        longest.wall = std::max(longest.wall, milliseconds(now - lastTurn));
+        longest.cpu = std::max(longest.cpu, cpu - lastCpu);
+        lastTurn = now;
+        lastCpu = cpu;
+    });
+    turns.start();
+    loop.exec();
+}
+
+// A store of `pages` screens of camera photographs (about 9 MB each), opened anew.
+std::unique_ptr<ModelContainer> cameraStore(const QString &path, int pages)
+{
+    {
+        auto container = openBenchmarkStore(path);
+        for (int row = 0; row < pages * screenRows; ++row) {
+            container->mainContext().insert(ImageModel::create(
+                {.id = QStringLiteral("C%1").arg(row), .title = QStringLiteral("Camera"), .thumbnailData = cameraJpeg()}));
+        }
+        if (container->mainContext().save())
+            return nullptr;
+    }
+    return openBenchmarkStore(path);
+}
+
+// Paging through three screens of camera photographs kept in a store, a page every 300 ms as a
+// user pages down, the rows scrolled away retired as the library does; then waiting for the last
+// page: the longest time the window's thread did not answer.
+void CameraPagesFromTheStore(benchmark::State &state)
+{
+    constexpr int pages = 3;
+    QTemporaryDir folder;
+    auto container = cameraStore(folder.filePath(QStringLiteral("pages/VelorineV2.store")), pages);
+    if (!container) {
+        state.SkipWithError("the photographs were not stored");
+        return;
+    }
+    ModelContext &context = container->mainContext();
+    const QList<ImageModel *> images = context.fetchImages();
+    ThumbnailCache cache;
+    waitForDrawings(cache, cache.thumbnail(QStringLiteral("warm"), QSize(8, 8), ThumbnailDecoder::Fit::fit,
+                                           [] { return std::optional<QByteArray>(cameraJpeg()); })
+                               .pending);
+    int round = 0;
+    Unanswered longest;
+    for (auto _ : state) {
+        ++round;
+        const auto key = [&](int row) { return QStringLiteral("page:%1:%2").arg(round).arg(row); };
+        for (int page = 0; page < pages; ++page) {
+            for (int row = page * screenRows; row < (page + 1) * screenRows; ++row)
+                cache.thumbnailReadApart(key(row), rowThumbnailPixels, ThumbnailDecoder::Fit::fit,
+                                         context.photographReading(images.at(row)));
+            noteTurnsFor(std::chrono::milliseconds(300), longest);
+            if (page + 1 < pages) {
+                for (int row = page * screenRows; row < (page + 1) * screenRows; ++row)
+                    cache.retire(key(row), rowThumbnailPixels, ThumbnailDecoder::Fit::fit);
+            }
+        }
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (cache.readingsLeft() == 0)
+                loop.quit();
+        });
+        poll.start(1);
+        Clock::time_point lastTurn = Clock::now();
+        QTimer turns;
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            longest.wall = std::max(longest.wall, milliseconds(Clock::now() - lastTurn));
+            lastTurn = Clock::now();
+        });
+        turns.start();
+        loop.exec();
+    }
+    state.counters["unanswered_ms"] = longest.wall;
+    state.counters["unanswered_cpu_ms"] = longest.cpu;
+    state.counters["held_MB"] = double(cache.decoder().mostBytesHeld()) / (1024.0 * 1024.0);
+    state.counters["read_here"] = double(cache.decoder().readingsHere());
+}
+
+// The same turns of the window's thread beside an empty store, over as long: the floor the figures
+// above stand beside.
+void EmptyStoreTurns(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    auto container = openBenchmarkStore(folder.filePath(QStringLiteral("empty/VelorineV2.store")));
+    Unanswered longest;
+    for (auto _ : state)
+        noteTurnsFor(std::chrono::milliseconds(2000), longest);
+    state.counters["unanswered_ms"] = longest.wall;
+    state.counters["unanswered_cpu_ms"] = longest.cpu;
+}
+
+// Scrolling the library over 144 photographs of 17 MB, a screen every 100 ms, the rows scrolled
+// away retired as the library does, then waiting for the last screen: the resident memory at its
+// highest (rss_MB, beside rss_start_MB before the scrolling), the most photograph bytes held at once
+// (held_MB) and how many photographs were read (read).
+void ScrollCameraPhotographs(benchmark::State &state)
+{
+    constexpr int rows = 144;
+    const QByteArray jpeg = largeCameraJpeg();
+    ThumbnailCache cache;
+    const double startMB = residentMB();
+    double peakMB = startMB;
+    std::atomic<int> read = 0;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        const auto key = [&](int row) { return QStringLiteral("scroll:%1:%2").arg(round).arg(row); };
+        for (int first = 0; first < rows; first += screenRows) {
+            const int last = std::min(first + screenRows, rows);
+            for (int row = first; row < last; ++row) {
+                // A reading as the store's: a fresh copy of the photograph, made on the reading thread.
+                cache.thumbnailReadApart(key(row), rowThumbnailPixels, ThumbnailDecoder::Fit::fit,
+                                         [&jpeg, &read]() -> std::optional<QByteArray> {
+                                             ++read;
+                                             return QByteArray(jpeg.constData(), jpeg.size());
+                                         });
+            }
+            Unanswered ignored;
+            noteTurnsFor(std::chrono::milliseconds(100), ignored);
+            peakMB = std::max(peakMB, residentMB());
+            if (last < rows) {
+                for (int row = first; row < last; ++row)
+                    cache.retire(key(row), rowThumbnailPixels, ThumbnailDecoder::Fit::fit);
+            }
+        }
+        while (cache.readingsLeft() > 0) {
+            Unanswered ignored;
+            noteTurnsFor(std::chrono::milliseconds(50), ignored);
+            peakMB = std::max(peakMB, residentMB());
+        }
+    }
+    state.counters["photograph_MB"] = double(jpeg.size()) / (1024.0 * 1024.0);
+    state.counters["rss_start_MB"] = startMB;
+    state.counters["rss_MB"] = peakMB;
+    state.counters["held_MB"] = double(cache.decoder().mostBytesHeld()) / (1024.0 * 1024.0);
+    state.counters["read"] = read.load();
+}
+
 void CameraFirstScreenInProcess(benchmark::State &state)
 {
     const QByteArray jpeg = cameraJpeg();
@@ -358,11 +530,15 @@ BENCHMARK(LibraryFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(LibraryScrollAll)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(CameraFirstScreenThroughTheDecoder)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(CameraFirstScreenFromTheStore)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(CameraPagesFromTheStore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(EmptyStoreTurns)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ScrollCameraPhotographs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(CameraFirstScreenInProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    ThumbnailDecoderProcess::useProgramWhereBuilt(QStringLiteral(VELORINE_THUMBNAILER_BUILT));
     return runBenchmarks<QGuiApplication>(argc, argv);
 }

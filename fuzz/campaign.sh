@@ -22,6 +22,7 @@ targets=(
   "csv_reader_fuzzer csv 4096"
   "backup_decoder_fuzzer backup 16384"
   "thumbnail_decoder_fuzzer thumbnail 65536"
+  "thumbnailer_frames_fuzzer frames 4096"
 )
 
 results=()

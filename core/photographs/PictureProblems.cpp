@@ -136,6 +136,24 @@ QString decoderEnded()
         "The photograph could not be drawn: the program that draws photographs stopped while drawing it.");
 }
 
+QString decoderUntrustworthy()
+{
+    return QStringLiteral("The photograph could not be drawn: the program that draws photographs answered what was "
+                          "not asked, and was stopped.");
+}
+
+QString decoderKeepsRetiring()
+{
+    return QStringLiteral("The photograph could not be drawn: the program that draws photographs stopped again and "
+                          "again without drawing anything. Velorine will try again later.");
+}
+
+QString photographUnread(const QString &reason)
+{
+    return QStringLiteral("The photograph could not be read from the records: %1. Velorine will try again later.")
+        .arg(reason);
+}
+
 QString decoderMissing(const QString &program)
 {
     return QStringLiteral("The photograph could not be drawn: the program that draws photographs (%1) could not be "

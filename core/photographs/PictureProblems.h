@@ -36,6 +36,13 @@ QString decoderTooMuchWork(int cpuSeconds);
 QString decoderTooSlow(int seconds);
 QString decoderEnded();
 QString decoderMissing(const QString &program);
+// The decoder answered what was not asked (before the photograph was sent, another photograph's
+// number, a size not asked): it is not believed.
+QString decoderUntrustworthy();
+// Decoder after decoder ended without drawing anything.
+QString decoderKeepsRetiring();
+// The photograph could not be read from the store; `reason` says why.
+QString photographUnread(const QString &reason);
 
 // Sets `problem`, when given, to `why`, and gives nothing.
 std::nullopt_t refuse(QString *problem, const QString &why);

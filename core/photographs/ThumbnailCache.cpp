@@ -1,7 +1,7 @@
 #include "photographs/ThumbnailCache.h"
 
 #include <QDebug>
-#include <QScopeGuard>
+#include <QTimer>
 #include <QStringList>
 #include <algorithm>
 
@@ -16,13 +16,20 @@ ThumbnailCache::ThumbnailCache(qint64 budgetBytes, const QString &program, std::
                                       deadline, this))
 {
     connect(m_decoder, &ThumbnailDecoderProcess::drawn, this, &ThumbnailCache::arrived);
+    connect(m_decoder, &ThumbnailDecoderProcess::withoutBytes, this, [this](const QString &full) {
+        const auto pending = m_pending.constFind(full);
+        if (pending == m_pending.cend())
+            return;
+        const QString key = pending->key;
+        m_pending.erase(pending);
+        store(full, new Entry);
+        Q_EMIT drawn(key);
+    });
+    // A reading dropped unsent is no longer pending: a view that shows it again asks again.
+    connect(m_decoder, &ThumbnailDecoderProcess::dropped, this, [this](const QString &full) { m_pending.remove(full); });
 }
 
-ThumbnailCache::~ThumbnailCache()
-{
-    // The reading ends before the cache it hands its bytes to; what it posted goes with the cache.
-    m_reader.reset();
-}
+ThumbnailCache::~ThumbnailCache() = default;
 
 ThumbnailCache &ThumbnailCache::shared()
 {
@@ -36,6 +43,11 @@ QString ThumbnailCache::bytesKey(const QByteArray &bytes)
     // SHA-256 through libcrypto uses the processor's SHA instructions: a camera's photograph is
     // hashed in a few milliseconds, where the portable SHA-1 of Qt took several times as long.
     return QStringLiteral("bytes:%1:").arg(bytes.size()) + QString::fromLatin1(Sha256::hash(bytes).toHex());
+}
+
+QString ThumbnailCache::storedPhotographKey(const QString &imageID)
+{
+    return QStringLiteral("image:") + imageID;
 }
 
 QString ThumbnailCache::cacheKey(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit)
@@ -60,8 +72,8 @@ ThumbnailCache::thumbnail(const QString &key, const QSize &pixelSize, ThumbnailD
         store(full, new Entry);
         return {};
     }
-    m_pending.insert(full, key);
-    m_decoder->request(full, *bytes, pixelSize, fit);
+    ask(full, Asked{.key = key, .pixels = pixelSize, .fit = fit,
+                    .reading = [bytes = std::move(*bytes)] { return std::optional<QByteArray>(bytes); }});
     return Thumbnail{.pending = true};
 }
 
@@ -78,10 +90,7 @@ ThumbnailCache::Thumbnail ThumbnailCache::thumbnailReadApart(const QString &key,
         store(full, new Entry);
         return {};
     }
-    m_pending.insert(full, key);
-    m_readings.insert(m_readingInsertAt++,
-                      Reading{.full = full, .pixels = pixelSize, .fit = fit, .read = std::move(read), .bytes = {}});
-    readNext();
+    ask(full, Asked{.key = key, .pixels = pixelSize, .fit = fit, .reading = std::move(read)});
     return Thumbnail{.pending = true};
 }
 
@@ -96,47 +105,22 @@ ThumbnailCache::Thumbnail ThumbnailCache::thumbnailReadApartWhenNeeded(
     return thumbnailReadApart(key, pixelSize, fit, makeReading());
 }
 
-void ThumbnailCache::readNext()
+void ThumbnailCache::ask(const QString &full, Asked asked)
 {
-    if (m_held || m_reader || m_readings.isEmpty())
-        return;
-    m_reading = std::make_unique<Reading>(m_readings.takeFirst());
-    m_readingInsertAt = 0;
-    Reading *reading = m_reading.get();
-    // The bytes are handed over in a turn of the event loop of their own, whether the reading
-    // ran on its thread or (without a thread to spare) here.
-    m_reader = std::make_unique<WorkerThread>("photo-read", [this, reading] {
-        const auto ended = qScopeGuard(
-            [this] { QMetaObject::invokeMethod(this, &ThumbnailCache::readingEnded, Qt::QueuedConnection); });
-        reading->bytes = reading->read();
-    });
+    const ThumbnailDecoderProcess::Reading reading = asked.reading;
+    const QSize pixels = asked.pixels;
+    const ThumbnailDecoder::Fit fit = asked.fit;
+    m_pending.insert(full, std::move(asked));
+    m_decoder->request(full, reading, pixels, fit);
 }
 
-void ThumbnailCache::readingEnded()
+void ThumbnailCache::retire(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit)
 {
-    if (!m_reader)
+    const QString full = cacheKey(key, pixelSize, fit);
+    if (!m_decoder->isQueued(full))
         return;
-    const std::unique_ptr<WorkerThread> reader = std::move(m_reader);
-    const std::unique_ptr<Reading> reading = std::move(m_reading);
-    try {
-        reader->join();
-    } catch (...) {
-        qWarning().noquote() << "Velorine could not read a photograph:" << failureDescription(std::current_exception());
-        reading->bytes.reset();
-    }
-    // Forgotten meanwhile (remove, clear), or asked again and already come.
-    const auto pending = m_pending.constFind(reading->full);
-    if (pending != m_pending.cend()) {
-        if (reading->bytes) {
-            m_decoder->request(reading->full, *reading->bytes, reading->pixels, reading->fit);
-        } else {
-            const QString key = *pending;
-            m_pending.erase(pending);
-            store(reading->full, new Entry);
-            Q_EMIT drawn(key);
-        }
-    }
-    readNext();
+    m_decoder->cancel(full);
+    m_pending.remove(full);
 }
 
 ThumbnailCache::Thumbnail ThumbnailCache::thumbnail(const std::optional<QByteArray> &bytes,
@@ -163,52 +147,69 @@ void ThumbnailCache::store(const QString &full, Entry *entry)
     m_cache.insert(full, entry, cost);
 }
 
-void ThumbnailCache::arrived(const QString &full, const QImage &picture, const QString &problem)
+void ThumbnailCache::arrived(const QString &full, const QImage &picture, const QString &problem, bool passing)
 {
-    const auto pending = m_pending.constFind(full);
+    const auto pending = m_pending.find(full);
     // Forgotten meanwhile (remove, clear): its photograph is no longer asked for.
-    if (pending == m_pending.cend())
+    if (pending == m_pending.end())
         return;
-    const QString key = *pending;
+    Asked asked = std::move(*pending);
     m_pending.erase(pending);
     store(full,
           new Entry{.picture = picture, .hadBytes = true, .problem = picture.isNull() ? problem : QString()});
-    Q_EMIT drawn(key);
+    if (picture.isNull() && passing && !m_retried.contains(full)) {
+        // Shown with its sentence meanwhile, and tried once more later.
+        const QString key = asked.key;
+        m_retrying.insert(full, std::move(asked));
+        QTimer::singleShot(m_retryDelay, this, [this, full] {
+            const auto retrying = m_retrying.find(full);
+            if (retrying == m_retrying.end())
+                return;
+            Asked again = std::move(*retrying);
+            m_retrying.erase(retrying);
+            m_retried.insert(full);
+            if (m_cache.contains(full) && !m_pending.contains(full))
+                ask(full, std::move(again));
+        });
+        Q_EMIT drawn(key);
+        return;
+    }
+    Q_EMIT drawn(asked.key);
+}
+
+void ThumbnailCache::forget(const QString &full)
+{
+    m_cache.remove(full);
+    m_retrying.remove(full);
+    m_retried.remove(full);
+    if (m_pending.remove(full))
+        m_decoder->cancel(full);
 }
 
 void ThumbnailCache::remove(const QString &key)
 {
     const QString prefix = key + QLatin1Char('@');
-    const QList<QString> keys = m_cache.keys();
-    for (const QString &cached : keys) {
-        if (cached.startsWith(prefix))
-            m_cache.remove(cached);
-    }
-    for (qsizetype index = m_readings.size() - 1; index >= 0; --index) {
-        if (m_readings.at(index).full.startsWith(prefix)) {
-            m_readings.removeAt(index);
-            if (index < m_readingInsertAt)
-                --m_readingInsertAt;
-        }
-    }
-    for (auto pending = m_pending.begin(); pending != m_pending.end();) {
-        if (pending.value() == key) {
-            m_decoder->cancel(pending.key());
-            pending = m_pending.erase(pending);
-        } else {
-            ++pending;
-        }
+    QSet<QString> fulls;
+    for (const QString &full : m_cache.keys())
+        fulls.insert(full);
+    for (auto each = m_pending.cbegin(); each != m_pending.cend(); ++each)
+        fulls.insert(each.key());
+    for (auto each = m_retrying.cbegin(); each != m_retrying.cend(); ++each)
+        fulls.insert(each.key());
+    for (const QString &full : std::as_const(fulls)) {
+        if (full.startsWith(prefix))
+            forget(full);
     }
 }
 
 void ThumbnailCache::clear()
 {
     m_cache.clear();
-    m_readings.clear();
-    m_readingInsertAt = 0;
     for (auto pending = m_pending.cbegin(); pending != m_pending.cend(); ++pending)
         m_decoder->cancel(pending.key());
     m_pending.clear();
+    m_retrying.clear();
+    m_retried.clear();
 }
 
 void ThumbnailCache::holdDecoding()
@@ -221,7 +222,6 @@ void ThumbnailCache::releaseDecoding()
 {
     m_held = false;
     m_decoder->setHeld(false);
-    readNext();
 }
 
 qint64 ThumbnailCache::decodeCount() const

@@ -9,22 +9,26 @@
 // a view shows its placeholder meanwhile and asks again when told. The memory held is bounded:
 // the pictures together cost at most the budget (in bytes), the least recently used going first.
 // A photograph that is not drawn is remembered as well, with the sentence that says why, so that
-// damaged bytes are not sent again on every redraw.
+// damaged bytes are not sent again on every redraw; a failure that may pass (a deadline missed on a
+// busy machine, a decoder killed from outside, a store read that failed) is tried once more after
+// `retryDelay`, and what that try gives is kept.
 //
 // Bytes that take long to come by (a camera's photograph read from the store) are read apart: the
-// caller hands over a reading that touches no record, and the cache calls it on a thread of its
-// own (`photo-read` in the table of threads of core/platform/README.md), one photograph at a time,
-// the newest asked first, and hands the bytes to the decoder when they come. Without a thread to
-// spare the reading is done where it is asked for, and its bytes handed over in the next turn of
-// the event loop all the same.
+// caller hands over a reading that touches no record, and the decoder process calls it on a thread
+// of its own (`photo-read` in the table of threads of core/platform/README.md), the newest asked
+// first, and writes the bytes into the decoder's pipe there: no photograph byte passes the main
+// thread. Few photographs are read ahead of the decoder (ThumbnailDecoderProcess::mostInFlight), and
+// the readings waiting are bounded: the oldest are dropped, and a view says which of its
+// thumbnails it no longer shows (retire), so that memory does not grow with the rows scrolled past.
 //
 // Keys name photograph bytes that never change under that key: either the bytes themselves
-// (bytesKey) or a record identifier of a photograph the application never replaces. The cache
-// lives on the main thread.
+// (bytesKey) or a record identifier of a photograph the application never replaces
+// (storedPhotographKey). The cache lives on the main thread.
 
 #include <QByteArray>
 #include <QCache>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -36,7 +40,6 @@
 
 #include "photographs/ThumbnailDecoder.h"
 #include "photographs/ThumbnailDecoderProcess.h"
-#include "platform/WorkerThread.h"
 
 class ThumbnailCache : public QObject
 {
@@ -70,6 +73,13 @@ public:
 
     // A key for the given bytes (their length and a hash of their content).
     static QString bytesKey(const QByteArray &bytes);
+    // The key of the photograph of the image with the given identifier, kept in the store: every
+    // view of a stored photograph draws it under this key.
+    static QString storedPhotographKey(const QString &imageID);
+
+    // How long a failure that may pass is kept before it is tried again, once.
+    static constexpr std::chrono::milliseconds defaultRetryDelay{30000};
+    void setRetryDelay(std::chrono::milliseconds delay) { m_retryDelay = delay; }
 
     // The thumbnail of the source under `key` at `pixelSize`: from memory, or pending while the
     // bytes that `loadBytes` returns are drawn (it is called only then). Without bytes (loadBytes
@@ -80,8 +90,8 @@ public:
     // another thread (see the class comment) and must touch nothing of the caller's but what it
     // holds. Until it has given its bytes and they are drawn, the thumbnail is pending. Without a
     // reading (an empty function: the caller knows there are no bytes) the answer is at once an
-    // empty thumbnail that had no bytes. A reading that gives none, or throws, counts as one
-    // without bytes; what it throws is said on the standard error.
+    // empty thumbnail that had no bytes. A reading that gives none counts as one without bytes; one
+    // that throws is a failure that may pass, with the sentence that says why.
     Thumbnail thumbnailReadApart(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit,
                                  std::function<std::optional<QByteArray>()> read);
     // The same for a caller whose reading costs something to make (a look-up in the store, as
@@ -102,6 +112,9 @@ public:
     // Forgets every thumbnail of the key (its photograph changed or went away), and what is
     // queued of it.
     void remove(const QString &key);
+    // The view that asked for the thumbnail no longer shows it: a reading not yet begun is
+    // dropped (the thumbnail is no longer pending; asked again, it is read again).
+    void retire(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit);
     void clear();
 
     // While held, thumbnails not cached are queued and the decoder is not started (the
@@ -114,8 +127,8 @@ public:
     qint64 costBytes() const { return m_cache.totalCost(); }
     // How many photographs were sent to the decoder since the cache was made.
     qint64 decodeCount() const;
-    // How many readings handed to thumbnailReadApart are waiting, or being read.
-    qsizetype readingsLeft() const { return m_readings.size() + (m_reader ? 1 : 0); }
+    // How many thumbnails are waiting to be read or drawn.
+    qsizetype readingsLeft() const { return m_pending.size(); }
     ThumbnailDecoderProcess &decoder() { return *m_decoder; }
 
 Q_SIGNALS:
@@ -128,34 +141,29 @@ private:
         bool hadBytes = false;
         QString problem;
     };
-
-    struct Reading {
-        QString full;
+    // What is asked of the decoder under a cache key: its source key, and the reading that is
+    // tried again when its failure may pass.
+    struct Asked {
+        QString key;
         QSize pixels;
         ThumbnailDecoder::Fit fit = ThumbnailDecoder::Fit::fit;
-        std::function<std::optional<QByteArray>()> read;
-        // Filled by the reading thread; read here once it is joined.
-        std::optional<QByteArray> bytes;
+        ThumbnailDecoderProcess::Reading reading;
+        bool retry = false;
     };
 
     static QString cacheKey(const QString &key, const QSize &pixelSize, ThumbnailDecoder::Fit fit);
-    // Starts reading the next waiting photograph, when none is being read and decoding is not held.
-    void readNext();
-    // The reading thread ended: its bytes go to the decoder, and the next reading starts.
-    void readingEnded();
+    void ask(const QString &full, Asked asked);
     void store(const QString &full, Entry *entry);
-    void arrived(const QString &full, const QImage &picture, const QString &problem);
+    void arrived(const QString &full, const QImage &picture, const QString &problem, bool passing);
+    void forget(const QString &full);
 
     QCache<QString, Entry> m_cache;
-    // The thumbnails the decoder is drawing, by their cache key, with their source key.
-    QHash<QString, QString> m_pending;
+    // The thumbnails the decoder is drawing, by their cache key.
+    QHash<QString, Asked> m_pending;
     ThumbnailDecoderProcess *m_decoder;
-    // The readings waiting, the newest asked first (those asked since a reading last started,
-    // in the order asked, before every older one), and the one being read with its thread.
-    QList<Reading> m_readings;
-    qsizetype m_readingInsertAt = 0;
-    std::unique_ptr<Reading> m_reading;
-    // Declared last: the thread ends before the reading it fills goes.
-    std::unique_ptr<WorkerThread> m_reader;
+    std::chrono::milliseconds m_retryDelay = defaultRetryDelay;
+    // Failures that may pass waiting for their second try (by cache key), and those tried again.
+    QHash<QString, Asked> m_retrying;
+    QSet<QString> m_retried;
     bool m_held = false;
 };

@@ -38,6 +38,18 @@ bool acceptedFormat(QImage::Format format)
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
+// The format a reply's untrusted value names, checked while it is still a number: a value outside
+// the enumeration is never converted to it.
+std::optional<QImage::Format> acceptedFormat(quint32 value)
+{
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        if (value == quint32(format))
+            return format;
+    }
+    return std::nullopt;
+}
+
 bool sideWithinBounds(quint32 side)
 {
     return side >= 1 && side <= quint32(maxSide);
@@ -130,13 +142,13 @@ std::optional<Reply> reply(const QByteArray &payload)
     if (kind != quint8(Reply::Kind::picture) || payload.size() < 17)
         return std::nullopt;
     reply.kind = Reply::Kind::picture;
-    const auto format = QImage::Format(get32(at + 5));
+    const std::optional<QImage::Format> format = acceptedFormat(get32(at + 5));
     const quint32 width = get32(at + 9);
     const quint32 height = get32(at + 13);
-    if (!acceptedFormat(format) || !sideWithinBounds(width) || !sideWithinBounds(height) ||
+    if (!format || !sideWithinBounds(width) || !sideWithinBounds(height) ||
         qint64(width) * height > maxPixels || payload.size() - 17 != qint64(width) * height * 4)
         return std::nullopt;
-    QImage picture(int(width), int(height), format);
+    QImage picture(int(width), int(height), *format);
     if (picture.isNull())
         return std::nullopt;
     const qsizetype row = qsizetype(width) * 4;
@@ -144,6 +156,16 @@ std::optional<Reply> reply(const QByteArray &payload)
         std::memcpy(picture.scanLine(y), at + 17 + row * y, size_t(row));
     reply.picture = picture;
     return reply;
+}
+
+bool answersSize(const QSize &picture, const QSize &asked, ThumbnailDecoder::Fit fit)
+{
+    // Scaling rounds each side to the nearest pixel: a side may pass the one asked by that much.
+    const bool widthWithin = picture.width() <= asked.width() + 1;
+    const bool heightWithin = picture.height() <= asked.height() + 1;
+    if (picture.isEmpty())
+        return false;
+    return fit == ThumbnailDecoder::Fit::fit ? widthWithin && heightWithin : widthWithin || heightWithin;
 }
 
 std::optional<QByteArray> FrameReader::next()

@@ -69,6 +69,11 @@ QByteArray requestHead(const Request &request);
 std::optional<Request> request(QByteArray payload);
 std::optional<Reply> reply(const QByteArray &payload);
 
+// Whether a thumbnail of `picture` pixels is one the decoder can have drawn for a request of
+// `asked` under `fit`: scaled down, never up, a fit within the size asked on both sides, a fill
+// covering it with at least one side no longer than asked.
+bool answersSize(const QSize &picture, const QSize &asked, ThumbnailDecoder::Fit fit);
+
 // Gathers bytes as they come and gives the whole frames among them, in order.
 class FrameReader
 {

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "photographs/ThumbnailDecoderProcess.h"
+
 #ifdef VELORINE_UI_TESTS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -134,6 +136,7 @@ int main(int argc, char **argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     setPlatform();
+    ThumbnailDecoderProcess::useProgramWhereBuilt(QStringLiteral(VELORINE_THUMBNAILER_BUILT));
     const QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/velorine-tests-XXXXXX"));
     if (!setScratchFolders(scratch)) {
         std::fprintf(stderr, "Cannot make the scratch folders in %s\n", qPrintable(QDir::tempPath()));

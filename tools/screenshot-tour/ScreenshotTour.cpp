@@ -28,6 +28,7 @@
 #include "app/MainWindow.h"
 #include "app/VelorineApplication.h"
 #include "app/VelorineRootView.h"
+#include "photographs/ThumbnailDecoderProcess.h"
 #include "backup/BackupEncoder.h"
 #include "store/ModelContainer.h"
 
@@ -67,6 +68,7 @@ bool useOffscreenScreen(int argc, char *argv[], const QTemporaryDir &scratch)
 
 int main(int argc, char *argv[])
 {
+    ThumbnailDecoderProcess::useProgramWhereBuilt(QStringLiteral(VELORINE_THUMBNAILER_BUILT));
     // Everything the application stores goes into temporary folders.
     QTemporaryDir scratch;
     if (!scratch.isValid())

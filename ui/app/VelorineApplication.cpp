@@ -33,7 +33,7 @@
 #include "platform/QtAlertPresenter.h"
 #include "platform/QtBusyIndicator.h"
 #include "platform/QtFilePanelPresenter.h"
-#include "platform/StoredThumbnailImage.h"
+#include "photographs/StoredThumbnailImage.h"
 #include "photographs/ThumbnailCache.h"
 #include "platform/TerminationSignalWatcher.h"
 #include "platform/UserDefaults.h"

@@ -50,7 +50,7 @@ int ImageLibraryListModel::rowOf(const QString &imageID) const
 
 QString ImageLibraryListModel::thumbnailKey(const ImageModel *image) const
 {
-    return QStringLiteral("image:") + image->id();
+    return ThumbnailCache::storedPhotographKey(image->id());
 }
 
 QVariant ImageLibraryListModel::data(const QModelIndex &index, int role) const
@@ -93,10 +93,11 @@ void ImageLibraryListModel::loadThumbnails(int first, int last)
     int changedFirst = -1;
     int changedLast = -1;
     ModelContext &context = m_library.context();
+    const QSize size = target(m_devicePixelRatio);
+    QSet<QString> asked;
     for (int row = first; row <= last; ++row) {
         ImageModel *image = m_images.at(row);
         const QString key = thumbnailKey(image);
-        const QSize size = target(m_devicePixelRatio);
         if (ThumbnailCache::shared().cached(key, size, ThumbnailDecoder::Fit::fit))
             continue;
         // A photograph already in memory (a new image) is used as it is; otherwise it is read from
@@ -104,12 +105,21 @@ void ImageLibraryListModel::loadThumbnails(int first, int last)
         const ThumbnailCache::Thumbnail thumbnail = ThumbnailCache::shared().thumbnailReadApartWhenNeeded(
             key, size, ThumbnailDecoder::Fit::fit, [&] { return context.photographReading(image); });
         // A row without a photograph is settled at once; the others change when theirs comes.
-        if (thumbnail.pending)
+        if (thumbnail.pending) {
+            asked.insert(key);
             continue;
+        }
         if (changedFirst < 0)
             changedFirst = row;
         changedLast = row;
     }
+    // Rows scrolled away: their photographs are not read for nothing.
+    for (const QString &key : std::as_const(m_asked)) {
+        if (!asked.contains(key))
+            ThumbnailCache::shared().retire(key, m_askedSize, ThumbnailDecoder::Fit::fit);
+    }
+    m_asked = std::move(asked);
+    m_askedSize = size;
     if (changedFirst >= 0)
         Q_EMIT dataChanged(index(changedFirst), index(changedLast), {thumbnailRole, thumbnailLoadedRole});
 }

@@ -10,6 +10,8 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
+#include <QSize>
 #include <QSizeF>
 
 class ImageLibraryController;
@@ -36,7 +38,8 @@ public:
     // Rebuilds the rows from the library's filtered images.
     void reload();
     void setDevicePixelRatio(qreal ratio) { m_devicePixelRatio = ratio; }
-    // Asks for the thumbnails of rows first..last that the cache does not hold.
+    // Asks for the thumbnails of rows first..last (the rows shown) that the cache does not hold,
+    // and retires those asked for rows no longer shown that have not begun to be read.
     void loadThumbnails(int first, int last);
 
 private:
@@ -47,4 +50,7 @@ private:
     // The row of each thumbnail key.
     QHash<QString, int> m_rows;
     qreal m_devicePixelRatio = 1.0;
+    // The thumbnails last asked for and still coming, at the size they were asked at.
+    QSet<QString> m_asked;
+    QSize m_askedSize;
 };

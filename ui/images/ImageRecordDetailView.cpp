@@ -125,7 +125,7 @@ ImageRecordDetailView::ImageRecordDetailView(ImageModel &image, bool allowsEditi
     auto *preview = new QVBoxLayout(m_previewGroup);
     preview->setContentsMargins(8, 4 + 8, 8, 8);
     preview->addWidget(m_preview, 0, Qt::AlignHCenter | Qt::AlignTop);
-    m_preview->setSourceReadApart(QStringLiteral("image:") + m_image.id(), m_context.photographReading(&m_image));
+    m_preview->setSourceReadApart(ThumbnailCache::storedPhotographKey(m_image.id()), m_context.photographReading(&m_image));
 
     auto *overview = new QVBoxLayout(m_overviewGroup);
     overview->setContentsMargins(12, 12, 12, 12);

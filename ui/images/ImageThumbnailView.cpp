@@ -15,7 +15,8 @@ ImageThumbnailView::ImageThumbnailView(const std::optional<QByteArray> &data, qr
 {
     setFixedSize(int(std::round(width)), int(std::round(height)));
     connect(&ThumbnailCache::shared(), &ThumbnailCache::drawn, this, [this](const QString &key) {
-        if (m_content != Content::pending || key != m_key)
+        // Pending, or shown with a failure that is being tried again.
+        if (key != m_key)
             return;
         if (const auto thumbnail = ThumbnailCache::shared().cached(m_key, pixelSize(), m_contentMode))
             display(m_key, *thumbnail);

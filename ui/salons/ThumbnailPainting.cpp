@@ -4,8 +4,9 @@
 #include <QPainter>
 
 #include "models/ImageModel.h"
-#include "platform/AspectFitThumbnailView.h"
-#include "platform/StoredThumbnailImage.h"
+#include "photographs/ThumbnailCache.h"
+#include "photographs/AspectFitThumbnailView.h"
+#include "photographs/StoredThumbnailImage.h"
 
 void paintThumbnail(QPainter *painter, const QRect &frame, const ImageModel *image, const QPalette &palette)
 {
@@ -13,6 +14,6 @@ void paintThumbnail(QPainter *painter, const QRect &frame, const ImageModel *ima
     StoredThumbnailImage thumbnail;
     if (image)
         thumbnail = StoredThumbnailImage::fromSource(
-            image->id(), [image] { return image->photographReading(); }, frame.size(), ratio);
+            ThumbnailCache::storedPhotographKey(image->id()), [image] { return image->photographReading(); }, frame.size(), ratio);
     AspectFitThumbnailView::paint(*painter, frame, thumbnail, palette);
 }

@@ -435,7 +435,7 @@ protected:
         auto container = open();
         ModelContext &context = container->mainContext();
         ImageModel *image = context.fetchImages().first();
-        const QString key = u"image:"_s + image->id() + u':' + QString::number(++m_drawings);
+        const QString key = ThumbnailCache::storedPhotographKey(image->id()) + u':' + QString::number(++m_drawings);
         const QSize detail(1040, 680);
         const ThumbnailCache::Thumbnail asked =
             m_cache.thumbnail(key, detail, ThumbnailDecoder::Fit::fit, [&]() -> std::optional<QByteArray> {

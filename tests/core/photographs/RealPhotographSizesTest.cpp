@@ -267,7 +267,7 @@ protected:
             return {};
         ModelContext &context = container->mainContext();
         ImageModel *image = context.fetchImages().first();
-        const QString key = u"image:"_s + image->id();
+        const QString key = ThumbnailCache::storedPhotographKey(image->id());
         const QSize detail(1040, 680);
         const ThumbnailCache::Thumbnail asked =
             m_cache.thumbnail(key, detail, ThumbnailDecoder::Fit::fit, [&]() -> std::optional<QByteArray> {

@@ -1,14 +1,19 @@
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 
+#include "photographs/PictureProblems.h"
 #include "photographs/ThumbnailCache.h"
+#include "photographs/ThumbnailDecoderProcess.h"
 #include "photographs/ThumbnailDecoder.h"
 #include "support/PictureTestSupport.h"
 
@@ -280,7 +285,8 @@ TEST(ThumbnailDecoderTest, JpegIsRefusedOnlyWhenItsDecodeWouldPassTheLimitOrItHa
 }
 
 // Bytes read apart are read on another thread, one photograph at a time and the newest asked
-// first, never while decoding is held; a reading that fails counts as one without bytes.
+// first, never while decoding is held; a reading that fails is a failure that may pass, with the
+// sentence that says why.
 TEST(ThumbnailCacheTest, BytesReadApartAreReadBesideTheMainThreadNewestFirst)
 {
     ThumbnailCache cache;
@@ -326,7 +332,8 @@ TEST(ThumbnailCacheTest, BytesReadApartAreReadBesideTheMainThreadNewestFirst)
     EXPECT_EQ(cache.cached(u"c"_s, size, Fit::fit)->picture.size(), QSize(20, 20));
     const ThumbnailCache::Thumbnail failed = *cache.cached(u"d"_s, size, Fit::fit);
     EXPECT_TRUE(failed.picture.isNull());
-    EXPECT_FALSE(failed.hadBytes);
+    EXPECT_TRUE(failed.hadBytes);
+    EXPECT_EQ(failed.problem, PictureProblems::photographUnread(u"the medium failed"_s));
     EXPECT_EQ(cache.decodeCount(), 3);
     // No reading at all: no bytes, at once.
     const ThumbnailCache::Thumbnail none = cache.thumbnailReadApart(u"e"_s, size, Fit::fit, {});
@@ -365,6 +372,135 @@ TEST(ThumbnailCacheTest, HeldPicturesStayWithinTheBudget)
     // The most recent is still there; the oldest went first.
     EXPECT_TRUE(cache.cached(QStringLiteral("image-39"), QSize(100, 100), Fit::fit).has_value());
     EXPECT_FALSE(cache.cached(QStringLiteral("image-0"), QSize(100, 100), Fit::fit).has_value());
+}
+
+// A stand-in decoder started under the name of its lie (see the stand-in's program), in a folder of
+// its own.
+class StandInDecoder
+{
+public:
+    explicit StandInDecoder(const char *lie)
+    {
+        EXPECT_TRUE(m_folder.isValid());
+        m_program = m_folder.filePath(QString::fromLatin1(lie));
+        EXPECT_TRUE(QFile::link(QStringLiteral(VELORINE_STANDIN_THUMBNAILER), m_program));
+    }
+    const QString &program() const { return m_program; }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_program;
+};
+
+// Scrolling a list of N photographs of a camera's size (17 MB each) a screen at a time, faster than
+// they are drawn: the photographs read and not drawn never pass two, the readings of rows scrolled
+// away are dropped (only the rows on screen at the end are read, beside the one being drawn when
+// the scrolling began), and the bytes held for photographs do not grow with N.
+TEST(ThumbnailCacheTest, ScrollingPastPhotographsHoldsAFewAndDropsTheRowsScrolledAway)
+{
+    constexpr qint64 cameraBytes = 17LL * 1024 * 1024;
+    constexpr int screen = 8;
+    const QSize size(58, 52);
+    const StandInDecoder honest("honest");
+    for (const int count : {4, 24, 144}) {
+        SCOPED_TRACE(count);
+        ThumbnailCache cache(ThumbnailCache::defaultBudgetBytes, honest.program());
+        std::atomic<int> read = 0;
+        const auto reading = [&read] {
+            return [&read]() -> std::optional<QByteArray> {
+                ++read;
+                return QByteArray(cameraBytes, 'j');
+            };
+        };
+        const auto key = [](int row) { return u"image:%1"_s.arg(row); };
+        // The rows on screen, then the next screen, as a view's loadThumbnails asks.
+        int first = 0;
+        for (; first < count; first += screen) {
+            for (int row = first; row < std::min(first + screen, count); ++row)
+                cache.thumbnailReadApart(key(row), size, Fit::fit, reading());
+            if (first + screen >= count)
+                break;
+            for (int row = first; row < first + screen; ++row)
+                cache.retire(key(row), size, Fit::fit);
+        }
+        const int lastScreen = std::min(screen, count - first);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cache.readingsLeft() == 0; }, 60000));
+        for (int row = first; row < count; ++row)
+            EXPECT_TRUE(cache.cached(key(row), size, Fit::fit).has_value()) << row;
+        ThumbnailDecoderProcess &decoder = cache.decoder();
+        EXPECT_LE(decoder.mostUndrawn(), ThumbnailDecoderProcess::mostInFlight);
+        EXPECT_LE(decoder.mostBytesHeld(), cameraBytes);
+        EXPECT_EQ(decoder.bytesHeld(), 0);
+        // The first row was being read when the scrolling began; the rest are the last screen's.
+        EXPECT_LE(read.load(), lastScreen + 1);
+        EXPECT_EQ(decoder.readingsHere(), 0);
+    }
+}
+
+// However many rows a view asks for without saying which it no longer shows, the readings waiting
+// stay within their bound: the oldest go.
+TEST(ThumbnailCacheTest, TheReadingsWaitingAreBoundedAndTheOldestDropped)
+{
+    const StandInDecoder honest("honest");
+    ThumbnailCache cache(ThumbnailCache::defaultBudgetBytes, honest.program());
+    cache.holdDecoding();
+    const int asked = int(ThumbnailDecoderProcess::mostWaiting) + 30;
+    for (int row = 0; row < asked; ++row)
+        cache.thumbnailReadApart(u"image:%1"_s.arg(row), QSize(20, 20), Fit::fit,
+                                 [] { return std::optional<QByteArray>(QByteArray(1000, 'x')); });
+    EXPECT_EQ(cache.decoder().queued(), ThumbnailDecoderProcess::mostWaiting);
+    EXPECT_EQ(cache.readingsLeft(), ThumbnailDecoderProcess::mostWaiting);
+    cache.releaseDecoding();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.readingsLeft() == 0; }, 60000));
+    // The newest were drawn; the oldest, dropped, are neither held nor pending, and asked again
+    // they are read again.
+    EXPECT_TRUE(cache.cached(u"image:%1"_s.arg(asked - 1), QSize(20, 20), Fit::fit).has_value());
+    EXPECT_FALSE(cache.cached(u"image:0"_s, QSize(20, 20), Fit::fit).has_value());
+    EXPECT_TRUE(cache.thumbnailReadApart(u"image:0"_s, QSize(20, 20), Fit::fit,
+                                         [] { return std::optional<QByteArray>(QByteArray(1000, 'x')); })
+                    .pending);
+}
+
+// A failure that may pass is shown with its sentence and tried once more later: drawn when it
+// passed, kept when it did not, and never tried a third time.
+TEST(ThumbnailCacheTest, AFailureThatMayPassIsTriedAgainOnceLater)
+{
+    const struct {
+        const char *what;
+        const char *lie;
+        bool failsTwice;
+    } failures[] = {
+        {"a decoder that missed its deadline once", "blocked", false},
+        {"a decoder that misses it every time", "always-blocked", true},
+        {"a store read that failed once", "honest", false},
+    };
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.what);
+        const StandInDecoder decoder(c.lie);
+        ThumbnailCache cache(ThumbnailCache::defaultBudgetBytes, decoder.program(), std::chrono::milliseconds(1000));
+        cache.setRetryDelay(std::chrono::milliseconds(300));
+        const bool readFails = QByteArray(c.lie) == "honest";
+        std::atomic<int> readings = 0;
+        QStringList drawn;
+        QObject::connect(&cache, &ThumbnailCache::drawn, &cache, [&](const QString &key) { drawn.append(key); });
+        cache.thumbnailReadApart(u"image:1"_s, QSize(20, 20), Fit::fit, [&readings, readFails]() -> std::optional<QByteArray> {
+            if (++readings == 1 && readFails)
+                throw std::runtime_error("the medium failed");
+            return QByteArray(1000, 'x');
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.size() == 1; }, 10000));
+        const ThumbnailCache::Thumbnail first = *cache.cached(u"image:1"_s, QSize(20, 20), Fit::fit);
+        EXPECT_TRUE(first.picture.isNull());
+        EXPECT_EQ(first.problem, readFails ? PictureProblems::photographUnread(u"the medium failed"_s)
+                                           : PictureProblems::decoderTooSlow(1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drawn.size() == 2; }, 10000));
+        const ThumbnailCache::Thumbnail second = *cache.cached(u"image:1"_s, QSize(20, 20), Fit::fit);
+        EXPECT_EQ(second.picture.isNull(), c.failsTwice);
+        EXPECT_EQ(readings.load(), 2);
+        QTest::qWait(1500);
+        EXPECT_EQ(drawn.size(), 2);
+        EXPECT_EQ(readings.load(), 2);
+    }
 }
 
 } // namespace

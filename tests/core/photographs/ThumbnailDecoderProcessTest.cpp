@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <stdexcept>
+#include <unistd.h>
 #include <QTest>
 #include <csignal>
 
@@ -133,6 +141,10 @@ TEST(ThumbnailerFramesTest, MessagesComeBackAsTheyWereAndFramesThatDoNotAddUpAre
         {"a picture of a format not sent", false,
          le32(1) + QByteArray(1, '\1') + le32(QImage::Format_Indexed8) + le32(2) + le32(2) +
              QByteArray(16, '\0')},
+        {"a picture whose format value is past every format", false,
+         le32(1) + QByteArray(1, '\1') + le32(0xFFFFFFFF) + le32(2) + le32(2) + QByteArray(16, '\0')},
+        {"a picture whose format value is one past the last format", false,
+         le32(1) + QByteArray(1, '\1') + le32(QImage::NImageFormats) + le32(2) + le32(2) + QByteArray(16, '\0')},
         {"a picture of more pixels than a thumbnail has", false,
          le32(1) + QByteArray(1, '\1') + le32(QImage::Format_RGB32) + le32(maxSide) + le32(maxSide)},
         {"a retirement with more after it", false, le32(1) + QByteArray(1, '\3') + "x"},
@@ -152,6 +164,38 @@ TEST(ThumbnailerFramesTest, MessagesComeBackAsTheyWereAndFramesThatDoNotAddUpAre
     bounded.append(tooLong.constData(), tooLong.size());
     EXPECT_FALSE(bounded.next());
     EXPECT_TRUE(bounded.failed());
+}
+
+TEST(ThumbnailerFramesTest, APictureAnswersTheSizeAskedOnlyAsTheDecoderScalesIt)
+{
+    const struct {
+        QSize picture;
+        QSize asked;
+        Fit fit;
+        bool answers;
+    } sizes[] = {
+        {QSize(20, 15), QSize(20, 20), Fit::fit, true},
+        {QSize(5, 5), QSize(20, 20), Fit::fit, true},
+        {QSize(21, 15), QSize(20, 20), Fit::fit, true},
+        {QSize(22, 15), QSize(20, 20), Fit::fit, false},
+        {QSize(20, 40), QSize(20, 20), Fit::fit, false},
+        {QSize(8192, 8192), QSize(200, 200), Fit::fit, false},
+        {QSize(40, 20), QSize(20, 20), Fit::fill, true},
+        {QSize(20, 400), QSize(20, 20), Fit::fill, true},
+        {QSize(5, 5), QSize(20, 20), Fit::fill, true},
+        {QSize(40, 40), QSize(20, 20), Fit::fill, false},
+        {QSize(8192, 8192), QSize(200, 200), Fit::fill, false},
+        {QSize(), QSize(20, 20), Fit::fit, false},
+    };
+    for (const auto &c : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 for %3x%4")
+                         .arg(c.picture.width())
+                         .arg(c.picture.height())
+                         .arg(c.asked.width())
+                         .arg(c.asked.height())
+                         .toStdString());
+        EXPECT_EQ(answersSize(c.picture, c.asked, c.fit), c.answers);
+    }
 }
 
 TEST(ThumbnailerTest, ARequestThatDoesNotAddUpEndsTheDecoderWithItsOwnCode)
@@ -235,6 +279,8 @@ TEST(ThumbnailDecoderProcessTest, ADecoderThatEndsWhileDrawingCostsThatPhotograp
         decoder.request(u"slow"_s, slowPhotograph(), QSize(1040, 680), Fit::fit);
         decoder.request(u"next"_s, png(QSize(40, 30)), QSize(20, 20), Fit::fit);
         ASSERT_TRUE(decoder.isDrawing());
+        // The decoder has taken the slow photograph: its ending is that photograph's.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return decoder.sentCount() >= 2; }, 60000));
         ASSERT_NE(decoder.processId(), 0);
         ASSERT_EQ(::kill(pid_t(decoder.processId()), c.signal), 0);
         ASSERT_TRUE(drawings.waitFor(3));
@@ -246,10 +292,9 @@ TEST(ThumbnailDecoderProcessTest, ADecoderThatEndsWhileDrawingCostsThatPhotograp
     }
 }
 
-// A photograph of several megabytes goes to the decoder a piece at a time, as the decoder reads,
-// over many turns of the event loop: no more than a piece ever waits for the decoder's input, and
-// the photograph arrives whole (drawn as it is drawn here).
-TEST(ThumbnailDecoderProcessTest, ALargePhotographIsHandedToTheDecoderInPiecesAsItReads)
+// A photograph of several megabytes is read and written into the decoder's pipe beside the thread
+// that asked for it, and arrives whole (drawn as it is drawn here); no more than it is ever held.
+TEST(ThumbnailDecoderProcessTest, ALargePhotographIsReadAndWrittenBesideTheThreadThatAsked)
 {
     QImage noise(1600, 1200, QImage::Format_RGB32);
     quint32 grain = 2026;
@@ -261,33 +306,190 @@ TEST(ThumbnailDecoderProcessTest, ALargePhotographIsHandedToTheDecoderInPiecesAs
         }
     }
     const QByteArray large = PictureTestSupport::encoded(noise, {.format = "png"});
-    ASSERT_GT(large.size(), 16 * ThumbnailDecoderProcess::writePieceBytes);
+    ASSERT_GT(large.size(), 4 * 1024 * 1024);
     ThumbnailDecoderProcess decoder;
     Drawings drawings(decoder);
-    decoder.request(u"large"_s, large, QSize(160, 160), Fit::fit);
+    QThread *const asking = QThread::currentThread();
+    std::atomic<bool> readBeside = true;
+    decoder.request(
+        u"large"_s,
+        [&] {
+            readBeside = readBeside && QThread::currentThread() != asking;
+            return std::optional<QByteArray>(large);
+        },
+        QSize(160, 160), Fit::fit);
     decoder.request(u"small"_s, png(QSize(40, 30)), QSize(20, 20), Fit::fit);
     ASSERT_TRUE(drawings.waitFor(2));
     EXPECT_EQ(drawings.keys(), (QStringList{u"large"_s, u"small"_s}));
     EXPECT_TRUE(drawings.all().at(0).problem.isEmpty()) << drawings.all().at(0).problem.toStdString();
     EXPECT_EQ(drawings.all().at(0).picture, ThumbnailDecoder::decode(large, QSize(160, 160), Fit::fit));
     EXPECT_EQ(drawings.all().at(1).picture.size(), QSize(20, 15));
-    EXPECT_GE(decoder.piecesWritten(), large.size() / ThumbnailDecoderProcess::writePieceBytes);
-    EXPECT_LE(decoder.mostBytesWaiting(), ThumbnailDecoderProcess::writePieceBytes);
+    EXPECT_TRUE(readBeside);
+    EXPECT_EQ(decoder.readingsHere(), 0);
+    EXPECT_EQ(decoder.readingsBeside(), 2);
+    EXPECT_LE(decoder.mostBytesHeld(), large.size() + png(QSize(40, 30)).size());
+    EXPECT_EQ(decoder.bytesHeld(), 0);
     EXPECT_EQ(decoder.startCount(), 1);
 }
 
-TEST(ThumbnailDecoderProcessTest, ADecoderThatCannotStartCostsEachPhotographItsSentence)
+// How a lying decoder (the stand-in, started under the name of its lie) goes.
+struct Lie {
+    const char *name;
+    // What the photograph it lies about gets: its picture of one pixel, or this sentence.
+    QString sentence;
+    // Whether the photograph asked after it is drawn (a decoder that lies once is followed by an
+    // honest one).
+    bool nextDrawn = true;
+};
+
+// The descriptors this process holds open now.
+qsizetype openDescriptors()
 {
-    const QString missing = u"/nonexistent/velorine-thumbnailer"_s;
-    ThumbnailDecoderProcess decoder(missing);
-    Drawings drawings(decoder);
-    decoder.request(u"a"_s, png(QSize(40, 30)), QSize(20, 20), Fit::fit);
-    decoder.request(u"b"_s, png(QSize(40, 30)), QSize(20, 20), Fit::fit);
-    ASSERT_TRUE(drawings.waitFor(2));
-    for (const Drawing &drawing : drawings.all()) {
-        EXPECT_TRUE(drawing.picture.isNull());
-        EXPECT_EQ(drawing.problem, PictureProblems::decoderMissing(missing));
+    return QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+// The processes this one started that still exist, zombies among them.
+qsizetype children()
+{
+    qsizetype count = 0;
+    const QString self = QString::number(::getpid());
+    for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(u"/proc/"_s + entry + u"/stat"_s);
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1) == self.toLatin1())
+            ++count;
     }
+    return count;
+}
+
+// A photograph of 2 MB: more than the pipe holds, so that the decoder cannot have it all before it
+// reads.
+QByteArray twoMegabytes()
+{
+    return QByteArray(2 * 1024 * 1024, 'p');
+}
+
+TEST(ThumbnailDecoderProcessTest, ADecoderThatCannotStartCostsEachPhotographItsSentenceAndNoDescriptor)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Not a program: it cannot be run.
+    QFile notAProgram(folder.filePath(u"velorine-thumbnailer"_s));
+    ASSERT_TRUE(notAProgram.open(QIODevice::WriteOnly));
+    notAProgram.close();
+    for (const QString &program : {u"/nonexistent/velorine-thumbnailer"_s, notAProgram.fileName()}) {
+        SCOPED_TRACE(program.toStdString());
+        const qsizetype descriptors = openDescriptors();
+        {
+            ThumbnailDecoderProcess decoder(program);
+            Drawings drawings(decoder);
+            for (int round = 0; round < 3; ++round) {
+                decoder.request(u"a%1"_s.arg(round), png(QSize(40, 30)), QSize(20, 20), Fit::fit);
+                decoder.request(u"b%1"_s.arg(round), png(QSize(40, 30)), QSize(20, 20), Fit::fit);
+                ASSERT_TRUE(drawings.waitFor(2 * (round + 1)));
+            }
+            for (const Drawing &drawing : drawings.all()) {
+                EXPECT_TRUE(drawing.picture.isNull());
+                EXPECT_EQ(drawing.problem, PictureProblems::decoderMissing(program));
+            }
+            // Started again ever more slowly, not without end.
+            EXPECT_LE(decoder.startCount(), 3 * ThumbnailDecoderProcess::mostBarrenStarts);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_LE(openDescriptors(), descriptors);
+    }
+}
+
+// Every way of lying the decoder boundary knows costs only the photograph lied about, with its
+// sentence, within the deadline; no lie leaves a descriptor or a process behind, and one that ends
+// every decoder it starts is not started without end.
+TEST(ThumbnailDecoderProcessTest, ALyingDecoderCostsOnlyItsPhotographWithASentenceAndLeavesNothingBehind)
+{
+    const QString untrusted = PictureProblems::decoderUntrustworthy();
+    const Lie lies[] = {
+        {"early-reply", untrusted},
+        {"wrong-number", untrusted},
+        {"twice", {}},
+        {"other-size", untrusted},
+        {"bad-format", untrusted},
+        {"huge-length", untrusted},
+        {"retire", {}},
+        {"always-retire", PictureProblems::decoderKeepsRetiring(), false},
+        {"retire-and-stay", {}},
+        {"always-retire-and-stay", PictureProblems::decoderKeepsRetiring(), false},
+        {"blocked", PictureProblems::decoderTooSlow(2)},
+    };
+    for (const Lie &lie : lies) {
+        SCOPED_TRACE(lie.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString program = folder.filePath(QString::fromLatin1(lie.name));
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELORINE_STANDIN_THUMBNAILER), program));
+        const qsizetype descriptors = openDescriptors();
+        const qsizetype started = children();
+        {
+            ThumbnailDecoderProcess decoder(program, std::chrono::milliseconds(2000));
+            Drawings drawings(decoder);
+            decoder.request(u"lied-to"_s, twoMegabytes(), QSize(20, 20), Fit::fit);
+            ASSERT_TRUE(drawings.waitFor(1));
+            const Drawing &liedTo = drawings.all().at(0);
+            EXPECT_EQ(liedTo.key, u"lied-to"_s);
+            EXPECT_EQ(liedTo.problem, lie.sentence);
+            EXPECT_EQ(liedTo.picture.isNull(), !lie.sentence.isEmpty());
+            // A decoder that answered twice is ended before the next photograph.
+            if (QString::fromLatin1(lie.name) == u"twice"_s) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return decoder.processId() == 0; }, 10000));
+            }
+            decoder.request(u"next"_s, png(QSize(40, 30)), QSize(20, 20), Fit::fit);
+            ASSERT_TRUE(drawings.waitFor(2));
+            EXPECT_EQ(drawings.all().at(1).key, u"next"_s);
+            EXPECT_EQ(drawings.all().at(1).picture.isNull(), !lie.nextDrawn);
+            const qint64 starts = decoder.startCount();
+            QTest::qWait(1000);
+            EXPECT_EQ(decoder.startCount(), starts);
+            EXPECT_LE(starts, 2 * ThumbnailDecoderProcess::mostBarrenStarts);
+            EXPECT_EQ(decoder.bytesHeld(), 0);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return children() == started; }, 10000));
+        EXPECT_LE(openDescriptors(), descriptors);
+    }
+}
+
+// A decoder's ending is passing when trying again may draw the photograph: a deadline missed, a
+// decoder killed from outside, a store read that failed; not a reply that does not add up.
+TEST(ThumbnailDecoderProcessTest, AFailureThatMayPassIsSaidToBePassing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *name : {"blocked", "other-size"}) {
+        SCOPED_TRACE(name);
+        const QString program = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::link(QStringLiteral(VELORINE_STANDIN_THUMBNAILER), program));
+        ThumbnailDecoderProcess decoder(program, std::chrono::milliseconds(1000));
+        QList<bool> passing;
+        QObject::connect(&decoder, &ThumbnailDecoderProcess::drawn, &decoder,
+                         [&](const QString &, const QImage &, const QString &, bool pass) { passing.append(pass); });
+        decoder.request(u"a"_s, twoMegabytes(), QSize(20, 20), Fit::fit);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return passing.size() == 1; }, 10000));
+        EXPECT_EQ(passing.at(0), QByteArray(name) == "blocked");
+        QFile::remove(folder.filePath(u"lied"_s));
+    }
+    ThumbnailDecoderProcess decoder;
+    QList<std::pair<QString, bool>> outcomes;
+    QObject::connect(&decoder, &ThumbnailDecoderProcess::drawn, &decoder,
+                     [&](const QString &, const QImage &, const QString &problem, bool pass) {
+                         outcomes.append({problem, pass});
+                     });
+    decoder.request(
+        u"unread"_s, []() -> std::optional<QByteArray> { throw std::runtime_error("the medium failed"); },
+        QSize(20, 20), Fit::fit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcomes.size() == 1; }, 10000));
+    EXPECT_EQ(outcomes.at(0).first, PictureProblems::photographUnread(u"the medium failed"_s));
+    EXPECT_TRUE(outcomes.at(0).second);
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include "images/ImageLibraryView.h"
 #include "images/ImageRecordDetailView.h"
 #include "images/ImageThumbnailView.h"
+#include "photographs/ThumbnailCache.h"
+#include "photographs/ThumbnailDecoderProcess.h"
 #include "images/MasterImageAspectFitView.h"
 #include "images/MasterImageEditorView.h"
 #include "images/RenameMasterImageView.h"
@@ -144,6 +146,37 @@ protected:
         return path;
     }
 };
+
+// The library's rows and the detail's preview read stored photographs beside the window's thread,
+// through the cache's decoder, and keep nothing of them in the records: no reading happens on the
+// window's thread, whichever of them asks.
+TEST_F(ImagesWorkspaceTest, TheLibraryAndTheDetailReadStoredPhotographsBesideTheWindowsThread)
+{
+    QStringList ids;
+    for (int index = 0; index < 3; ++index)
+        ids.append(addImage(u"Photograph %1"_s.arg(index), jpegBytes(QSize(640, 480)))->id());
+    // Opened anew: no photograph is in memory.
+    const QString path = app.container->storePath();
+    app.container.reset();
+    app.container = ModelContainer::open(path, nullptr);
+    ASSERT_TRUE(app.container);
+    ThumbnailDecoderProcess &decoder = ThumbnailCache::shared().decoder();
+    const qint64 readHere = decoder.readingsHere();
+    const qint64 readBeside = decoder.readingsBeside();
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ThumbnailCache::shared().readingsLeft() == 0; }, 60000));
+    EXPECT_GE(decoder.readingsBeside() - readBeside, 3);
+    view->library().setSelectedImageID(ids.at(1));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->detail());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return view->detail()->preview()->content() != ImageThumbnailView::Content::pending; }, 60000));
+    EXPECT_EQ(view->detail()->preview()->content(), ImageThumbnailView::Content::picture);
+    EXPECT_GE(decoder.readingsBeside() - readBeside, 4);
+    EXPECT_EQ(decoder.readingsHere(), readHere);
+    for (ImageModel *image : context().fetchImages())
+        EXPECT_FALSE(image->isThumbnailLoaded()) << image->title().toStdString();
+}
 
 TEST_F(ImagesWorkspaceTest, EmptyLibraryShowsTheEmptyStateAndOnlyNew)
 {

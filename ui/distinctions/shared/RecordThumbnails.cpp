@@ -8,7 +8,7 @@
 #include "distinctions/shared/DistinctionsStyle.h"
 #include "models/ImageModel.h"
 #include "platform/SymbolIcons.h"
-#include "platform/ThumbnailArrivals.h"
+#include "photographs/ThumbnailArrivals.h"
 #include "platform/TextStyle.h"
 
 namespace RecordThumbnails {
@@ -53,7 +53,7 @@ ThumbnailCache::Thumbnail decoded(const ImageModel *image, const QSize &size)
         return {};
     // A master image's photograph is never replaced, so its id names its bytes for good. They
     // are read from the store on the cache's own thread, and not kept in the record.
-    return ThumbnailCache::shared().thumbnailReadApartWhenNeeded(image->id(), size, ThumbnailDecoder::Fit::fit,
+    return ThumbnailCache::shared().thumbnailReadApartWhenNeeded(ThumbnailCache::storedPhotographKey(image->id()), size, ThumbnailDecoder::Fit::fit,
                                                                  [image] { return image->photographReading(); });
 }
 

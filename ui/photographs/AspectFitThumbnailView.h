@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "platform/StoredThumbnailImage.h"
+#include "photographs/StoredThumbnailImage.h"
 
 class AspectFitThumbnailView : public QWidget
 {

@@ -1,4 +1,4 @@
-#include "platform/ThumbnailArrivals.h"
+#include "photographs/ThumbnailArrivals.h"
 
 #include <QCoreApplication>
 #include <QMultiHash>

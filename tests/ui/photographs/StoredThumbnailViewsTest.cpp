@@ -11,8 +11,9 @@
 #include "distinctions/shared/RecordThumbnails.h"
 #include "models/ImageModel.h"
 #include "photographs/ThumbnailCache.h"
-#include "platform/AspectFitThumbnailView.h"
-#include "platform/StoredThumbnailImage.h"
+#include "photographs/ThumbnailDecoderProcess.h"
+#include "photographs/AspectFitThumbnailView.h"
+#include "photographs/StoredThumbnailImage.h"
 #include "salons/ThumbnailPainting.h"
 #include "store/ModelContainer.h"
 
@@ -166,6 +167,8 @@ TEST_F(StoredPhotographThumbnailsTest, SalonsAndDistinctionsDrawAStoredPhotograp
     ImageModel *without = image(withoutPhotograph);
     ASSERT_TRUE(stored && without);
     ASSERT_FALSE(stored->isThumbnailLoaded());
+    ThumbnailDecoderProcess &decoder = ThumbnailCache::shared().decoder();
+    const qint64 readHere = decoder.readingsHere();
 
     QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
     const QRect frame(0, 0, 42, 38);
@@ -191,6 +194,11 @@ TEST_F(StoredPhotographThumbnailsTest, SalonsAndDistinctionsDrawAStoredPhotograp
     EXPECT_TRUE(none.picture.isNull());
     EXPECT_FALSE(stored->isThumbnailLoaded());
     EXPECT_FALSE(without->isThumbnailLoaded());
+    // Both under the one key of a stored photograph: read once, on no window's thread.
+    EXPECT_TRUE(ThumbnailCache::shared()
+                    .cached(ThumbnailCache::storedPhotographKey(stored->id()), size, ThumbnailDecoder::Fit::fit)
+                    .has_value());
+    EXPECT_EQ(decoder.readingsHere(), readHere);
 
     // An image only in memory is drawn from the bytes it holds.
     auto fresh = ImageModel::create({.id = QUuid::createUuid().toString(), .title = u"New"_s,

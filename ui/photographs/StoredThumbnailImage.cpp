@@ -1,4 +1,4 @@
-#include "platform/StoredThumbnailImage.h"
+#include "photographs/StoredThumbnailImage.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/SymbolIcons.h"
-#include "platform/ThumbnailArrivals.h"
+#include "photographs/ThumbnailArrivals.h"
 #include "platform/TextStyle.h"
 #include "photographs/ThumbnailCache.h"
 

@@ -1,4 +1,4 @@
-#include "platform/AspectFitThumbnailView.h"
+#include "photographs/AspectFitThumbnailView.h"
 
 #include <QPainter>
 #include <QPainterPath>
