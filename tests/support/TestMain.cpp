@@ -16,7 +16,10 @@
 #include <cstdlib>
 #include <ctime>
 
+// Programs that draw photographs name the decoder built beside them; the others have none.
+#ifdef VELORINE_THUMBNAILER_BUILT
 #include "photographs/ThumbnailDecoderProcess.h"
+#endif
 
 #ifdef VELORINE_UI_TESTS
 #include <QApplication>
@@ -136,7 +139,9 @@ int main(int argc, char **argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     setPlatform();
+#ifdef VELORINE_THUMBNAILER_BUILT
     ThumbnailDecoderProcess::useProgramWhereBuilt(QStringLiteral(VELORINE_THUMBNAILER_BUILT));
+#endif
     const QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/velorine-tests-XXXXXX"));
     if (!setScratchFolders(scratch)) {
         std::fprintf(stderr, "Cannot make the scratch folders in %s\n", qPrintable(QDir::tempPath()));
