@@ -3,7 +3,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>

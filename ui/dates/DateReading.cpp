@@ -1,10 +1,10 @@
-#include "platform/DateReading.h"
+#include "dates/DateReading.h"
 
 #include <QList>
 #include <QRegularExpression>
 #include <QStringView>
 
-#include "platform/DateTyping.h"
+#include "dates/DateTyping.h"
 
 namespace {
 
@@ -39,10 +39,23 @@ QString withoutOuterMarks(const QString &text)
     return text.mid(first, last - first);
 }
 
+// The numbers a text in the field's own form writes, in the field's order, before they are checked
+// as a date.
+struct Numbers {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    // How many digits each part was written with.
+    int dayDigits = 0;
+    int monthDigits = 0;
+    int yearDigits = 0;
+};
+
 // The field's own form: three groups of digits in the field's order, between runs of the
 // separators the locale's short date and the field use (with spaces and direction marks), and
-// perhaps one such run at the end ("2025. 03. 05.").
-std::optional<QDate> readFieldForm(const QString &latin, const QLocale &locale, const QString &fieldFormat)
+// perhaps one such run at the end ("2025. 03. 05."); or the three run together at their full
+// widths, with a year of four digits or two ("05032025", "050325").
+std::optional<Numbers> fieldFormNumbers(const QString &latin, const QLocale &locale, const QString &fieldFormat)
 {
     QString order;
     QString separators;
@@ -76,31 +89,58 @@ std::optional<QDate> readFieldForm(const QString &latin, const QLocale &locale, 
         if (at == gap && at < end)
             return std::nullopt;
     }
-    if (groups.size() != 3)
-        return std::nullopt;
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QStringView digits = groups.at(i);
-        const int value = digits.toInt();
-        if (order.at(i) == u'y') {
-            if (digits.size() == 4)
-                year = value;
-            else if (digits.size() == 2)
-                year = DateTyping::yearOfTwoDigits(value);
-            else
-                return std::nullopt;
-        } else if (digits.size() > 2) {
-            return std::nullopt;
-        } else if (order.at(i) == u'd') {
-            day = value;
-        } else {
-            month = value;
+    if (groups.size() == 1 && (groups.front().size() == 8 || groups.front().size() == 6)) {
+        const QStringView digits = groups.front();
+        const qsizetype yearWidth = digits.size() - 4;
+        groups.clear();
+        qsizetype from = 0;
+        for (const QChar part : order) {
+            const qsizetype width = part == u'y' ? yearWidth : 2;
+            groups.append(digits.mid(from, width));
+            from += width;
         }
     }
-    const QDate date(year, month, day);
+    if (groups.size() != 3)
+        return std::nullopt;
+    Numbers numbers;
+    for (int i = 0; i < 3; ++i) {
+        const QStringView digits = groups.at(i);
+        // Bounded, so that a long run of digits is a large number rather than an overflow.
+        const int value = digits.size() > 6 ? 1000000 : digits.toInt();
+        const int count = int(digits.size());
+        if (order.at(i) == u'y') {
+            numbers.year = value;
+            numbers.yearDigits = count;
+        } else if (order.at(i) == u'd') {
+            numbers.day = value;
+            numbers.dayDigits = count;
+        } else {
+            numbers.month = value;
+            numbers.monthDigits = count;
+        }
+    }
+    return numbers;
+}
+
+// The date of the numbers, when they are one: a day and a month of one or two digits, a year of
+// four, or of two for a year from 1950 to 2049.
+std::optional<QDate> dateOf(const Numbers &numbers)
+{
+    if (numbers.dayDigits > 2 || numbers.monthDigits > 2 || (numbers.yearDigits != 4 && numbers.yearDigits != 2))
+        return std::nullopt;
+    const int year = numbers.yearDigits == 2 ? DateTyping::yearOfTwoDigits(numbers.year) : numbers.year;
+    const QDate date(year, numbers.month, numbers.day);
     return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+// ISO 8601's calendar date with its hyphens.
+std::optional<Numbers> isoNumbers(const QString &latin)
+{
+    static const QRegularExpression iso(QStringLiteral("^([0-9]{4})-([0-9]{2})-([0-9]{2})$"));
+    const QRegularExpressionMatch match = iso.match(latin);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Numbers{match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt(), 2, 2, 4};
 }
 
 // A form of the locale read by the locale itself. A year written with two digits names a year
@@ -132,13 +172,14 @@ std::optional<QDate> read(const QString &pasted, const QLocale &locale, const QS
         return std::nullopt;
     const QString latin = latinDigits(text);
     QList<QDate> readings;
-    static const QRegularExpression iso(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-    if (iso.match(latin).hasMatch()) {
-        if (const QDate date = QDate::fromString(latin, Qt::ISODate); date.isValid())
-            readings.append(date);
+    if (const std::optional<Numbers> numbers = isoNumbers(latin)) {
+        if (const std::optional<QDate> date = dateOf(*numbers))
+            readings.append(*date);
     }
-    if (const std::optional<QDate> date = readFieldForm(latin, locale, fieldFormat))
-        readings.append(*date);
+    if (const std::optional<Numbers> numbers = fieldFormNumbers(latin, locale, fieldFormat)) {
+        if (const std::optional<QDate> date = dateOf(*numbers))
+            readings.append(*date);
+    }
     for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
         if (const std::optional<QDate> date = readLocaleForm(text, latin, locale, locale.dateFormat(type)))
             readings.append(*date);
@@ -150,6 +191,36 @@ std::optional<QDate> read(const QString &pasted, const QLocale &locale, const QS
             return std::nullopt;
     }
     return readings.front();
+}
+
+QString whyNot(const QString &written, const QLocale &locale, const QString &fieldFormat)
+{
+    const QString latin = latinDigits(withoutOuterMarks(written));
+    std::optional<Numbers> numbers = isoNumbers(latin);
+    if (!numbers)
+        numbers = fieldFormNumbers(latin, locale, fieldFormat);
+    if (!numbers || dateOf(*numbers))
+        return {};
+    if (numbers->yearDigits != 4 && numbers->yearDigits != 2)
+        return QStringLiteral("Type the year with four digits, or with two for a year from 1950 to 2049.");
+    if (numbers->yearDigits == 4 && numbers->year == 0)
+        return QStringLiteral("There is no year 0.");
+    if (numbers->day < 1 || numbers->day > 31 || numbers->dayDigits > 2)
+        return QStringLiteral("A day is a number from 1 to 31.");
+    if (numbers->month < 1 || numbers->month > 12 || numbers->monthDigits > 2)
+        return QStringLiteral("A month is a number from 1 to 12.");
+    const int year = numbers->yearDigits == 2 ? DateTyping::yearOfTwoDigits(numbers->year) : numbers->year;
+    return QStringLiteral("There is no %1.").arg(describe(numbers->day, numbers->month, year, locale));
+}
+
+QString describe(int day, int month, int year, const QLocale &locale)
+{
+    // In the locale's digits, as the field shows the date.
+    QLocale digits = locale;
+    digits.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString monthName =
+        month >= 1 && month <= 12 ? locale.standaloneMonthName(month, QLocale::LongFormat) : digits.toString(month);
+    return QStringLiteral("%1 %2 %3").arg(digits.toString(day), monthName, digits.toString(year));
 }
 
 } // namespace DateReading
