@@ -161,6 +161,42 @@ std::optional<QDate> readLocaleForm(const QString &text, const QString &latin, c
     return std::nullopt;
 }
 
+// A form of the locale read back by writing: the date whose writing in this form, by the locale,
+// is the text (its digits in any script, its spaces of any kind). Qt's reader cannot read some
+// locales' own writing (Adlam's digits lie beyond the Basic Multilingual Plane); the numbers of the
+// text, and the twelve months for a month written in words, are the candidates.
+std::optional<QDate> readByWriting(const QString &latin, const QLocale &locale, const QString &format)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    QList<int> numbers;
+    for (QRegularExpressionMatchIterator it = digits.globalMatch(latin); it.hasNext();) {
+        const QString run = it.next().captured();
+        numbers.append(run.size() > 6 ? 1000000 : run.toInt());
+        if (numbers.size() > 3)
+            return std::nullopt;
+    }
+    if (numbers.size() < 2)
+        return std::nullopt;
+    QList<int> months = numbers;
+    for (int month = 1; month <= 12; ++month)
+        months.append(month);
+    const QString wanted = latin.simplified();
+    for (const int year : numbers) {
+        for (const int month : months) {
+            for (const int day : numbers) {
+                const QDate date(year, month, day);
+                if (date.isValid() && latinDigits(locale.toString(date, format)).simplified() == wanted) {
+                    static const QRegularExpression twoDigitYear(QStringLiteral("(^|[^y])yy([^y]|$)"));
+                    if (twoDigitYear.match(format).hasMatch())
+                        return QDate(DateTyping::yearOfTwoDigits(year % 100), month, day);
+                    return date;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace DateReading {
@@ -181,7 +217,9 @@ std::optional<QDate> read(const QString &pasted, const QLocale &locale, const QS
             readings.append(*date);
     }
     for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        if (const std::optional<QDate> date = readLocaleForm(text, latin, locale, locale.dateFormat(type)))
+        const QString format = locale.dateFormat(type);
+        if (std::optional<QDate> date = readLocaleForm(text, latin, locale, format);
+            date || (date = readByWriting(latin, locale, format)))
             readings.append(*date);
     }
     if (readings.isEmpty())

@@ -8,7 +8,7 @@
 // locale's short date, a day and a month of one or two digits, a year of four, or of two for a
 // year from 1950 to 2049; or its sections run together at their full widths, "05032025" or
 // "050325"); the locale's short and long dates as it writes them (month and weekday names
-// included); and ISO 8601 (2025-03-05). Digits of any script count; spaces around the text do not.
+// included, in every locale, those Qt cannot read back itself among them); and ISO 8601 (2025-03-05). Digits of any script count; spaces around the text do not.
 // A text that two forms read as different dates is no date.
 
 #include <QDate>

@@ -358,13 +358,10 @@ TEST(DateFieldTest, ALocalesOwnDatesTypedOrPastedAreTheDatesStored)
             window.field->setFocus(Qt::TabFocusReason);
             QApplication::clipboard()->setText(pasted);
             QTest::keyClick(window.field, Qt::Key_V, Qt::ControlModifier);
-            // Qt cannot read back every locale's long date (Adlam's): that one may be refused
-            // whole, the held date staying.
-            const bool mayRefuse = pasted == longForm && !locale.toDate(longForm, QLocale::LongFormat).isValid();
-            const QDate expected = mayRefuse && window.field->date() == held ? held : date;
-            EXPECT_EQ(window.field->date(), expected);
-            EXPECT_EQ(window.reported, expected);
-            EXPECT_EQ(window.field->message().isEmpty(), expected == date) << window.field->message().toStdString();
+            // Adlam's long date is one Qt cannot read back itself: it is read all the same.
+            EXPECT_EQ(window.field->date(), date);
+            EXPECT_EQ(window.reported, date);
+            EXPECT_TRUE(window.field->message().isEmpty()) << window.field->message().toStdString();
         }
         // A date set from outside shows, without the focus, in the same digits as the locale's.
         window.before->setFocus(Qt::OtherFocusReason);
