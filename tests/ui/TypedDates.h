@@ -69,8 +69,9 @@ inline void refuseThenReturn(DateField *field, const std::function<QDate()> &sto
         QTest::keyClick(field, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(window->isVisible(), shown);
-        if (dialog)
+        if (dialog) {
             EXPECT_EQ(dialog->result(), 0);
+        }
         EXPECT_TRUE(field->hasFocus());
         EXPECT_EQ(field->date(), held);
         EXPECT_EQ(stored(), storedBefore);

@@ -54,7 +54,11 @@ TEST_F(SalonKeyboardTest, ReturnAfterARefusedClosingDateCreatesNoSalon)
     SalonDetailView *detail = salons.detailView();
     ASSERT_NE(detail, nullptr);
     SalonDetailsForm *form = detail->form();
-    form->findChild<QCheckBox *>(QStringLiteral("closingDateKnown"))->click();
+    // A new salon's closing date may already be known (today's): the box is checked once.
+    auto *known = form->findChild<QCheckBox *>(QStringLiteral("closingDateKnown"));
+    ASSERT_TRUE(known);
+    if (!known->isChecked())
+        known->click();
     DateField *field = form->closingDateField();
     ASSERT_TRUE(field->isVisible());
     field->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
