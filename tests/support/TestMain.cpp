@@ -52,7 +52,7 @@ void setPlatform()
         qunsetenv(name);
 }
 
-// A run asked for by VELORINE_TEST_SCREEN ("1400x900@128dpi", "1920x1080@2x") has the offscreen
+// A run asked for by VELORINE_TEST_SCREEN ("1400x900@128dpi", "1366x768@1.5x") has the offscreen
 // platform show one screen of that many pixels, with the fonts at that many dots per inch
 // (QT_FONT_DPI) or everything scaled by that factor (QT_SCALE_FACTOR), as the desktop sets them.
 bool setScreen(const QTemporaryDir &scratch)
@@ -61,7 +61,7 @@ bool setScreen(const QTemporaryDir &scratch)
     if (asked.isEmpty())
         return true;
     const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+)(dpi|x))?$")).match(asked);
+        QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)(?:@(\\d+(?:\\.\\d+)?)(dpi|x))?$")).match(asked);
     if (!match.hasMatch())
         return false;
     const QString path = QDir(scratch.path()).filePath(QStringLiteral("screen.json"));

@@ -13,6 +13,7 @@
 
 #include "app/AppServices.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "dates/DateField.h"
 #include "import/FIAPPixorooImportCoordinator.h"
 #include "import/VelorineCSVImportCoordinator.h"
 #include "platform/AlertGate.h"
@@ -85,6 +86,10 @@ void startNewDatabase(const AppServices &services)
 
 bool settleUnsavedWork(const AppServices &services)
 {
+    // What is being typed is part of the work settled; a date refused keeps the application
+    // open, with its reason shown.
+    if (!DateField::finishFocusedTyping())
+        return false;
     if (!services.unsavedWork || !services.alerts)
         return true;
     return services.unsavedWork->settleBeforeQuitting(*services.alerts);
@@ -112,6 +117,7 @@ void quit(const AppServices &services)
 
 bool settleAtSessionEnd(const AppServices &services, const std::function<bool()> &mayInteract)
 {
+    DateField::finishFocusedTyping();
     if (!services.unsavedWork || !services.unsavedWork->hasUnsavedChanges())
         return true;
     if (!mayInteract()) {
@@ -123,6 +129,7 @@ bool settleAtSessionEnd(const AppServices &services, const std::function<bool()>
 
 void settleWithoutAsking(const AppServices &services)
 {
+    DateField::finishFocusedTyping();
     if (!services.unsavedWork || !services.unsavedWork->hasUnsavedChanges())
         return;
     std::optional<AlertGate::Shut> shut;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/Workspaces.h"
+#include "dates/DateField.h"
 #include "platform/ContentUnavailableView.h"
 #include "platform/KeptSection.h"
 #include "workspaces/AppNavigationState.h"
@@ -146,6 +147,10 @@ QList<QWidget *> ContentView::keptSections() const
 
 bool ContentView::settle(const QList<AppSection> &ending)
 {
+    // What is being typed is part of the work settled; a date refused keeps the section, with
+    // its reason shown.
+    if (!DateField::finishFocusedTyping())
+        return false;
     if (!m_services.unsavedWork || !m_services.alerts)
         return true;
     QList<UnsavedWorkScope> scopes;

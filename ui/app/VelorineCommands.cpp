@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/AppActions.h"
+#include "dates/DateField.h"
 #include "platform/AccessLetters.h"
 #include "platform/ControlTitle.h"
 #include "platform/WindowRegistry.h"
@@ -186,6 +187,8 @@ QAction *VelorineCommands::add(QMenu *menu, const QString &name, const QString &
 {
     QAction *action = menu->addAction(ControlTitle::literal(title));
     action->setObjectName(name);
+    // Connected before the command itself: the command sees what was being typed in a date field.
+    connect(action, &QAction::triggered, this, [] { DateField::finishFocusedTyping(); });
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         // The shortcut works in every window of the application, as the menu bar's do.

@@ -1,6 +1,5 @@
 #include "images/RenameMasterImageView.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,11 +48,17 @@ RenameMasterImageView::RenameMasterImageView(ImageModel &image, MasterImageKeyIn
     layout->addWidget(m_warning);
     layout->addStretch(1);
 
-    auto *buttons = new QDialogButtonBox;
-    buttons->addButton(m_cancel, QDialogButtonBox::RejectRole);
-    buttons->addButton(m_rename, QDialogButtonBox::AcceptRole);
+    // A row of its own rather than a button box, which orders its buttons, and Tab through them,
+    // by the desktop's rules: here Tab goes from the title to Cancel and then to Rename.
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_rename);
+    layout->addLayout(buttons);
+    m_cancel->setAutoDefault(false);
+    // Made the default once it is in the dialog, so that the dialog knows it: Rename is then the
+    // button drawn as the default, and Return renames (or, while Rename is disabled, does nothing).
     m_rename->setDefault(true);
-    layout->addWidget(buttons);
 
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &title) {
         m_form.setProposedTitle(title);

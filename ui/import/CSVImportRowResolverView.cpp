@@ -3,7 +3,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -195,10 +195,11 @@ void CSVImportRowResolverView::build()
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
     m_done = new QPushButton(QStringLiteral("Done"));
-    m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, [this] { finish(); });
     bottom->addWidget(m_done);
     content->addLayout(bottom);
+    // Made the default once it is in the dialog, which then draws it so and gives it Return.
+    m_done->setDefault(true);
 }
 
 QPushButton *CSVImportRowResolverView::button(const QString &title) const

@@ -187,6 +187,25 @@ WindowContentArea *wrap(QWidget *window, QSize needed)
     return area;
 }
 
+// Scrolls the area as little as shows the control: the whole of it when the view can hold it;
+// otherwise where its focus shows (a text's cursor, a table's current cell) or, without one, its
+// top-left corner. A control larger than the view is never centred in it: that would scroll the
+// content away from its edges as the window opens with the focus on a wide table.
+void bringIntoView(QScrollArea *area, QWidget *control)
+{
+    QWidget *content = area->widget();
+    QRect wanted(control->mapTo(content, QPoint(0, 0)), control->size());
+    const QSize view = area->viewport()->size();
+    if (wanted.width() > view.width() || wanted.height() > view.height()) {
+        const QRect cursor = control->inputMethodQuery(Qt::ImCursorRectangle).toRect().intersected(control->rect());
+        if (cursor.isValid() && !cursor.isEmpty())
+            wanted = QRect(control->mapTo(content, cursor.topLeft()), cursor.size());
+        wanted.setSize(wanted.size().boundedTo(view));
+    }
+    const QPoint middle = wanted.center();
+    area->ensureVisible(middle.x(), middle.y(), wanted.width() / 2, wanted.height() / 2);
+}
+
 // A fit moves and resizes the window, which sends the events that ask for a fit.
 bool fittingNow = false;
 
@@ -205,7 +224,7 @@ WindowFit::WindowFit(QObject *parent) : QObject(parent)
             return;
         if (QScrollArea *area = areaOf(now->window());
             area && area->widget() && area->widget()->isAncestorOf(now))
-            area->ensureWidgetVisible(now);
+            bringIntoView(area, now);
     });
 }
 

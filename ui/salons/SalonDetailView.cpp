@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -86,6 +87,14 @@ void SalonDetailView::build()
     m_navigationConnection = connect(m_services.navigation, &AppNavigationState::requestedSalonEntryIDChanged, this, [this] {
         m_state->applyRequestedSalonEntry(*m_services.navigation);
         m_entries->refreshSelection();
+    });
+    // Ctrl+S saves a salon's changes, as the Save button does and as it does in an image's detail;
+    // a date field being typed has ended its typing first.
+    auto *save = new QShortcut(QKeySequence::Save, this);
+    save->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(save, &QShortcut::activated, this, [this] {
+        if (m_state->mode() == SalonDetailMode::viewing && m_state->hasUnsavedChanges())
+            saveChanges();
     });
     workingCopyChanged();
     refreshEntries();

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -249,9 +249,10 @@ SalonEntryEditorView::SalonEntryEditorView(const AppServices &services, SalonDet
     }
     m_saveAndClose = new QPushButton(QStringLiteral("Save && Close"));
     m_saveAndClose->setToolTip(QStringLiteral("Save this entry and return to the salon"));
-    m_saveAndClose->setDefault(true);
     actions->addWidget(m_saveAndClose);
     layout->addLayout(actions);
+    // Made the default once it is in the dialog, which then draws it so and gives it Return.
+    m_saveAndClose->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_saveAndClose, &QPushButton::clicked, this, &SalonEntryEditorView::saveAndClose);
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "documents/FIAPDossierSupport.h"
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
 #include "platform/UserDefaults.h"

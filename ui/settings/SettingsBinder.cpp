@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>

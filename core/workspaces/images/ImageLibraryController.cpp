@@ -272,7 +272,12 @@ bool ImageLibraryController::insertImage(const QString &title, const QString &no
         m_alerts.showErrorAlert(QStringLiteral("Image Not Created"), error->description());
         return false;
     }
-    setSelectedImageID(image->id());
+    // A search is kept: the new image is selected when the search lists it; otherwise the
+    // selection stays on a listed image, or on none.
+    if (filteredImages().contains(image.get()))
+        setSelectedImageID(image->id());
+    else
+        setSelectedImageID(listedOrFirstListedImageID(m_selectedImageID));
     return true;
 }
 
@@ -301,20 +306,25 @@ bool ImageLibraryController::deleteImage(ImageModel *image)
     if (!image)
         return false;
     const QString deletedID = image->id();
+    // The image selected afterwards, whichever image was deleted: the first one the search lists
+    // other than the deleted one, or none. A search is kept.
+    std::optional<QString> next;
+    for (ImageModel *listed : filteredImages()) {
+        if (listed->id() != deletedID) {
+            next = listed->id();
+            break;
+        }
+    }
+    const std::optional<QString> selectedBefore = m_selectedImageID;
+    // Moved before the save, so that the store's change finds a selection that still exists.
     if (m_selectedImageID == deletedID)
-        setSelectedImageID(std::nullopt);
+        setSelectedImageID(next);
     m_context.remove(image);
     if (const std::optional<StoreError> error = m_context.save()) {
         m_context.rollback();
+        setSelectedImageID(selectedBefore);
         m_alerts.showErrorAlert(QStringLiteral("Image Not Deleted"), error->description());
         return false;
-    }
-    std::optional<QString> next;
-    for (ImageModel *remaining : std::as_const(m_images)) {
-        if (remaining->id() != deletedID) {
-            next = remaining->id();
-            break;
-        }
     }
     setSelectedImageID(next);
     publishSelection();
@@ -368,11 +378,17 @@ void ImageLibraryController::applyRequestedImage()
 std::optional<QString> ImageLibraryController::rememberedOrFirstImageID() const
 {
     const QString remembered = ImagesSettings::lastSelectedImageID.read(m_defaults);
-    if (!remembered.isEmpty() && imageWithID(remembered))
-        return remembered;
-    if (m_images.isEmpty())
+    return listedOrFirstListedImageID(remembered.isEmpty() ? std::nullopt : std::optional<QString>(remembered));
+}
+
+std::optional<QString> ImageLibraryController::listedOrFirstListedImageID(const std::optional<QString> &id) const
+{
+    const QList<ImageModel *> listed = filteredImages();
+    if (ImageModel *image = id ? imageWithID(*id) : nullptr; image && listed.contains(image))
+        return id;
+    if (listed.isEmpty())
         return std::nullopt;
-    return m_images.constFirst()->id();
+    return listed.constFirst()->id();
 }
 
 void ImageLibraryController::restoreSelection()

@@ -91,15 +91,18 @@ public:
     // "1 entry", "0 entries", "2 entries".
     static QString entryCountText(qint64 count);
 
-    // Stores a new image and, when stored, selects it and closes the editor. On failure the
-    // store is rolled back, the editor stays open and an alert says why. True when stored.
+    // Stores a new image and, when stored, selects it (when the search lists it; otherwise the
+    // search stays, and so does a listed selection, else the first listed image or none) and
+    // closes the editor. On failure the store is rolled back, the editor stays open and an alert
+    // says why. True when stored.
     bool createImage(const QString &title, const QString &notes, const QString &originalFilename,
                      const std::optional<QByteArray> &thumbnailData);
     // As createImage, but the editor stays open for the next image.
     bool createImageAndAddAnother(const QString &title, const QString &notes, const QString &originalFilename,
                                   const std::optional<QByteArray> &thumbnailData);
-    // Deletes the image and its entries in one save, then selects the first remaining image. On
-    // failure the store is rolled back and an alert says why. True when deleted.
+    // Deletes the image and its entries in one save, then selects the first image the search lists
+    // (every image without one), or none; the search stays. On failure the store is rolled back,
+    // the selection stays and an alert says why. True when deleted.
     bool deleteImage(ImageModel *image);
 
     // What the section does each time it is shown: the requested image, the remembered
@@ -116,7 +119,8 @@ public:
     // Selects the image another section asked for and clears the request; a request for an
     // identifier that no image has stays.
     void applyRequestedImage();
-    // With nothing selected: the last selected image when it still exists, else the first.
+    // With nothing selected: the last selected image when it still exists and the search lists
+    // it, else the first listed image, else none.
     void restoreSelection();
     // After the images changed: keeps a selection that still exists, else as restoreSelection.
     void repairSelection();
@@ -140,6 +144,8 @@ private:
     bool followListedImages();
     void publishLock();
     std::optional<QString> rememberedOrFirstImageID() const;
+    // The image of that identifier when the search lists it, else the first listed image, else none.
+    std::optional<QString> listedOrFirstListedImageID(const std::optional<QString> &id) const;
     bool insertImage(const QString &title, const QString &notes, const QString &originalFilename,
                      const std::optional<QByteArray> &thumbnailData);
 

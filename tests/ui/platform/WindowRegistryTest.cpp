@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 #include "platform/SceneStorage.h"
 #include "platform/SearchFieldEscape.h"
 #include "platform/SymbolIcons.h"

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "dates/DateField.h"
 #include "salons/SalonDetailView.h"
 #include "salons/SalonDetailsForm.h"
 #include "salons/SalonEntriesSection.h"
@@ -39,6 +40,41 @@ TEST_F(SalonKeyboardTest, ATypedClosingDateIsTheOneTheSalonKeeps)
         const auto &closing = detail->state().fields().closingDate;
         return closing ? closing->toLocalTime().date() : QDate();
     });
+}
+
+// Return after a closing date no calendar has, in a New Salon draft, leaves the draft open with the
+// reason beside the field: no salon is created with the date held before.
+TEST_F(SalonKeyboardTest, ReturnAfterARefusedClosingDateCreatesNoSalon)
+{
+    SalonsView &salons = show();
+    Keyboard::activate(&salons);
+    app.navigation.issue(AppCommand::newSalon, AppSection::salons);
+    QCoreApplication::processEvents();
+    Keyboard::type(&salons, "Oslo");
+    SalonDetailView *detail = salons.detailView();
+    ASSERT_NE(detail, nullptr);
+    SalonDetailsForm *form = detail->form();
+    // A new salon's closing date may already be known (today's): the box is checked once.
+    auto *known = form->findChild<QCheckBox *>(QStringLiteral("closingDateKnown"));
+    ASSERT_TRUE(known);
+    if (!known->isChecked())
+        known->click();
+    DateField *field = form->closingDateField();
+    ASSERT_TRUE(field->isVisible());
+    field->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    TypedDates::refuseThenReturn(field, [detail] {
+        const auto &closing = detail->state().fields().closingDate;
+        return closing ? closing->toLocalTime().date() : QDate();
+    });
+    EXPECT_EQ(salons.detailView(), detail);
+    EXPECT_TRUE(context().fetchSalons().isEmpty());
+    // A date read whole then creates the salon with it.
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(field, "2027-10-09");
+    QTest::keyClick(field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(context().fetchSalons().size(), 1);
+    EXPECT_EQ(context().fetchSalons().front()->closingDate()->toLocalTime().date(), QDate(2027, 10, 9));
 }
 
 // After an action that ends in viewing, the keyboard is back where the user was working: the salon

@@ -17,7 +17,7 @@
 
 #include "KeyboardWalk.h"
 #include "PointerHandlers.h"
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 #include "platform/TourMarkers.h"
 
 using TourMarkers::Pointer;

@@ -151,11 +151,12 @@ BPECrownApplicationReviewSheet::BPECrownApplicationReviewSheet(const BPECrownApp
     buttons->addStretch(1);
     m_generate = new QPushButton(QStringLiteral("Generate PDF…"));
     m_generate->setObjectName(QStringLiteral("generatePDFButton"));
-    m_generate->setDefault(true);
     m_generate->setEnabled(!snapshot.evidenceRows.isEmpty());
     connect(m_generate, &QPushButton::clicked, this, &BPECrownApplicationReviewSheet::generatePDF);
     buttons->addWidget(m_generate);
     column->addLayout(buttons);
+    // Made the default once it is in the dialog, which then draws it so and gives it Return.
+    m_generate->setDefault(true);
 }
 
 QWidget *BPECrownApplicationReviewSheet::section(const QString &title, QWidget *content)

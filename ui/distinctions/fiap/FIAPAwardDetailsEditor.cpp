@@ -1,7 +1,7 @@
 #include "distinctions/fiap/FIAPAwardDetailsEditor.h"
 
 #include <QComboBox>
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>

@@ -63,7 +63,6 @@ GPUCrownApplicationReviewSheet::GPUCrownApplicationReviewSheet(const GPUCrownApp
     buttons->addWidget(m_cancel);
     m_generate = new QPushButton(QStringLiteral("Generate GPU Crown Workbook…"));
     m_generate->setObjectName(QStringLiteral("generateWorkbookButton"));
-    m_generate->setDefault(true);
     // The action closes the sheet itself, through the window that presented it.
     connect(m_generate, &QPushButton::clicked, this, [generateWorkbook] {
         if (generateWorkbook)
@@ -71,4 +70,6 @@ GPUCrownApplicationReviewSheet::GPUCrownApplicationReviewSheet(const GPUCrownApp
     });
     buttons->addWidget(m_generate);
     column->addLayout(buttons);
+    // Made the default once it is in the dialog, which then draws it so and gives it Return.
+    m_generate->setDefault(true);
 }

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,9 +144,10 @@ PSAStarApplicationReviewSheet::PSAStarApplicationReviewSheet(const QList<EntryMo
     footer->addWidget(m_cancelButton);
     footer->addStretch(1);
     m_saveButton = new QPushButton(QStringLiteral("Save PSA Rating"));
-    m_saveButton->setDefault(true);
     footer->addWidget(m_saveButton);
     layout->addLayout(footer);
+    // Made the default once it is in the dialog, which then draws it so and gives it Return.
+    m_saveButton->setDefault(true);
 
     connect(m_pathPicker, &QComboBox::activated, this, [this](int index) {
         const QList<PSAStarPath> paths = PSAStarApplicationReview::offeredPaths();

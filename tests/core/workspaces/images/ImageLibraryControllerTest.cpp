@@ -158,12 +158,6 @@ TEST_F(ImageLibraryControllerTest, AnImageChosenWhileTheSearchHidesItClearsTheSe
              EXPECT_FALSE(images.navigation.requestedImageID());
              return beta;
          }},
-        {"a new image",
-         [](ImageLibraryController &controller, ImagesTestStore &) {
-             controller.beginCreating();
-             EXPECT_TRUE(controller.createImage(u"Gamma"_s, {}, u"gamma.png"_s, std::nullopt));
-             return controller.imageWithID(*controller.selectedImageID());
-         }},
     };
     store.addImage(QStringLiteral("Alpha"));
     store.addImage(QStringLiteral("Beta"));
@@ -229,6 +223,95 @@ TEST_F(ImageLibraryControllerTest, ASelectionTheSearchHidesGivesWayToTheFirstLis
             EXPECT_TRUE(library->filteredImages().contains(current));
         }
         EXPECT_EQ(library->searchText(), test.search) << "the search stays as typed";
+    }
+}
+
+// Deleting, renaming and creating while a search is active keep the search: the selection moves to
+// an image the search lists (the new one when it matches; the first listed after a deletion or a
+// rename that hides the selected one), or to none when it lists nothing.
+TEST_F(ImageLibraryControllerTest, DeletingRenamingAndCreatingKeepTheSearch)
+{
+    struct Case {
+        const char *name;
+        QString search;
+        std::function<void(ImageLibraryController &, ImagesTestStore &)> act;
+        QString selected; // empty: no image is current
+        QStringList listed;
+    };
+    const auto select = [](ImageLibraryController &controller, const QString &title) {
+        for (ImageModel *image : controller.images()) {
+            if (image->title() == title)
+                controller.setSelectedImageID(image->id());
+        }
+    };
+    const auto remove = [select](const QString &title) {
+        return [select, title](ImageLibraryController &controller, ImagesTestStore &) {
+            select(controller, title);
+            controller.requestDeletion(controller.selectedImage());
+            ASSERT_TRUE(controller.confirmDeletion());
+        };
+    };
+    const auto rename = [select](const QString &title, const QString &to) {
+        return [select, title, to](ImageLibraryController &controller, ImagesTestStore &images) {
+            select(controller, title);
+            controller.selectedImage()->setTitle(to);
+            ASSERT_FALSE(images.context().save());
+        };
+    };
+    const auto create = [select](const QString &selectedFirst, const QString &title, bool another) {
+        return [select, selectedFirst, title, another](ImageLibraryController &controller, ImagesTestStore &) {
+            select(controller, selectedFirst);
+            controller.beginCreating();
+            if (another) {
+                ASSERT_TRUE(controller.createImageAndAddAnother(title, {}, title + u".png"_s, std::nullopt));
+            } else {
+                ASSERT_TRUE(controller.createImage(title, {}, title + u".png"_s, std::nullopt));
+            }
+        };
+    };
+    // The library: "Alpha Bay" (the first of all), "Harbour Dawn", "Harbour Dusk", "Zeta Harbour".
+    const QList<Case> cases = {
+        {"deleting the selected match", u"harbour"_s, remove(u"Harbour Dusk"_s), u"Harbour Dawn"_s,
+         {u"Harbour Dawn"_s, u"Zeta Harbour"_s}},
+        {"deleting the first match", u"harbour"_s, remove(u"Harbour Dawn"_s), u"Harbour Dusk"_s,
+         {u"Harbour Dusk"_s, u"Zeta Harbour"_s}},
+        {"deleting the only match", u"zeta"_s, remove(u"Zeta Harbour"_s), {}, {}},
+        {"deleting without a search", {}, remove(u"Harbour Dusk"_s), u"Alpha Bay"_s,
+         {u"Alpha Bay"_s, u"Harbour Dawn"_s, u"Zeta Harbour"_s}},
+        {"renaming within the matches", u"harbour"_s, rename(u"Harbour Dusk"_s, u"Harbour Night"_s),
+         u"Harbour Night"_s, {u"Harbour Dawn"_s, u"Harbour Night"_s, u"Zeta Harbour"_s}},
+        {"renaming out of the matches", u"harbour"_s, rename(u"Harbour Dusk"_s, u"Quay at Dusk"_s),
+         u"Harbour Dawn"_s, {u"Harbour Dawn"_s, u"Zeta Harbour"_s}},
+        {"renaming the only match away", u"zeta"_s, rename(u"Zeta Harbour"_s, u"Omega"_s), {}, {}},
+        {"creating a match", u"harbour"_s, create(u"Zeta Harbour"_s, u"Harbour Noon"_s, false), u"Harbour Noon"_s,
+         {u"Harbour Dawn"_s, u"Harbour Dusk"_s, u"Harbour Noon"_s, u"Zeta Harbour"_s}},
+        {"creating another match", u"harbour"_s, create(u"Zeta Harbour"_s, u"Harbour Noon"_s, true),
+         u"Harbour Noon"_s, {u"Harbour Dawn"_s, u"Harbour Dusk"_s, u"Harbour Noon"_s, u"Zeta Harbour"_s}},
+        {"creating what the search hides", u"harbour"_s, create(u"Zeta Harbour"_s, u"Meadow"_s, false),
+         u"Zeta Harbour"_s, {u"Harbour Dawn"_s, u"Harbour Dusk"_s, u"Zeta Harbour"_s}},
+        {"creating what a search of nothing hides", u"nothing like it"_s, create({}, u"Meadow"_s, false), {}, {}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        library.reset();
+        for (ImageModel *image : store.context().fetchImages())
+            store.context().remove(image);
+        ASSERT_FALSE(store.context().save());
+        for (const QString &title : {u"Alpha Bay"_s, u"Harbour Dawn"_s, u"Harbour Dusk"_s, u"Zeta Harbour"_s})
+            store.addImage(title);
+        open();
+        library->setSearchText(test.search);
+        test.act(*library, store);
+        EXPECT_EQ(library->searchText(), test.search);
+        if (!test.search.isEmpty()) {
+            EXPECT_EQ(titles(library->filteredImages()), test.listed);
+        }
+        ImageModel *current = library->selectedImage();
+        EXPECT_EQ(current ? current->title() : QString(), test.selected);
+        EXPECT_EQ(store.navigation.hasSelectedImage(), !test.selected.isEmpty());
+        if (current) {
+            EXPECT_TRUE(library->filteredImages().contains(current));
+        }
     }
 }
 

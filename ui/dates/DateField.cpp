@@ -1,4 +1,4 @@
-#include "platform/DateField.h"
+#include "dates/DateField.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <utility>
 
 #include "platform/TextStyle.h"
 
@@ -143,23 +144,50 @@ void DateField::changeEvent(QEvent *event)
     }
 }
 
+bool DateField::event(QEvent *event)
+{
+    // A key that may be a shortcut is offered to the focus first. Return ends the typing here, and
+    // a refused text keeps the key from any shortcut; every other key of a command (Ctrl+S, a
+    // section's key, Escape) ends the typing before the command runs, so that it sees the date.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(modifiers & ~Qt::ShiftModifier)) {
+            m_returnRefused = !finishTyping();
+            if (m_returnRefused) {
+                event->accept();
+                return true;
+            }
+        } else if (!key->matches(QKeySequence::Paste) && !key->matches(QKeySequence::Copy)
+                   && !key->matches(QKeySequence::SelectAll)
+                   && ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                       || key->key() == Qt::Key_Escape || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35))) {
+            finishTyping();
+        }
+    }
+    return QDateEdit::event(event);
+}
+
 void DateField::keyPressEvent(QKeyEvent *event)
 {
     catchUp();
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    // Return ends the typing and then goes on to the window, as in any field.
+    const bool returnRefused = std::exchange(m_returnRefused, false);
+    // Return ends the typing. A refused text keeps the editor open with its reason: the key goes
+    // no further. Otherwise it goes on to the window, as in any field.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        m_typing.finish();
-        apply(Cause::focus);
+        if (!finishTyping() || returnRefused) {
+            event->accept();
+            return;
+        }
         QDateEdit::keyPressEvent(event);
         return;
     }
     // F4 and Alt+Down open the calendar, as they open a picker's list.
     if ((key == Qt::Key_F4 && !(modifiers & ~Qt::KeypadModifier))
         || (key == Qt::Key_Down && (modifiers & Qt::AltModifier))) {
-        m_typing.finish();
-        apply(Cause::focus);
+        finishTyping();
         openCalendar();
         event->accept();
         return;
@@ -170,7 +198,13 @@ void DateField::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        m_typing.selectAll();
+        showTyping();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
         QDateEdit::keyPressEvent(event);
         return;
     }
@@ -179,13 +213,27 @@ void DateField::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Other text is no part of a date and is not typed; other keys (Escape, the shortcuts) go on
-    // to the window, and edit nothing here.
-    if (!event->text().isEmpty() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        && event->text().front().isPrint())
-        event->accept();
-    else
-        event->ignore();
+    // Other keys (Escape, the shortcuts) go on to the window, and edit nothing here.
+    event->ignore();
+}
+
+bool DateField::finishTyping()
+{
+    catchUp();
+    if (!m_typing.isTyping())
+        return true;
+    m_typing.finish();
+    apply(Cause::focus);
+    return m_refusal.isEmpty();
+}
+
+bool DateField::finishFocusedTyping()
+{
+    QWidget *focus = QApplication::focusWidget();
+    auto *field = qobject_cast<DateField *>(focus);
+    if (!field && focus)
+        field = qobject_cast<DateField *>(focus->parentWidget());
+    return field ? field->finishTyping() : true;
 }
 
 void DateField::openCalendar()
@@ -226,18 +274,24 @@ void DateField::focusInEvent(QFocusEvent *event)
 
 void DateField::focusOutEvent(QFocusEvent *event)
 {
-    // A popup of the field (its calendar) keeps the typing going.
-    if (event->reason() != Qt::PopupFocusReason) {
-        catchUp();
-        m_typing.finish();
-        apply(Cause::focus);
+    // The field's own calendar keeps the typing going; any other popup (a menu) ends it, as its
+    // command will want the date.
+    bool ownPopup = false;
+    if (event->reason() == Qt::PopupFocusReason) {
+        for (const QWidget *popup = QApplication::activePopupWidget(); popup && !ownPopup;
+             popup = popup->parentWidget())
+            ownPopup = popup == this;
     }
+    if (!ownPopup)
+        finishTyping();
     QDateEdit::focusOutEvent(event);
 }
 
 bool DateField::focusNextPrevChild(bool next)
 {
-    // One Tab stop: Tab and Shift+Tab leave the field rather than move between its sections.
+    // One Tab stop: Tab and Shift+Tab leave the field rather than move between its sections. They
+    // end the typing even where the focus has nowhere else to go.
+    finishTyping();
     return QWidget::focusNextPrevChild(next);
 }
 
@@ -280,16 +334,13 @@ void DateField::apply(Cause cause)
 
 void DateField::showTyping()
 {
-    const int section = m_typing.section();
     QLineEdit *line = lineEdit();
     const QSignalBlocker quiet(line);
     if (line->text() != m_typing.text())
         line->setText(m_typing.text());
-    const int start = m_typing.sectionStart(section);
-    const int length = m_typing.sectionLength(section);
-    // The selected section shows while the field has the focus; without it, no selection shows.
-    if (m_typing.isSectionSelected() && hasFocus())
-        line->setSelection(start, length);
+    // The selection shows while the field has the focus; without it, no selection shows.
+    if (m_typing.selectionLength() > 0 && hasFocus())
+        line->setSelection(m_typing.selectionStart(), m_typing.selectionLength());
     else
-        line->setCursorPosition(start + length);
+        line->setCursorPosition(m_typing.cursorPosition());
 }

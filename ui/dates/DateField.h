@@ -1,21 +1,24 @@
 #pragma once
 
 // The one field in which a date is edited: day, month and year as digits in the order of the
-// widget's locale, with a calendar to pick from. The keys are DateTyping's: what is typed is what
-// the field takes, a day is kept as typed until the date is whole, and a date that cannot be taken
-// brings back the one held before the typing with a word saying why. The word stays in a line
-// beside the field (withMessage()) after the focus has moved on, until the field takes a date or
-// is edited again. A pasted text is taken only whole, as one date. A click selects the section under it, so digits
-// typed next replace that section and move on to the following one when it is complete; the up
-// and down keys step the selected section. The field is one Tab stop, from either side: Tab and
-// Shift+Tab leave it, and entering it by either selects its first section; F4 and Alt+Down open
-// the calendar. What the field shows
-// once editing ends is the date it holds and reports.
+// widget's locale, with a calendar to pick from. The keys are DateTyping's: what is typed is a text,
+// read whole when the typing ends (Tab, Return, a click elsewhere, a command, the window closing)
+// by the same reader as a paste; until then the field holds, and its owner sees, the date it held
+// before. A text that names no date brings back that date with a word saying why. The word stays
+// in a line beside the field (withMessage()) after the focus has moved on, until the field takes a
+// date or is edited again. Return on a refused text stays in the field: it goes on to the window
+// (a default button, an owner's "create") only when the field holds what was typed.
+//
+// Entering the field from the keyboard selects its whole text; a click selects the section under
+// it, so digits typed next replace that section and move on to the following one when it is
+// complete; the up and down keys step the selected section. The field is one Tab stop, from either
+// side; F4 and Alt+Down open the calendar. What the field shows once editing ends is the date it
+// holds and reports.
 
 #include <QDateEdit>
 #include <QPointer>
 
-#include "platform/DateTyping.h"
+#include "dates/DateTyping.h"
 
 class QLabel;
 
@@ -42,7 +45,16 @@ public:
 
     void stepBy(int steps) override;
 
+    // Ends the typing in this field, as leaving it does. Returns false when the text typed was
+    // refused (the field keeps its date and shows why).
+    bool finishTyping();
+    // Ends the typing of the date field that has the keyboard focus, if one has: whatever settles
+    // the work of a window or runs a command calls this first, so that it sees what was typed.
+    // Returns false when the text typed there was refused.
+    static bool finishFocusedTyping();
+
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -54,11 +66,9 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
-    // Takes the date typed when it changed and shows the typing: its text, and the selected
-    // section or the cursor after the digits being typed.
     // Takes over the field's range, and its date when one was set without a signal.
     void catchUp();
-    // Hands the date typed to the owner and shows the typing. An edit (a key, a paste, a step)
+    // Hands the date held to the owner when it changed, and shows the typing. An edit (a key, a paste, a step)
     // clears the message a refusal left; the focus coming or going does not.
     enum class Cause { edit, focus };
     void apply(Cause cause);
@@ -68,6 +78,8 @@ private:
 
     DateTyping m_typing;
     bool m_applying = false;
+    // The Return whose shortcut check ended the typing with a refusal: its key press stays here.
+    bool m_returnRefused = false;
     QString m_refusal;
     QString m_message;
     QPointer<QWidget> m_withMessage;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
+#include <QShortcut>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +14,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "platform/DateField.h"
+#include "dates/DateField.h"
+#include "dates/DateReading.h"
 #include "ui/TypedDates.h"
 
 using TypedDates::Section;
@@ -52,12 +57,16 @@ TEST(DateFieldTest, AClickSelectsTheSectionThatTypedDigitsThenReplace)
     TypedDates::clickSection(field, Section::year);
     EXPECT_EQ(field->findChild<QLineEdit *>()->selectedText(), QStringLiteral("2026"));
     QTest::keyClicks(field, "2025");
+    // Read when the typing ends.
+    EXPECT_EQ(field->date(), QDate(2026, 3, 5));
+    QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(field->date(), QDate(2025, 3, 5));
 
     TypedDates::clickSection(field, Section::day);
     QTest::keyClicks(field, "12");
-    EXPECT_EQ(field->date(), QDate(2025, 3, 12));
-    // The day is complete: the month is selected next, and the arrows step it.
+    EXPECT_EQ(field->date(), QDate(2025, 3, 5));
+    // The day is complete: the month is selected next, and the arrows step it once the day typed
+    // is taken.
     EXPECT_EQ(field->findChild<QLineEdit *>()->selectedText(), QStringLiteral("03"));
     QTest::keyClick(field, Qt::Key_Up);
     EXPECT_EQ(field->date(), QDate(2025, 4, 12));
@@ -211,7 +220,7 @@ TEST(DateFieldTest, ADateSetFromOutsideReplacesTheDigitsBeingTyped)
     window.field->setDate(QDate(2026, 2, 5));
     window.field->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(window.field, "3");
-    EXPECT_EQ(window.field->text(), QStringLiteral("3/02/2026"));
+    EXPECT_EQ(window.field->text(), QStringLiteral("3"));
     window.field->setDate(QDate(2024, 7, 9));
     EXPECT_EQ(window.field->text(), QStringLiteral("09/07/2024"));
     QTest::keyClicks(window.field, "1");
@@ -349,13 +358,10 @@ TEST(DateFieldTest, ALocalesOwnDatesTypedOrPastedAreTheDatesStored)
             window.field->setFocus(Qt::TabFocusReason);
             QApplication::clipboard()->setText(pasted);
             QTest::keyClick(window.field, Qt::Key_V, Qt::ControlModifier);
-            // Qt cannot read back every locale's long date (Adlam's): that one may be refused
-            // whole, the held date staying.
-            const bool mayRefuse = pasted == longForm && !locale.toDate(longForm, QLocale::LongFormat).isValid();
-            const QDate expected = mayRefuse && window.field->date() == held ? held : date;
-            EXPECT_EQ(window.field->date(), expected);
-            EXPECT_EQ(window.reported, expected);
-            EXPECT_EQ(window.field->message().isEmpty(), expected == date) << window.field->message().toStdString();
+            // Adlam's long date is one Qt cannot read back itself: it is read all the same.
+            EXPECT_EQ(window.field->date(), date);
+            EXPECT_EQ(window.reported, date);
+            EXPECT_TRUE(window.field->message().isEmpty()) << window.field->message().toStdString();
         }
         // A date set from outside shows, without the focus, in the same digits as the locale's.
         window.before->setFocus(Qt::OtherFocusReason);
@@ -372,4 +378,92 @@ TEST(DateFieldTest, ALocalesOwnDatesTypedOrPastedAreTheDatesStored)
     QTest::keyClick(window.field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(window.field->date(), held);
     EXPECT_FALSE(window.field->message().isEmpty());
+}
+
+namespace {
+
+enum class Ending { tab, returnKey, ctrlS, clickElsewhere, finishFocused };
+
+const char *nameOf(Ending ending)
+{
+    switch (ending) {
+    case Ending::tab: return "Tab";
+    case Ending::returnKey: return "Return";
+    case Ending::ctrlS: return "Ctrl+S";
+    case Ending::clickElsewhere: return "a click elsewhere";
+    case Ending::finishFocused: return "the focused field's typing ended (a section switch, the window closing)";
+    }
+    return "";
+}
+
+} // namespace
+
+// Typing interrupted by each way it ends, at every length of a text typed key by key: the owner
+// sees no date while it is typed, and afterwards the date held is the date the whole text names or
+// the one held before, never a third. Return reaches the window's default button only when the
+// text was taken; Ctrl+S, a command, runs after the field has taken what was typed.
+TEST(DateFieldTest, TypingEndedAnyWayStoresTheWholeTextsDateOrTheHeldOne)
+{
+    QDialog window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *field = new DateField;
+    field->setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    auto *elsewhere = new QLineEdit;
+    auto *save = new QPushButton(QStringLiteral("Save"));
+    layout->addWidget(field->withMessage());
+    layout->addWidget(elsewhere);
+    layout->addWidget(save);
+    save->setDefault(true);
+    int defaults = 0;
+    QObject::connect(save, &QPushButton::clicked, &window, [&defaults] { ++defaults; });
+    QList<QDate> reported;
+    QObject::connect(field, &QDateEdit::dateChanged, field, [&reported](QDate day) { reported.append(day); });
+    QDate seenByCommand;
+    auto *command = new QShortcut(QKeySequence::Save, &window);
+    QObject::connect(command, &QShortcut::activated, &window, [&] { seenByCommand = field->date(); });
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    const QDate held(2027, 10, 9);
+    QStringList failures;
+    for (const QString &whole : {QStringLiteral("09/10/28"), QStringLiteral("2028-10-09"), QStringLiteral(" 9/10/2028 ")}) {
+        for (qsizetype length = 1; length <= whole.size(); ++length) {
+            const QString typed = whole.left(length);
+            const std::optional<QDate> read = DateReading::read(typed, field->locale(), field->displayFormat());
+            const QDate expected = read ? *read : held;
+            for (const Ending ending : {Ending::tab, Ending::returnKey, Ending::ctrlS, Ending::clickElsewhere,
+                                        Ending::finishFocused}) {
+                field->setDate(held);
+                field->setFocus(Qt::TabFocusReason);
+                reported.clear();
+                defaults = 0;
+                seenByCommand = QDate();
+                QTest::keyClicks(field, typed);
+                const bool quiet = reported.isEmpty() && field->date() == held;
+                switch (ending) {
+                case Ending::tab: QTest::keyClick(field, Qt::Key_Tab); break;
+                case Ending::returnKey: QTest::keyClick(field, Qt::Key_Return); break;
+                case Ending::ctrlS: QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier); break;
+                case Ending::clickElsewhere: QTest::mouseClick(elsewhere, Qt::LeftButton); break;
+                case Ending::finishFocused: DateField::finishFocusedTyping(); break;
+                }
+                // Return makes the field report its date again: every report is the date held.
+                const bool stored = field->date() == expected
+                                    && std::all_of(reported.cbegin(), reported.cend(), [&](QDate day) { return day == expected; });
+                const bool refusedShown = read.has_value() || !field->message().isEmpty();
+                const bool defaultRight = ending != Ending::returnKey || (defaults == 1) == read.has_value();
+                const bool commandRight = ending != Ending::ctrlS || seenByCommand == expected;
+                if (!quiet || !stored || !refusedShown || !defaultRight || !commandRight)
+                    failures.append(QStringLiteral("“%1” ended by %2: holds %3, expected %4%5%6%7%8")
+                                        .arg(typed, QLatin1String(nameOf(ending)), field->date().toString(Qt::ISODate),
+                                             expected.toString(Qt::ISODate),
+                                             quiet ? QString() : QStringLiteral(", a date before the end"),
+                                             refusedShown ? QString() : QStringLiteral(", no reason shown"),
+                                             defaultRight ? QString() : QStringLiteral(", the default button wrong"),
+                                             commandRight ? QString() : QStringLiteral(", the command saw another date")));
+            }
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures, the first:\n"
+                                    << failures.mid(0, 25).join(u'\n').toStdString();
 }

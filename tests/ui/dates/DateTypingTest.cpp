@@ -5,8 +5,8 @@
 #include <QSet>
 #include <functional>
 
-#include "platform/DateField.h"
-#include "platform/DateTyping.h"
+#include "dates/DateField.h"
+#include "dates/DateTyping.h"
 
 namespace {
 
@@ -97,8 +97,8 @@ QString shownText(const QString &format, QDate date)
 
 // The whole class of typed dates: every day of a leap and a common year, typed over a date of
 // every month, in every order and separator the locales give, with and without separators and
-// with the shortest sections. Entered from either side the field selects its first section, so
-// every entry starts there.
+// with the shortest sections. Entered from either side the field selects its whole text, so every
+// entry replaces it; until the typing ends the field holds the date it held before.
 TEST(DateTypingTest, EveryTypedDateIsTheDateTheFieldHoldsInEveryLocalesOrder)
 {
     const QStringList formats = everyLocalesFormat();
@@ -119,16 +119,15 @@ TEST(DateTypingTest, EveryTypedDateIsTheDateTheFieldHoldsInEveryLocalesOrder)
                     typing.show(before);
                     typing.enter();
                     typeKeys(typing, keys);
-                    // The date is whole once its last digit is typed, when that digit completes its
-                    // section; a short last section waits for the end of the typing.
-                    const bool held = spelling == Spelling::shortWithSeparators || typing.date() == day;
+                    // No date leaves the field before the typing ends.
+                    const bool held = typing.date() == before;
                     typing.finish();
                     if (!held || typing.date() != day || typing.text() != expected || !typing.refusal().isEmpty()) {
                         ADD_FAILURE() << format.toStdString() << ": typed " << typed.toStdString() << " over "
                                       << shownText(format, before).toStdString() << ", the field holds "
                                       << typing.date().toString(Qt::ISODate).toStdString() << " and shows "
                                       << typing.text().toStdString() << " ("
-                                      << typing.refusal().toStdString() << ")";
+                                      << typing.refusal().toStdString() << ")" << (held ? "" : ", a date before the end");
                         if (++failures > 10)
                             return;
                     }
@@ -179,8 +178,8 @@ TEST(DateTypingTest, AYearOfOneOrThreeDigitsIsRefusedWithAWord)
 }
 
 // A day typed over a month that lacks it is kept as typed, not refused digit by digit: the date
-// is whole, and taken, once the month is typed after it; left alone it is refused with a word and
-// the field keeps its date.
+// is whole, and taken when the typing ends, once the month is typed after it; left alone it is
+// refused with a word and the field keeps its date. Until the end the field holds its date.
 TEST(DateTypingTest, ADayIsKeptAsTypedUntilTheDateIsWhole)
 {
     for (const QDate before : aDateInEveryMonth()) {
@@ -191,15 +190,19 @@ TEST(DateTypingTest, ADayIsKeptAsTypedUntilTheDateIsWhole)
             typing.select(0);
             typeKeys(typing, QStringLiteral("%1").arg(day, 2, 10, QChar(u'0')));
             EXPECT_EQ(typing.text().left(2).toInt(), day);
+            EXPECT_EQ(typing.date(), before);
             const QDate whole(before.year(), before.month(), day);
-            EXPECT_EQ(typing.date(), whole.isValid() ? whole : before);
-            if (whole.isValid())
-                continue;
-            // The month is typed next: March has every day.
+            // The month is selected next, and March has every day.
             DateTyping other = typing;
             typeKeys(other, QStringLiteral("03"));
+            EXPECT_EQ(other.date(), before);
+            other.finish();
             EXPECT_EQ(other.date(), QDate(before.year(), 3, day));
             typing.finish();
+            if (whole.isValid()) {
+                EXPECT_EQ(typing.date(), whole);
+                continue;
+            }
             EXPECT_EQ(typing.date(), before);
             EXPECT_EQ(typing.refusal(), QStringLiteral("There is no %1 %2 %3.")
                                             .arg(day)
@@ -209,33 +212,53 @@ TEST(DateTypingTest, ADayIsKeptAsTypedUntilTheDateIsWhole)
     }
 }
 
-// Digits that no day or month could be are refused as typed; letters are no key of the field.
-TEST(DateTypingTest, DigitsNoSectionCouldHoldAreRefused)
+// Digits that no day, month or year could be are shown as typed and refused, with the reason for
+// their section, when the typing ends; the field keeps its date throughout. Letters are typed
+// too (a month's name), and read with the rest; a key with Ctrl is the window's.
+TEST(DateTypingTest, DigitsNoSectionCouldHoldAreRefusedWhenTheTypingEnds)
 {
     const struct {
         int section;
         const char *typed;
         const char *shown;
+        const char *reason;
     } cases[] = {
-        {0, "32", "3/05/2025"}, {0, "00", "0/05/2025"}, {1, "13", "14/1/2025"}, {1, "00", "14/0/2025"},
-        {2, "0000", "14/05/000"},
+        {0, "32", "32/05/2025", "A day is a number from 1 to 31."},
+        {0, "00", "00/05/2025", "A day is a number from 1 to 31."},
+        {1, "13", "14/13/2025", "A month is a number from 1 to 12."},
+        {1, "00", "14/00/2025", "A month is a number from 1 to 12."},
+        {2, "0000", "14/05/0000", "There is no year 0."},
+        {2, "202", "14/05/202", "Type the year with four digits, or with two for a year from 1950 to 2049."},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
         DateTyping typing(QStringLiteral("dd/MM/yyyy"));
         typing.show(QDate(2025, 5, 14));
         typing.select(c.section);
         typeKeys(typing, QLatin1String(c.typed));
-        EXPECT_EQ(typing.text(), QLatin1String(c.shown)) << c.typed;
-        EXPECT_FALSE(typing.refusal().isEmpty()) << c.typed;
+        EXPECT_EQ(typing.text(), QLatin1String(c.shown));
+        EXPECT_TRUE(typing.refusal().isEmpty());
         EXPECT_EQ(typing.date(), QDate(2025, 5, 14));
+        typing.finish();
+        EXPECT_EQ(typing.refusal(), QLatin1String(c.reason));
+        EXPECT_EQ(typing.date(), QDate(2025, 5, 14));
+        EXPECT_EQ(typing.text(), QStringLiteral("14/05/2025"));
     }
-    DateTyping typing(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_FALSE(typing.press(Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    DateTyping typing(QStringLiteral("dd/MM/yyyy"), QLocale(QLocale::English, QLocale::UnitedKingdom));
+    typing.show(QDate(2025, 5, 14));
+    typing.enter();
+    const QString longForm = QLocale(QLocale::English, QLocale::UnitedKingdom).toString(QDate(2025, 3, 5), QLocale::LongFormat);
+    typing.selectAll();
+    for (const QChar letter : longForm)
+        EXPECT_TRUE(typing.press(0, Qt::NoModifier, QString(letter)));
+    EXPECT_EQ(typing.text(), longForm);
+    typing.finish();
+    EXPECT_EQ(typing.date(), QDate(2025, 3, 5));
     EXPECT_FALSE(typing.press(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")));
 }
 
-// The arrows move between sections and step the selected one; Backspace takes back a digit and,
-// with none typed, goes back a section.
+// The arrows move between sections and step the selected one, after ending the typing; Backspace
+// takes back what was typed, a character at a time.
 TEST(DateTypingTest, ArrowsAndBackspaceMoveAndStepWithinTheDate)
 {
     DateTyping typing(QStringLiteral("dd/MM/yyyy"));
@@ -245,7 +268,8 @@ TEST(DateTypingTest, ArrowsAndBackspaceMoveAndStepWithinTheDate)
     // February has no 31st: a step gives its last day.
     EXPECT_EQ(typing.date(), QDate(2025, 2, 28));
     typing.press(Qt::Key_Left, Qt::NoModifier, {});
-    EXPECT_EQ(typing.section(), 0);
+    EXPECT_EQ(typing.sectionAt(typing.selectionStart()), 0);
+    EXPECT_EQ(typing.selectionLength(), 2);
     typing.press(Qt::Key_Up, Qt::NoModifier, {});
     EXPECT_EQ(typing.date(), QDate(2025, 2, 1));
     typing.press(Qt::Key_End, Qt::NoModifier, {});
@@ -256,10 +280,12 @@ TEST(DateTypingTest, ArrowsAndBackspaceMoveAndStepWithinTheDate)
     EXPECT_EQ(typing.text(), QStringLiteral("01/02/20"));
     typing.press(Qt::Key_Backspace, Qt::NoModifier, {});
     typing.press(Qt::Key_Backspace, Qt::NoModifier, {});
-    EXPECT_EQ(typing.text(), QStringLiteral("01/02/2015"));
-    EXPECT_TRUE(typing.isSectionSelected());
-    typing.press(Qt::Key_Backspace, Qt::NoModifier, {});
-    EXPECT_EQ(typing.section(), 1);
+    EXPECT_EQ(typing.text(), QStringLiteral("01/02/"));
+    typeKeys(typing, QStringLiteral("1999"));
+    EXPECT_EQ(typing.date(), QDate(2015, 2, 1));
+    // A step ends the typing first: the year typed is taken, then stepped.
+    typing.press(Qt::Key_Up, Qt::NoModifier, {});
+    EXPECT_EQ(typing.date(), QDate(2000, 2, 1));
     EXPECT_EQ(typing.sectionStart(1), 3);
     EXPECT_EQ(typing.sectionAt(4), 1);
     EXPECT_EQ(typing.sectionAt(9), 2);
@@ -403,7 +429,6 @@ TEST(DateTypingTest, APastedTextInNoKnownFormIsRefusedAndTheHeldDateStays)
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "2025/03/05"},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "05-03-2025"},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "5/3/2025 and 6/3/2025"},
-        {QLocale(QLocale::English, QLocale::UnitedKingdom), "05032025"},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "5/3/202"},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "31/04/2025"},
         {QLocale(QLocale::English, QLocale::UnitedKingdom), "2025-02-29"},
@@ -539,4 +564,130 @@ TEST(DateTypingTest, TheFieldShowsTheDigitsTheLocaleWritesDatesIn)
             failures.append(locale.name() + QStringLiteral(": sections ") + sections + QStringLiteral(" in ") + typing.text());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.mid(0, 25).join(u'\n').toStdString();
+}
+
+namespace {
+
+// What a text gives the field: the date it then holds, and whether it was refused.
+struct Outcome {
+    QDate date;
+    bool refused = false;
+    bool operator==(const Outcome &) const = default;
+};
+
+Outcome pasted(DateTyping &typing, QDate held, const QString &text)
+{
+    typing.show(held);
+    typing.enter();
+    typing.type(text);
+    return {typing.date(), !typing.refusal().isEmpty()};
+}
+
+Outcome typedKeyByKey(DateTyping &typing, QDate held, const QString &text, QDate *during = nullptr)
+{
+    typing.show(held);
+    typing.enter();
+    typeCharacters(typing, text);
+    if (during)
+        *during = typing.date();
+    typing.finish();
+    return {typing.date(), !typing.refusal().isEmpty()};
+}
+
+// The texts a locale's paste table holds: each named date as the field shows it, as the locale
+// writes it short and long, and in ISO 8601; an impossible ISO date; texts of no known form; and
+// each of these with spaces and separators before and after it.
+QStringList pasteTable(const QLocale &locale)
+{
+    QStringList texts;
+    for (const QDate date : {QDate(2025, 3, 5), QDate(2024, 2, 29), QDate(2031, 11, 28)}) {
+        texts << shownInLocale(locale, date) << locale.toString(date, QLocale::ShortFormat)
+              << locale.toString(date, QLocale::LongFormat) << iso(date);
+    }
+    texts << QStringLiteral("2025-02-31") << QStringLiteral("2025-13-05") << QStringLiteral("05032025")
+          << QStringLiteral("5/3/202") << QStringLiteral("5/3/2025 and 6/3/2025") << QStringLiteral("31/04/2025")
+          << QStringLiteral("04/31/2025") << QStringLiteral("1/3/98");
+    const QString separator = DateField::formatFor(locale).at(2);
+    QStringList surrounded;
+    for (const QString &text : std::as_const(texts)) {
+        surrounded << text << u' ' + text << text + u' ' << separator + text << text + separator
+                   << QStringLiteral("/") + text << QStringLiteral(" ") + text + QStringLiteral("  ");
+    }
+    return surrounded;
+}
+
+} // namespace
+
+// The class of the faults where typing differed from pasting: a leading space or separator that
+// shifted every section, an ISO date typed into a day-first or a month-first field read section by
+// section. Every text of the paste table, typed key by key over a held date, gives what pasting it
+// gives, in every locale Qt has: the same date, refused or not. No date leaves the field before
+// the typing ends, so the date held is the whole text's date or the held one, never a third.
+TEST(DateTypingTest, EveryTextTypedKeyByKeyGivesWhatPastingItGivesInEveryLocale)
+{
+    const QDate held(2026, 12, 15);
+    QStringList failures;
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GE(locales.size(), 600);
+    int iso = 0;
+    for (const QLocale &locale : locales) {
+        DateTyping typing(DateField::formatFor(locale), locale);
+        for (const QString &text : pasteTable(locale)) {
+            const Outcome paste = pasted(typing, held, text);
+            QDate during;
+            const Outcome typed = typedKeyByKey(typing, held, text, &during);
+            if (typed != paste || during != held)
+                failures.append(QStringLiteral("%1 “%2”: typed holds %3%4, pasted %5%6; while typing %7")
+                                    .arg(locale.name(), text, typed.date.toString(Qt::ISODate),
+                                         typed.refused ? QStringLiteral(" (refused)") : QString(),
+                                         paste.date.toString(Qt::ISODate),
+                                         paste.refused ? QStringLiteral(" (refused)") : QString(),
+                                         during.toString(Qt::ISODate)));
+            if (text == QStringLiteral(" 2025-03-05") && !DateField::formatFor(locale).startsWith(u'y')
+                && typed == Outcome{QDate(2025, 3, 5), false})
+                ++iso;
+        }
+    }
+    // ISO 8601 typed with a space before it is read in day-first and month-first fields alike.
+    EXPECT_GE(iso, 500);
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures, the first:\n"
+                                    << failures.mid(0, 25).join(u'\n').toStdString();
+}
+
+// What the faults looked like in the British and American fields: each typed text is the date it
+// names, or refused with the held date kept and a reason that names the impossible day in words.
+TEST(DateTypingTest, LeadingSeparatorsAndISODatesTypedByHandAreReadWhole)
+{
+    const QDate held(2026, 12, 15);
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        QLocale locale;
+        const char *typed;
+        QDate stored;
+        const char *reason;
+    } cases[] = {
+        {british, " 05/03/2026", QDate(2026, 3, 5), ""},
+        {british, "05/03/2026 ", QDate(2026, 3, 5), ""},
+        {british, "/05/03/2026", held, "“/05/03/2026” is not a date this field reads. Write a date as 15/12/2026 or 2026-12-15."},
+        {british, "2026-04-07", QDate(2026, 4, 7), ""},
+        {american, "2025-03-05", QDate(2025, 3, 5), ""},
+        {american, " 03/05/2025", QDate(2025, 3, 5), ""},
+        {british, "2025-02-31", held, "There is no 31 February 2025."},
+        {british, "31/02/2025", held, "There is no 31 February 2025."},
+        {american, "02/30/2024", held, "There is no 30 February 2024."},
+        {british, "05032025", QDate(2025, 3, 5), ""},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), "2025-02-31", held, "There is no ٣١ فبراير ٢٠٢٥."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " “" + c.typed + "”");
+        DateTyping typing(DateField::formatFor(c.locale), c.locale);
+        const QString text = QString::fromUtf8(c.typed);
+        for (const bool paste : {false, true}) {
+            const Outcome outcome = paste ? pasted(typing, held, text) : typedKeyByKey(typing, held, text);
+            EXPECT_EQ(outcome.date, c.stored) << (paste ? "pasted" : "typed");
+            EXPECT_EQ(typing.refusal(), QString::fromUtf8(c.reason)) << (paste ? "pasted" : "typed");
+        }
+    }
 }
