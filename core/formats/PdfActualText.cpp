@@ -261,8 +261,14 @@ void PdfActualText::record(const QTextLayout &layout, const QList<QGlyphRun> &dr
                     narrowest = narrowest > 0 ? std::min(narrowest, advance) : advance;
             }
         }
+        // Only a cluster that holds a combining mark: a ligature (Arabic's lam-alef) is narrower
+        // than its characters' share of it too, and its one glyph already carries its text.
+        const QString clusterText = layout.text().mid(clusters[c].first, clusters[c].second);
+        const bool holdsMark = std::any_of(clusterText.cbegin(), clusterText.cend(), [](QChar character) {
+            return character.category() == QChar::Mark_NonSpacing || character.category() == QChar::Mark_Enclosing;
+        });
         const QTextLine line = layout.lineForTextPosition(int(clusters[c].first));
-        if (!line.isValid() || narrowest <= 0)
+        if (!holdsMark || !line.isValid() || narrowest <= 0)
             continue;
         int position = int(clusters[c].first);
         const double leading = line.cursorToX(&position, QTextLine::Leading);

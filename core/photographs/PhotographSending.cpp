@@ -107,7 +107,9 @@ bool PhotographSending::writeSome()
         const char *from = inHead ? m_head.constData() + m_written : m_bytes.constData() + (m_written - m_head.size());
         const qint64 left = inHead ? m_head.size() - m_written : total - m_written;
         const qint64 piece = std::min(left, pieceBytes);
-        if (!inHead && piece == total - m_written)
+        // Said before the last write (the head's own, for a photograph of no bytes): the decoder
+        // may answer as soon as it has read it, before this thread goes on.
+        if (piece == total - m_written)
             setStage(Stage::lastPiece);
         const ssize_t count = ::write(m_pipe->fd(), from, size_t(piece));
         if (count < 0 && errno == EINTR)

@@ -10,6 +10,7 @@
 #include "backup/BackupEncoder.h"
 #include "platform/BusyIndicator.h"
 #include "platform/Sha256.h"
+#include "support/FailingThreadStarts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -121,6 +122,10 @@ TEST_F(ShrinkingBackupFile, AChosenBackupCutShortIsNotStagedAndTheUserIsTold)
     const QString chosen = writeBackup(folder.filePath(u"chosen.velorinebackup"_s));
     panels.openAnswers = {chosen};
     const auto chooseWhileShrinking = [&] {
+        // The copy reports its progress to the indicator only on the thread that shows it; with no
+        // thread to spare it runs there, so the file is cut short once the copy has begun rather
+        // than whenever the window's next frame comes.
+        const FailingThreadStarts noThreads(1);
         ShrinkingIndicator shrinking(chosen, largeBackup().size() / 3);
         const BusyIndicator::Scope scope(&shrinking, u"Reading"_s);
         manager.restoreDatabase(std::nullopt, false);

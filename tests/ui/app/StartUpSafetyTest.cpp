@@ -212,6 +212,7 @@ TEST(StartUpSafety, AStoreThatCannotBeWrittenOpensReadOnlyWithItsReasonAndKeepsI
     QProcess velorine;
     velorine.setProcessEnvironment(folders.environment());
     velorine.start(QStringLiteral(VELORINE_APP_BINARY), {});
+    ASSERT_TRUE(velorine.waitForStarted(10000)) << velorine.errorString().toStdString();
     const QString errors = errorsUntil(velorine, u"cannot be written"_s);
     // The records are open: the application runs on, read-only.
     QThread::msleep(300);
@@ -306,7 +307,23 @@ std::pair<std::string, bool> runApplicationUntil(const QProcessEnvironment &envi
                 break;
             said.append(buffer, size_t(got));
         }
-        if (said.find(text) != std::string::npos) {
+        if (const std::size_t at = said.find(text); at != std::string::npos) {
+            // The alert's title and, on the line after it, its cause: both are read before the end.
+            const auto lineAfter = [&] {
+                const std::size_t end = said.find('\n', at);
+                return end != std::string::npos && said.find('\n', end + 1) != std::string::npos;
+            };
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!lineAfter() && std::chrono::steady_clock::now() < deadline) {
+                pollfd more{errors[0], POLLIN, 0};
+                if (::poll(&more, 1, 200) <= 0)
+                    continue;
+                char buffer[4096];
+                const ssize_t got = ::read(errors[0], buffer, sizeof buffer);
+                if (got <= 0)
+                    break;
+                said.append(buffer, size_t(got));
+            }
             ::usleep(300000);
             running = ::waitpid(velorine, nullptr, WNOHANG) == 0;
             break;

@@ -23,6 +23,19 @@ QStringList everyLocalesFormat()
     return formats;
 }
 
+// A locale whose field takes the format, writing Latin digits: a field reads what is typed in its
+// own locale, whose short form has the field's order (a day-first locale never holds a month-first
+// field, where "01/02/2024" would be two dates).
+QLocale aLocaleOf(const QString &format)
+{
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        if (DateField::formatFor(locale) == format && locale.zeroDigit() == QStringLiteral("0"))
+            return locale;
+    }
+    return QLocale();
+}
+
 // Every day of a leap year and of a common year.
 QList<QDate> everyDayOf2024And2025()
 {
@@ -108,7 +121,7 @@ TEST(DateTypingTest, EveryTypedDateIsTheDateTheFieldHoldsInEveryLocalesOrder)
     const QList<QDate> days = everyDayOf2024And2025();
     const QList<QDate> shown = aDateInEveryMonth();
     for (const QString &format : formats) {
-        DateTyping typing(format);
+        DateTyping typing(format, aLocaleOf(format));
         int failures = 0;
         for (const Spelling spelling : {Spelling::digitsOnly, Spelling::withSeparators, Spelling::shortWithSeparators}) {
             for (const QDate day : days) {
