@@ -7,7 +7,11 @@
 // thread when it makes the namespace (which the system requires); it hands its findings back as
 // text through a pipe, and never returns into the test framework.
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QStringList>
 #include <QString>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +21,7 @@
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +62,31 @@ inline std::optional<std::string> enter()
 }
 
 } // namespace detail
+
+// Every file and folder under `folder`, with its mode, size, times and bytes: two manifests differ
+// when anything in the folder changed.
+inline QString manifest(const QString &folder)
+{
+    QStringList lines;
+    QDirIterator items(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (items.hasNext()) {
+        const QString path = items.next();
+        struct stat status {};
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        QFile file(path);
+        const QByteArray bytes = S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : "";
+        lines.append(QStringLiteral("%1 %2 %3 %4.%5 %6")
+                         .arg(path)
+                         .arg(status.st_mode, 0, 8)
+                         .arg(status.st_size)
+                         .arg(status.st_mtim.tv_sec)
+                         .arg(status.st_mtim.tv_nsec)
+                         .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())));
+    }
+    lines.sort();
+    return lines.join(u'\n');
+}
 
 // Runs `work` in the child and returns what it returned; none, with the reason in *skipped, when
 // the system allows no such namespace here. A child that dies returns "child ended: …".

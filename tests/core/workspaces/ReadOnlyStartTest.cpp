@@ -33,28 +33,6 @@ struct Case {
     QString cause;
 };
 
-// Every file and folder under `folder`, with its mode, size, times and bytes.
-QString manifest(const QString &folder)
-{
-    QStringList lines;
-    QDirIterator items(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDirIterator::Subdirectories);
-    while (items.hasNext()) {
-        const QString path = items.next();
-        struct stat status {};
-        ::lstat(QFile::encodeName(path).constData(), &status);
-        QFile file(path);
-        const QByteArray bytes = S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : "";
-        lines.append(u"%1 %2 %3 %4.%5 %6"_s.arg(path)
-                         .arg(status.st_mode, 0, 8)
-                         .arg(status.st_size)
-                         .arg(status.st_mtim.tv_sec)
-                         .arg(status.st_mtim.tv_nsec)
-                         .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())));
-    }
-    lines.sort();
-    return lines.join(u'\n');
-}
 
 class ReadOnlyStart : public BackupManagerTest
 {
@@ -85,7 +63,7 @@ protected:
             if (!holds)
                 problems += what + "\n";
         };
-        const QString before = manifest(applicationFolder());
+        const QString before = MountNamespace::manifest(applicationFolder());
         QString printed;
         QTextStream output(&printed);
         const std::optional<QString> lockReason =
@@ -121,8 +99,8 @@ protected:
         const AlertRequest told = AppStartup::readOnlyAlert(reason);
         expect(told.informativeText.startsWith(reason), "the read-only alert does not give the reason");
         result.container.reset();
-        expect(manifest(applicationFolder()) == before,
-               "the disk changed:\n" + before.toStdString() + "\n--\n" + manifest(applicationFolder()).toStdString());
+        expect(MountNamespace::manifest(applicationFolder()) == before,
+               "the disk changed:\n" + before.toStdString() + "\n--\n" + MountNamespace::manifest(applicationFolder()).toStdString());
         return problems;
     }
 };

@@ -246,28 +246,6 @@ struct DiskCase {
     QString cause;
 };
 
-// Every file under `folder` with its mode, size, time and bytes.
-QString manifest(const QString &folder)
-{
-    QStringList lines;
-    QDirIterator items(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDirIterator::Subdirectories);
-    while (items.hasNext()) {
-        const QString path = items.next();
-        struct stat status {};
-        ::lstat(QFile::encodeName(path).constData(), &status);
-        QFile file(path);
-        const QByteArray bytes = S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly) ? file.readAll() : "";
-        lines.append(u"%1 %2 %3 %4.%5 %6"_s.arg(path)
-                         .arg(status.st_mode, 0, 8)
-                         .arg(status.st_size)
-                         .arg(status.st_mtim.tv_sec)
-                         .arg(status.st_mtim.tv_nsec)
-                         .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())));
-    }
-    lines.sort();
-    return lines.join(u'\n');
-}
 
 // Runs the application (in the child, with plain system calls: the child is a fork of a
 // threaded process) until it has said `text` on its errors or 20 seconds passed, then ends it
@@ -393,7 +371,7 @@ TEST(StartUpSafety, EveryStartOnAFullOrReadOnlyDiskOpensTheRecordsReadOnlyWithIt
                         return "the disk could not be filled";
                     if (row.disk != Disk::full && !MountNamespace::bindReadOnly(folders.applicationFolder()))
                         return "no read-only mount";
-                    const QString before = manifest(folders.applicationFolder());
+                    const QString before = MountNamespace::manifest(folders.applicationFolder());
                     const auto [errors, running] =
                         runApplicationUntil(folders.environment(), "The Records Were Opened Read-Only");
                     std::string found;
@@ -404,7 +382,7 @@ TEST(StartUpSafety, EveryStartOnAFullOrReadOnlyDiskOpensTheRecordsReadOnlyWithIt
                         found += "the cause is not named\n";
                     if (said.contains(u"already running"_s))
                         found += "said to be running already\n";
-                    const QString after = manifest(folders.applicationFolder());
+                    const QString after = MountNamespace::manifest(folders.applicationFolder());
                     if (after != before)
                         found += "the disk changed:\n" + before.toStdString() + "\n--\n" + after.toStdString() + "\n";
                     if (!found.empty())
