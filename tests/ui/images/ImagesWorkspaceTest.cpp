@@ -666,15 +666,12 @@ TEST_F(ImagesWorkspaceTest, GarbageBytesShowTheTriangleInTheViewAndPhotoInALibra
     open();
     view->loadVisibleThumbnails();
     ImageLibraryListModel *model = view->listModel();
-    // Each row changes when its thumbnail comes.
-    QSet<int> changed;
-    QObject::connect(model, &QAbstractItemModel::dataChanged, model,
-                     [&](const QModelIndex &first, const QModelIndex &last) {
-                         for (int row = first.row(); row <= last.row(); ++row)
-                             changed.insert(row);
-                     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.size() == 2; }, 60000));
-    EXPECT_TRUE(model->index(0).data(ImageLibraryListModel::thumbnailLoadedRole).toBool());
+    // Each row is answered once its thumbnail comes, whether the answer came while the list was
+    // being shown or after it was asked again.
+    const auto loaded = [&](int row) {
+        return model->index(row).data(ImageLibraryListModel::thumbnailLoadedRole).toBool();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded(0) && loaded(1); }, 60000));
     EXPECT_TRUE(model->index(0).data(ImageLibraryListModel::thumbnailRole).value<QImage>().isNull());
     const QImage fine = model->index(1).data(ImageLibraryListModel::thumbnailRole).value<QImage>();
     ASSERT_FALSE(fine.isNull());
