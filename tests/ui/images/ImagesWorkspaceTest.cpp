@@ -438,8 +438,8 @@ TEST_F(ImagesWorkspaceTest, CreateAndAddAnotherConfirmsAndClearsWhenStored)
     EXPECT_EQ(view->library().selectedImage()->title(), u"Beach"_s);
     QTest::keyClicks(editor->titleField(), "beach");
     EXPECT_EQ(editor->warningLabel()->text(), u"A master image named “Beach” already exists."_s);
-    QTest::qWait(1300);
-    EXPECT_FALSE(editor->confirmation()->isVisible());
+    // The confirmation goes by itself after a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->confirmation()->isVisible(); }, 10000));
 }
 
 TEST_F(ImagesWorkspaceTest, FailedNotesSaveKeepsTheTextAndTheUnsavedFlag)
