@@ -27,6 +27,7 @@
 #include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
 #include "store/ModelContext.h"
+#include "store/RecordSlices.h"
 
 namespace {
 
@@ -170,10 +171,6 @@ QString SalonDatabaseBackupManager::currentAppBuild()
 
 BackupDocument SalonDatabaseBackupManager::makeBackupDocument(ModelContext &context)
 {
-    const QList<ImageModel *> images = context.fetchImages();
-    const QList<SalonModel *> salons = context.fetchSalons();
-    const QList<EntryModel *> entries = context.fetchEntries();
-
     BackupDocument document;
     document.backupID = QUuid::createUuid();
     document.createdAt = QDateTime::currentDateTimeUtc();
@@ -194,16 +191,61 @@ BackupDocument SalonDatabaseBackupManager::makeBackupDocument(ModelContext &cont
         QString title;
     };
     QList<Photograph> photographs;
-    photographs.reserve(images.size());
-    document.images.reserve(images.size());
-    for (const ImageModel *image : images) {
-        const bool deferred = context.hasStoredThumbnail(image);
-        const std::optional<QByteArray> bytes = deferred ? std::nullopt : image->thumbnailData();
-        document.images.append({.id = image->id(), .title = image->title(), .originalFilename = image->originalFilename(),
-                                .thumbnailData = bytes, .notes = image->notes(), .dateAdded = image->dateAdded(),
-                                .thumbnailDeferred = deferred});
-        photographs.append({deferred ? context.verifiedPhotographReading(image) : nullptr, bytes, image->title()});
-    }
+
+    // The records are copied on their own thread, a slice at a time: called from a work beside the
+    // windows, they repaint and answer between the slices.
+    RecordSlices::copy(
+        context,
+        [&](const RecordLists &lists) {
+            photographs.clear();
+            document.images.clear();
+            document.salons.clear();
+            document.entries.clear();
+            photographs.reserve(lists.images.size());
+            document.images.reserve(lists.images.size());
+            document.salons.reserve(lists.salons.size());
+            document.entries.reserve(lists.entries.size());
+        },
+        [&](const RecordLists &lists, qsizetype from, qsizetype count) {
+            for (qsizetype index = from; index < std::min(from + count, lists.images.size()); ++index) {
+                const ImageModel *image = lists.images.at(index);
+                const bool deferred = context.hasStoredThumbnail(image);
+                const std::optional<QByteArray> bytes = deferred ? std::nullopt : image->thumbnailData();
+                document.images.append({.id = image->id(), .title = image->title(),
+                                        .originalFilename = image->originalFilename(), .thumbnailData = bytes,
+                                        .notes = image->notes(), .dateAdded = image->dateAdded(),
+                                        .thumbnailDeferred = deferred});
+                photographs.append(
+                    {deferred ? context.verifiedPhotographReading(image) : nullptr, bytes, image->title()});
+            }
+            for (qsizetype index = from; index < std::min(from + count, lists.salons.size()); ++index) {
+                const SalonModel *salon = lists.salons.at(index);
+                document.salons.append(
+                    {.id = salon->id(), .name = salon->name(), .countryValue = salon->countryValue(),
+                     .closingDate = salon->closingDate(), .judgingDate = salon->judgingDate(),
+                     .resultsDate = salon->resultsDate(), .hasFIAPPatronage = salon->hasFIAPPatronage(),
+                     .fiapReference = salon->fiapReference(), .hasPSAPatronage = salon->hasPSAPatronage(),
+                     .psaReference = salon->psaReference(), .hasIAAPPatronage = salon->hasIAAPPatronage(),
+                     .iaapReference = salon->iaapReference(), .iaapTypeValue = salon->iaapTypeValue(),
+                     .hasGPUPatronage = salon->hasGPUPatronage(), .gpuReference = salon->gpuReference(),
+                     .hasBPEPatronage = salon->hasBPEPatronage(), .bpeReference = salon->bpeReference(),
+                     .hasUKICPGPatronage = salon->hasUKICPGPatronage(),
+                     .ukicpgReference = salon->ukicpgReference(), .notes = salon->notes()});
+            }
+            for (qsizetype index = from; index < std::min(from + count, lists.entries.size()); ++index) {
+                const EntryModel *entry = lists.entries.at(index);
+                document.entries.append(
+                    {.id = entry->id(), .submittedTitle = entry->submittedTitle(),
+                     .entryClassValue = entry->entryClassValue(), .customEntryClass = entry->customEntryClass(),
+                     .psaDivisionValue = entry->psaDivisionValue(), .psaStarPathValue = entry->psaStarPathValue(),
+                     .score = entry->score(), .statusValue = entry->statusValue(),
+                     .imageTypeValue = entry->imageTypeValue(), .entryDate = entry->entryDate(),
+                     .notes = entry->notes(),
+                     .imageID = entry->image() ? std::optional(entry->image()->id()) : std::nullopt,
+                     .salonID = entry->salon() ? std::optional(entry->salon()->id()) : std::nullopt});
+            }
+        });
+
     document.deferredThumbnail = [photographs = std::move(photographs)](
                                      qsizetype index, std::optional<BackupError> &error) -> std::optional<QByteArray> {
         const Photograph &photograph = photographs.at(index);
@@ -217,29 +259,6 @@ BackupDocument SalonDatabaseBackupManager::makeBackupDocument(ModelContext &cont
             return std::nullopt;
         }
     };
-    document.salons.reserve(salons.size());
-    for (const SalonModel *salon : salons) {
-        document.salons.append({.id = salon->id(), .name = salon->name(), .countryValue = salon->countryValue(),
-                                .closingDate = salon->closingDate(), .judgingDate = salon->judgingDate(),
-                                .resultsDate = salon->resultsDate(), .hasFIAPPatronage = salon->hasFIAPPatronage(),
-                                .fiapReference = salon->fiapReference(), .hasPSAPatronage = salon->hasPSAPatronage(),
-                                .psaReference = salon->psaReference(), .hasIAAPPatronage = salon->hasIAAPPatronage(),
-                                .iaapReference = salon->iaapReference(), .iaapTypeValue = salon->iaapTypeValue(),
-                                .hasGPUPatronage = salon->hasGPUPatronage(), .gpuReference = salon->gpuReference(),
-                                .hasBPEPatronage = salon->hasBPEPatronage(), .bpeReference = salon->bpeReference(),
-                                .hasUKICPGPatronage = salon->hasUKICPGPatronage(),
-                                .ukicpgReference = salon->ukicpgReference(), .notes = salon->notes()});
-    }
-    document.entries.reserve(entries.size());
-    for (const EntryModel *entry : entries) {
-        document.entries.append(
-            {.id = entry->id(), .submittedTitle = entry->submittedTitle(), .entryClassValue = entry->entryClassValue(),
-             .customEntryClass = entry->customEntryClass(), .psaDivisionValue = entry->psaDivisionValue(),
-             .psaStarPathValue = entry->psaStarPathValue(), .score = entry->score(), .statusValue = entry->statusValue(),
-             .imageTypeValue = entry->imageTypeValue(), .entryDate = entry->entryDate(), .notes = entry->notes(),
-             .imageID = entry->image() ? std::optional(entry->image()->id()) : std::nullopt,
-             .salonID = entry->salon() ? std::optional(entry->salon()->id()) : std::nullopt});
-    }
     return document;
 }
 
@@ -372,16 +391,17 @@ std::unique_ptr<QTemporaryFile> SalonDatabaseBackupManager::makeVerifiedBackupFi
     };
     if (const auto tooLarge = photographTooLargeForABackup(context))
         return fail(*tooLarge);
-    // The records are copied into plain values here, on the records' thread; the photographs are
-    // read, and the document encoded, written and read back, beside it.
-    const BackupDocument document = makeBackupDocument(context);
     BackupError failure = BackupError::invalidBackup();
     auto file = createBackupFile(folder, &failure);
     if (!file)
         return fail(failure);
     WrittenBackup description;
     std::optional<BackupError> outcome;
+    // The records are copied into plain values on the records' thread, a slice at a time between
+    // turns of its loop; the photographs are read, and the document encoded, written and read
+    // back (and let go of), beside it.
     const bool ended = runBackupWork("backup-write", outcome, [&] {
+        const BackupDocument document = makeBackupDocument(context);
         outcome = encodeDocument(document, *file, description);
         if (!outcome)
             outcome = syncAndVerify(*file, description);

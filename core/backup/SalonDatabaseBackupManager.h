@@ -79,16 +79,18 @@ public:
     // values unchanged, with a new backup id, the current time and this build's versions.
     // Photographs not yet read from the store are read while the document is encoded, through
     // readings of their own that touch no record (so on any thread), as the file is then: the
-    // document must be encoded before the store is written again.
+    // document must be encoded before the store is written again. Called from a work beside the
+    // records' thread, it copies the records there a slice at a time (RecordSlices).
     static BackupDocument makeBackupDocument(ModelContext &context);
     static BackupEncoder makeEncoder() { return {}; }
     // See validateBackupDocument.
     static std::optional<BackupError> validate(const BackupDocument &document) { return validateBackupDocument(document); }
     // A document of the whole store, encoded into a temporary file in `folder` and verified
     // (verifyBackupFile). Null with the error set on failure; `written` describes the file. The
-    // document is made from the records here; its photographs are read, and it is encoded, written
-    // and read back, beside the windows (BusyIndicator::runBeside). A wait cancelled because the
-    // application is ending stops the work and fails, leaving no file.
+    // document is made, its photographs are read, and it is encoded, written and read back, beside
+    // the windows (BusyIndicator::runBeside), the records copied on their thread a slice at a time
+    // between turns of its loop. A wait cancelled because the application is ending stops the work
+    // and fails, leaving no file.
     static std::unique_ptr<QTemporaryFile> makeVerifiedBackupFile(ModelContext &context, const QString &folder,
                                                                   BackupError *error, WrittenBackup *written = nullptr);
     // A document of the whole store, validated, encoded into a new temporary file in `folder`

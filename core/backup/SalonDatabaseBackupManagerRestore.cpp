@@ -427,7 +427,10 @@ std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QStr
     // staged unchecked.
     // Both run beside the windows, which repaint and answer meanwhile.
     std::unique_ptr<QTemporaryFile> copy;
+    // What the confirmation tells of the backup: its header and its counts. The records read are let
+    // go of beside the windows, where they were read.
     std::optional<BackupDocument> document;
+    RecordCounts description;
     {
         BusyIndicator::Scope busy(m_busy, u"Checking the backup…"_s);
         std::optional<BackupError> failure;
@@ -439,7 +442,18 @@ std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QStr
                 if (!copy)
                     return;
                 copy->moveToThread(home);
-                document = readBackupFile(copy->fileName(), BackupDecoder::Thumbnails::checkOnly, &error);
+                std::optional<BackupDocument> read =
+                    readBackupFile(copy->fileName(), BackupDecoder::Thumbnails::checkOnly, &error);
+                if (!read)
+                    return;
+                const RecordCounts counts{read->images.size(), read->salons.size(), read->entries.size()};
+                read->images.clear();
+                read->salons.clear();
+                read->entries.clear();
+                read->deferredThumbnail = nullptr;
+                read->deferredThumbnailSha256 = nullptr;
+                document = std::move(read);
+                description = counts;
             },
             u"The file “%1” could not be read: %2"_s.arg(path));
         // Velorine is ending: nothing is staged, and nobody is asked.
@@ -459,8 +473,8 @@ std::optional<BackupError> SalonDatabaseBackupManager::prepareRestore(const QStr
         u"Salons: %6\nEntries: %7\n\nRestoring replaces the current Velorine records. The app will quit and apply "
         u"the restore safely when it is reopened."_s.arg(
             backupCreatedText(document->createdAt), document->appVersion, document->appBuild,
-            QString::number(document->formatVersion), QString::number(document->images.size()),
-            QString::number(document->salons.size()), QString::number(document->entries.size()));
+            QString::number(document->formatVersion), QString::number(description.images),
+            QString::number(description.salons), QString::number(description.entries));
     // Restoring replaces the current records: Return chooses Cancel.
     confirm.buttons = {AlertButton{u"Restore and Quit"_s, AlertButton::Role::destructive},
                        AlertButton{u"Cancel"_s, AlertButton::Role::cancel}};

@@ -5,6 +5,9 @@
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
 #include "platform/BusyIndicator.h"
+#include "platform/WorkerThread.h"
+#include "store/ModelContext.h"
+#include "store/RecordSlices.h"
 
 namespace {
 
@@ -369,6 +372,57 @@ CSVImportAnalysisResult analyse(const QString &fileURL, const CSVReadingResult &
         entrySnapshots.append(CSVEntrySnapshot(*entry));
     return analyse(fileURL, reading,
                    CSVAnalysisSnapshots(std::move(salonSnapshots), std::move(imageSnapshots), std::move(entrySnapshots)));
+}
+
+CSVAnalysisSnapshots snapshotsOf(ModelContext &context)
+{
+    QList<CSVSalonSnapshot> salons;
+    QList<CSVImageSnapshot> images;
+    QList<CSVEntrySnapshot> entries;
+    RecordSlices::copy(
+        context,
+        [&](const RecordLists &lists) {
+            salons.clear();
+            images.clear();
+            entries.clear();
+            salons.reserve(lists.salons.size());
+            images.reserve(lists.images.size());
+            entries.reserve(lists.entries.size());
+        },
+        [&](const RecordLists &lists, qsizetype from, qsizetype count) {
+            for (const SalonModel *salon : lists.salons.mid(from, count))
+                salons.append(CSVSalonSnapshot(*salon));
+            for (const ImageModel *image : lists.images.mid(from, count))
+                images.append(CSVImageSnapshot(*image));
+            for (const EntryModel *entry : lists.entries.mid(from, count))
+                entries.append(CSVEntrySnapshot(*entry));
+        });
+    return CSVAnalysisSnapshots(std::move(salons), std::move(images), std::move(entries));
+}
+
+std::optional<CSVImportAnalysisResult> readAndAnalyse(const QString &path, ModelContext &context, QString *failure)
+{
+    std::optional<CSVImportAnalysisResult> result;
+    QString reason;
+    try {
+        const bool ended = BusyIndicator::runBeside("csv-analysis", [&] {
+            VelorineCSVImportError error;
+            const auto reading = readCSV(path, &error);
+            if (!reading) {
+                reason = error.description();
+                return;
+            }
+            result = analyse(path, *reading, snapshotsOf(context));
+        });
+        if (!ended)
+            return std::nullopt;
+    } catch (...) {
+        result.reset();
+        reason = QStringLiteral("Velorine could not analyse the file: %1").arg(failureDescription(std::current_exception()));
+    }
+    if (!result && failure)
+        *failure = reason;
+    return result;
 }
 
 } // namespace VelorineCSVImport

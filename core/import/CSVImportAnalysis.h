@@ -18,6 +18,7 @@
 
 class EntryModel;
 class ImageModel;
+class ModelContext;
 class SalonModel;
 
 // The analysis' copy of a stored salon.
@@ -113,6 +114,16 @@ CSVImportAnalysisResult analyse(const QString &fileURL, const CSVReadingResult &
                                 const QList<EntryModel *> &entries);
 CSVImportAnalysisResult analyse(const QString &fileURL, const CSVReadingResult &reading,
                                 const CSVAnalysisSnapshots &snapshots);
+
+// The snapshots of the context's records. Called from a work beside the records' thread, the
+// records are copied there a slice at a time (RecordSlices) and the look-ups built beside it.
+CSVAnalysisSnapshots snapshotsOf(ModelContext &context);
+
+// Reads the file at path and analyses it against the context's records, beside the records'
+// thread (BusyIndicator::runBeside, on the thread `csv-analysis`), which repaints and answers
+// meanwhile. The result; none with `failure` set to the sentence to show when the file could not
+// be read or the work failed, or left empty when the wait was cancelled (Velorine is ending).
+std::optional<CSVImportAnalysisResult> readAndAnalyse(const QString &path, ModelContext &context, QString *failure);
 
 // One row; runningEntryKeys is shared by the rows of a file and extended here.
 CSVImportRow analyseRow(const CSVSourceRow &sourceRow, const CSVAnalysisSnapshots &snapshots,

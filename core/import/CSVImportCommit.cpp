@@ -8,8 +8,11 @@
 #include "import/CSVImportAnalysis.h"
 #include "models/SalonScope.h"
 #include "platform/AlertPresenter.h"
+#include "platform/BusyIndicator.h"
 #include "platform/TextServices.h"
+#include "platform/WorkerThread.h"
 #include "store/ModelContext.h"
+#include "store/RecordSlices.h"
 
 QString CSVImportCommitError::description() const
 {
@@ -52,6 +55,38 @@ QStringList salonKeys(const SalonModel &salon)
     }
     keys.append(csvNewSalonNameKey(salon.name(), salon.closingDate()));
     return keys;
+}
+
+// The keys of the stored entries with an image and a salon: the records are copied on their thread
+// a slice at a time and keyed beside it (on the thread `csv-commit`), while the windows repaint.
+// False when the work was stopped (Velorine is ending); its failure is thrown.
+bool storedEntryKeys(ModelContext &context, QSet<QString> &keys)
+{
+    struct Stored {
+        QString imageID;
+        QString salonID;
+        EntryClass entryClass;
+        ImageType imageType;
+    };
+    return BusyIndicator::runBeside("csv-commit", [&] {
+        QList<Stored> stored;
+        RecordSlices::copy(
+            context,
+            [&](const RecordLists &lists) {
+                stored.clear();
+                stored.reserve(lists.entries.size());
+            },
+            [&](const RecordLists &lists, qsizetype from, qsizetype count) {
+                for (const EntryModel *entry : lists.entries.mid(from, count)) {
+                    if (entry->image() && entry->salon())
+                        stored.append({entry->image()->id(), entry->salon()->id(), entry->entryClass(),
+                                       entry->imageType()});
+                }
+            });
+        keys.reserve(stored.size());
+        for (const Stored &entry : std::as_const(stored))
+            keys.insert(duplicateKey(entry.imageID, entry.salonID, entry.entryClass, entry.imageType));
+    });
 }
 
 std::shared_ptr<SalonModel> newSalon(const CSVSalonProposal &proposal)
@@ -174,9 +209,23 @@ std::optional<CSVImportCommitSummary> commit(const CSVImportAnalysisResult &resu
                                              ModelContext &context, const QString &safetyBackupPath,
                                              CSVImportCommitError *error)
 {
+    // First, while no record is held here: the windows turn their loop meanwhile.
+    QSet<QString> storedEntries;
+    try {
+        if (!storedEntryKeys(context, storedEntries)) {
+            if (error)
+                *error = CSVImportCommitError::store(
+                    QStringLiteral("The import was stopped because Velorine is quitting; nothing was imported."));
+            return std::nullopt;
+        }
+    } catch (...) {
+        if (error)
+            *error = CSVImportCommitError::store(failureDescription(std::current_exception()));
+        return std::nullopt;
+    }
+
     const QList<SalonModel *> salons = context.fetchSalons();
     const QList<ImageModel *> images = context.fetchImages();
-    const QList<EntryModel *> entries = context.fetchEntries();
 
     QSet<QString> analysedSalonIDs, analysedImageIDs;
     for (const CSVSalonCandidate &salon : result.existingSalons)
@@ -247,13 +296,6 @@ std::optional<CSVImportCommitSummary> commit(const CSVImportAnalysisResult &resu
         context.insert(image);
         imageForProposal.insert(proposal.proposalID, image.get());
         ++summary.addedImages;
-    }
-
-    QSet<QString> storedEntries;
-    for (const EntryModel *entry : entries) {
-        if (entry->image() && entry->salon())
-            storedEntries.insert(duplicateKey(entry->image()->id(), entry->salon()->id(), entry->entryClass(),
-                                              entry->imageType()));
     }
 
     qint64 skippedByCommit = 0;
@@ -331,7 +373,8 @@ void showCompletion(const CSVImportCommitSummary &summary, AlertPresenter &alert
     alerts.showInformationalAlert(QStringLiteral("Velorine CSV Import Complete"), completionText(summary));
 }
 
-bool importReadyRecords(const CSVImportAnalysisResult &result, ModelContext &context, AlertPresenter &alerts)
+bool importReadyRecords(const CSVImportAnalysisResult &result, ModelContext &context, AlertPresenter &alerts,
+                        BusyIndicator *busy)
 {
     const CSVReadyRows ready = readyRows(result);
     if (ready.rows.isEmpty()) {
@@ -343,7 +386,11 @@ bool importReadyRecords(const CSVImportAnalysisResult &result, ModelContext &con
     if (!confirmImport(ready.rows, ready.duplicateEntries, ready.recordsNeedingReview, alerts))
         return false;
 
-    const auto notStarted = [&alerts](const QString &description) {
+    // The work shows the busy feedback; the alerts come once it has ended.
+    std::optional<BusyIndicator::Scope> working;
+    working.emplace(busy, QStringLiteral("Importing the records…"));
+    const auto notStarted = [&alerts, &working](const QString &description) {
+        working.reset();
         alerts.showCriticalAlert(QStringLiteral("CSV Import Was Not Started"),
                                  QStringLiteral("Velorine could not create and verify the required safety backup.\n\n"
                                                 "No Velorine records were changed.\n\n") +
@@ -363,8 +410,10 @@ bool importReadyRecords(const CSVImportAnalysisResult &result, ModelContext &con
 
     CSVImportCommitError commitError;
     const auto summary = commit(result, ready, context, *backupPath, &commitError);
-    if (!summary) {
+    if (!summary)
         context.rollback();
+    working.reset();
+    if (!summary) {
         alerts.showCriticalAlert(
             QStringLiteral("CSV Import Failed"),
             QStringLiteral("Velorine could not complete the import.\n\n"

@@ -11,6 +11,7 @@
 #include "import/CSVImportRecords.h"
 
 class AlertPresenter;
+class BusyIndicator;
 class EntryModel;
 class ModelContext;
 
@@ -61,7 +62,10 @@ QString csvSafetyBackupPrefix();
 CSVReadyRows readyRows(const CSVImportAnalysisResult &result);
 
 // The whole import of the effective result: see the file comment. True when records were saved.
-bool importReadyRecords(const CSVImportAnalysisResult &result, ModelContext &context, AlertPresenter &alerts);
+// Once confirmed, the import shows `busy` (when given) while it works; its safety backup is made
+// beside the windows.
+bool importReadyRecords(const CSVImportAnalysisResult &result, ModelContext &context, AlertPresenter &alerts,
+                        BusyIndicator *busy = nullptr);
 
 // The informative text of the confirmation.
 QString confirmationText(const QList<CSVImportRow> &readyRows, qint64 duplicateEntries, qint64 recordsNeedingReview);

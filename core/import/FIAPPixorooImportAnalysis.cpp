@@ -7,6 +7,9 @@
 #include "platform/BusyIndicator.h"
 #include "platform/TextServices.h"
 #include "platform/TextUnits.h"
+#include "platform/WorkerThread.h"
+#include "store/ModelContext.h"
+#include "store/RecordSlices.h"
 
 namespace {
 
@@ -212,6 +215,33 @@ FIAPPixorooImportSnapshots::FIAPPixorooImportSnapshots(QList<SalonSnapshot> salo
     }
 }
 
+namespace {
+
+SalonSnapshot salonSnapshot(const SalonModel &salon)
+{
+    return {salon.id(), salon.name(), FIAPPixorooImport::matchingName(salon.name()),
+            normalizedReference(salon.fiapReference())};
+}
+
+ImageSnapshot imageSnapshot(const ImageModel &image)
+{
+    return {image.id(), image.title(), FIAPPixorooImport::matchingName(image.title())};
+}
+
+EntrySnapshot entrySnapshot(const EntryModel &entry)
+{
+    EntrySnapshot snapshot;
+    if (entry.salon())
+        snapshot.salonID = entry.salon()->id();
+    if (entry.image())
+        snapshot.imageID = entry.image()->id();
+    snapshot.entryClass = entry.entryClass();
+    snapshot.imageType = entry.imageType();
+    return snapshot;
+}
+
+} // namespace
+
 FIAPPixorooImportSnapshots FIAPPixorooImportSnapshots::fromRecords(const QList<SalonModel *> &salons,
                                                                    const QList<ImageModel *> &images,
                                                                    const QList<EntryModel *> &entries)
@@ -219,25 +249,42 @@ FIAPPixorooImportSnapshots FIAPPixorooImportSnapshots::fromRecords(const QList<S
     QList<SalonSnapshot> salonSnapshots;
     salonSnapshots.reserve(salons.size());
     for (const SalonModel *salon : salons)
-        salonSnapshots.append({salon->id(), salon->name(), FIAPPixorooImport::matchingName(salon->name()),
-                               normalizedReference(salon->fiapReference())});
+        salonSnapshots.append(salonSnapshot(*salon));
     QList<ImageSnapshot> imageSnapshots;
     imageSnapshots.reserve(images.size());
     for (const ImageModel *image : images)
-        imageSnapshots.append({image->id(), image->title(), FIAPPixorooImport::matchingName(image->title())});
+        imageSnapshots.append(imageSnapshot(*image));
     QList<EntrySnapshot> entrySnapshots;
     entrySnapshots.reserve(entries.size());
-    for (const EntryModel *entry : entries) {
-        EntrySnapshot snapshot;
-        if (entry->salon())
-            snapshot.salonID = entry->salon()->id();
-        if (entry->image())
-            snapshot.imageID = entry->image()->id();
-        snapshot.entryClass = entry->entryClass();
-        snapshot.imageType = entry->imageType();
-        entrySnapshots.append(std::move(snapshot));
-    }
+    for (const EntryModel *entry : entries)
+        entrySnapshots.append(entrySnapshot(*entry));
     return FIAPPixorooImportSnapshots(std::move(salonSnapshots), std::move(imageSnapshots), std::move(entrySnapshots));
+}
+
+FIAPPixorooImportSnapshots FIAPPixorooImportSnapshots::fromContext(ModelContext &context)
+{
+    QList<SalonSnapshot> salons;
+    QList<ImageSnapshot> images;
+    QList<EntrySnapshot> entries;
+    RecordSlices::copy(
+        context,
+        [&](const RecordLists &lists) {
+            salons.clear();
+            images.clear();
+            entries.clear();
+            salons.reserve(lists.salons.size());
+            images.reserve(lists.images.size());
+            entries.reserve(lists.entries.size());
+        },
+        [&](const RecordLists &lists, qsizetype from, qsizetype count) {
+            for (const SalonModel *salon : lists.salons.mid(from, count))
+                salons.append(salonSnapshot(*salon));
+            for (const ImageModel *image : lists.images.mid(from, count))
+                images.append(imageSnapshot(*image));
+            for (const EntryModel *entry : lists.entries.mid(from, count))
+                entries.append(entrySnapshot(*entry));
+        });
+    return FIAPPixorooImportSnapshots(std::move(salons), std::move(images), std::move(entries));
 }
 
 std::optional<qsizetype> FIAPPixorooImportSnapshots::firstImageWithTitle(const QString &titleKey) const
@@ -633,6 +680,33 @@ ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkb
                              const QList<EntryModel *> &entries)
 {
     return analyse(workbookPath, reading, FIAPPixorooImportSnapshots::fromRecords(salons, images, entries));
+}
+
+std::optional<ImportAnalysisResult> readAndAnalyse(const QString &workbookPath, ModelContext &context,
+                                                   QString *failure)
+{
+    std::optional<ImportAnalysisResult> result;
+    QString reason;
+    try {
+        const bool ended = BusyIndicator::runBeside("xlsx-analysis", [&] {
+            FIAPPixorooWorkbookReadFailure readFailure;
+            const auto reading = readWorkbook(workbookPath, &readFailure);
+            if (!reading) {
+                reason = readFailure.description();
+                return;
+            }
+            result = analyse(workbookPath, *reading, FIAPPixorooImportSnapshots::fromContext(context));
+        });
+        if (!ended)
+            return std::nullopt;
+    } catch (...) {
+        result.reset();
+        reason = QStringLiteral("Velorine could not analyse the workbook: %1")
+                     .arg(failureDescription(std::current_exception()));
+    }
+    if (!result && failure)
+        *failure = reason;
+    return result;
 }
 
 } // namespace FIAPPixorooImport

@@ -16,6 +16,7 @@
 
 class EntryModel;
 class ImageModel;
+class ModelContext;
 class SalonModel;
 
 struct SalonSnapshot {
@@ -46,6 +47,9 @@ public:
     FIAPPixorooImportSnapshots(QList<SalonSnapshot> salons, QList<ImageSnapshot> images, QList<EntrySnapshot> entries);
     static FIAPPixorooImportSnapshots fromRecords(const QList<SalonModel *> &salons, const QList<ImageModel *> &images,
                                                   const QList<EntryModel *> &entries);
+    // The snapshots of the context's records. Called from a work beside the records' thread, the
+    // records are copied there a slice at a time (RecordSlices) and the look-ups built beside it.
+    static FIAPPixorooImportSnapshots fromContext(ModelContext &context);
 
     const QList<SalonSnapshot> &salons() const { return m_salons; }
     const QList<ImageSnapshot> &images() const { return m_images; }
@@ -136,6 +140,13 @@ ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkb
                              const QList<EntryModel *> &entries);
 ImportAnalysisResult analyse(const QString &workbookPath, const FIAPPixorooWorkbookReading &reading,
                              const FIAPPixorooImportSnapshots &snapshots);
+
+// Reads the workbook and analyses it against the context's records, beside the records' thread
+// (BusyIndicator::runBeside, on the thread `xlsx-analysis`), which repaints and answers meanwhile.
+// The result; none with `failure` set to the sentence to show when the workbook could not be read
+// or the work failed, or left empty when the wait was cancelled (Velorine is ending).
+std::optional<ImportAnalysisResult> readAndAnalyse(const QString &workbookPath, ModelContext &context,
+                                                   QString *failure);
 
 ImportProposalRow analyseRow(const ImportSourceRow &row, const FIAPPixorooImportSnapshots &snapshots);
 

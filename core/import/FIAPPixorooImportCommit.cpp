@@ -10,8 +10,11 @@
 #include "models/SalonModel.h"
 #include "models/SalonScope.h"
 #include "platform/AlertPresenter.h"
+#include "platform/BusyIndicator.h"
 #include "platform/TextServices.h"
+#include "platform/WorkerThread.h"
 #include "store/ModelContext.h"
+#include "store/RecordSlices.h"
 
 std::optional<EntryDuplicateKey> EntryDuplicateKey::of(const EntryModel &entry)
 {
@@ -248,10 +251,48 @@ QString formattedFIAPReference(const QString &reference)
     return text(codePoints.mid(0, 4)) + u'/' + text(codePoints.mid(4));
 }
 
+// The keys of the stored entries: the records are copied on their thread a slice at a time and the
+// keys hashed beside it (on the thread `xlsx-commit`), while the windows repaint. Throws the
+// commit's error when the work failed or was stopped.
+QSet<EntryDuplicateKey> storedEntryKeys(ModelContext &context)
+{
+    QSet<EntryDuplicateKey> keys;
+    bool ended = false;
+    try {
+        ended = BusyIndicator::runBeside("xlsx-commit", [&] {
+            QList<EntryDuplicateKey> stored;
+            RecordSlices::copy(
+                context,
+                [&](const RecordLists &lists) {
+                    stored.clear();
+                    stored.reserve(lists.entries.size());
+                },
+                [&](const RecordLists &lists, qsizetype from, qsizetype count) {
+                    for (const EntryModel *entry : lists.entries.mid(from, count)) {
+                        if (auto key = EntryDuplicateKey::of(*entry))
+                            stored.append(std::move(*key));
+                    }
+                });
+            keys.reserve(stored.size());
+            for (const EntryDuplicateKey &key : std::as_const(stored))
+                keys.insert(key);
+        });
+    } catch (...) {
+        throw FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::workStopped,
+                                           failureDescription(std::current_exception()));
+    }
+    if (!ended)
+        throw FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::workStopped,
+                                           QStringLiteral("it was stopped because Velorine is quitting."));
+    return keys;
+}
+
 std::optional<FIAPPixorooImportCommitSummary> commit(const ImportReadyRecords &records, ModelContext &context,
                                                      const QString &safetyBackupPath, QString *errorDescription)
 {
     try {
+        // First, while no record is held here: the windows turn their loop meanwhile.
+        QSet<EntryDuplicateKey> keys = storedEntryKeys(context);
         CommitRun run(context);
         QHash<QString, SalonModel *> salons;
         for (const ImportSalonProposal &proposal : uniqueSalonProposals(records.rows))
@@ -260,11 +301,6 @@ std::optional<FIAPPixorooImportCommitSummary> commit(const ImportReadyRecords &r
         for (const ImportImageProposal &proposal : uniqueImageProposals(records.rows))
             images.insert(proposal.proposalID, run.resolveImage(proposal));
 
-        QSet<EntryDuplicateKey> keys;
-        for (const EntryModel *entry : context.fetchEntries()) {
-            if (const auto key = EntryDuplicateKey::of(*entry))
-                keys.insert(*key);
-        }
 
         FIAPPixorooImportCommitSummary summary;
         qint64 duplicatesMet = 0;
@@ -326,7 +362,8 @@ void showCompletion(const FIAPPixorooImportCommitSummary &summary, AlertPresente
     alerts.showInformationalAlert(QStringLiteral("FIAP/Pixoroo Import Complete"), completionText(summary));
 }
 
-bool importReadyRecords(const ImportAnalysisResult &result, ModelContext &context, AlertPresenter &alerts)
+bool importReadyRecords(const ImportAnalysisResult &result, ModelContext &context, AlertPresenter &alerts,
+                        BusyIndicator *busy)
 {
     const ImportReadyRecords records = readyRecords(result);
     if (records.rows.isEmpty()) {
@@ -338,7 +375,11 @@ bool importReadyRecords(const ImportAnalysisResult &result, ModelContext &contex
     if (!confirmImport(records, alerts))
         return false;
 
+    // The work shows the busy feedback; the alerts come once it has ended.
+    std::optional<BusyIndicator::Scope> working;
+    working.emplace(busy, QStringLiteral("Importing the records…"));
     const auto notStarted = [&](const QString &description) {
+        working.reset();
         alerts.showCriticalAlert(QStringLiteral("FIAP/Pixoroo Import Was Not Started"),
                                  QStringLiteral("Velorine could not create and verify the required safety backup.\n\n"
                                                 "No Velorine records were changed.\n\n")
@@ -354,8 +395,10 @@ bool importReadyRecords(const ImportAnalysisResult &result, ModelContext &contex
 
     QString failure;
     const auto summary = commit(records, context, *backupPath, &failure);
-    if (!summary) {
+    if (!summary)
         context.rollback();
+    working.reset();
+    if (!summary) {
         alerts.showCriticalAlert(QStringLiteral("FIAP/Pixoroo Import Failed"),
                                  QStringLiteral("Velorine could not complete the import.\n\n"
                                                 "Unsaved import changes were rolled back where the database allowed.\n"

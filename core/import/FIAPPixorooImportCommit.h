@@ -14,6 +14,7 @@
 #include "import/ImportAnalysisResult.h"
 
 class AlertPresenter;
+class BusyIndicator;
 class EntryModel;
 class ModelContext;
 
@@ -80,7 +81,9 @@ QString completionText(const FIAPPixorooImportCommitSummary &summary);
 void showCompletion(const FIAPPixorooImportCommitSummary &summary, AlertPresenter &alerts);
 
 // The whole run behind "Import Ready Records…": select, confirm, save, back up, commit, report.
-// True only when the import completed and its completion alert was dismissed.
-bool importReadyRecords(const ImportAnalysisResult &result, ModelContext &context, AlertPresenter &alerts);
+// True only when the import completed and its completion alert was dismissed. Once confirmed, the
+// import shows `busy` (when given) while it works; its safety backup is made beside the windows.
+bool importReadyRecords(const ImportAnalysisResult &result, ModelContext &context, AlertPresenter &alerts,
+                        BusyIndicator *busy = nullptr);
 
 } // namespace FIAPPixorooImport

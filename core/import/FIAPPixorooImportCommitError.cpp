@@ -10,6 +10,7 @@ QString FIAPPixorooImportCommitError::description() const
     case Kind::unresolvedImage: return QStringLiteral("Velorine could not resolve the image ") + quoted;
     case Kind::unresolvedProposal:
         return QStringLiteral("Velorine could not resolve one of the analysed import proposals.");
+    case Kind::workStopped: return QStringLiteral("Velorine could not complete the import: ") + m_name;
     }
     return {};
 }

@@ -8,12 +8,20 @@
 class FIAPPixorooImportCommitError
 {
 public:
-    enum class Kind { ambiguousSalonMatch, ambiguousImageMatch, unresolvedSalon, unresolvedImage, unresolvedProposal };
+    // workStopped: the work beside the windows failed or was stopped; the name holds the reason.
+    enum class Kind {
+        ambiguousSalonMatch,
+        ambiguousImageMatch,
+        unresolvedSalon,
+        unresolvedImage,
+        unresolvedProposal,
+        workStopped
+    };
 
     explicit FIAPPixorooImportCommitError(Kind kind, QString name = {}) : m_kind(kind), m_name(std::move(name)) {}
 
     Kind kind() const { return m_kind; }
-    // The salon name or image title concerned ("" for an unresolved proposal).
+    // The salon name or image title concerned ("" for an unresolved proposal), or the reason.
     const QString &name() const { return m_name; }
     // The sentence the failure alert shows.
     QString description() const;

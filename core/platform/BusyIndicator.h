@@ -61,6 +61,14 @@ public:
     // runBeside then returns false once the work has ended, whatever it threw meanwhile. True when
     // the work ran to its end.
     static bool runBeside(const char *threadName, const std::function<void()> &work);
+    // Called by a work that runBeside runs: runs `call` on the thread that waits for the work, in a
+    // turn of its event loop (or, where that thread does not turn its loop, in its wait), and
+    // returns when it has run, throwing what it threw. It is how such a work reaches what lives on
+    // that thread only (the records), a bounded piece at a time, while the windows still repaint
+    // between the pieces. Once the wait is cancelled the call is not run: the work stops here as
+    // at a pulse(). Anywhere else (no work beside, or a work done on the waiting thread itself for
+    // want of a thread) `call` runs at once.
+    static void onWaitingThread(const std::function<void()> &call);
     // Cancels every runBeside() waiting on this thread: each work stops at its next pulse() and its
     // wait returns false. For an application that is ending.
     static void cancelWaits();

@@ -40,19 +40,17 @@ bool FIAPPixorooImportCoordinator::start()
         return false;
 
     std::optional<ImportAnalysisResult> result;
-    FIAPPixorooWorkbookReadFailure failure;
+    QString failure;
     {
-        // A large workbook takes a while: the windows show the wait cursor, then a progress window.
+        // A large workbook takes a while: the windows show the wait cursor, then a progress window,
+        // and repaint while the workbook is read and analysed beside them.
         const BusyIndicator::Scope busy(m_busy, QStringLiteral("Reading the workbook…"));
-        ModelContext &context = m_container.mainContext();
-        const QList<SalonModel *> salons = context.fetchSalons();
-        const QList<ImageModel *> images = context.fetchImages();
-        const QList<EntryModel *> entries = context.fetchEntries();
-        if (const auto reading = FIAPPixorooImport::readWorkbook(*path, &failure))
-            result = FIAPPixorooImport::analyse(*path, *reading, salons, images, entries);
+        result = FIAPPixorooImport::readAndAnalyse(*path, m_container.mainContext(), &failure);
     }
     if (!result) {
-        showAnalysisFailure(failure.description());
+        // No sentence: Velorine is ending.
+        if (!failure.isEmpty())
+            showAnalysisFailure(failure);
         return false;
     }
     presentPreview(std::move(*result));
@@ -98,5 +96,5 @@ void FIAPPixorooImportCoordinator::showAnalysisFailure(const QString &descriptio
 
 bool FIAPPixorooImportCoordinator::importReadyRecords(const ImportAnalysisResult &result)
 {
-    return FIAPPixorooImport::importReadyRecords(result, m_container.mainContext(), m_alerts);
+    return FIAPPixorooImport::importReadyRecords(result, m_container.mainContext(), m_alerts, m_busy);
 }

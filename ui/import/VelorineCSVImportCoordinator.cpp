@@ -45,19 +45,17 @@ void VelorineCSVImportCoordinator::start()
         return;
 
     std::optional<CSVImportAnalysisResult> result;
-    VelorineCSVImportError error;
+    QString failure;
     {
-        // A large file takes a while: the windows show the wait cursor, then a progress window.
+        // A large file takes a while: the windows show the wait cursor, then a progress window,
+        // and repaint while the file is read and analysed beside them.
         const BusyIndicator::Scope busy(m_busy, QStringLiteral("Reading the CSV file…"));
-        ModelContext &context = m_container.mainContext();
-        const QList<SalonModel *> salons = context.fetchSalons();
-        const QList<ImageModel *> images = context.fetchImages();
-        const QList<EntryModel *> entries = context.fetchEntries();
-        if (const auto reading = VelorineCSVImport::readCSV(*path, &error))
-            result = VelorineCSVImport::analyse(*path, *reading, salons, images, entries);
+        result = VelorineCSVImport::readAndAnalyse(*path, m_container.mainContext(), &failure);
     }
     if (!result) {
-        showAnalysisFailure(error.description());
+        // No sentence: Velorine is ending.
+        if (!failure.isEmpty())
+            showAnalysisFailure(failure);
         return;
     }
     presentPreview(*result);
@@ -103,7 +101,7 @@ void VelorineCSVImportCoordinator::showAnalysisFailure(const QString &descriptio
 
 bool VelorineCSVImportCoordinator::importReadyRecords(const CSVImportAnalysisResult &result) const
 {
-    return VelorineCSVImport::importReadyRecords(result, m_container.mainContext(), m_alerts);
+    return VelorineCSVImport::importReadyRecords(result, m_container.mainContext(), m_alerts, m_busy);
 }
 
 QList<VelorineCSVImportPreviewView *> VelorineCSVImportCoordinator::openPreviewWindows()

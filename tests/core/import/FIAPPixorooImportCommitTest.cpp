@@ -269,4 +269,6 @@ TEST(ImportCommitTexts, CommitErrorsDescribeTheirRecord)
               u"Velorine could not resolve the image \"Dawn\"."_s);
     EXPECT_EQ(FIAPPixorooImportCommitError(Kind::unresolvedProposal).description(),
               u"Velorine could not resolve one of the analysed import proposals."_s);
+    EXPECT_EQ(FIAPPixorooImportCommitError(Kind::workStopped, u"there was not enough memory"_s).description(),
+              u"Velorine could not complete the import: there was not enough memory"_s);
 }

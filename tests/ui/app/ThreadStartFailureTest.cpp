@@ -18,12 +18,17 @@
 #include "app/VelorineApplication.h"
 #include "backup/BackupDecoder.h"
 #include "backup/SalonDatabaseBackupManager.h"
+#include "import/CSVImportAnalysis.h"
+#include "import/FIAPPixorooImportAnalysis.h"
+#include "import/CSVImportCommit.h"
+#include "import/FIAPPixorooImportCommit.h"
 #include "photographs/ThumbnailCache.h"
 #include "platform/DeferredRelease.h"
 #include "platform/ScriptedPresenters.h"
 #include "platform/Sha256.h"
 #include "platform/WorkerThread.h"
 #include "store/ModelContainer.h"
+#include "PixorooWorkbookGenerator.h"
 #include "support/FailingThreadStarts.h"
 #include "support/RecordingBusyIndicator.h"
 #include "support/TestSupport.h"
@@ -332,6 +337,87 @@ void prepareARestore(int firstFailing, QStringList &asked)
     asked = failing.asked();
 }
 
+// The analysis of a CSV file and of a workbook against a store's records: a row of a stored
+// salon and image is matched to them, and a file that cannot be read gives its sentence.
+void analyseImports(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    ASSERT_NO_FATAL_FAILURE(makeStore(folders, u"A"_s));
+    StoreError error;
+    auto container = ModelContainer::open(folders.storePath(), &error);
+    ASSERT_TRUE(container) << error.description().toStdString();
+    const QString csv = folders.scratch(u"Results.csv"_s);
+    const QString workbook = folders.scratch(u"Results.xlsx"_s);
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Image Title,Salon Name,Entry Class,Image Type,Status\nDawn 0,A Salon,Nature,PI,Acceptance\n");
+        QFile package(workbook);
+        ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+        package.write(PixorooWorkbookGenerator::package({PixorooWorkbookGenerator::pixorooSheet(
+            u"FIAP Results"_s, {{u"-"_s, u"A Salon"_s, u"Nature"_s, u"Dawn 1"_s, u"YES"_s}})}));
+    }
+    RecordingBusyIndicator busy;
+    const BusyIndicator::Scope span(&busy, u"Analysing…"_s);
+    const FailingThreadStarts failing(firstFailing);
+    QString failure;
+    const auto csvResult = VelorineCSVImport::readAndAnalyse(csv, container->mainContext(), &failure);
+    ASSERT_TRUE(csvResult) << failure.toStdString();
+    ASSERT_EQ(csvResult->rows.size(), 1);
+    EXPECT_EQ(csvResult->rows[0].salon->matchedSalonID, u"A-SAL"_s);
+    EXPECT_EQ(csvResult->rows[0].image->matchedImageID, u"A-IMG-0"_s);
+    const auto workbookResult = FIAPPixorooImport::readAndAnalyse(workbook, container->mainContext(), &failure);
+    ASSERT_TRUE(workbookResult) << failure.toStdString();
+    ASSERT_EQ(workbookResult->rows.size(), 1);
+    EXPECT_EQ(workbookResult->rows[0].salon->matchedSalonID, u"A-SAL"_s);
+    EXPECT_EQ(workbookResult->rows[0].image->matchedImageID, u"A-IMG-1"_s);
+    failure.clear();
+    EXPECT_FALSE(VelorineCSVImport::readAndAnalyse(folders.scratch(u"Missing.csv"_s), container->mainContext(), &failure));
+    EXPECT_FALSE(failure.isEmpty());
+    failure.clear();
+    EXPECT_FALSE(FIAPPixorooImport::readAndAnalyse(csv, container->mainContext(), &failure));
+    EXPECT_FALSE(failure.isEmpty());
+    asked = failing.asked();
+}
+
+// The import of a CSV file and of a workbook into a store: each adds its entry to the stored salon
+// and image, after its safety backup.
+void importRecords(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    ASSERT_NO_FATAL_FAILURE(makeStore(folders, u"A"_s));
+    StoreError error;
+    auto container = ModelContainer::open(folders.storePath(), &error);
+    ASSERT_TRUE(container) << error.description().toStdString();
+    ModelContext &context = container->mainContext();
+    VelorineCSVImportError csvError;
+    const auto csv = VelorineCSVImport::readCSVText(
+        u"Image Title,Salon Name,Entry Class,Image Type,Status\nDawn 0,A Salon,Nature,PI,Acceptance\n"_s, &csvError);
+    ASSERT_TRUE(csv);
+    const auto csvResult = VelorineCSVImport::analyse(u"Results.csv"_s, *csv, context.fetchSalons(),
+                                                      context.fetchImages(), context.fetchEntries());
+    FIAPPixorooWorkbookReading workbook;
+    ImportSourceRow row;
+    row.rowNumber = 2;
+    row.rawValues = {u"-"_s, u"A Salon"_s, u"Street"_s, u"Dawn 1"_s, u"YES"_s};
+    workbook.rows = {row};
+    workbook.rowsRead = 1;
+    const auto workbookResult = FIAPPixorooImport::analyse(u"Results.xlsx"_s, workbook, context.fetchSalons(),
+                                                           context.fetchImages(), context.fetchEntries());
+    ScriptedAlertPresenter alerts;
+    alerts.answers = {0, 0, 0, 0};
+    RecordingBusyIndicator busy;
+    const BusyIndicator::Scope span(&busy, u"Importing…"_s);
+    const FailingThreadStarts failing(firstFailing);
+    EXPECT_TRUE(VelorineCSVImport::importReadyRecords(csvResult, context, alerts));
+    EXPECT_TRUE(FIAPPixorooImport::importReadyRecords(workbookResult, context, alerts));
+    ASSERT_EQ(alerts.requests.size(), 4);
+    EXPECT_EQ(alerts.requests[1].message, u"Velorine CSV Import Complete"_s) << alerts.requests[1].informativeText.toStdString();
+    EXPECT_EQ(alerts.requests[3].message, u"FIAP/Pixoroo Import Complete"_s) << alerts.requests[3].informativeText.toStdString();
+    EXPECT_EQ(context.fetchEntries().size(), 4);
+    asked = failing.asked();
+}
+
 // A restore staged over records: the staged file is read beside the safety backup. A staged file
 // that no longer decodes gives the restore's error, leaves the records, and is set aside.
 void restoreOverRecords(int firstFailing, QStringList &asked)
@@ -511,6 +597,8 @@ const ThreadStart threadStarts[] = {
     {"backup-sync", writeASafetyBackup},    {"hashing-write", writeASafetyBackup},
     {"backup-write", writeASafetyBackup},   {"backup-save", makeAManualBackup},
     {"restore-check", prepareARestore},
+    {"csv-analysis", analyseImports},       {"xlsx-analysis", analyseImports},
+    {"csv-commit", importRecords},          {"xlsx-commit", importRecords},
     {"file-read", decodeABackup},           {"file-hash", decodeABackup, "file-read"},
     {"photo-decode", readPhotographsAhead}, {"file-release", releaseARemovedFile},
     {"image-plugins", startTheApplication}, {"photo-read", readPhotographsForTheDecoder},
