@@ -291,7 +291,10 @@ void DistinctionsView::rebuildProgress(std::shared_ptr<const FIAPTargetEvaluatio
     };
     context.presentBPEReview = [this](const BPECrownApplicationPDFSnapshot &snapshot, const QString &given,
                                       const QString &surname) { presentBPEReview(snapshot, given, surname); };
-    context.shownCard = [this]() -> QWidget * { return m_progress ? m_progress->card() : nullptr; };
+    // Asked once a document is written beside the windows, by which time this view may be gone.
+    context.shownCard = [view = QPointer<DistinctionsView>(this)]() -> QWidget * {
+        return view && view->m_progress ? view->m_progress->card() : nullptr;
+    };
     if (!context.defaults)
         context.defaults = &UserDefaults::standard();
     if (!context.editableDefaults)

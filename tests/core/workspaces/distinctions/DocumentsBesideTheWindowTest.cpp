@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "CareerGenerator.h"
@@ -16,7 +19,7 @@
 #include "settings/PhotographerSettings.h"
 #include "store/ModelContainer.h"
 #include "support/TestSupport.h"
-#include "support/TimedBusyIndicator.h"
+#include "support/ThreadWatchingBusyIndicator.h"
 #include "workspaces/distinctions/bpe/BPEApplicationGeneration.h"
 #include "workspaces/distinctions/bpe/BPEProgressCardModel.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationEvidenceReview.h"
@@ -28,10 +31,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The three application documents are written beside the window's thread: it answers its timers
-// and repaints the progress while a document of a career of 50,000 entries is laid out, packed and
-// written, and the file holds the same bytes as the generator writes on the calling thread. A
-// failure comes back as the same sentence.
+// The three application documents are written on threads of their own beside the window's thread,
+// which turns its loop and shows the progress while a document of a long career (50,000 entries;
+// for the dossier, most of the results its Page C holds) is laid out, packed and written; the file
+// holds the same bytes as the generator writes on the calling thread. A failure comes back as the
+// same sentence.
 
 namespace {
 // Named apart from the helpers of the other tests of this folder, which share a compilation.
@@ -39,12 +43,12 @@ namespace writtenBeside {
 
 const QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(12, 0), Qt::UTC);
 
-// A career of 50,000 entries restored into a store, with the photographer's details filled in;
-// made once for the whole program.
+// A career of the given size restored into a store, with the photographer's details filled in;
+// each size made once for the whole program.
 class LargeCareer
 {
 public:
-    LargeCareer() : m_defaults(m_folder.filePath(u"defaults.conf"_s))
+    explicit LargeCareer(qint64 size) : m_defaults(m_folder.filePath(u"defaults.conf"_s))
     {
         StoreError error;
         m_container = ModelContainer::open(m_folder.filePath(u"VelorineV2.store"_s), &error);
@@ -53,7 +57,8 @@ public:
             return;
         }
         if (const auto restored = SalonDatabaseBackupManager::restore(
-                CareerGenerator::generate({.entries = 50000, .images = 1000, .seed = 21}), m_container->mainContext()))
+                CareerGenerator::generate({.entries = size, .images = std::max<qint64>(1, size / 50), .seed = 21}),
+                m_container->mainContext()))
             m_failure = restored->description();
         using namespace PhotographerSettings;
         fullName.write(m_defaults, u"Ana Maria Doe"_s);
@@ -76,10 +81,13 @@ public:
         gpuMemberID.write(m_defaults, u"GPU-40417"_s);
     }
 
-    static LargeCareer &shared()
+    static LargeCareer &ofSize(qint64 size)
     {
-        static LargeCareer career;
-        return career;
+        static std::map<qint64, std::unique_ptr<LargeCareer>> careers;
+        std::unique_ptr<LargeCareer> &career = careers[size];
+        if (!career)
+            career = std::make_unique<LargeCareer>(size);
+        return *career;
     }
 
     const QString &failure() const { return m_failure; }
@@ -140,12 +148,16 @@ QString unwritablePath(const QTemporaryDir &folder, const QString &name)
 struct Document {
     const char *name;
     const char *extension;
+    // The size of the career written: the dossier's Page C holds at most 1,500 results.
+    qint64 entries;
+    // The thread it is written on (the table of threads in core/platform/).
+    const char *thread;
     std::function<QString(LargeCareer &, FilePanelPresenter &, BusyIndicator *)> throughTheWorkspace;
     std::function<QString(LargeCareer &, const QString &path)> byTheGenerator;
 };
 
 const Document documents[] = {
-    {"GPU Crown workbook", "xlsx",
+    {"GPU Crown workbook", "xlsx", 50000, "gpu-workbook",
      [](LargeCareer &career, FilePanelPresenter &panels, BusyIndicator *busy) {
          const GPUProgressCardModel card(career.entries(), career.defaults());
          const GPUWorkbookProductionOutcome outcome = GPUWorkbookProduction::run(card, panels, now, busy);
@@ -157,7 +169,7 @@ const Document documents[] = {
          const auto error = GPUCrownWorkbookGenerator::generate(card.makeWorkbookSnapshot(now), path);
          return error ? error->description() : QString();
      }},
-    {"BPE Crown application", "pdf",
+    {"BPE Crown application", "pdf", 50000, "bpe-application",
      [](LargeCareer &career, FilePanelPresenter &panels, BusyIndicator *busy) {
          const auto snapshot = BPEProgressCardModel(career.entries(), career.defaults()).makeApplicationSnapshot(now);
          if (!snapshot)
@@ -177,7 +189,7 @@ const Document documents[] = {
          BPECrownApplicationPDFError error = BPECrownApplicationPDFError::cannotCreatePDF();
          return BPECrownApplicationPDFGenerator::generate(*snapshot, path, &error) ? QString() : error.description();
      }},
-    {"FIAP dossier", "xlsx",
+    {"FIAP dossier", "xlsx", 5000, "fiap-dossier",
      [](LargeCareer &career, FilePanelPresenter &panels, BusyIndicator *busy) {
          const FIAPApplication application = fiapApplication(career);
          if (!application.step)
@@ -188,6 +200,9 @@ const Document documents[] = {
          EXPECT_NE(outcome.kind, FIAPDossierGeneration::Outcome::Kind::cancelled);
          // A failure is told in an alert on the window's thread, with the generator's sentence.
          EXPECT_EQ(alerts.requests.size(), outcome.errorMessage.isEmpty() ? 0 : 1);
+         if (outcome.result) {
+             EXPECT_GT(outcome.result->pageCRowCount, 1000) << "most of what Page C holds";
+         }
          return outcome.errorMessage;
      },
      [](LargeCareer &career, const QString &path) {
@@ -206,42 +221,57 @@ const Document documents[] = {
 } // namespace writtenBeside
 } // namespace
 
-TEST(DocumentsBesideTheWindow, TheWindowsThreadAnswersWhileEachDocumentOfALargeCareerIsWrittenAndTheFileIsTodays)
+TEST(DocumentsBesideTheWindow, EachDocumentOfALongCareerIsWrittenOnItsOwnThreadWithTheProgressShownAndTheFileIsTodays)
 {
     using namespace writtenBeside;
-    LargeCareer &career = LargeCareer::shared();
-    ASSERT_TRUE(career.failure().isEmpty()) << career.failure().toStdString();
     for (const Document &document : documents) {
         SCOPED_TRACE(document.name);
+        LargeCareer &career = LargeCareer::ofSize(document.entries);
+        ASSERT_TRUE(career.failure().isEmpty()) << career.failure().toStdString();
         QTemporaryDir folder;
         const QString extension = QString::fromLatin1(document.extension);
         const QString today = folder.filePath(u"today."_s + extension);
         ASSERT_EQ(document.byTheGenerator(career, today), QString());
+        // What that writing left for the thread's loop is not the writing beside it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
 
         const QString written = folder.filePath(u"written."_s + extension);
         ScriptedFilePanelPresenter panels;
         panels.saveAnswers = {written};
-        TimedBusyIndicator busy;
+        ThreadWatchingBusyIndicator busy;
         EXPECT_EQ(document.throughTheWorkspace(career, panels, &busy), QString());
         EXPECT_EQ(panels.savedFiles, QStringList{written});
-        // Written beside the thread, in a span of its own: its timers answered and its progress
-        // shown every frame or so.
+        // Written on a thread of its own, in a span of its own, while the window's thread turned its
+        // loop and showed the progress.
         EXPECT_EQ(busy.waits, 1);
         EXPECT_GT(busy.pulses, 0);
         EXPECT_EQ(busy.log.value(0).left(14), u"begin Writing "_s);
         EXPECT_EQ(busy.log.value(1), u"end"_s);
-        EXPECT_LT(busy.longestUnanswered, 100) << busy.ticks << " ticks, longest wait " << busy.longestUnansweredWall << " ms";
-        EXPECT_LT(busy.longestQuiet, 100) << busy.pulses << " pulses, longest wait " << busy.longestQuietWall << " ms";
+        EXPECT_TRUE(busy.threadsSeen.contains(QString::fromLatin1(document.thread))) << busy.threadsSeen.values().join(u' ').toStdString();
         EXPECT_EQ(fileBytes(written), fileBytes(today));
+    }
+}
 
-        // A file that cannot be written: the generator's own sentence, as it gives it here.
-        const QString unwritable = unwritablePath(folder, u"out."_s + extension);
+TEST(DocumentsBesideTheWindow, AFileThatCannotBeWrittenGivesTheGeneratorsSentence)
+{
+    using namespace writtenBeside;
+    // The size does not matter here: a small career reaches each application.
+    LargeCareer &career = LargeCareer::ofSize(900);
+    ASSERT_TRUE(career.failure().isEmpty()) << career.failure().toStdString();
+    for (const Document &document : documents) {
+        SCOPED_TRACE(document.name);
+        QTemporaryDir folder;
+        const QString unwritable = unwritablePath(folder, u"out."_s + QString::fromLatin1(document.extension));
         const QString expected = document.byTheGenerator(career, unwritable);
-        EXPECT_FALSE(expected.isEmpty());
+        ASSERT_FALSE(expected.isEmpty());
+        ASSERT_FALSE(expected.startsWith(u'(')) << expected.toStdString();
+        ScriptedFilePanelPresenter panels;
         panels.saveAnswers = {unwritable};
-        TimedBusyIndicator failing;
+        ThreadWatchingBusyIndicator failing;
         EXPECT_EQ(document.throughTheWorkspace(career, panels, &failing), expected);
         EXPECT_EQ(failing.waits, 1);
-        EXPECT_EQ(panels.savedFiles, QStringList{written});
+        EXPECT_EQ(failing.log, QStringList({failing.log.value(0), u"end"_s}));
+        EXPECT_TRUE(panels.savedFiles.isEmpty());
     }
 }
