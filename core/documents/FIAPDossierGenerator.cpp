@@ -1,7 +1,6 @@
 #include "documents/FIAPDossierGenerator.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringDecoder>
 #include <pugixml.hpp>
 
@@ -65,52 +64,58 @@ QString awardText(const EntryModel *entry)
     }
 }
 
-QString salonName(const FIAPResultRecord &record)
+FIAPDossierResult resultOf(const FIAPResultRecord &record)
 {
     const SalonModel *salon = record.entry ? record.entry->salon() : nullptr;
-    return salon ? salon->name() : QString();
+    return {record.entry ? record.entry->id() : QString(),
+            record.imageID,
+            record.imageTitle,
+            salon ? salon->name() : QString(),
+            awardText(record.entry),
+            record.country,
+            record.patronageReference};
 }
 
-QString countryName(const FIAPResultRecord &record)
+QString countryName(const FIAPDossierResult &record)
 {
     return unambiguousCountryName(record.country.rawValue()).value_or(QString());
 }
 
 // Page C's rows: image groups in first-appearance order, stably sorted by title; within an image,
 // results by salon name ignoring case, then by the exact name, then by entry identifier.
-QList<QList<FIAPResultRecord>> orderedEvidenceGroups(const QList<FIAPResultRecord> &records)
+QList<QList<FIAPDossierResult>> orderedEvidenceGroups(const QList<FIAPDossierResult> &records)
 {
-    const QHash<QString, QList<FIAPResultRecord>> byImage = groupFIAPResultRecordsByImageID(records);
     struct Group {
         QByteArray titleKey;
-        QList<FIAPResultRecord> records;
+        QList<FIAPDossierResult> records;
     };
     std::vector<Group> groups;
-    QSet<QString> seen;
-    for (const FIAPResultRecord &record : records) {
-        if (seen.contains(record.imageID))
+    QHash<QString, std::size_t> groupOfImage;
+    for (const FIAPDossierResult &record : records) {
+        const auto found = groupOfImage.constFind(record.imageID);
+        if (found != groupOfImage.cend()) {
+            groups[*found].records.append(record);
             continue;
-        seen.insert(record.imageID);
-        groups.push_back({TextServices::localizedCaseInsensitiveKey(record.imageTitle), byImage.value(record.imageID)});
+        }
+        groupOfImage.insert(record.imageID, groups.size());
+        groups.push_back({TextServices::localizedCaseInsensitiveKey(record.imageTitle), {record}});
     }
     stableSortInPlace(groups, [](const Group &a, const Group &b) { return a.titleKey.compare(b.titleKey) < 0; });
 
-    QList<QList<FIAPResultRecord>> ordered;
+    QList<QList<FIAPDossierResult>> ordered;
     ordered.reserve(qsizetype(groups.size()));
     for (Group &group : groups) {
         struct Row {
             QByteArray salonKey;
             QString salon;
             QString entryID;
-            FIAPResultRecord record;
+            FIAPDossierResult record;
         };
         std::vector<Row> rows;
         rows.reserve(std::size_t(group.records.size()));
-        for (const FIAPResultRecord &record : std::as_const(group.records)) {
-            const QString salon = salonName(record);
-            rows.push_back({TextServices::localizedCaseInsensitiveKey(salon), salon,
-                            record.entry ? record.entry->id() : QString(), record});
-        }
+        for (const FIAPDossierResult &record : std::as_const(group.records))
+            rows.push_back({TextServices::localizedCaseInsensitiveKey(record.salonName), record.salonName,
+                            record.entryID, record});
         stableSortInPlace(rows, [](const Row &a, const Row &b) {
             if (const int byCase = a.salonKey.compare(b.salonKey); byCase != 0)
                 return byCase < 0;
@@ -118,7 +123,7 @@ QList<QList<FIAPResultRecord>> orderedEvidenceGroups(const QList<FIAPResultRecor
                 return exact < 0;
             return TextServices::codePointCompare(a.entryID, b.entryID) < 0;
         });
-        QList<FIAPResultRecord> sorted;
+        QList<FIAPDossierResult> sorted;
         sorted.reserve(qsizetype(rows.size()));
         for (Row &row : rows)
             sorted.append(std::move(row.record));
@@ -154,7 +159,7 @@ void fitTexts(WorksheetPatcher &sheet, const std::shared_ptr<const WorksheetRowF
 }
 
 // The texts the snapshot writes into Page A, by cell in the order written.
-QList<std::pair<QString, QString>> pageATexts(const FIAPDossierSnapshot &snapshot)
+QList<std::pair<QString, QString>> pageATexts(const FIAPDossierContent &snapshot)
 {
     const FIAPDossierApplicantSnapshot &applicant = snapshot.applicant;
     QList<std::pair<QString, QString>> texts{
@@ -177,19 +182,16 @@ QList<std::pair<QString, QString>> pageATexts(const FIAPDossierSnapshot &snapsho
         {QStringLiteral("A32"), applicant.fiapLifeCardNumber},
         {QStringLiteral("D32"), applicant.fiapProfileNumber},
     };
-    for (qsizetype index = 0; index < snapshot.selectedSubmissionWorks.size(); ++index) {
-        const FIAPApplicationEligibleWork &work = snapshot.selectedSubmissionWorks.at(index);
-        const auto representative =
-            std::find_if(snapshot.submissionRepresentatives.cbegin(), snapshot.submissionRepresentatives.cend(),
-                         [&work](const FIAPDossierSubmissionRepresentative &r) { return r.imageID == work.imageID; });
-        if (representative == snapshot.submissionRepresentatives.cend())
+    for (qsizetype index = 0; index < snapshot.submissions.size(); ++index) {
+        const FIAPDossierContent::Submission &work = snapshot.submissions.at(index);
+        if (!work.representative)
             throw FIAPDossierGeneratorError::invalidSnapshot(QStringLiteral(
                 "Representative evidence must be selected for each of the five submitted photographs."));
         const QString row = QString::number(37 + index);
         texts.append({QStringLiteral("A") + row, work.imageTitle});
-        texts.append({QStringLiteral("C") + row, awardText(representative->record.entry)});
-        texts.append({QStringLiteral("E") + row, representative->record.patronageReference});
-        texts.append({QStringLiteral("F") + row, countryName(representative->record)});
+        texts.append({QStringLiteral("C") + row, work.representative->awardText});
+        texts.append({QStringLiteral("E") + row, work.representative->patronageReference});
+        texts.append({QStringLiteral("F") + row, countryName(*work.representative)});
     }
     return texts;
 }
@@ -239,7 +241,7 @@ QHash<QString, QString> sheetNames(const ZipArchive &archive)
 // The texts the dossier writes into Page A (`pageA`, one of `sheets`) as their cells show them,
 // with what the sheets' formulas compute from them: the texts those formulas join are cut so that
 // each result stays within what a cell holds and shows whole in its formula's cell.
-WorkbookTextJoins dossierTexts(const FIAPDossierSnapshot &snapshot, const QList<Sheet> &sheets,
+WorkbookTextJoins dossierTexts(const FIAPDossierContent &snapshot, const QList<Sheet> &sheets,
                                const Sheet &pageA, const WorkbookTextStyles &styles)
 {
     using WorksheetRowFitting::CellTextFitting;
@@ -261,7 +263,7 @@ WorkbookTextJoins dossierTexts(const FIAPDossierSnapshot &snapshot, const QList<
     return texts;
 }
 
-QByteArray patchedPageA(const Sheet &pageA, const FIAPDossierSnapshot &snapshot,
+QByteArray patchedPageA(const Sheet &pageA, const FIAPDossierContent &snapshot,
                         const WorkbookTextJoins &texts, const WorkbookTextStyles &styles)
 {
     WorksheetPatcher sheet(pageA.text);
@@ -278,7 +280,7 @@ QByteArray patchedPageA(const Sheet &pageA, const FIAPDossierSnapshot &snapshot,
     return finished(sheet, styles);
 }
 
-QByteArray patchedPageC(const Sheet &pageC, const FIAPDossierSnapshot &snapshot,
+QByteArray patchedPageC(const Sheet &pageC, const FIAPDossierContent &snapshot,
                         const WorkbookTextJoins &texts, const WorkbookTextStyles &styles)
 {
     WorksheetPatcher sheet(pageC.text);
@@ -288,16 +290,16 @@ QByteArray patchedPageC(const Sheet &pageC, const FIAPDossierSnapshot &snapshot,
         sheet.noteShownText(reference, texts.text({pageC.name, reference}));
     qint64 row = 13;
     qint64 groupNumber = 0;
-    for (const QList<FIAPResultRecord> &group : orderedEvidenceGroups(snapshot.evidenceRecords)) {
+    for (const QList<FIAPDossierResult> &group : orderedEvidenceGroups(snapshot.evidenceRecords)) {
         ++groupNumber;
-        for (const FIAPResultRecord &record : group) {
+        for (const FIAPDossierResult &record : group) {
             const QString rowText = QString::number(row);
             sheet.replaceCellWithNumber(QStringLiteral("B") + rowText, QString::number(groupNumber));
             sheet.replaceCellWithText(QStringLiteral("C") + rowText, record.imageTitle);
-            sheet.replaceCellWithText(QStringLiteral("D") + rowText, salonName(record));
+            sheet.replaceCellWithText(QStringLiteral("D") + rowText, record.salonName);
             sheet.replaceCellWithText(QStringLiteral("E") + rowText, countryName(record));
             sheet.replaceCellWithText(QStringLiteral("F") + rowText, record.patronageReference);
-            sheet.replaceCellWithText(QStringLiteral("G") + rowText, awardText(record.entry));
+            sheet.replaceCellWithText(QStringLiteral("G") + rowText, record.awardText);
             ++row;
         }
     }
@@ -323,18 +325,41 @@ qint64 serialDayNumber(const QDate &day)
     return epoch.daysTo(day);
 }
 
+FIAPDossierContent contentOf(const FIAPDossierSnapshot &snapshot)
+{
+    FIAPDossierContent content;
+    content.targetDistinction = snapshot.targetDistinction;
+    content.applicant = snapshot.applicant;
+    content.generationDate = snapshot.generationDate;
+    content.submissions.reserve(snapshot.selectedSubmissionWorks.size());
+    for (const FIAPApplicationEligibleWork &work : snapshot.selectedSubmissionWorks) {
+        FIAPDossierContent::Submission submission{work.imageTitle, std::nullopt};
+        const auto representative =
+            std::find_if(snapshot.submissionRepresentatives.cbegin(), snapshot.submissionRepresentatives.cend(),
+                         [&work](const FIAPDossierSubmissionRepresentative &r) { return r.imageID == work.imageID; });
+        if (representative != snapshot.submissionRepresentatives.cend())
+            submission.representative = resultOf(representative->record);
+        content.submissions.append(std::move(submission));
+    }
+    content.evidenceRecords.reserve(snapshot.evidenceRecords.size());
+    for (const FIAPResultRecord &record : snapshot.evidenceRecords)
+        content.evidenceRecords.append(resultOf(record));
+    return content;
+}
+
 QByteArray patchPageA(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
                       const WorkbookTextStyles &styles)
 {
+    const FIAPDossierContent content = contentOf(snapshot);
     const Sheet pageA{pageAPath, QString(), decodedPart(part, pageAPath)};
-    return patchedPageA(pageA, snapshot, dossierTexts(snapshot, {pageA}, pageA, styles), styles);
+    return patchedPageA(pageA, content, dossierTexts(content, {pageA}, pageA, styles), styles);
 }
 
 QByteArray patchPageC(const QByteArray &part, const FIAPDossierSnapshot &snapshot,
                       const WorkbookTextStyles &styles)
 {
     const Sheet pageC{pageCPath, QString(), decodedPart(part, pageCPath)};
-    return patchedPageC(pageC, snapshot, WorkbookTextJoins({{pageC.name, pageC.text}}), styles);
+    return patchedPageC(pageC, contentOf(snapshot), WorkbookTextJoins({{pageC.name, pageC.text}}), styles);
 }
 
 QByteArray forceFullRecalculation(const QByteArray &workbookPart)
@@ -373,6 +398,12 @@ FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snap
                                                  const std::optional<QString> &template_, const QString &outputPath)
 {
     validate(snapshot);
+    return write(contentOf(snapshot), template_, outputPath);
+}
+
+FIAPDossierGenerationResult write(const FIAPDossierContent &snapshot, const std::optional<QString> &template_,
+                                  const QString &outputPath)
+{
     if (!template_)
         throw FIAPDossierGeneratorError::templateMissing();
 

@@ -32,6 +32,16 @@ FIAPDossierGenerationResult generate(const FIAPDossierSnapshot &snapshot, const 
 FIAPDossierGenerationResult generateFromTemplate(const FIAPDossierSnapshot &snapshot,
                                                  const std::optional<QString> &templatePath, const QString &outputPath);
 
+// The snapshot's values that the dossier writes, copied from its records: read on the thread of
+// the records; what it gives can be written on any thread.
+FIAPDossierContent contentOf(const FIAPDossierSnapshot &snapshot);
+
+// The dossier of the content (validated as its snapshot) with the template at the given path (none:
+// the template is missing), written to the output path as generate() writes it. Reads no record, so
+// it may run on any thread. Throws FIAPDossierGeneratorError.
+FIAPDossierGenerationResult write(const FIAPDossierContent &content, const std::optional<QString> &templatePath,
+                                  const QString &outputPath);
+
 // Writes a copy of the template in which the given parts (path to bytes) are replaced, stamped
 // with `stamp`; every other entry keeps its stored bytes. Throws FIAPDossierGeneratorError.
 void writeOutput(const QString &templatePath, const QString &outputPath, const QMap<QString, QByteArray> &parts,

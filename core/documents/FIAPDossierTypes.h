@@ -53,6 +53,35 @@ struct FIAPDossierSnapshot {
     QDateTime generationDate;
 };
 
+// One result as the dossier writes it: the values of its entry and salon copied, so that the
+// dossier is written apart from the records (on another thread) from these alone.
+struct FIAPDossierResult {
+    QString entryID{};
+    QString imageID{};
+    QString imageTitle{};
+    // The salon's name; empty without a salon.
+    QString salonName{};
+    // The FIAP award's result text; empty for every other result.
+    QString awardText{};
+    Country country{QString()};
+    QString patronageReference{};
+};
+
+// The snapshot reduced to the plain values the dossier writes (FIAPDossierGenerator::contentOf).
+struct FIAPDossierContent {
+    FIAPDistinction targetDistinction = FIAPDistinction::nfiap;
+    FIAPDossierApplicantSnapshot applicant;
+    struct Submission {
+        QString imageTitle{};
+        // The result chosen to represent it; none when the snapshot names none.
+        std::optional<FIAPDossierResult> representative;
+    };
+    // The five submitted photographs, in Page A order.
+    QList<Submission> submissions;
+    QList<FIAPDossierResult> evidenceRecords;
+    QDateTime generationDate;
+};
+
 struct FIAPDossierGenerationResult {
     QString outputPath{};
     // The number of evidence records written on Page C.

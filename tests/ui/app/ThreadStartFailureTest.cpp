@@ -8,12 +8,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "CareerGenerator.h"
 #include "app/MainWindow.h"
 #include "app/VelorineApplication.h"
 #include "backup/BackupDecoder.h"
@@ -22,16 +24,28 @@
 #include "import/FIAPPixorooImportAnalysis.h"
 #include "import/CSVImportCommit.h"
 #include "import/FIAPPixorooImportCommit.h"
+#include "documents/BPECrownApplicationPDFGenerator.h"
+#include "engines/FIAPEngine.h"
 #include "photographs/ThumbnailCache.h"
 #include "platform/DeferredRelease.h"
 #include "platform/ScriptedPresenters.h"
 #include "platform/Sha256.h"
+#include "platform/UserDefaults.h"
 #include "platform/WorkerThread.h"
+#include "settings/PhotographerSettings.h"
 #include "store/ModelContainer.h"
 #include "PixorooWorkbookGenerator.h"
 #include "support/FailingThreadStarts.h"
 #include "support/RecordingBusyIndicator.h"
 #include "support/TestSupport.h"
+#include "workspaces/distinctions/bpe/BPEApplicationGeneration.h"
+#include "workspaces/distinctions/bpe/BPEProgressCardModel.h"
+#include "workspaces/distinctions/fiap/FIAPApplicationEvidenceReview.h"
+#include "workspaces/distinctions/fiap/FIAPDossierGeneration.h"
+#include "workspaces/distinctions/fiap/FIAPDossierStep.h"
+#include "workspaces/distinctions/fiap/FIAPSubmissionPhotographSelection.h"
+#include "workspaces/distinctions/gpu/GPUProgressCardModel.h"
+#include "workspaces/distinctions/gpu/GPUWorkbookProduction.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -575,6 +589,73 @@ void startTheApplication(int firstFailing, QStringList &asked)
     asked = failing.asked();
 }
 
+// The three application documents of a small career, each written through its workspace with a
+// window's feedback: the GPU Crown workbook, the BPE Crown application and the FIAP dossier.
+void writeTheApplicationDocuments(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    StoreError storeError;
+    auto container = ModelContainer::open(folders.storePath(), &storeError);
+    ASSERT_TRUE(container) << storeError.description().toStdString();
+    const auto restored = SalonDatabaseBackupManager::restore(CareerGenerator::generate({.entries = 900, .seed = 11}),
+                                                              container->mainContext());
+    ASSERT_FALSE(restored) << restored->description().toStdString();
+    UserDefaults defaults(folders.scratch(u"defaults.conf"_s));
+    {
+        using namespace PhotographerSettings;
+        fullName.write(defaults, u"Ana Doe"_s);
+        surname.write(defaults, u"Doe"_s);
+        givenNames.write(defaults, u"Ana"_s);
+        dateOfBirth.write(defaults, u"01/02/1980"_s);
+        nationality.write(defaults, u"British"_s);
+        federation.write(defaults, u"The Photographic Alliance"_s);
+        address1.write(defaults, u"12 Riverside Road"_s);
+        city.write(defaults, u"Norwich"_s);
+        postcode.write(defaults, u"NR1 1XX"_s);
+        email.write(defaults, u"ana@example.org"_s);
+        fiapLifeCardNumber.write(defaults, u"LC-1"_s);
+        fiapProfileNumber.write(defaults, u"FP-1"_s);
+        fiapFormSex.write(defaults, u"Female"_s);
+        fiapApplicationCountry.write(defaults, u"England"_s);
+    }
+    const QList<EntryModel *> entries = container->mainContext().fetchEntries();
+    const QDateTime now(QDate(2026, 3, 14), QTime(12, 0), Qt::UTC);
+    // The FIAP application of the first five works eligible for NFIAP.
+    const FIAPStatus status = FIAPEngine::status(entries, FIAPDistinction::nfiap);
+    const FIAPSubmissionPhotographSelection selection(
+        FIAPDistinction::nfiap, *FIAPEngine::applicationWorkRequirement(FIAPDistinction::nfiap), status, defaults);
+    QStringList chosen;
+    for (const FIAPApplicationEligibleWork &work : selection.eligibleWorks().mid(0, 5))
+        chosen.append(work.imageID);
+    FIAPApplicationEvidenceReview review(FIAPDistinction::nfiap, status, chosen, defaults);
+    ASSERT_TRUE(review.isEvidenceRequirementMet());
+    const FIAPDossierStep step(review, defaults);
+    const auto bpeSnapshot = BPEProgressCardModel(entries, defaults).makeApplicationSnapshot(now);
+    ASSERT_TRUE(bpeSnapshot);
+
+    ScriptedAlertPresenter alerts;
+    ScriptedFilePanelPresenter panels;
+    const QStringList paths{folders.scratch(u"GPU.xlsx"_s), folders.scratch(u"BPE.pdf"_s), folders.scratch(u"FIAP.xlsx"_s)};
+    panels.saveAnswers = {paths[0], paths[1], paths[2]};
+    RecordingBusyIndicator busy;
+    const BusyIndicator::Scope span(&busy, u"Working…"_s);
+    const FailingThreadStarts failing(firstFailing);
+    const GPUWorkbookProductionOutcome gpu =
+        GPUWorkbookProduction::run(GPUProgressCardModel(entries, defaults), panels, now, &busy);
+    EXPECT_EQ(gpu.kind, GPUWorkbookProductionOutcome::Kind::saved) << gpu.message.toStdString();
+    const BPEApplicationGenerationOutcome bpe = BPEApplicationGeneration::run(
+        *bpeSnapshot, u"Ana"_s, u"Doe"_s, panels, BPECrownApplicationPDFGenerator::templateResourcePath(), &busy);
+    EXPECT_EQ(bpe.kind, BPEApplicationGenerationOutcome::Kind::generated) << bpe.message.toStdString();
+    const FIAPDossierGeneration::Outcome fiap =
+        FIAPDossierGeneration::generateDossier(review, step, panels, alerts, now, &busy);
+    EXPECT_EQ(fiap.kind, FIAPDossierGeneration::Outcome::Kind::generated) << fiap.errorMessage.toStdString();
+    EXPECT_TRUE(alerts.requests.isEmpty());
+    EXPECT_EQ(panels.savedFiles, paths);
+    for (const QString &path : paths)
+        EXPECT_GT(QFileInfo(path).size(), 0) << path.toStdString();
+    asked = failing.asked();
+}
+
 struct ThreadStart {
     // The thread's name in the table of threads.
     const char *thread;
@@ -602,6 +683,8 @@ const ThreadStart threadStarts[] = {
     {"file-read", decodeABackup},           {"file-hash", decodeABackup, "file-read"},
     {"photo-decode", readPhotographsAhead}, {"file-release", releaseARemovedFile},
     {"image-plugins", startTheApplication}, {"photo-read", readPhotographsForTheDecoder},
+    {"gpu-workbook", writeTheApplicationDocuments}, {"bpe-application", writeTheApplicationDocuments},
+    {"fiap-dossier", writeTheApplicationDocuments},
 };
 
 // The names in the table of threads of core/platform/README.md.

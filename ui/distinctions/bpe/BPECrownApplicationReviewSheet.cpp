@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -179,8 +180,15 @@ void BPECrownApplicationReviewSheet::generatePDF()
 {
     if (m_snapshot.evidenceRows.isEmpty())
         return;
+    // The windows repaint while the PDF is written: the writing works on copies of its own, and a
+    // sheet gone meanwhile (the application quitting) is not touched after.
+    const QPointer<BPECrownApplicationReviewSheet> self(this);
+    const BPECrownApplicationPDFSnapshot snapshot = m_snapshot;
+    const QString templatePath = m_templatePath;
     const BPEApplicationGenerationOutcome outcome =
-        BPEApplicationGeneration::run(m_snapshot, m_givenNames, m_surname, m_filePanels, m_templatePath);
+        BPEApplicationGeneration::run(snapshot, QString(m_givenNames), QString(m_surname), m_filePanels, templatePath, m_busy);
+    if (!self)
+        return;
     switch (outcome.kind) {
     case BPEApplicationGenerationOutcome::Kind::cancelled: break;
     case BPEApplicationGenerationOutcome::Kind::generated:

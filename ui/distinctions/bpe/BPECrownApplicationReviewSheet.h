@@ -11,6 +11,7 @@
 #include "documents/BPECrownApplicationPDFGenerator.h"
 
 class AlertPresenter;
+class BusyIndicator;
 class FilePanelPresenter;
 class QLabel;
 class QPushButton;
@@ -32,6 +33,8 @@ public:
 
     // The form template to fill; the bundled one unless a test gives another.
     void setTemplatePath(const QString &path) { m_templatePath = path; }
+    // The busy feedback while the PDF is written beside the windows; none by default.
+    void setBusyIndicator(BusyIndicator *busy) { m_busy = busy; }
 
     const std::optional<BPECrownApplicationPDFGenerationResult> &generationResult() const { return m_result; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -51,6 +54,7 @@ private:
     FilePanelPresenter &m_filePanels;
     AlertPresenter &m_alerts;
     QString m_templatePath;
+    BusyIndicator *m_busy = nullptr;
     std::optional<BPECrownApplicationPDFGenerationResult> m_result;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_generate = nullptr;

@@ -67,10 +67,13 @@ void FIAPApplicationWorkflow::generateDossier()
 {
     if (!m_evidence || !m_services.filePanels || !m_services.alerts)
         return;
+    // The windows repaint while the dossier is written: whatever ended meanwhile (the application
+    // quitting) is not touched after.
+    const QPointer<FIAPApplicationWorkflow> self(this);
     const FIAPDossierGeneration::Outcome outcome =
         FIAPDossierGeneration::generateDossier(m_evidence->review(), m_evidence->dossierStep()->step(), *m_services.filePanels,
-                                               *m_services.alerts, QDateTime::currentDateTimeUtc());
-    if (outcome.kind != FIAPDossierGeneration::Outcome::Kind::generated)
+                                               *m_services.alerts, QDateTime::currentDateTimeUtc(), m_services.busy);
+    if (!self || !m_evidence || outcome.kind != FIAPDossierGeneration::Outcome::Kind::generated)
         return;
     m_evidence->dossierStep()->setGenerationResult(*outcome.result);
     if (m_cancelWorkflow)

@@ -16,6 +16,7 @@
 #include "workspaces/distinctions/fiap/FIAPApplicationPreflightPresentation.h"
 
 class AlertPresenter;
+class BusyIndicator;
 class FilePanelPresenter;
 class QDialog;
 class QWidget;
@@ -30,6 +31,8 @@ public:
         UserDefaults *defaults = nullptr;
         AlertPresenter *alerts = nullptr;
         FilePanelPresenter *filePanels = nullptr;
+        // The busy feedback while the dossier is written beside the windows.
+        BusyIndicator *busy = nullptr;
         // Whether the official workbook template is built in.
         bool hasOfficialWorkbookTemplate = true;
     };

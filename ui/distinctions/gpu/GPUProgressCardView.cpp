@@ -68,7 +68,7 @@ void GPUProgressCardView::produceWorkbook(const ProgressCardContext &context, QP
     const QList<EntryModel *> entries = context.container ? context.container->mainContext().fetchEntries() : context.entries;
     const GPUProgressCardModel model(entries, *context.defaults);
     const GPUWorkbookProductionOutcome outcome =
-        GPUWorkbookProduction::run(model, *context.filePanels, QDateTime::currentDateTimeUtc());
+        GPUWorkbookProduction::run(model, *context.filePanels, QDateTime::currentDateTimeUtc(), context.busy);
     switch (outcome.kind) {
     case GPUWorkbookProductionOutcome::Kind::cancelled: break;
     case GPUWorkbookProductionOutcome::Kind::saved:

@@ -281,6 +281,7 @@ void DistinctionsView::rebuildProgress(std::shared_ptr<const FIAPTargetEvaluatio
     context.container = m_services.container;
     context.alerts = m_services.alerts;
     context.filePanels = m_services.filePanels;
+    context.busy = m_services.busy;
     context.unsavedWork = m_services.unsavedWork;
     context.presentFIAPPreflight = [this](const FIAPApplicationPreflightPresentation &presentation) {
         presentFIAPPreflight(presentation);
@@ -290,7 +291,10 @@ void DistinctionsView::rebuildProgress(std::shared_ptr<const FIAPTargetEvaluatio
     };
     context.presentBPEReview = [this](const BPECrownApplicationPDFSnapshot &snapshot, const QString &given,
                                       const QString &surname) { presentBPEReview(snapshot, given, surname); };
-    context.shownCard = [this]() -> QWidget * { return m_progress ? m_progress->card() : nullptr; };
+    // Asked once a document is written beside the windows, by which time this view may be gone.
+    context.shownCard = [view = QPointer<DistinctionsView>(this)]() -> QWidget * {
+        return view && view->m_progress ? view->m_progress->card() : nullptr;
+    };
     if (!context.defaults)
         context.defaults = &UserDefaults::standard();
     if (!context.editableDefaults)
@@ -346,6 +350,7 @@ void DistinctionsView::presentFIAPPreflight(const FIAPApplicationPreflightPresen
     services.defaults = m_services.defaults ? m_services.defaults : &UserDefaults::standard();
     services.alerts = m_services.alerts;
     services.filePanels = m_services.filePanels;
+    services.busy = m_services.busy;
     services.hasOfficialWorkbookTemplate = FIAPDossierGenerator::templatePath().has_value();
     FIAPApplicationWorkflow *workflow =
         FIAPApplicationWorkflow::start(presentation, services, [this] { cancelFIAPWorkflow(); }, this);
@@ -399,6 +404,7 @@ void DistinctionsView::presentBPEReview(const BPECrownApplicationPDFSnapshot &sn
     m_bpeReview = BPEApplicationReviewPresentation{QUuid::createUuid(), snapshot, givenNames, surname};
     auto *sheet = new BPECrownApplicationReviewSheet(snapshot, givenNames, surname, *m_services.filePanels,
                                                      *m_services.alerts, this);
+    sheet->setBusyIndicator(m_services.busy);
     const QUuid id = m_bpeReview->id;
     presentSheet(m_bpeSheet, sheet, [this, id] {
         if (m_bpeReview && m_bpeReview->id == id)

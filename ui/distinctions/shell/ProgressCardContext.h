@@ -13,6 +13,7 @@
 
 class AlertPresenter;
 class AppNavigationState;
+class BusyIndicator;
 class EntryModel;
 struct FIAPTargetEvaluation;
 class FilePanelPresenter;
@@ -36,6 +37,8 @@ struct ProgressCardContext {
     ModelContainer *container = nullptr;
     AlertPresenter *alerts = nullptr;
     FilePanelPresenter *filePanels = nullptr;
+    // The busy feedback while a document is written beside the windows.
+    BusyIndicator *busy = nullptr;
     // Where an editor's unsaved changes are registered while it is open.
     UnsavedWorkRegistry *unsavedWork = nullptr;
     std::function<void(const FIAPApplicationPreflightPresentation &)> presentFIAPPreflight;

@@ -9,6 +9,7 @@
 
 #include "documents/BPECrownApplicationPDFGenerator.h"
 
+class BusyIndicator;
 class FilePanelPresenter;
 
 struct BPEApplicationGenerationOutcome {
@@ -21,9 +22,11 @@ struct BPEApplicationGenerationOutcome {
 
 namespace BPEApplicationGeneration {
 
-// `templatePath` is the bundled form template unless a test gives another.
+// `templatePath` is the bundled form template unless a test gives another. The PDF is written from
+// the snapshot beside the windows, within a span of `busy` (ApplicationDocumentWriting).
 BPEApplicationGenerationOutcome run(const BPECrownApplicationPDFSnapshot &snapshot, const QString &givenNames,
                                     const QString &surname, FilePanelPresenter &filePanels,
-                                    const QString &templatePath = BPECrownApplicationPDFGenerator::templateResourcePath());
+                                    const QString &templatePath = BPECrownApplicationPDFGenerator::templateResourcePath(),
+                                    BusyIndicator *busy = nullptr);
 
 } // namespace BPEApplicationGeneration

@@ -5,13 +5,14 @@
 #include "documents/FIAPDossierGenerator.h"
 #include "platform/AlertPresenter.h"
 #include "platform/FilePanelPresenter.h"
+#include "workspaces/distinctions/shared/ApplicationDocumentWriting.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationEvidenceReview.h"
 #include "workspaces/distinctions/fiap/FIAPDossierStep.h"
 
 namespace FIAPDossierGeneration {
 
 Outcome generateDossier(FIAPApplicationEvidenceReview &review, const FIAPDossierStep &step, FilePanelPresenter &panels,
-                        AlertPresenter &alerts, const QDateTime &now)
+                        AlertPresenter &alerts, const QDateTime &now, BusyIndicator *busy)
 {
     review.storeRepresentativeChoices();
     SavePanelRequest request;
@@ -26,15 +27,34 @@ Outcome generateDossier(FIAPApplicationEvidenceReview &review, const FIAPDossier
     const FIAPDossierSnapshot snapshot = step.makeDossierSnapshot(now);
     Outcome outcome;
     try {
-        outcome.result = FIAPDossierGenerator::generate(snapshot, *path);
-        outcome.kind = Outcome::Kind::generated;
-        panels.fileSaved(request, *path);
-        return outcome;
+        // The checks and the copy read records, here; the writing reads only the copy.
+        FIAPDossierGenerator::validate(snapshot);
+        const FIAPDossierContent content = FIAPDossierGenerator::contentOf(snapshot);
+        const std::optional<QString> templatePath = FIAPDossierGenerator::templatePath();
+        std::optional<FIAPDossierGeneratorError> error;
+        const std::optional<QString> failure = ApplicationDocumentWriting::besideTheWindows(
+            busy, QStringLiteral("Writing the FIAP dossier…"), "fiap-dossier", [&] {
+                try {
+                    outcome.result = FIAPDossierGenerator::write(content, templatePath, *path);
+                } catch (const FIAPDossierGeneratorError &thrown) {
+                    error = thrown;
+                }
+            });
+        if (error)
+            outcome.errorMessage = error->description();
+        else if (failure)
+            outcome.errorMessage = *failure;
     } catch (const FIAPDossierGeneratorError &error) {
         outcome.errorMessage = error.description();
     } catch (const std::exception &error) {
         outcome.errorMessage = QString::fromLocal8Bit(error.what());
     }
+    if (outcome.result && outcome.errorMessage.isEmpty()) {
+        outcome.kind = Outcome::Kind::generated;
+        panels.fileSaved(request, *path);
+        return outcome;
+    }
+    outcome.result.reset();
     outcome.kind = Outcome::Kind::failed;
     AlertRequest alert;
     alert.style = AlertStyle::critical;

@@ -12,6 +12,7 @@
 #include "documents/FIAPDossierTypes.h"
 
 class AlertPresenter;
+class BusyIndicator;
 class FIAPApplicationEvidenceReview;
 class FIAPDossierStep;
 class FilePanelPresenter;
@@ -34,7 +35,9 @@ struct Outcome {
     QString errorMessage;
 };
 
+// The snapshot is checked and its records' values copied here; the dossier is written from the
+// copy beside the windows, within a span of `busy` (ApplicationDocumentWriting).
 Outcome generateDossier(FIAPApplicationEvidenceReview &review, const FIAPDossierStep &step, FilePanelPresenter &panels,
-                        AlertPresenter &alerts, const QDateTime &now);
+                        AlertPresenter &alerts, const QDateTime &now, BusyIndicator *busy = nullptr);
 
 } // namespace FIAPDossierGeneration

@@ -4,6 +4,7 @@
 
 #include "documents/GPUCrownWorkbookGenerator.h"
 #include "platform/FilePanelPresenter.h"
+#include "workspaces/distinctions/shared/ApplicationDocumentWriting.h"
 #include "workspaces/distinctions/gpu/GPUProgressCardModel.h"
 
 QString GPUWorkbookProductionOutcome::savedLine() const
@@ -18,7 +19,8 @@ QString alertTitle()
     return QStringLiteral("GPU Crown Workbook");
 }
 
-GPUWorkbookProductionOutcome run(const GPUProgressCardModel &card, FilePanelPresenter &filePanels, const QDateTime &now)
+GPUWorkbookProductionOutcome run(const GPUProgressCardModel &card, FilePanelPresenter &filePanels, const QDateTime &now,
+                                 BusyIndicator *busy)
 {
     SavePanelRequest request;
     request.title = QStringLiteral("Save GPU Crown Workbook");
@@ -28,8 +30,15 @@ GPUWorkbookProductionOutcome run(const GPUProgressCardModel &card, FilePanelPres
     const std::optional<QString> path = filePanels.runSavePanel(request);
     if (!path || path->isEmpty())
         return {};
+    // The snapshot holds plain values only: the workbook is written from it beside the windows.
     const GPUCrownWorkbookSnapshot snapshot = card.makeWorkbookSnapshot(now);
-    if (const std::optional<GPUCrownWorkbookGeneratorError> error = GPUCrownWorkbookGenerator::generate(snapshot, *path))
+    std::optional<GPUCrownWorkbookGeneratorError> error;
+    const std::optional<QString> failure = ApplicationDocumentWriting::besideTheWindows(
+        busy, QStringLiteral("Writing the GPU Crown workbook…"), "gpu-workbook",
+        [&] { error = GPUCrownWorkbookGenerator::generate(snapshot, *path); });
+    if (failure)
+        return {GPUWorkbookProductionOutcome::Kind::failed, *path, *failure};
+    if (error)
         return {GPUWorkbookProductionOutcome::Kind::failed, *path, error->description()};
     filePanels.fileSaved(request, *path);
     return {GPUWorkbookProductionOutcome::Kind::saved, *path, {}};

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+class BusyIndicator;
 class FilePanelPresenter;
 class GPUProgressCardModel;
 
@@ -28,7 +29,9 @@ namespace GPUWorkbookProduction {
 QString alertTitle();
 
 // Asks for the file (only "xlsx", folders may be created, the suggested name for `now`), then
-// builds the workbook snapshot at `now` and writes it.
-GPUWorkbookProductionOutcome run(const GPUProgressCardModel &card, FilePanelPresenter &filePanels, const QDateTime &now);
+// builds the workbook snapshot at `now` and writes it beside the windows, within a span of `busy`
+// (ApplicationDocumentWriting).
+GPUWorkbookProductionOutcome run(const GPUProgressCardModel &card, FilePanelPresenter &filePanels, const QDateTime &now,
+                                 BusyIndicator *busy = nullptr);
 
 } // namespace GPUWorkbookProduction
