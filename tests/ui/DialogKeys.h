@@ -3,7 +3,8 @@
 // What a dialog's keys do, checked as a keyboard user meets them: one button at most is drawn as
 // the default, Tab (Ctrl+Tab out of a text that keeps Tab) reaches every button that can be
 // pressed, and Return in a field clicks the button drawn as the default (none when that button is
-// disabled or there is none).
+// disabled or there is none). The area checked is a dialog, a window that is no dialog, or a form
+// that is part of a window (the new image's editor in the main window).
 
 #include <gtest/gtest.h>
 
@@ -31,19 +32,19 @@ inline QString title(const QAbstractButton *button)
     return text;
 }
 
-// The buttons of the dialog a user sees.
-inline QList<QPushButton *> shownButtons(const QDialog *dialog)
+// The buttons of the area a user sees.
+inline QList<QPushButton *> shownButtons(const QWidget *dialog)
 {
     QList<QPushButton *> shown;
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-        if (button->isVisibleTo(dialog) && button->window() == dialog)
+        if (button->isVisibleTo(dialog) && button->window() == dialog->window())
             shown.append(button);
     }
     return shown;
 }
 
 // The buttons drawn as the default.
-inline QStringList drawnDefaults(const QDialog *dialog)
+inline QStringList drawnDefaults(const QWidget *dialog)
 {
     QStringList drawn;
     for (const QPushButton *button : shownButtons(dialog)) {
@@ -53,15 +54,16 @@ inline QStringList drawnDefaults(const QDialog *dialog)
     return drawn;
 }
 
-// The first field (a line, a spin box, a picker) in the dialog's Tab order: where Return is pressed.
-inline QWidget *firstField(QDialog *dialog)
+// The first field (a line, a spin box, a picker) in the area's Tab order: where Return is pressed.
+inline QWidget *firstField(QWidget *dialog)
 {
     QWidget *widget = dialog;
     for (int step = 0; step < 1000; ++step) {
         widget = widget->nextInFocusChain();
         if (widget == dialog)
             break;
-        if (widget->window() == dialog && widget->isVisibleTo(dialog) && widget->isEnabled()
+        if (widget->window() == dialog->window() && dialog->isAncestorOf(widget) && widget->isVisibleTo(dialog)
+            && widget->isEnabled()
             && (widget->focusPolicy() & Qt::TabFocus)
             && (qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
                 || qobject_cast<QComboBox *>(widget)))
@@ -70,8 +72,9 @@ inline QWidget *firstField(QDialog *dialog)
     return nullptr;
 }
 
-// Tab, from the field, reaches every shown and enabled button of the dialog.
-inline void expectTabReachesEveryButton(QDialog *dialog, QWidget *start)
+// Tab, from the field, reaches every shown and enabled button of the area. Out of a form that is
+// part of a window the focus goes on through the window and comes back.
+inline void expectTabReachesEveryButton(QWidget *dialog, QWidget *start)
 {
     QSet<QPushButton *> waiting;
     for (QPushButton *button : shownButtons(dialog)) {
@@ -80,13 +83,13 @@ inline void expectTabReachesEveryButton(QDialog *dialog, QWidget *start)
     }
     start->setFocus(Qt::TabFocusReason);
     for (int press = 0; press < 400 && !waiting.isEmpty(); ++press) {
-        QWidget *focus = dialog->focusWidget();
-        ASSERT_TRUE(focus) << "the focus left the dialog";
+        QWidget *focus = dialog->window()->focusWidget();
+        ASSERT_TRUE(focus) << "the focus left the window";
         QTest::keyClick(focus, Qt::Key_Tab);
         // A control that keeps Tab for itself (a text of several lines) lets Ctrl+Tab leave it.
-        if (dialog->focusWidget() == focus)
+        if (dialog->window()->focusWidget() == focus)
             QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
-        if (auto *button = qobject_cast<QPushButton *>(dialog->focusWidget()))
+        if (auto *button = qobject_cast<QPushButton *>(dialog->window()->focusWidget()))
             waiting.remove(button);
     }
     QStringList missed;
@@ -97,7 +100,7 @@ inline void expectTabReachesEveryButton(QDialog *dialog, QWidget *start)
 
 // Return in the field clicks the button drawn as the default (`drawn`, empty for none) and no
 // other; a disabled default is clicked by nothing. Returns whether a button was clicked.
-inline bool expectReturnClicksTheDrawnDefault(QDialog *dialog, QWidget *field, const QString &drawn)
+inline bool expectReturnClicksTheDrawnDefault(QWidget *dialog, QWidget *field, const QString &drawn)
 {
     field->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(drawnDefaults(dialog), drawn.isEmpty() ? QStringList() : QStringList{drawn});

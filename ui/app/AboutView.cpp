@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/AppIcon.h"
+#include "platform/DefaultButtonReturn.h"
 #include "platform/LinkLabel.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -139,7 +140,8 @@ AboutView::AboutView(const QString &supportEmail, const QString &websiteURL,
             SymbolIcons::icon(QStringLiteral("cup.and.saucer.fill"), palette().color(QPalette::ButtonText)),
             QStringLiteral("Support Velorine — £15"));
         button->setObjectName(QStringLiteral("contributionButton"));
-        button->setDefault(true);
+        // Drawn as the default, and Return that no link takes opens the page it names.
+        DefaultButtonReturn::install(this, button);
         connect(button, &QPushButton::clicked, this,
                 [url = *destination] { QDesktopServices::openUrl(url); });
         supportGroup->addWidget(button, 0, Qt::AlignLeft);

@@ -161,10 +161,63 @@ std::optional<QDate> readLocaleForm(const QString &text, const QString &latin, c
     return std::nullopt;
 }
 
+// Where the numbers of a date's writing in a format stand: the index among the runs of digits of
+// the day, the month (-1 when the month is written in words) and the year. Empty when the format
+// writes no day or no year in digits, writes a digit or a field other than the date's of its own,
+// or sets two numbers side by side (their digits would run together).
+struct NumberPlaces {
+    int day = -1;
+    int month = -1;
+    int year = -1;
+    int count = 0;
+};
+
+std::optional<NumberPlaces> numberPlaces(const QString &format)
+{
+    NumberPlaces places;
+    bool afterNumber = false;
+    for (qsizetype at = 0; at < format.size();) {
+        const QChar letter = format.at(at);
+        if (letter == u'\'') {
+            // Quoted text, '' for a quotation mark.
+            qsizetype end = format.indexOf(u'\'', at + 1);
+            if (end < 0)
+                end = format.size();
+            for (qsizetype i = at + 1; i < end; ++i) {
+                if (format.at(i).isDigit())
+                    return std::nullopt;
+            }
+            afterNumber = false;
+            at = end + 1;
+            continue;
+        }
+        qsizetype length = 1;
+        while (at + length < format.size() && format.at(at + length) == letter)
+            ++length;
+        at += length;
+        // Any letter but the date's own may be a field that writes digits.
+        if (letter.isDigit() || (letter.isLetter() && letter != u'd' && letter != u'M' && letter != u'y'))
+            return std::nullopt;
+        const bool number = (letter == u'd' && length <= 2) || (letter == u'M' && length <= 2) || letter == u'y';
+        if (!number) {
+            afterNumber = false;
+            continue;
+        }
+        if (afterNumber)
+            return std::nullopt;
+        afterNumber = true;
+        (letter == u'd' ? places.day : letter == u'M' ? places.month : places.year) = places.count++;
+    }
+    if (places.day < 0 || places.year < 0)
+        return std::nullopt;
+    return places;
+}
+
 // A form of the locale read back by writing: the date whose writing in this form, by the locale,
 // is the text (its digits in any script, its spaces of any kind). Qt's reader cannot read some
 // locales' own writing (Adlam's digits lie beyond the Basic Multilingual Plane); the numbers of the
-// text, and the twelve months for a month written in words, are the candidates.
+// text, and the twelve months for a month written in words, are the candidates. When the format
+// says where each number stands, only the dates of the numbers in their places are written.
 std::optional<QDate> readByWriting(const QString &latin, const QLocale &locale, const QString &format)
 {
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
@@ -177,13 +230,25 @@ std::optional<QDate> readByWriting(const QString &latin, const QLocale &locale, 
     }
     if (numbers.size() < 2)
         return std::nullopt;
+    QList<int> years = numbers;
     QList<int> months = numbers;
     for (int month = 1; month <= 12; ++month)
         months.append(month);
+    QList<int> days = numbers;
+    // With as many numbers as the form writes, each stands in its place; otherwise (a month's name
+    // that holds a digit) every number is tried in every place.
+    if (const std::optional<NumberPlaces> places = numberPlaces(format); places && numbers.size() == places->count) {
+        years = {numbers.at(places->year)};
+        days = {numbers.at(places->day)};
+        if (places->month >= 0)
+            months = {numbers.at(places->month)};
+        else
+            months = QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    }
     const QString wanted = latin.simplified();
-    for (const int year : numbers) {
+    for (const int year : years) {
         for (const int month : months) {
-            for (const int day : numbers) {
+            for (const int day : days) {
                 const QDate date(year, month, day);
                 if (date.isValid() && latinDigits(locale.toString(date, format)).simplified() == wanted) {
                     static const QRegularExpression twoDigitYear(QStringLiteral("(^|[^y])yy([^y]|$)"));

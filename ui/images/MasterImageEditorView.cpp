@@ -15,6 +15,7 @@
 
 #include "images/MasterImageAspectFitView.h"
 #include "platform/AlertPresenter.h"
+#include "platform/DefaultButtonReturn.h"
 #include "platform/FilePanelPresenter.h"
 #include "platform/SymbolIcons.h"
 #include "platform/TextStyle.h"
@@ -137,7 +138,6 @@ MasterImageEditorView::MasterImageEditorView(FilePanelPresenter &filePanels, Ale
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_addAnother);
     buttons->addWidget(m_create);
-    m_create->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -159,8 +159,9 @@ MasterImageEditorView::MasterImageEditorView(FilePanelPresenter &filePanels, Ale
     connect(m_addAnother, &QPushButton::clicked, this, &MasterImageEditorView::createAndAddAnother);
     connect(m_create, &QPushButton::clicked, this, &MasterImageEditorView::save);
 
-    // Return in the notes field makes a new line; the shortcuts and Return (keyPressEvent) act
-    // everywhere else in the form.
+    // Return in the notes field makes a new line; the shortcuts and Return act everywhere else in
+    // the form: Return creates the image, unless another button has the focus.
+    DefaultButtonReturn::install(this, m_create);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] { m_onCancel(); });
@@ -172,18 +173,6 @@ MasterImageEditorView::MasterImageEditorView(FilePanelPresenter &filePanels, Ale
     m_addAnother->setToolTip(QStringLiteral("Ctrl+Return"));
 
     refresh();
-}
-
-void MasterImageEditorView::keyPressEvent(QKeyEvent *event)
-{
-    // Return is the form's default action wherever the focus is: the keys the title field, the
-    // photograph box and the buttons leave unused arrive here. The notes field keeps its Return.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        save();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void MasterImageEditorView::setIndex(MasterImageKeyIndex index)

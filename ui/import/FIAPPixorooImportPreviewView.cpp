@@ -19,6 +19,7 @@
 #include "import/ImportSummarySection.h"
 #include "platform/ControlCellTable.h"
 #include "platform/ControlTitle.h"
+#include "platform/DefaultButtonReturn.h"
 #include "platform/TextStyle.h"
 #include "platform/WindowPlacement.h"
 
@@ -98,7 +99,8 @@ FIAPPixorooImportPreviewView::FIAPPixorooImportPreviewView(ImportAnalysisResult 
     auto *note = TextStyles::label(FIAPPixorooImportPreviewState::footerNote(), TextStyle::caption, TextColor::secondary);
     footer->addWidget(note, 1);
     m_importButton = new QPushButton(ControlTitle::literal(FIAPPixorooImportPreviewState::importButtonTitle()));
-    m_importButton->setDefault(true);
+    // Return that no control of the window takes imports, as the button drawn as the default says.
+    DefaultButtonReturn::install(this, m_importButton);
     m_closeButton = new QPushButton(ControlTitle::literal(QStringLiteral("Close")));
     footer->addWidget(m_importButton);
     footer->addWidget(m_closeButton);

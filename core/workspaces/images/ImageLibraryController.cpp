@@ -306,13 +306,24 @@ bool ImageLibraryController::deleteImage(ImageModel *image)
     if (!image)
         return false;
     const QString deletedID = image->id();
-    // The image selected afterwards, whichever image was deleted: the first one the search lists
-    // other than the deleted one, or none. A search is kept.
+    // The image selected afterwards, whichever image was deleted. Without a search: the first
+    // image other than the deleted one. With a search, which is kept: the match after the deleted
+    // one, the one before it when it was the last, or none; a deleted image the search hides is
+    // followed by the first match.
     std::optional<QString> next;
-    for (ImageModel *listed : filteredImages()) {
-        if (listed->id() != deletedID) {
-            next = listed->id();
-            break;
+    const QList<ImageModel *> listed = filteredImages();
+    const qsizetype at = TextServices::trimmed(m_searchText).isEmpty() ? -1 : listed.indexOf(image);
+    if (at >= 0) {
+        if (at + 1 < listed.size())
+            next = listed.at(at + 1)->id();
+        else if (at > 0)
+            next = listed.at(at - 1)->id();
+    } else {
+        for (ImageModel *candidate : listed) {
+            if (candidate->id() != deletedID) {
+                next = candidate->id();
+                break;
+            }
         }
     }
     const std::optional<QString> selectedBefore = m_selectedImageID;

@@ -9,7 +9,11 @@
 #include <QHash>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <functional>
 
+#include "app/AboutView.h"
+#include "images/MasterImageEditorView.h"
 #include "import/FIAPPixorooImportCoordinator.h"
 #include "import/VelorineCSVImportCoordinator.h"
 #include "import/VelorineCSVImportPreviewView.h"
@@ -125,4 +129,110 @@ TEST(DialogKeysTest, EveryDialogsReturnClicksItsDrawnDefaultAndTabReachesEveryBu
     known.sort();
     dialogsSeen.sort();
     EXPECT_EQ(dialogsSeen, known) << "every dialog of the table was opened";
+}
+
+// The windows that are no dialog but draw a button as their default, and the new image's editor in
+// the main window: the same keys as a dialog's. Return in the first field (in the window itself
+// where it has none) clicks the button drawn as the default and no other; Tab reaches every
+// button; a button that has the focus takes Return itself, so that Return on Cancel never creates.
+TEST(DialogKeysTest, PlainWindowsThatDrawADefaultButtonGiveItReturn)
+{
+    struct PlainCase {
+        const char *name;
+        // The area whose keys are checked, opened over the main window.
+        std::function<QWidget *(EditingApplication &)> open;
+        QString drawnDefault;
+        // What the click of the default stored, checked afterwards; none to check.
+        std::function<void(EditingApplication &)> check;
+    };
+    const QList<PlainCase> cases{
+        {"About, without a contribution page",
+         [](EditingApplication &v) -> QWidget * {
+             QWidget *window = v.app.windows.openWindow(WindowIdentifiers::about);
+             return window ? window->findChild<AboutView *>() : nullptr;
+         },
+         QString(), {}},
+        {"About with a contribution page",
+         [](EditingApplication &) -> QWidget * {
+             auto *about = new AboutView(u"help@velorine.example"_s, u"https://velorine.example"_s,
+                                         u"https://velorine.example/contribute"_s);
+             about->setAttribute(Qt::WA_DeleteOnClose);
+             about->show();
+             // The page is not opened in the test: the button's own connection goes, the click stays.
+             for (QPushButton *button : about->findChildren<QPushButton *>())
+                 QObject::disconnect(button, nullptr, about, nullptr);
+             return about;
+         },
+         u"Support Velorine — £15"_s, {}},
+        {"workbook import preview",
+         [](EditingApplication &v) -> QWidget * {
+             for (const EveryWindow::WindowCase &windowCase : EveryWindow::windowCases()) {
+                 if (QLatin1String(windowCase.name) == QLatin1String("WorkbookImportReview"))
+                     return windowCase.open(v);
+             }
+             return nullptr;
+         },
+         u"Import Ready Records…"_s, {}},
+        {"new master image",
+         [](EditingApplication &v) -> QWidget * {
+             const QList<SessionCase> sessions = sessionCases();
+             for (const SessionCase &session : sessions) {
+                 if (QLatin1String(session.name) == QLatin1String("new master image"))
+                     session.open(v);
+             }
+             return v.images()->editor();
+         },
+         u"Create Image"_s,
+         [](EditingApplication &v) {
+             ModelContext &stored = v.reopen();
+             EXPECT_TRUE(EditingApplication::imageTitled(stored, u"heron"_s));
+         }},
+    };
+    for (const PlainCase &plainCase : cases) {
+        SCOPED_TRACE(plainCase.name);
+        auto v = std::make_unique<EditingApplication>();
+        QWidget *area = plainCase.open(*v);
+        settle();
+        ASSERT_TRUE(area);
+        EXPECT_EQ(DialogKeys::drawnDefaults(area),
+                  plainCase.drawnDefault.isEmpty() ? QStringList() : QStringList{plainCase.drawnDefault});
+        QWidget *field = DialogKeys::firstField(area);
+        DialogKeys::expectTabReachesEveryButton(area, field ? field : area);
+        const bool clicked =
+            DialogKeys::expectReturnClicksTheDrawnDefault(area, field ? field : area, plainCase.drawnDefault);
+        settle();
+        if (clicked && plainCase.check)
+            plainCase.check(*v);
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<AboutView *>(top))
+                top->close();
+        }
+        for (const QPointer<QWidget> &review : FIAPPixorooImportCoordinator::openPreviewWindows())
+            delete review.data();
+        v.reset();
+        settle();
+    }
+}
+
+// In a window that is no dialog, Return on a button that has the focus clicks that button, as in
+// a dialog, not the one drawn as the default: Cancel in the new image's editor drops the image.
+TEST(DialogKeysTest, ReturnOnAFocusedButtonOfAPlainWindowClicksThatButton)
+{
+    EditingApplication v;
+    for (const SessionCase &session : sessionCases()) {
+        if (QLatin1String(session.name) == QLatin1String("new master image"))
+            session.open(v);
+    }
+    settle();
+    MasterImageEditorView *editor = v.images()->editor();
+    ASSERT_TRUE(editor);
+    QSignalSpy create(editor->createButton(), &QAbstractButton::clicked);
+    QSignalSpy cancel(editor->cancelButton(), &QAbstractButton::clicked);
+    editor->cancelButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(editor->cancelButton(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(cancel.count(), 1);
+    EXPECT_EQ(create.count(), 0);
+    EXPECT_FALSE(v.images()->editor() && v.images()->editor()->isVisible());
+    EXPECT_FALSE(EditingApplication::imageTitled(v.reopen(), u"heron"_s));
 }

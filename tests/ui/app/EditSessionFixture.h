@@ -38,9 +38,9 @@ enum Answer { save = 0, dontSave = 1, cancel = 2 };
 // Runs the posted events and deferred deletions of a few turns.
 void settle();
 
-// The main window over a store holding the salon "Harbour Salon" (notes "Old note") with one
-// entry of the image "Dawn" (Acceptance, 12), and the image "Dusk" entered nowhere. Its data and
-// backup folders are its own.
+// The main window over a store holding the salon "Harbour Salon" (notes "Old note", closing on
+// 1 March 2026 unless another day is given) with one entry of the image "Dawn" (Acceptance, 12),
+// and the image "Dusk" entered nowhere. Its data and backup folders are its own.
 class EditingApplication
 {
 public:
@@ -52,7 +52,8 @@ public:
     QString entryID = u"ENT-DAWN"_s;
     QString dawnID = u"IMG-DAWN"_s;
 
-    EditingApplication()
+    // The salon closes at 10:00 UTC on `closingDay`.
+    explicit EditingApplication(QDate closingDay = QDate(2026, 3, 1))
     {
         m_previousDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", app.folder.filePath(u"data"_s).toUtf8());
@@ -65,7 +66,7 @@ public:
         auto salon = SalonModel::create({.id = salonID,
                                          .name = u"Harbour Salon"_s,
                                          .countryValue = u"Wales"_s,
-                                         .closingDate = when,
+                                         .closingDate = QDateTime(closingDay, QTime(10, 0), Qt::UTC),
                                          .iaapTypeValue = u"International"_s,
                                          .notes = u"Old note"_s});
         auto entry = EntryModel::create({.id = entryID,

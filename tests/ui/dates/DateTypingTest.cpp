@@ -106,18 +106,40 @@ QString shownText(const QString &format, QDate date)
     return QLocale::c().toString(date, format);
 }
 
+// The tables typed over every locale or every format are typed in shards, one process each (a
+// parameterised row is a CTest test of its own), so that CTest runs them side by side: the shard
+// takes every locale or format whose index leaves it as the remainder. Together the shards type
+// every row of the table.
+constexpr int shards = 6;
+
+template <typename T>
+QList<T> shardOf(const QList<T> &all, int shard)
+{
+    QList<T> part;
+    for (qsizetype i = shard; i < all.size(); i += shards)
+        part.append(all.at(i));
+    return part;
+}
+
+class DateTypingInEveryOrder : public testing::TestWithParam<int> {};
+
 } // namespace
 
-// The whole class of typed dates: every day of a leap and a common year, typed over a date of
-// every month, in every order and separator the locales give, with and without separators and
-// with the shortest sections. Entered from either side the field selects its whole text, so every
-// entry replaces it; until the typing ends the field holds the date it held before.
-TEST(DateTypingTest, EveryTypedDateIsTheDateTheFieldHoldsInEveryLocalesOrder)
+TEST(DateTypingTest, TheLocalesGiveTheOrdersAndSeparatorsOfEveryKind)
 {
     const QStringList formats = everyLocalesFormat();
     ASSERT_GE(formats.size(), 4);
     for (const char *expected : {"dd/MM/yyyy", "MM/dd/yyyy", "dd.MM.yyyy", "yyyy.MM.dd"})
         EXPECT_TRUE(formats.contains(QLatin1String(expected))) << expected;
+}
+
+// The whole class of typed dates: every day of a leap and a common year, typed over a date of
+// every month, in every order and separator the locales give, with and without separators and
+// with the shortest sections. Entered from either side the field selects its whole text, so every
+// entry replaces it; until the typing ends the field holds the date it held before.
+TEST_P(DateTypingInEveryOrder, EveryTypedDateIsTheDateTheFieldHolds)
+{
+    const QStringList formats = shardOf(everyLocalesFormat(), GetParam());
     const QList<QDate> days = everyDayOf2024And2025();
     const QList<QDate> shown = aDateInEveryMonth();
     for (const QString &format : formats) {
@@ -149,6 +171,8 @@ TEST(DateTypingTest, EveryTypedDateIsTheDateTheFieldHoldsInEveryLocalesOrder)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, DateTypingInEveryOrder, testing::Range(0, shards));
 
 // A two-digit year names the year of 1950 to 2049 ending in it, whether the year ends the date
 // (and the field is left) or a separator ends it before the day and the month.
@@ -629,22 +653,31 @@ QStringList pasteTable(const QLocale &locale)
     return surrounded;
 }
 
+class DateTypingInEveryLocale : public testing::TestWithParam<int> {};
+
 } // namespace
+
+TEST(DateTypingTest, QtHasTheLocalesOfTheWorld)
+{
+    EXPECT_GE(QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory).size(), 600);
+}
 
 // The class of the faults where typing differed from pasting: a leading space or separator that
 // shifted every section, an ISO date typed into a day-first or a month-first field read section by
 // section. Every text of the paste table, typed key by key over a held date, gives what pasting it
 // gives, in every locale Qt has: the same date, refused or not. No date leaves the field before
 // the typing ends, so the date held is the whole text's date or the held one, never a third.
-TEST(DateTypingTest, EveryTextTypedKeyByKeyGivesWhatPastingItGivesInEveryLocale)
+TEST_P(DateTypingInEveryLocale, EveryTextTypedKeyByKeyGivesWhatPastingItGives)
 {
     const QDate held(2026, 12, 15);
     QStringList failures;
-    const QList<QLocale> locales =
-        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
-    ASSERT_GE(locales.size(), 600);
+    const QList<QLocale> locales = shardOf(
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory), GetParam());
     int iso = 0;
+    int dayOrMonthFirst = 0;
     for (const QLocale &locale : locales) {
+        if (!DateField::formatFor(locale).startsWith(u'y'))
+            ++dayOrMonthFirst;
         DateTyping typing(DateField::formatFor(locale), locale);
         for (const QString &text : pasteTable(locale)) {
             const Outcome paste = pasted(typing, held, text);
@@ -663,10 +696,12 @@ TEST(DateTypingTest, EveryTextTypedKeyByKeyGivesWhatPastingItGivesInEveryLocale)
         }
     }
     // ISO 8601 typed with a space before it is read in day-first and month-first fields alike.
-    EXPECT_GE(iso, 500);
+    EXPECT_GE(iso * 10, dayOrMonthFirst * 9) << iso << " of " << dayOrMonthFirst;
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " failures, the first:\n"
                                     << failures.mid(0, 25).join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, DateTypingInEveryLocale, testing::Range(0, shards));
 
 // What the faults looked like in the British and American fields: each typed text is the date it
 // names, or refused with the held date kept and a reason that names the impossible day in words.

@@ -227,8 +227,10 @@ TEST_F(ImageLibraryControllerTest, ASelectionTheSearchHidesGivesWayToTheFirstLis
 }
 
 // Deleting, renaming and creating while a search is active keep the search: the selection moves to
-// an image the search lists (the new one when it matches; the first listed after a deletion or a
-// rename that hides the selected one), or to none when it lists nothing.
+// an image the search lists (the new one when it matches; after a deletion the match that followed
+// the deleted one, or the one before it when it was the last; the first listed after a rename that
+// hides the selected one), or to none when it lists nothing. Without a search a deletion selects
+// the first image left.
 TEST_F(ImageLibraryControllerTest, DeletingRenamingAndCreatingKeepTheSearch)
 {
     struct Case {
@@ -248,6 +250,17 @@ TEST_F(ImageLibraryControllerTest, DeletingRenamingAndCreatingKeepTheSearch)
         return [select, title](ImageLibraryController &controller, ImagesTestStore &) {
             select(controller, title);
             controller.requestDeletion(controller.selectedImage());
+            ASSERT_TRUE(controller.confirmDeletion());
+        };
+    };
+    // Deletes `title` from its row's menu while `selectedFirst` is selected.
+    const auto removeOther = [select](const QString &selectedFirst, const QString &title) {
+        return [select, selectedFirst, title](ImageLibraryController &controller, ImagesTestStore &) {
+            select(controller, selectedFirst);
+            for (ImageModel *image : controller.images()) {
+                if (image->title() == title)
+                    controller.requestDeletion(image);
+            }
             ASSERT_TRUE(controller.confirmDeletion());
         };
     };
@@ -271,11 +284,21 @@ TEST_F(ImageLibraryControllerTest, DeletingRenamingAndCreatingKeepTheSearch)
     };
     // The library: "Alpha Bay" (the first of all), "Harbour Dawn", "Harbour Dusk", "Zeta Harbour".
     const QList<Case> cases = {
-        {"deleting the selected match", u"harbour"_s, remove(u"Harbour Dusk"_s), u"Harbour Dawn"_s,
+        {"deleting a match in the middle", u"harbour"_s, remove(u"Harbour Dusk"_s), u"Zeta Harbour"_s,
          {u"Harbour Dawn"_s, u"Zeta Harbour"_s}},
         {"deleting the first match", u"harbour"_s, remove(u"Harbour Dawn"_s), u"Harbour Dusk"_s,
          {u"Harbour Dusk"_s, u"Zeta Harbour"_s}},
+        {"deleting the last match", u"harbour"_s, remove(u"Zeta Harbour"_s), u"Harbour Dusk"_s,
+         {u"Harbour Dawn"_s, u"Harbour Dusk"_s}},
+        {"deleting the last of two matches", u"harbour d"_s, remove(u"Harbour Dusk"_s), u"Harbour Dawn"_s,
+         {u"Harbour Dawn"_s}},
         {"deleting the only match", u"zeta"_s, remove(u"Zeta Harbour"_s), {}, {}},
+        {"deleting another row's match", u"harbour"_s, removeOther(u"Zeta Harbour"_s, u"Harbour Dawn"_s),
+         u"Harbour Dusk"_s, {u"Harbour Dusk"_s, u"Zeta Harbour"_s}},
+        {"deleting what the search hides", u"harbour"_s, removeOther(u"Harbour Dusk"_s, u"Alpha Bay"_s),
+         u"Harbour Dawn"_s, {u"Harbour Dawn"_s, u"Harbour Dusk"_s, u"Zeta Harbour"_s}},
+        {"deleting with a search of spaces", u"  "_s, remove(u"Harbour Dusk"_s), u"Alpha Bay"_s,
+         {u"Alpha Bay"_s, u"Harbour Dawn"_s, u"Zeta Harbour"_s}},
         {"deleting without a search", {}, remove(u"Harbour Dusk"_s), u"Alpha Bay"_s,
          {u"Alpha Bay"_s, u"Harbour Dawn"_s, u"Zeta Harbour"_s}},
         {"renaming within the matches", u"harbour"_s, rename(u"Harbour Dusk"_s, u"Harbour Night"_s),
