@@ -17,10 +17,12 @@
 //                        (unanswered_ms, the longest over the iterations; the asking included),
 //                        with the most processor time the main thread used between two turns
 //                        (unanswered_cpu_ms: the rest of a pause is the thread waiting for a
-//                        processor on a busy machine)
+//                        processor on a busy machine), and how long, within the longest pause, the
+//                        thread waited runnable for a processor (unanswered_queued_ms, as the
+//                        kernel counts it in /proc/thread-self/schedstat)
 //   CameraFirstScreenFromTheStore        the same photographs kept in a store and read apart from
 //                        the records, as the library's rows ask for them: the time until all 14
-//                        have come, and unanswered_ms and unanswered_cpu_ms as above
+//                        have come, and the unanswered figures as above
 //   CameraFirstScreenInProcess           the same decodes on the main thread itself, as the
 //                        library did before the decoder process: the loop does not turn at all
 //   CameraPagesFromTheStore              three screens of them in a store, paged through a page
@@ -191,11 +193,38 @@ double threadCpuMilliseconds()
     return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
 }
 
+// The time this thread has waited, runnable, for a processor, as the kernel counts it.
+double threadQueuedMilliseconds()
+{
+    std::ifstream schedstat("/proc/thread-self/schedstat");
+    double running = 0, queued = 0;
+    schedstat >> running >> queued;
+    return queued / 1e6;
+}
+
 struct Unanswered {
     // The longest time the event loop did not turn, and the most processor time the main thread
     // used between two turns (what it did itself, apart from waiting for a processor).
     double wall = 0;
     double cpu = 0;
+    // Within the longest time, how long the main thread waited, runnable, for a processor.
+    double queued = 0;
+
+    // Notes a turn of the loop, `now`, after the one before at `lastTurn`.
+    void turned(Clock::time_point &lastTurn, double &lastCpu, double &lastQueued)
+    {
+        const Clock::time_point now = Clock::now();
+        const double used = threadCpuMilliseconds();
+        const double waited = threadQueuedMilliseconds();
+        if (milliseconds(now - lastTurn) > wall) {
+            wall = milliseconds(now - lastTurn);
+            queued = waited - lastQueued;
+        }
+        cpu = std::max(cpu, used - lastCpu);
+        lastTurn = now;
+        lastCpu = used;
+        lastQueued = waited;
+    }
 };
 
 // Waits in the event loop for `count` drawings, noting how long the loop did not turn.
@@ -204,14 +233,8 @@ void waitNotingTurns(ThumbnailCache &cache, qsizetype count, Clock::time_point a
 {
     Clock::time_point lastTurn = asked;
     double lastCpu = cpuAtAsking;
-    const auto turned = [&] {
-        const Clock::time_point now = Clock::now();
-        const double cpu = threadCpuMilliseconds();
-        longest.wall = std::max(longest.wall, milliseconds(now - lastTurn));
-        longest.cpu = std::max(longest.cpu, cpu - lastCpu);
-        lastTurn = now;
-        lastCpu = cpu;
-    };
+    double lastQueued = threadQueuedMilliseconds();
+    const auto turned = [&] { longest.turned(lastTurn, lastCpu, lastQueued); };
     QTimer turns;
     turns.setInterval(0);
     QObject::connect(&turns, &QTimer::timeout, turned);
@@ -243,6 +266,7 @@ void firstScreens(benchmark::State &state, ThumbnailCache &cache, const QByteArr
     }
     state.counters["unanswered_ms"] = longest.wall;
     state.counters["unanswered_cpu_ms"] = longest.cpu;
+    state.counters["unanswered_queued_ms"] = longest.queued;
 }
 
 void CameraFirstScreenThroughTheDecoder(benchmark::State &state)
@@ -300,16 +324,10 @@ void noteTurnsFor(std::chrono::milliseconds duration, Unanswered &longest)
     QTimer::singleShot(duration, &loop, &QEventLoop::quit);
     Clock::time_point lastTurn = Clock::now();
     double lastCpu = threadCpuMilliseconds();
+    double lastQueued = threadQueuedMilliseconds();
     QTimer turns;
     turns.setInterval(0);
-    QObject::connect(&turns, &QTimer::timeout, [&] {
-        const Clock::time_point now = Clock::now();
-        const double cpu = threadCpuMilliseconds();
-        longest.wall = std::max(longest.wall, milliseconds(now - lastTurn));
-        longest.cpu = std::max(longest.cpu, cpu - lastCpu);
-        lastTurn = now;
-        lastCpu = cpu;
-    });
+    QObject::connect(&turns, &QTimer::timeout, [&] { longest.turned(lastTurn, lastCpu, lastQueued); });
     turns.start();
     loop.exec();
 }
@@ -370,17 +388,17 @@ void CameraPagesFromTheStore(benchmark::State &state)
         });
         poll.start(1);
         Clock::time_point lastTurn = Clock::now();
+        double lastCpu = threadCpuMilliseconds();
+        double lastQueued = threadQueuedMilliseconds();
         QTimer turns;
         turns.setInterval(0);
-        QObject::connect(&turns, &QTimer::timeout, [&] {
-            longest.wall = std::max(longest.wall, milliseconds(Clock::now() - lastTurn));
-            lastTurn = Clock::now();
-        });
+        QObject::connect(&turns, &QTimer::timeout, [&] { longest.turned(lastTurn, lastCpu, lastQueued); });
         turns.start();
         loop.exec();
     }
     state.counters["unanswered_ms"] = longest.wall;
     state.counters["unanswered_cpu_ms"] = longest.cpu;
+    state.counters["unanswered_queued_ms"] = longest.queued;
     state.counters["held_MB"] = double(cache.decoder().mostBytesHeld()) / (1024.0 * 1024.0);
     state.counters["read_here"] = double(cache.decoder().readingsHere());
 }
@@ -396,6 +414,7 @@ void EmptyStoreTurns(benchmark::State &state)
         noteTurnsFor(std::chrono::milliseconds(2000), longest);
     state.counters["unanswered_ms"] = longest.wall;
     state.counters["unanswered_cpu_ms"] = longest.cpu;
+    state.counters["unanswered_queued_ms"] = longest.queued;
 }
 
 // Scrolling the library over 144 photographs of 17 MB, a screen every 100 ms, the rows scrolled

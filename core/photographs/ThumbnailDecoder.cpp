@@ -139,14 +139,22 @@ QImage reduced(const QImage &picture, const QSize &wanted)
                                     : smaller.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// Why a plan is past a budget; none when it is within both. A file of `fileBytes` that holds its
-// picture as a photograph does may do twice the work budget.
+// Whether a file of `facts` may hold a photograph at a camera's size: every format but the icon
+// families, whose pictures are 1024 × 1024 at most.
+bool holdsPhotographs(const PictureFacts &facts)
+{
+    return facts.format != "ico" && facts.format != "cur" && facts.format != "icns";
+}
+
+// Why a plan is past a budget; none when it is within both. A photograph's file of `fileBytes`
+// that holds its picture as honest coding does may do twice the work budget.
 std::optional<QString> overBudget(const PictureFacts &facts, const ReadingPlan &plan, qint64 budgetBytes,
                                   qint64 workBudget, qint64 fileBytes)
 {
     if (plan.peakBytes > budgetBytes)
         return PictureProblems::tooMuchMemory(plan.peakBytes, budgetBytes);
-    const qint64 workAllowed = plan.work / workPerFileByte <= fileBytes ? 2 * workBudget : workBudget;
+    const bool allowance = holdsPhotographs(facts) && plan.work / workPerFileByte <= fileBytes;
+    const qint64 workAllowed = allowance ? 2 * workBudget : workBudget;
     if (plan.work > workAllowed)
         return facts.jpegScans > 1 ? PictureProblems::tooManyJpegScans(facts.jpegScans)
                                    : PictureProblems::tooMuchWork(facts);

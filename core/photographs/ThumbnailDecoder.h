@@ -41,22 +41,31 @@ constexpr qint64 defaultBudgetBytes = 768LL * 1024 * 1024;
 // JPEG, a 70-megapixel TIFF of 8-bit colour, 16-bit colour up to about 35 megapixels.
 constexpr qint64 defaultWorkBudget = 512LL * 1024 * 1024;
 
-// A file that holds at least a byte for every `workPerFileByte` of its work may do twice the work
-// budget: every photograph a camera writes within the memory budget, 16-bit colour up to 61
-// megapixels among them (a TIFF or a PNG as raw converters export them, 900 million), and 8-bit
-// colour up to 130 megapixels. A photograph's samples compress far less than that; a file of a
-// few bytes that claims a large picture (a GIF's canvas around one pixel, a TIFF whose strips all
-// point at one) does not, and is refused before its plugin runs. A unit costs from 4 ns on an idle
-// core to 10 ns on a busy one: what the estimate refuses, the decoder process's limit of 10
-// seconds of CPU time would end anyway, and that limit contains what the estimate misjudges.
-constexpr qint64 workPerFileByte = 64;
+// A photograph's file that holds at least a byte for every `workPerFileByte` of its work may do
+// twice the work budget: every photograph a camera or an editor writes within the memory budget,
+// 16-bit colour up to 61 megapixels among them (a TIFF or a PNG as raw converters export them,
+// about 850 million; with alpha, 920 million), and 8-bit colour up to 130 megapixels. The bound is
+// what honest coding reaches: Deflate makes at most 1,032 bytes of one, and a colour picture past
+// the budget works at most about 2.4 times the samples it makes, so a frame of nothing but black
+// (a night sky, a studio black, a lens cap) comes to about 2,400 units a byte in a PNG or a TIFF,
+// and LZW and JPEG to far fewer. A file of a few bytes that claims a large picture (a GIF's canvas
+// around one pixel, a TIFF whose strips all point at one, a header with no pixels after it) comes
+// to tens of thousands of units a byte or more, and is refused before its plugin runs once it
+// passes the budget. An icon family (ICO, CUR, ICNS) holds pictures of 1024 × 1024 at most and
+// never takes the allowance.
+//
+// A unit costs from 4 ns on an idle core to 7.5 ns on a busy one (45-megapixel TIFFs of 16-bit
+// colour, 600 million units, took 2.7 to 4.7 seconds of a core on a machine at load 16): twice
+// the budget, 1,074 million units, stays within the decoder process's limit of 10 seconds of CPU
+// time, which contains what the estimate misjudges.
+constexpr qint64 workPerFileByte = 4096;
 
 // The picture of `bytes` scaled down (never up) to `targetPixels` under `fit`, upright. A null
 // image when the bytes are empty, are not a picture of a format known here, are damaged, pass a
 // bound of what their plugin parses, would hold more than `budgetBytes` or do more than
-// `workBudget` (twice that for a file of a byte for every `workPerFileByte` of the work) while
-// decoded, or have more than 2^28 pixels; `problem` (when given) then says why
-// in a sentence for the user, and is cleared otherwise.
+// `workBudget` (twice that for a photograph's file of a byte for every `workPerFileByte` of the
+// work) while decoded, or have more than 2^28 pixels; `problem` (when given) then says why in a
+// sentence for the user, and is cleared otherwise.
 QImage decode(const QByteArray &bytes, const QSize &targetPixels, Fit fit = Fit::fit,
               QString *problem = nullptr, qint64 budgetBytes = defaultBudgetBytes,
               qint64 workBudget = defaultWorkBudget);

@@ -1,6 +1,7 @@
 // Photographs at the sizes real cameras write, in every format the image plugins of this system
 // offer, each made here as its writer makes it (with a photograph's texture, so that it costs its
-// decoder what a photograph does) and drawn as the image detail draws it: read from the store and
+// decoder what a photograph does, and as dark as a night sky, so that its file is small for its
+// picture) and drawn as the image detail draws it: read from the store and
 // drawn by the thumbnail cache's decoder process, under an address-space limit of 1 GiB and a
 // CPU-time limit of 10 seconds. None may
 // be refused: Velorine's own checks refuse only what no camera writes, and the limits contain the
@@ -54,6 +55,24 @@ QImage photographic(const QSize &size, QImage::Format pixelFormat = QImage::Form
         }
     }
     return pixelFormat == QImage::Format_RGB32 ? picture : picture.convertToFormat(pixelFormat);
+}
+
+// A frame of a night sky or a studio black as a camera writes it: black, but for a thousand faint
+// stars, in the pixel format given. Its encoder compresses it to a fraction of what a photograph
+// with texture takes (a 45-megapixel TIFF of 16-bit colour to about 2 MB).
+QImage nightSky(const QSize &size, QImage::Format pixelFormat)
+{
+    QImage picture(size, QImage::Format_RGBX64);
+    picture.fill(Qt::black);
+    quint32 seed = 1;
+    for (int star = 0; star < 1000; ++star) {
+        seed = seed * 1664525u + 1013904223u;
+        const int x = int((seed >> 8) % quint32(size.width()));
+        seed = seed * 1664525u + 1013904223u;
+        const int y = int((seed >> 8) % quint32(size.height()));
+        picture.setPixelColor(x, y, QColor::fromRgba64(QRgba64::fromRgba64(1800, 1900, 2100, 65535)));
+    }
+    return picture.format() == pixelFormat ? picture : picture.convertToFormat(pixelFormat);
 }
 
 QByteArray writtenBy(const QImage &picture, const char *format, int quality = -1, int compression = -1,
@@ -190,6 +209,16 @@ const QList<RealPhotograph> &realPhotographs()
          [] { return writtenBy(photographic(megapixels24, QImage::Format_RGBX64), "tiff", -1, 1); }},
         {"Tiff45MegapixelsOf16BitColour", {"tiff", "tif"}, megapixels45,
          [] { return writtenBy(photographic(megapixels45, QImage::Format_RGBX64), "tiff", -1, 1); }},
+        // Frames that compress well: the allowance of work a photograph's file takes is not
+        // halved for them.
+        {"DarkTiff45MegapixelsOf16BitColour", {"tiff", "tif"}, megapixels45,
+         [] { return writtenBy(nightSky(megapixels45, QImage::Format_RGBX64), "tiff", -1, 1); }},
+        {"DarkPng61MegapixelsOf16BitColour", {"png"}, megapixels61,
+         [] { return writtenBy(nightSky(megapixels61, QImage::Format_RGBX64), "png"); }},
+        {"DarkJpeg61Megapixels", {"jpeg", "jpg"}, megapixels61,
+         [] { return writtenBy(nightSky(megapixels61, QImage::Format_RGB32), "jpeg", 92); }},
+        {"DarkProgressiveJpeg61Megapixels", {"jpeg", "jpg"}, megapixels61,
+         [] { return writtenBy(nightSky(megapixels61, QImage::Format_RGB32), "jpeg", 92, -1, true); }},
         {"Tiff45MegapixelsOf16BitGrey", {"tiff", "tif"}, megapixels45,
          [] { return writtenBy(photographic(megapixels45, QImage::Format_Grayscale16), "tiff", -1, 1); }},
         {"Png50Megapixels", {"png"}, megapixels50, [] { return writtenBy(photographic(megapixels50), "png"); }},

@@ -121,9 +121,10 @@ void expectDecodedWithin16MiBOfWork(const QList<WorkBudgetCase> &cases)
 
 TEST(ThumbnailDecoderTest, TheWorkOfADecodeCountsItsSamplesAndTheirBitDepth)
 {
-    // A work budget of 16 MiB: a picture decoded at full size costs its samples at their depth
-    // and the picture once more as it is reduced (at least 4 bytes a pixel); a PNG of 8-bit colour
-    // read row by row costs its samples alone.
+    // A work budget of 16 MiB, twice that for these files, which hold their pictures as their
+    // coding does: a picture decoded at full size costs its samples at their depth and the picture
+    // once more as it is reduced (at least 4 bytes a pixel); a PNG of 8-bit colour read row by row
+    // costs its samples alone.
     using PhotographFiles::png;
     using PhotographFiles::written;
     const QImage colour = PhotographFiles::halves(QSize(1200, 1000));
@@ -138,15 +139,13 @@ TEST(ThumbnailDecoderTest, TheWorkOfADecodeCountsItsSamplesAndTheirBitDepth)
     const qint64 scans = repeated.count("\xFF\xDA");
     expectDecodedWithin16MiBOfWork({
         {"8-bit colour PNG of 1.2 million pixels, 3.6 MB of samples", written(colour, "png"), {}},
-        {"16-bit colour PNG of 1 million pixels, 6 MB and 8 MB", png(1000, 1000, 16, 2), {}},
-        {"16-bit colour PNG of 1.2 million pixels, 7.2 MB and 9.6 MB", png(1200, 1000, 16, 2),
-         workRefusal(1, 16, u"colour"_s)},
-        {"16-bit grey PNG of 2 million pixels, 4 MB and 8 MB", png(2000, 1000, 16, 0), {}},
-        {"16-bit grey PNG of 3 million pixels, 6 MB and 12 MB", png(3000, 1000, 16, 0),
-         workRefusal(3, 16, u"grey"_s)},
+        {"16-bit colour PNG of 2.2 million pixels, 13.2 MB and 17.6 MB", png(2200, 1000, 16, 2), {}},
+        {"16-bit colour PNG of 2.4 million pixels, 14.4 MB and 19.2 MB", png(2400, 1000, 16, 2),
+         workRefusal(2, 16, u"colour"_s)},
+        {"16-bit grey PNG of 5 million pixels, 10 MB and 20 MB", png(5000, 1000, 16, 0), {}},
+        {"16-bit grey PNG of 6 million pixels, 12 MB and 24 MB", png(6000, 1000, 16, 0),
+         workRefusal(6, 16, u"grey"_s)},
         {"8-bit colour TIFF of 1.2 million pixels, 3.6 MB and 4.8 MB", written(colour, "tiff", 1), {}},
-        // Its LZW-compressed samples take more than a byte of the file for every 64 of its work:
-        // it may do twice the budget.
         {"16-bit colour TIFF of 1.2 million pixels, 7.2 MB and 9.6 MB", written(deepColour, "tiff", 1), {}},
         {"progressive JPEG of 1.2 million pixels", progressive, {}},
         {"the same JPEG with its last pass repeated a hundred times", repeated,
@@ -158,9 +157,11 @@ TEST(ThumbnailDecoderTest, TheWorkOfADecodeCountsItsSamplesAndTheirBitDepth)
 
 TEST(ThumbnailDecoderTest, AFileThatHoldsItsPictureMayDoTwiceTheWorkBudget)
 {
-    // A work budget of 16 MiB. A PNG of 16-bit colour whose samples are noise holds far more than
-    // a byte for every 64 of its work, and is drawn up to 32 MiB; one of black pixels, a few
-    // kilobytes, is held to 16 MiB.
+    // A work budget of 16 MiB. A photograph's file that holds a byte for every 4096 units of its
+    // work, which every coding a camera or an editor uses does even for a frame of black pixels
+    // (Deflate makes at most 1,032 bytes of one), is drawn up to 32 MiB. A file that claims its
+    // picture with fewer bytes than any coding needs, and an icon, which is never a photograph at
+    // a camera's size, are held to 16 MiB.
     const auto noise = [](const QSize &size) {
         QImage picture(size, QImage::Format_RGBX64);
         quint64 seed = 1;
@@ -173,12 +174,28 @@ TEST(ThumbnailDecoderTest, AFileThatHoldsItsPictureMayDoTwiceTheWorkBudget)
         }
         return PhotographFiles::written(picture, "png");
     };
+    QImage black(QSize(1200, 1000), QImage::Format_RGBX64);
+    black.fill(Qt::black);
+    const QByteArray blackPng = PhotographFiles::png(1200, 1000, 16, 2);
+    // The same picture's header with the first kilobyte of its data: more than 4096 units a byte.
+    const qsizetype data = blackPng.indexOf("IDAT") + 4;
+    const QByteArray cut = blackPng.left(data + 1024);
+    // An icon directory of one icon, the PNG of black pixels.
+    using PhotographFiles::littleEndian16;
+    using PhotographFiles::littleEndian32;
+    const QByteArray icon = littleEndian16(0) + littleEndian16(1) + littleEndian16(1) + QByteArray(4, '\0') +
+                            littleEndian16(1) + littleEndian16(32) + littleEndian32(quint32(blackPng.size())) +
+                            littleEndian32(22) + blackPng;
     expectDecodedWithin16MiBOfWork({
         {"noise of 1.2 million pixels, 7.2 MB and 9.6 MB", noise(QSize(1200, 1000)), {}},
-        {"black pixels of 1.2 million pixels, 7.2 MB and 9.6 MB", PhotographFiles::png(1200, 1000, 16, 2),
-         workRefusal(1, 16, u"colour"_s)},
+        {"black pixels of 1.2 million pixels, 7.2 MB and 9.6 MB", blackPng, {}},
+        {"black pixels of 1.2 million pixels in an LZW-compressed TIFF", PhotographFiles::written(black, "tiff", 1),
+         {}},
         {"noise of 2.4 million pixels, 14.4 MB and 19.2 MB", noise(QSize(2400, 1000)),
          workRefusal(2, 16, u"colour"_s)},
+        {"black pixels of 1.2 million pixels cut to a kilobyte of their data", cut,
+         workRefusal(1, 16, u"colour"_s)},
+        {"black pixels of 1.2 million pixels in an icon", icon, workRefusal(1, 16, u"colour"_s)},
     });
 }
 

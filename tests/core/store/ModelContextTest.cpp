@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include "core/store/PhotographReadsOnTheMainThread.h"
 #include "core/store/StoreTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -949,4 +950,40 @@ TEST_F(ModelContextTest, AStoreOfTheEarlierVersionGainsPhotographChecksumsWhenOp
     EXPECT_EQ(container->mainContext().readVerifiedThumbnail(container->mainContext().fetchImages().constFirst(), error),
               photograph);
     EXPECT_FALSE(error.has_value());
+}
+
+// The store notes each photograph it reads on the thread that reads it, so that the tests of the
+// views can hold the window's thread to no reading at all: a reading handed to another thread is
+// counted beside it, and the same reading or the context's own read on the window's thread is
+// counted there.
+TEST_F(ModelContextTest, APhotographReadOnTheWindowsThreadIsCountedWhereTheStoreReadsIt)
+{
+    const QByteArray photograph("a photograph's bytes");
+    {
+        auto writing = openStore();
+        writing->mainContext().insert(
+            ImageModel::create({.id = u"IMG-R"_s, .title = u"Dawn"_s, .thumbnailData = photograph}));
+        ASSERT_EQ(writing->mainContext().save(), std::nullopt);
+    }
+    // Opened anew: the photograph is in the file alone.
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    ImageModel *image = context.fetchImages().first();
+    ASSERT_FALSE(image->isThumbnailLoaded());
+    const PhotographReadsOnTheMainThread reads;
+    const std::function<std::optional<QByteArray>()> reading = context.photographReading(image);
+    std::optional<QByteArray> readBeside;
+    std::unique_ptr<QThread> beside(QThread::create([&] { readBeside = reading(); }));
+    beside->start();
+    ASSERT_TRUE(beside->wait(60000));
+    EXPECT_EQ(readBeside, photograph);
+    EXPECT_EQ(reads.onTheMainThread(), 0);
+    EXPECT_EQ(reads.beside(), 1);
+
+    EXPECT_EQ(reading(), photograph);
+    std::optional<StoreError> error;
+    EXPECT_EQ(context.readThumbnail(image, error), photograph);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(reads.onTheMainThread(), 2);
+    EXPECT_EQ(reads.beside(), 1);
 }

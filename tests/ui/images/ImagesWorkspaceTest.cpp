@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "core/store/PhotographReadsOnTheMainThread.h"
 #include "images/ImageHistoryView.h"
 #include "images/ImageLibraryListModel.h"
 #include "images/ImageLibraryView.h"
@@ -161,8 +162,8 @@ TEST_F(ImagesWorkspaceTest, TheLibraryAndTheDetailReadStoredPhotographsBesideThe
     app.container = ModelContainer::open(path, nullptr);
     ASSERT_TRUE(app.container);
     ThumbnailDecoderProcess &decoder = ThumbnailCache::shared().decoder();
-    const qint64 readHere = decoder.readingsHere();
     const qint64 readBeside = decoder.readingsBeside();
+    const PhotographReadsOnTheMainThread reads;
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ThumbnailCache::shared().readingsLeft() == 0; }, 60000));
     EXPECT_GE(decoder.readingsBeside() - readBeside, 3);
@@ -173,7 +174,9 @@ TEST_F(ImagesWorkspaceTest, TheLibraryAndTheDetailReadStoredPhotographsBesideThe
         [&] { return view->detail()->preview()->content() != ImageThumbnailView::Content::pending; }, 60000));
     EXPECT_EQ(view->detail()->preview()->content(), ImageThumbnailView::Content::picture);
     EXPECT_GE(decoder.readingsBeside() - readBeside, 4);
-    EXPECT_EQ(decoder.readingsHere(), readHere);
+    // As the store counts its reads of a photograph's bytes: none on the window's thread.
+    EXPECT_EQ(reads.onTheMainThread(), 0);
+    EXPECT_GE(reads.beside(), 4);
     for (ImageModel *image : context().fetchImages())
         EXPECT_FALSE(image->isThumbnailLoaded()) << image->title().toStdString();
 }

@@ -15,6 +15,7 @@
 #include "photographs/AspectFitThumbnailView.h"
 #include "photographs/StoredThumbnailImage.h"
 #include "salons/ThumbnailPainting.h"
+#include "core/store/PhotographReadsOnTheMainThread.h"
 #include "store/ModelContainer.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -167,8 +168,7 @@ TEST_F(StoredPhotographThumbnailsTest, SalonsAndDistinctionsDrawAStoredPhotograp
     ImageModel *without = image(withoutPhotograph);
     ASSERT_TRUE(stored && without);
     ASSERT_FALSE(stored->isThumbnailLoaded());
-    ThumbnailDecoderProcess &decoder = ThumbnailCache::shared().decoder();
-    const qint64 readHere = decoder.readingsHere();
+    const PhotographReadsOnTheMainThread reads;
 
     QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
     const QRect frame(0, 0, 42, 38);
@@ -198,7 +198,8 @@ TEST_F(StoredPhotographThumbnailsTest, SalonsAndDistinctionsDrawAStoredPhotograp
     EXPECT_TRUE(ThumbnailCache::shared()
                     .cached(ThumbnailCache::storedPhotographKey(stored->id()), size, ThumbnailDecoder::Fit::fit)
                     .has_value());
-    EXPECT_EQ(decoder.readingsHere(), readHere);
+    EXPECT_EQ(reads.onTheMainThread(), 0);
+    EXPECT_GE(reads.beside(), 1);
 
     // An image only in memory is drawn from the bytes it holds.
     auto fresh = ImageModel::create({.id = QUuid::createUuid().toString(), .title = u"New"_s,
