@@ -88,7 +88,22 @@ TerminationSignalWatcher::~TerminationSignalWatcher()
     const sigset_t blocked = watchedSignals();
     sigset_t previousMask;
     ::pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
-    restoreDispositions(signalNumbers.size());
+    if (m_received) {
+        // The process is ending, and its end goes on after the watcher: a signal that comes
+        // meanwhile (the second of a pair whose sender was held up) is dropped as the watcher
+        // dropped it, and never ends the process half-way with that signal's status.
+        struct sigaction ignore {
+        };
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        for (std::size_t index = 0; index < signalNumbers.size(); ++index) {
+            if (m_installed[index])
+                ::sigaction(signalNumbers[index], &ignore, nullptr);
+            m_installed[index] = false;
+        }
+    } else {
+        restoreDispositions(signalNumbers.size());
+    }
     signalPipe.store(-1);
     while (handlersRunning.load() > 0)
         std::this_thread::yield();

@@ -7,7 +7,8 @@
 // once: the handler only writes a byte to a pipe, and the watcher emits received() on its own
 // thread's next turn, where the application can settle its work and end. A signal that was
 // ignored when the watcher began (`nohup` ignores SIGHUP) is left ignored. One watcher at a time;
-// when it goes, the signals' earlier dispositions come back.
+// when it goes, the signals' earlier dispositions come back, unless it has heard one: the process
+// is then ending, and they stay ignored until it has ended.
 
 #include <QObject>
 #include <array>
@@ -33,7 +34,8 @@ public:
 Q_SIGNALS:
     // Once in the watcher's life, at the first turn of the event loop that finds one of the
     // signals arrived. Whatever comes after it (the same signal again, another of them) is taken
-    // and dropped, so that it cannot cut short the ending the first one began.
+    // and dropped, so that it cannot cut short the ending the first one began; so is what comes
+    // after the watcher itself has gone.
     void received();
 
 private:

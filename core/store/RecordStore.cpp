@@ -492,9 +492,16 @@ void RecordStore::addPhotographChecksums()
 
 RecordStore::~RecordStore()
 {
-    // A check or read still running ends first. Statements go before the connection; once it is
-    // closed the store is at rest.
-    m_openingCheckRun.reset();
+    // A check or read still running ends first. A check that passed lets the connection copy the
+    // log into the file and delete it as it closes, as it does once the check's verdict was taken
+    // (an end before the first window was painted, or by exit() from anywhere, does not take it);
+    // a check that failed leaves the file and its log as they were. Statements go before the
+    // connection; once it is closed the store is at rest.
+    try {
+        finishOpeningCheck();
+    } catch (const StoreError &) {
+        // Kept in m_openingCheckFailure: the marker stays for the next opening's full check.
+    }
     m_entryFieldValuesRead.reset();
     m_photographReadings->shutAndWait(true);
     m_statements.reset();

@@ -52,6 +52,22 @@ void type(QWidget *field, const QString &text)
     QTest::keyClicks(field, text);
 }
 
+// Says "ready" once a dialog with a loop of its own (an alert, a question, a file panel) is shown,
+// however long a busy machine takes to show it.
+void sayReadyOnceADialogIsUp()
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        sayReady();
+    });
+    poll->start(20);
+}
+
 // Runs `then` once the Salons section shows its first salon.
 void whenShown(VelorineApplication &velorine, const std::function<void(SalonDetailView &)> &then)
 {
@@ -107,8 +123,8 @@ int main(int argc, char *argv[])
             QTest::keyClick(score, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(score, QStringLiteral("18"));
         }
-        // Ready once the alert's or the panel's own loop runs.
-        const auto readySoon = [] { QTimer::singleShot(300, qApp, sayReady); };
+        // Ready once the alert or the panel is up, in its own loop.
+        const auto readySoon = [] { sayReadyOnceADialogIsUp(); };
         if (mode == QLatin1String("restore")) {
             readySoon();
             return;
@@ -140,8 +156,7 @@ int main(int argc, char *argv[])
         }
         if (mode == QLatin1String("alert")) {
             QTimer::singleShot(0, qApp, [&velorine] {
-                // Ready once the alert's own loop runs.
-                QTimer::singleShot(100, qApp, sayReady);
+                sayReadyOnceADialogIsUp();
                 velorine.services().alerts->showInformationalAlert(QStringLiteral("Judging Has Begun"),
                                                                    QStringLiteral("The results follow."));
             });

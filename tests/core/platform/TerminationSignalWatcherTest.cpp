@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
@@ -49,6 +50,26 @@ private:
     };
 };
 
+// Puts the dispositions of the watched signals back as they were when it was made: a watcher
+// that heard a signal leaves them ignored.
+class DispositionsKept
+{
+public:
+    DispositionsKept()
+    {
+        for (std::size_t index = 0; index < m_kept.size(); ++index)
+            sigaction(TerminationSignalWatcher::signalNumbers[index], nullptr, &m_kept[index]);
+    }
+    ~DispositionsKept()
+    {
+        for (std::size_t index = 0; index < m_kept.size(); ++index)
+            sigaction(TerminationSignalWatcher::signalNumbers[index], &m_kept[index], nullptr);
+    }
+
+private:
+    std::array<struct sigaction, TerminationSignalWatcher::signalNumbers.size()> m_kept = {};
+};
+
 const char *signalName(int signal)
 {
     switch (signal) {
@@ -61,8 +82,10 @@ const char *signalName(int signal)
 
 // Every signal that ends a program and the pairs that come together (a logout sends SIGTERM and
 // then SIGHUP): the watcher hears of the first once, on the next turn of the loop; whatever
-// comes after it is taken and dropped, and never ends the process; the earlier dispositions come
-// back when the watcher goes.
+// comes after it is taken and dropped, and never ends the process, also once the watcher has gone
+// (the process is ending, and its end goes on after the watcher: a sender held up between the two
+// signals of a pair sends the second then). A watcher that heard nothing gives the earlier
+// dispositions back when it goes.
 TEST(TerminationSignalWatcher, EverySignalAndPairArrivesOnceAndWhatComesAfterIsDropped)
 {
     std::vector<std::vector<int>> sequences;
@@ -74,11 +97,18 @@ TEST(TerminationSignalWatcher, EverySignalAndPairArrivesOnceAndWhatComesAfterIsD
     std::vector<Handler> before;
     for (const int signal : TerminationSignalWatcher::signalNumbers)
         before.push_back(currentHandler(signal));
+    {
+        const TerminationSignalWatcher unheard;
+        ASSERT_TRUE(unheard.isWatching());
+    }
+    for (std::size_t index = 0; index < before.size(); ++index)
+        EXPECT_EQ(currentHandler(TerminationSignalWatcher::signalNumbers[index]), before[index]);
     for (const std::vector<int> &sequence : sequences) {
         std::string name;
         for (const int signal : sequence)
             name += std::string(name.empty() ? "" : " then ") + signalName(signal);
         SCOPED_TRACE(name);
+        const DispositionsKept kept;
         auto watcher = std::make_unique<TerminationSignalWatcher>();
         ASSERT_TRUE(watcher->isWatching());
         int received = 0;
@@ -95,8 +125,11 @@ TEST(TerminationSignalWatcher, EverySignalAndPairArrivesOnceAndWhatComesAfterIsD
         QCoreApplication::processEvents();
         EXPECT_EQ(received, 1);
         watcher.reset();
-        for (std::size_t index = 0; index < before.size(); ++index)
-            EXPECT_EQ(currentHandler(TerminationSignalWatcher::signalNumbers[index]), before[index]);
+        // Arriving now, they would end this program with their status.
+        for (const int signal : TerminationSignalWatcher::signalNumbers)
+            EXPECT_EQ(currentHandler(signal), SIG_IGN);
+        for (const int signal : sequence)
+            ASSERT_EQ(raise(signal), 0);
     }
 }
 
@@ -107,6 +140,7 @@ TEST(TerminationSignalWatcher, ASignalIgnoredAtTheStartStaysIgnored)
 {
     for (const int ignored : TerminationSignalWatcher::signalNumbers) {
         SCOPED_TRACE(signalName(ignored));
+        const DispositionsKept kept;
         struct sigaction ignoring {
         };
         ignoring.sa_handler = SIG_IGN;
@@ -136,6 +170,7 @@ TEST(TerminationSignalWatcher, ASignalIgnoredAtTheStartStaysIgnored)
 
 TEST(TerminationSignalWatcher, OneWatcherAtATime)
 {
+    const DispositionsKept kept;
     auto watcher = std::make_unique<TerminationSignalWatcher>();
     ASSERT_TRUE(watcher->isWatching());
     int received = 0;

@@ -118,11 +118,12 @@ TEST_F(StoreOpeningCheckTest, ARefusedStoreKeepsItsFileAndTheFramesOfItsLogByteF
 {
     // The damage is only in the write-ahead log: closing the connection that loaded the records
     // would copy it into the file and delete the log. Refused when opened, when the caller waits
-    // for the verdict itself, and when the caller saves a change before it has the verdict.
-    enum class Verdict { awaitedByTheOpening, awaitedByTheCaller, awaitedByASave };
+    // for the verdict itself, when the caller saves a change before it has the verdict, and when
+    // the store is closed before anyone asked for the verdict (an end before the first paint).
+    enum class Verdict { awaitedByTheOpening, awaitedByTheCaller, awaitedByASave, neverAsked };
     const QString log = storePath() + u"-wal"_s;
-    for (const Verdict verdict :
-         {Verdict::awaitedByTheOpening, Verdict::awaitedByTheCaller, Verdict::awaitedByASave}) {
+    for (const Verdict verdict : {Verdict::awaitedByTheOpening, Verdict::awaitedByTheCaller, Verdict::awaitedByASave,
+                                  Verdict::neverAsked}) {
         SCOPED_TRACE(int(verdict));
         QDir(folder.filePath(u"store"_s)).removeRecursively();
         makeStore();
@@ -143,6 +144,12 @@ TEST_F(StoreOpeningCheckTest, ARefusedStoreKeepsItsFileAndTheFramesOfItsLogByteF
         } else {
             auto container = ModelContainer::openBeforeItsCheckEnds(storePath(), &error);
             ASSERT_TRUE(container) << error.description().toStdString();
+            if (verdict == Verdict::neverAsked) {
+                container.reset();
+                EXPECT_TRUE(fileBytes(storePath()) == fileBefore) << "the file was changed";
+                EXPECT_TRUE(fileBytes(log) == logBefore) << "the log was changed or removed";
+                continue;
+            }
             std::optional<StoreError> refusal;
             if (verdict == Verdict::awaitedByASave) {
                 container->mainContext().fetchSalons().first()->setNotes(u"Typed before the verdict"_s);
@@ -161,23 +168,31 @@ TEST_F(StoreOpeningCheckTest, ARefusedStoreKeepsItsFileAndTheFramesOfItsLogByteF
 
 TEST_F(StoreOpeningCheckTest, ASoundStoreOpenedWithFramesInItsLogCopiesThemIntoTheFileWhenClosed)
 {
-    // Holding the log back is only for a file whose check has not passed.
-    makeStore();
-    {
+    // Holding the log back is only for a file whose check has not passed: also when the store is
+    // closed before anyone asked for the check's verdict (an end before the first window was
+    // painted, or by exit()), its close waits for the check and, the check passed, takes the log in.
+    for (const bool verdictAsked : {true, false}) {
+        SCOPED_TRACE(verdictAsked ? "the verdict asked for" : "closed before the verdict was asked for");
+        QDir(folder.filePath(u"store"_s)).removeRecursively();
+        makeStore();
+        {
+            SqlProbe probe(storePath());
+            probe.keepLogOnClose();
+            probe.execute("UPDATE salon SET notes = 'Written by another program' WHERE id = 'S1'");
+        }
+        const QString log = storePath() + u"-wal"_s;
+        ASSERT_FALSE(fileBytes(log).isEmpty());
+        {
+            StoreError error;
+            auto container = verdictAsked ? openStore() : ModelContainer::openBeforeItsCheckEnds(storePath(), &error);
+            ASSERT_TRUE(container);
+            EXPECT_EQ(container->mainContext().fetchSalons().first()->notes(), u"Written by another program"_s);
+        }
+        EXPECT_FALSE(QFile::exists(log));
+        EXPECT_FALSE(QFile::exists(marker()));
         SqlProbe probe(storePath());
-        probe.keepLogOnClose();
-        probe.execute("UPDATE salon SET notes = 'Written by another program' WHERE id = 'S1'");
+        EXPECT_EQ(probe.text("SELECT notes FROM salon WHERE id = 'S1'"), u"Written by another program"_s);
     }
-    const QString log = storePath() + u"-wal"_s;
-    ASSERT_FALSE(fileBytes(log).isEmpty());
-    {
-        auto container = openStore();
-        ASSERT_TRUE(container);
-        EXPECT_EQ(container->mainContext().fetchSalons().first()->notes(), u"Written by another program"_s);
-    }
-    EXPECT_FALSE(QFile::exists(log));
-    SqlProbe probe(storePath());
-    EXPECT_EQ(probe.text("SELECT notes FROM salon WHERE id = 'S1'"), u"Written by another program"_s);
 }
 
 TEST_F(StoreOpeningCheckTest, TheFullCheckOfAnOpenStoreFindsWhatTheQuickOneMissed)

@@ -12,6 +12,7 @@
 #include "core/backup/BackupManagerTestSupport.h"
 #include "models/ImageModel.h"
 #include "models/SalonModel.h"
+#include "support/MountNamespace.h"
 #include "workspaces/AppStartup.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -255,6 +256,72 @@ TEST_F(DamagedStagedRestore, EveryDamagedFileOpensTheRecordsAndSaysWhereItIsWhat
             EXPECT_EQ(QString(next.restoreNotAppliedAlert->informativeText).replace(minute, u"(minute)"_s),
                       QString(text).replace(minute, u"(minute)"_s));
             EXPECT_TRUE(QFileInfo::exists(pendingPath()));
+        }
+    }
+}
+
+// The automatic backups on another real disk (a tmpfs), that disk full, and read-only: the staged
+// file is set aside whole where the alert says, or stays staged, whole, with the reason; never an
+// empty file set aside with the staged one gone. For a normal user as for the superuser.
+TEST_F(DamagedStagedRestore, OnAnotherRealDiskTheFileIsSetAsideWholeOrStaysStagedWhole)
+{
+    enum class Disk { other, otherFull, otherReadOnly };
+    const std::pair<Disk, const char *> disks[] = {
+        {Disk::other, "another disk"}, {Disk::otherFull, "another disk, full"},
+        {Disk::otherReadOnly, "another disk, read-only"}};
+    for (const auto &[disk, diskName] : disks) {
+        for (const Damage damage : {Damage::truncated, Damage::notABackup}) {
+            SCOPED_TRACE(std::string(diskName) + ", " + name(damage));
+            QDir(applicationFolder()).removeRecursively();
+            ASSERT_NO_FATAL_FAILURE(stage(damage));
+            ASSERT_TRUE(QDir().mkpath(automaticBackups()));
+            const QByteArray staged = fileBytes(pendingPath());
+            ASSERT_FALSE(staged.isEmpty());
+            std::string skipped;
+            const auto problems = MountNamespace::run(
+                [&]() -> std::string {
+                    std::string found;
+                    const auto expect = [&found](bool holds, const std::string &problem) {
+                        if (!holds)
+                            found += problem + "\n";
+                    };
+                    if (!MountNamespace::mountTmpfs(automaticBackups(), 256 * 1024))
+                        return "the other disk could not be mounted";
+                    if (disk == Disk::otherFull && !MountNamespace::fill(automaticBackups(), u".filling"_s))
+                        return "the other disk could not be filled";
+                    if (disk == Disk::otherReadOnly && !MountNamespace::bindReadOnly(automaticBackups()))
+                        return "the other disk could not be made read-only";
+                    QString said;
+                    QTextStream saying(&said);
+                    AppStartup::Result result = AppStartup::openStore(storePath(), saying);
+                    expect(result.container != nullptr, "the records did not open: " + result.fatalMessage.toStdString());
+                    result.container.reset();
+                    if (!result.restoreNotAppliedAlert)
+                        return found + "no alert";
+                    const QString text = result.restoreNotAppliedAlert->informativeText;
+                    const QStringList kept = setAsideNames();
+                    if (disk == Disk::other) {
+                        expect(!QFileInfo::exists(pendingPath()), "the staged file is still there");
+                        if (kept.size() != 1)
+                            return found + "set aside: " + kept.join(u", "_s).toStdString();
+                        const QString keptPath = QDir(automaticBackups()).filePath(kept.first());
+                        expect(fileBytes(keptPath) == staged, "the file set aside is not whole");
+                        expect(text.contains(u"The staged backup was moved to “"_s + keptPath + u"”"_s),
+                               "the alert does not say where: " + text.toStdString());
+                        return found;
+                    }
+                    expect(kept.isEmpty(), "set aside: " + kept.join(u", "_s).toStdString());
+                    expect(fileBytes(pendingPath()) == staged, "the staged file is not whole where it was");
+                    expect(text.contains(u"Velorine could not move the staged backup among the automatic backups: "_s),
+                           "the alert does not say the file was not moved: " + text.toStdString());
+                    expect(text.contains(u"The restore stays staged"_s), "the alert does not say it stays staged");
+                    expect(!text.contains(u"was moved to"_s), "the alert says it was moved: " + text.toStdString());
+                    return found;
+                },
+                &skipped);
+            if (!problems)
+                GTEST_SKIP() << "real disks need a mount namespace, which this system refuses: " << skipped;
+            EXPECT_EQ(*problems, "");
         }
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+#include <array>
+
 #include <QTimer>
 #include <csignal>
 #include <vector>
@@ -46,6 +49,15 @@ TEST(TerminationOfEditSessions, EverySignalSettlesEveryKindOfEditSessionWithoutA
             settle();
             ASSERT_TRUE(velorine.app.unsavedWork.hasUnsavedChanges());
 
+            // A watcher that heard a signal leaves the signals ignored, as the process is ending:
+            // they are given back for the next case once it has gone.
+            std::array<struct sigaction, TerminationSignalWatcher::signalNumbers.size()> dispositions{};
+            for (std::size_t index = 0; index < dispositions.size(); ++index)
+                sigaction(TerminationSignalWatcher::signalNumbers[index], nullptr, &dispositions[index]);
+            const auto giveBack = qScopeGuard([&dispositions] {
+                for (std::size_t index = 0; index < dispositions.size(); ++index)
+                    sigaction(TerminationSignalWatcher::signalNumbers[index], &dispositions[index], nullptr);
+            });
             TerminationSignalWatcher watcher;
             ASSERT_TRUE(watcher.isWatching());
             int endings = 0;

@@ -130,13 +130,12 @@ public:
     std::string end() const { return (m_end + u"; standard error:\n"_s + m_errors).toStdString(); }
 
     // The files a running Velorine keeps beside its store that are still there: the lock, the
-    // marker of an open store and, unless `withoutLog`, the write-ahead log.
-    QStringList leftBehind(bool withoutLog = false) const
+    // marker of an open store and the write-ahead log.
+    QStringList leftBehind() const
     {
         QStringList left;
-        QStringList paths{applicationFolder() + u"/.velorine.lock"_s, storePath() + u"-open"_s};
-        if (!withoutLog)
-            paths.append(storePath() + u"-wal"_s);
+        const QStringList paths{applicationFolder() + u"/.velorine.lock"_s, storePath() + u"-open"_s,
+                                storePath() + u"-wal"_s};
         for (const QString &path : std::as_const(paths)) {
             if (QFileInfo::exists(path))
                 left.append(path);
@@ -398,10 +397,9 @@ TEST(LostDisplay, StoresWhatWasTypedInEveryStateTheTerminationSignalsAreTestedIn
         EXPECT_TRUE(velorine.waitForEnd(1)) << velorine.end();
         // The end came from the broken connection, not from anything else.
         EXPECT_TRUE(velorine.errors().contains(u"X11 connection broke"_s)) << velorine.end();
-        // The end may come in the middle of a read of the store (the exit leaves every call under
-        // way where it is), so the write-ahead log may stay: what it holds is committed, and the
-        // next opening takes it in.
-        EXPECT_EQ(velorine.leftBehind(true), QStringList());
+        // Also when the connection broke before the window's first paint, when the store's check
+        // had not been awaited yet: the log is copied into the file and removed.
+        EXPECT_EQ(velorine.leftBehind(), QStringList());
         EXPECT_FALSE(velorine.restoreStaged());
         EXPECT_EQ(velorine.hasUnseenRestoreNotice(), c.damagedRestore);
         const TerminatedApplication::Stored stored = velorine.stored();
