@@ -10,9 +10,14 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <malloc.h>
+#include <memory>
 #include <new>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -58,6 +63,34 @@ bool writeAll(const QByteArray &bytes)
     return true;
 }
 
+// Qt scales and converts a large picture on its global thread pool, starting a thread there when
+// none is idle. Under the address-space limit, with a large picture in memory, a thread's stack
+// may find no room: Qt then loses the work it handed that thread and waits for it for good. So the
+// pool's threads are all started here, while the process is still small, and never let go: later
+// work always finds one idle, or waits for one to be.
+void startThePoolsThreads()
+{
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    pool.setExpiryTimeout(-1);
+    // Scaling a section of rows needs little stack: the threads kept take little of the limit.
+    pool.setStackSize(1024 * 1024);
+    const int wanted = pool.maxThreadCount();
+    // Each start holds its thread until all have arrived, so that every start makes a thread.
+    struct Barrier {
+        QSemaphore arrived;
+        QSemaphore leave;
+    };
+    const auto barrier = std::make_shared<Barrier>();
+    for (int thread = 0; thread < wanted; ++thread) {
+        pool.start([barrier] {
+            barrier->arrived.release();
+            barrier->leave.acquire();
+        });
+    }
+    barrier->arrived.tryAcquire(wanted, 10000);
+    barrier->leave.release(wanted);
+}
+
 // The next request's bytes, or none when the input closed or brought a frame too long.
 std::optional<QByteArray> nextRequest(FrameReader &reader)
 {
@@ -82,6 +115,9 @@ int main(int argc, char *argv[])
 {
     if (!DecoderConfinement::endWithParent())
         return 0;
+    // The C library gives each thread that allocates a heap of its own, each reserving 64 MiB of
+    // address space: a few threads would take half the limit from the picture. One heap for all.
+    mallopt(M_ARENA_MAX, 1);
     const rlimit addressSpace{rlim_t(addressSpaceBytes), rlim_t(addressSpaceBytes)};
     const rlimit cpuTime{rlim_t(cpuSecondsPerPhotograph), rlim_t(cpuSecondsPerDecoder + 1)};
     if (setrlimit(RLIMIT_AS, &addressSpace) != 0 || setrlimit(RLIMIT_CPU, &cpuTime) != 0)
@@ -92,6 +128,7 @@ int main(int argc, char *argv[])
     // Drawings with text need fonts, which come with a platform; this one draws nowhere.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    startThePoolsThreads();
     DecoderConfinement::prepare();
     const DecoderConfinement::Outcome confinement =
         DecoderConfinement::confine(DecoderConfinement::readablePaths());
