@@ -16,7 +16,8 @@
 # ui/); one that names no file is placed by its path alone.
 # And the rule of threads: nothing under core/, ui/ or tools/ starts a thread but
 # core/platform/WorkerThread (no std::thread, std::jthread, std::async, QThreadPool, QtConcurrent,
-# QThread::create or pthread_create elsewhere), and every name in the table of threads of
+# QThread::create or pthread_create elsewhere; the photograph decoder's main, a process of its own,
+# may start the threads of Qt's own pool, which Qt's image scaling takes), and every name in the table of threads of
 # core/platform/README.md is a name the sources give a thread. (That every thread started is in
 # the table, the thread-start tests check as they start them.)
 # Run as: cmake -DCORE_DIR=<core folder> -DUI_DIR=<ui folder> -DTOOLS_DIR=<tools folder>
@@ -153,7 +154,8 @@ foreach(root IN LISTS distinctions_roots)
 endforeach()
 
 # Threads start through WorkerThread alone; the table of threads names threads that are started.
-set(thread_owner_sources "${CORE_DIR}/platform/WorkerThread.h" "${CORE_DIR}/platform/WorkerThread.cpp")
+set(thread_owner_sources "${CORE_DIR}/platform/WorkerThread.h" "${CORE_DIR}/platform/WorkerThread.cpp"
+    "${UI_DIR}/thumbnailer/main.cpp")
 file(STRINGS "${CORE_DIR}/platform/README.md" table_rows REGEX "^\\| `[a-z-]+`")
 set(table_names "")
 foreach(row IN LISTS table_rows)
