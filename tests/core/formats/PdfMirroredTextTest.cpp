@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QTemporaryDir>
 #include <unicode/uchar.h>
 
+#include "documents/BPECrownApplicationPDFGenerator.h"
+#include "documents/BPECrownApplicationPageDrawing.h"
 #include "formats/PdfFormEditor.h"
 #include "formats/PdfPageWriter.h"
 #include "support/PdfInspection.h"
@@ -363,6 +367,119 @@ TEST(PdfMirroredTextTest, MirroredPairsAroundTextOfAnotherRunReadBackAsWritten)
     const std::optional<QByteArray> fields = form->save();
     ASSERT_TRUE(fields);
     checkBracketedReadBack(texts, saved(folder, u"fields.pdf"_s, *fields), "fields", false);
+}
+
+namespace MirroredTextTest {
+
+// The exhibitions of the BPE form's evidence table: every mirrored pair an installed typeface draws
+// around an Arabic word, around digits and around a Hebrew word, after a right-to-left word. Short
+// enough for the table's Exhibition column.
+QList<Bracketed> bracketedExhibitions(const QList<char32_t> &characters)
+{
+    QList<Bracketed> exhibitions;
+    for (const char32_t c : characters) {
+        const char32_t mirror = mirrorOf(c);
+        if (mirror < c)
+            continue;
+        const QString pair = u"U+%1"_s.arg(uint(c), 4, 16, QChar(u'0')).toUpper();
+        exhibitions.append({u"نادي "_s + character(c) + u"كأس"_s + character(mirror), pair + u" around Arabic"_s});
+        exhibitions.append({u"نادي "_s + character(c) + u"2024"_s + character(mirror), pair + u" around digits"_s});
+        exhibitions.append({u"מועדון "_s + character(c) + u"אור"_s + character(mirror), pair + u" around Hebrew"_s});
+    }
+    return exhibitions;
+}
+
+} // namespace MirroredTextTest
+
+// The BPE form's evidence table, drawn by the form's own drawing of its later pages (the title, the
+// page number, the table's headers, and in each row the exhibition, "2024", "CP" and the
+// acceptances), each row's right-to-left exhibition, bracketed, standing at the start of its line.
+// pdftotext gives each cell of the table a line of its own and, on a page whose text is mostly
+// right-to-left, reads each exhibition as written, with every pair around the text it encloses. A
+// page whose text is mostly Latin (a last page of a handful of these rows under the title and
+// headers) it takes as left-to-right and gives each line from the left, a right-to-left stretch
+// turned around between embedding marks: without the marks "｣｢كأسنادي" for "نادي ｢كأس｣", whichever
+// pair it is. So the rows are shared evenly between the pages, each holding far more right-to-left
+// text than Latin. Qt PDF takes a row's line either way round, by its own guess of the page's
+// direction, and gives the words of a right-to-left exhibition in the order they stand from that
+// side ("(كأس) نادي" for "نادي (كأس)" when it takes the page as left-to-right): what the document
+// decides is that the pair comes back around the word it encloses, beside the exhibition's other
+// word, which is checked on either side. Qt PDF reads the pairs its own table of mirrored
+// characters lacks (∟ and ⯾, ⦣ and ∠, …) as their glyphs stand, from the left, the closing
+// character first, and decomposes compatibility characters. Run under the test fonts.
+TEST(PdfMirroredTextTest, BracketedRightToLeftExhibitionsOfTheBPETableReadBackWithTheirBracketsInPlace)
+{
+    VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(u"نادي מועדון"_s);
+    const QList<Bracketed> exhibitions = bracketedExhibitions(mirroredCharacters());
+    ASSERT_FALSE(exhibitions.isEmpty());
+    const qsizetype pageCount = (exhibitions.size() + 47) / 48;
+    const qsizetype rowsPerPage = (exhibitions.size() + pageCount - 1) / pageCount;
+    BPECrownApplicationPDFSnapshot snapshot;
+    PdfPageWriter pages(QRectF(0, 0, 595, 842));
+    for (qsizetype page = 0; page * rowsPerPage < exhibitions.size(); ++page) {
+        pages.beginPage();
+        QList<BPECrownApplicationEvidenceRow> rows;
+        for (qsizetype i = page * rowsPerPage; i < std::min(exhibitions.size(), (page + 1) * rowsPerPage); ++i) {
+            rows.append({.id = u"row-%1"_s.arg(i),
+                         .exhibition = exhibitions[i].text,
+                         .year = u"2024"_s,
+                         .section = u"CP"_s,
+                         .acceptances = 1,
+                         .sortDate = std::nullopt});
+        }
+        BPECrownApplicationPDFGenerator::drawContinuationHeader(pages, snapshot, page, pageCount);
+        // One column, so that each row is a line of its own across the page.
+        BPECrownApplicationPDFGenerator::drawEvidenceTable(pages, rows, rows.size(), 735);
+    }
+    QTemporaryDir folder;
+    const QString path = saved(folder, u"bpe.pdf"_s, pages.finish());
+    // Qt PDF writes compatibility characters decomposed (⁽ as "(") and a character with a
+    // combining mark as its base and the mark apart, the mark not always after it (≮ as "<" and a
+    // slash): its text is compared in that form, without the marks.
+    const auto withoutSpaces = [](QString text) {
+        static const QRegularExpression marks(u"[\\p{Mn}\\s]"_s);
+        return text.normalized(QString::NormalizationForm_KD).remove(marks);
+    };
+    // A bracketed word with the pair's two characters exchanged, as they stand on the line from the left.
+    const auto exchanged = [](const QString &text) {
+        QList<uint> characters = text.toUcs4();
+        const uint opening = characters.at(0);
+        const uint closing = uint(mirrorOf(char32_t(opening)));
+        for (uint &c : characters)
+            c = c == opening ? closing : c == closing ? opening : c;
+        return QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), characters.size());
+    };
+    const QStringList popplerLines = pdftotextLines(path);
+    const QStringList qtLines = qtPdfLines(path);
+    // Qt PDF may give rows that follow each other as one line: its text is searched whole.
+    const QString qtText = withoutSpaces(qtLines.join(QString()));
+    // The line a reader gave for a row: the one that holds the row's opening bracket.
+    const auto lineOf = [](const QStringList &read, const QString &bracket) {
+        for (const QString &candidate : read) {
+            if (candidate.contains(bracket))
+                return candidate;
+        }
+        return QString();
+    };
+    QStringList popplerMisread;
+    QStringList qtMisread;
+    for (const Bracketed &exhibition : std::as_const(exhibitions)) {
+        if (!popplerLines.contains(exhibition.text))
+            popplerMisread.append(exhibition.what + u" as “"_s + lineOf(popplerLines, character(char32_t(exhibition.text.section(u' ', 1).toUcs4().at(0)))) + u"”"_s);
+        // The exhibition's two words: the right-to-left one, and the bracketed one, which Qt PDF
+        // gives before or after it by the direction it takes the line in.
+        const QString word = withoutSpaces(exhibition.text.section(u' ', 0, 0));
+        const QString bracketed = exhibition.text.section(u' ', 1);
+        bool readsIt = false;
+        for (const QString &pair : {withoutSpaces(bracketed), withoutSpaces(exchanged(bracketed))})
+            readsIt = readsIt || qtText.contains(word + pair) || qtText.contains(pair + word);
+        if (!readsIt)
+            qtMisread.append(exhibition.what + u" as “"_s + lineOf(qtLines, character(char32_t(bracketed.toUcs4().at(0)))) + u"”"_s);
+    }
+    EXPECT_TRUE(popplerMisread.isEmpty()) << "pdftotext reads " << popplerMisread.size() << " of " << exhibitions.size()
+                                          << " rows otherwise: " << popplerMisread.mid(0, 12).join(u"\n"_s).toStdString();
+    EXPECT_TRUE(qtMisread.isEmpty()) << "Qt PDF reads " << qtMisread.size() << " of " << exhibitions.size()
+                                     << " rows otherwise: " << qtMisread.mid(0, 12).join(u"\n"_s).toStdString();
 }
 
 namespace MirroredTextTest {
