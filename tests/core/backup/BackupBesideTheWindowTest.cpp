@@ -473,8 +473,18 @@ TEST_F(BackupBesideTheWindow, TheWindowsThreadAnswersAndRepaintsThroughEveryLong
         EXPECT_GT(busy.waits, 0);
         EXPECT_GT(busy.ticks, 0);
         if (operation.answersThroughout) {
-            EXPECT_LT(busy.longestUnanswered, 100) << busy.ticks << " ticks, longest wait " << busy.longestUnansweredWall << " ms";
-            EXPECT_LT(busy.longestQuiet, 100) << busy.pulses << " pulses, longest wait " << busy.longestQuietWall << " ms";
+            // The aim is 100 ms of the window's thread's processor time between answers, in the
+            // build users run. The sanitizers' build does the same work at a half to a third of
+            // that speed, on whatever processor the tests run on.
+#ifdef __SANITIZE_ADDRESS__
+            constexpr qint64 answerWithin = 250;
+#else
+            constexpr qint64 answerWithin = 100;
+#endif
+            EXPECT_LT(busy.longestUnanswered, answerWithin)
+                << busy.ticks << " ticks, longest wait " << busy.longestUnansweredWall << " ms";
+            EXPECT_LT(busy.longestQuiet, answerWithin)
+                << busy.pulses << " pulses, longest wait " << busy.longestQuietWall << " ms";
         }
         EXPECT_EQ(reads.here, 0);
         EXPECT_EQ(reads.elsewhere, operation.photographReads);
