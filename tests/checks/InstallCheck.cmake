@@ -1,14 +1,16 @@
 # Installs the build into a temporary prefix and checks that the program, with its photograph
 # decoder beside it, its desktop entry and its icons are where the desktop looks for them; that the
 # desktop entry starts the installed program from a login's PATH, which does not have the prefix's
-# bin folder (it did not exist at login); and that the README's uninstall command leaves nothing of
-# the install, and the user's records where they were.
-# Run as: cmake -DBUILD_DIR=<build folder> -DPREFIX=<empty folder> -P InstallCheck.cmake
+# bin folder (it did not exist at login), and that the program draws a photograph with it; and that
+# the README's uninstall command leaves nothing of the install, and the user's records where they
+# were.
+# Run as: cmake -DBUILD_DIR=<build folder> -DPREFIX=<empty folder> -DLAUNCH_CHECK=<launch check program>
+#         -P InstallCheck.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT BUILD_DIR OR NOT PREFIX)
-  message(FATAL_ERROR "InstallCheck needs BUILD_DIR and PREFIX")
+if(NOT BUILD_DIR OR NOT PREFIX OR NOT LAUNCH_CHECK)
+  message(FATAL_ERROR "InstallCheck needs BUILD_DIR, PREFIX and LAUNCH_CHECK")
 endif()
 file(REMOVE_RECURSE "${PREFIX}")
 # The prefix's name has a space and characters that the desktop entry format makes the Exec line
@@ -45,66 +47,16 @@ if(DESKTOP_FILE_VALIDATE)
 endif()
 
 # Started as the desktop's launcher starts it (GLib's, through `gio launch`), with the PATH of a
-# login made before the install, and the user's own data folders.
+# login made before the install and the user's own data folders, on an X server of its own: the
+# launch check makes the user's records, waits until the window draws their photograph through the
+# installed decoder, and ends the program with SIGTERM as a session's end does.
 find_program(GIO gio REQUIRED)
 set(data "${home}/.local/share")
-set(config "${home}/.config")
-set(runtime "${home}/runtime")
-file(MAKE_DIRECTORY "${data}" "${config}" "${runtime}")
-file(CHMOD "${runtime}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-execute_process(COMMAND env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=${home} LANG=C.UTF-8
-                        XDG_DATA_HOME=${data} XDG_CONFIG_HOME=${config} XDG_RUNTIME_DIR=${runtime}
-                        QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-                        ${GIO} launch "${entry}"
-                RESULT_VARIABLE result OUTPUT_FILE "${PREFIX}/launched.txt" ERROR_FILE "${PREFIX}/launched.txt")
-# (Into a file: the program started inherits the launcher's output, which a pipe would wait for.)
+execute_process(COMMAND ${LAUNCH_CHECK} "${entry}" "${home}" "${installed}/bin/velorine"
+                        "${installed}/bin/velorine-thumbnailer" "${PREFIX}/screen.png"
+                RESULT_VARIABLE result OUTPUT_VARIABLE said ERROR_VARIABLE said)
 if(NOT result EQUAL 0)
-  file(READ "${PREFIX}/launched.txt" said)
-  message(FATAL_ERROR "the desktop entry could not be launched: ${said}")
-endif()
-# The running program holds the lock beside its store, which names its process.
-set(lock "${data}/Velorine/.velorine.lock")
-set(pid "")
-foreach(attempt RANGE 240)
-  if(EXISTS "${lock}")
-    file(STRINGS "${lock}" lines LIMIT_COUNT 1)
-    if(lines MATCHES "^[0-9]+$")
-      set(pid "${lines}")
-      break()
-    endif()
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.5)
-endforeach()
-if(pid STREQUAL "")
-  message(FATAL_ERROR "Velorine did not start from its desktop entry")
-endif()
-# SIGTERM is sent once Velorine catches it (its start has ended): before, it would end the process
-# as it ends any program.
-foreach(attempt RANGE 240)
-  file(READ "/proc/${pid}/status" status)
-  if(status MATCHES "SigCgt:[ \t]*[0-9a-f]*([0-9a-f][0-9a-f][0-9a-f][0-9a-f])\n")
-    math(EXPR caught "0x${CMAKE_MATCH_1} & 0x4000")
-    if(NOT caught EQUAL 0)
-      break()
-    endif()
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.5)
-endforeach()
-file(READ_SYMLINK "/proc/${pid}/exe" running)
-file(REAL_PATH "${installed}/bin/velorine" program)
-execute_process(COMMAND kill -TERM ${pid})
-if(NOT running STREQUAL program)
-  message(FATAL_ERROR "the desktop entry started ${running}, not the installed ${program}")
-endif()
-# A termination signal ends it as a session end does: the lock goes last.
-foreach(attempt RANGE 240)
-  if(NOT EXISTS "${lock}")
-    break()
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.5)
-endforeach()
-if(EXISTS "${lock}")
-  message(FATAL_ERROR "Velorine started from its desktop entry did not end on SIGTERM")
+  message(FATAL_ERROR "the installed program started from its desktop entry: ${said}")
 endif()
 
 # The README's uninstall command, run in the build folder: every installed file goes, the user's

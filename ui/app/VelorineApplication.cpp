@@ -260,8 +260,14 @@ bool VelorineApplication::start()
             return;
         }
         ThumbnailCache::shared().releaseDecoding();
-        if (StoredThumbnailImage::allowDecoding())
+        if (StoredThumbnailImage::allowDecoding()) {
+            // The photographs left waiting are asked for by painting again what showed them. A
+            // window's own repaint leaves its opaque children (lists, tables) as they are on a
+            // display server's window, so each of them is marked too, and all painted at once.
+            for (QWidget *child : m_mainWindow->findChildren<QWidget *>())
+                child->update();
             m_mainWindow->repaint();
+        }
         QApplication::setWindowIcon(AppIcon::icon());
         try {
             m_container->mainContext().loadAllEntries();
