@@ -389,8 +389,6 @@ QList<Bracketed> bracketedExhibitions(const QList<char32_t> &characters)
     return exhibitions;
 }
 
-} // namespace MirroredTextTest
-
 // The BPE form's evidence table, drawn by the form's own drawing of its later pages (the title, the
 // page number, the table's headers, and in each row the exhibition, "2024", "CP" and the
 // acceptances), each row's right-to-left exhibition, bracketed, standing at the start of its line.
@@ -406,10 +404,10 @@ QList<Bracketed> bracketedExhibitions(const QList<char32_t> &characters)
 // decides is that the pair comes back around the word it encloses, beside the exhibition's other
 // word, which is checked on either side. Qt PDF reads the pairs its own table of mirrored
 // characters lacks (∟ and ⯾, ⦣ and ∠, …) as their glyphs stand, from the left, the closing
-// character first, and decomposes compatibility characters. Run under the test fonts.
-TEST(PdfMirroredTextTest, BracketedRightToLeftExhibitionsOfTheBPETableReadBackWithTheirBracketsInPlace)
+// character first, and decomposes compatibility characters. Run under the typefaces of the process
+// (`where` names them in the failures).
+void checkBPETableReadBack(const std::string &where)
 {
-    VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(u"نادي מועדון"_s);
     const QList<Bracketed> exhibitions = bracketedExhibitions(mirroredCharacters());
     ASSERT_FALSE(exhibitions.isEmpty());
     const qsizetype pageCount = (exhibitions.size() + 47) / 48;
@@ -476,10 +474,23 @@ TEST(PdfMirroredTextTest, BracketedRightToLeftExhibitionsOfTheBPETableReadBackWi
         if (!readsIt)
             qtMisread.append(exhibition.what + u" as “"_s + lineOf(qtLines, character(char32_t(bracketed.toUcs4().at(0)))) + u"”"_s);
     }
-    EXPECT_TRUE(popplerMisread.isEmpty()) << "pdftotext reads " << popplerMisread.size() << " of " << exhibitions.size()
-                                          << " rows otherwise: " << popplerMisread.mid(0, 12).join(u"\n"_s).toStdString();
-    EXPECT_TRUE(qtMisread.isEmpty()) << "Qt PDF reads " << qtMisread.size() << " of " << exhibitions.size()
+    EXPECT_TRUE(popplerMisread.isEmpty()) << where << ": pdftotext reads " << popplerMisread.size() << " of "
+                                          << exhibitions.size() << " rows otherwise: "
+                                          << popplerMisread.mid(0, 12).join(u"\n"_s).toStdString();
+    EXPECT_TRUE(qtMisread.isEmpty()) << where << ": Qt PDF reads " << qtMisread.size() << " of " << exhibitions.size()
                                      << " rows otherwise: " << qtMisread.mid(0, 12).join(u"\n"_s).toStdString();
+}
+
+} // namespace MirroredTextTest
+
+// The BPE form's evidence table (checkBPETableReadBack), under the typefaces of this process (the
+// test fonts) and, in a child process each, under a desktop's font sets (below).
+TEST(PdfMirroredTextTest, BracketedRightToLeftExhibitionsOfTheBPETableReadBackWithTheirBracketsInPlace)
+{
+    VELORINE_SKIP_UNLESS_TYPEFACE_DRAWS(u"نادي מועדון"_s);
+    checkBPETableReadBack(qEnvironmentVariableIsSet(fontSetVariable)
+                              ? qEnvironmentVariable(fontSetVariable).toStdString() + " font set"
+                              : std::string("test fonts"));
 }
 
 namespace MirroredTextTest {
@@ -499,15 +510,11 @@ const DesktopFontSet desktopFontSets[] = {
     {"NotoWithoutDejaVu", notoFolders + QStringList{u"/usr/share/fonts/truetype/hack"_s}},
 };
 
-class MirroredPairsUnderDesktopFontsTest : public testing::TestWithParam<DesktopFontSet> {};
-
-} // namespace MirroredTextTest
-
-TEST_P(MirroredPairsUnderDesktopFontsTest, ReadBackAsWritten)
+// Runs one test of PdfMirroredTextTest in a child process whose fontconfig knows only the typefaces
+// of the set, and expects it to pass: a test that skips there (a script no typeface of the set
+// draws) fails here.
+void passesUnderFontSet(const DesktopFontSet &set, const QString &test)
 {
-    if (qEnvironmentVariableIsSet(fontSetVariable))
-        GTEST_SKIP() << "a child process runs the table itself";
-    const DesktopFontSet &set = GetParam();
     for (const QString &folder : set.folders) {
         if (!QDir(folder).exists()) {
             EXPECT_FALSE(testFontsRequired()) << "the typefaces of " << folder.toStdString() << " are not installed";
@@ -531,13 +538,35 @@ TEST_P(MirroredPairsUnderDesktopFontsTest, ReadBackAsWritten)
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {u"--gtest_filter=PdfMirroredTextTest.MirroredPairsAroundTextOfAnotherRunReadBackAsWritten"_s});
+    child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=PdfMirroredTextTest."_s + test});
     ASSERT_TRUE(child.waitForFinished(600000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+}
+
+class MirroredPairsUnderDesktopFontsTest : public testing::TestWithParam<DesktopFontSet> {};
+
+} // namespace MirroredTextTest
+
+// Mirrored pairs in page text (MirroredPairsAroundTextOfAnotherRunReadBackAsWritten) under each
+// desktop font set.
+TEST_P(MirroredPairsUnderDesktopFontsTest, ReadBackAsWritten)
+{
+    if (qEnvironmentVariableIsSet(fontSetVariable))
+        GTEST_SKIP() << "a child process runs the table itself";
+    passesUnderFontSet(GetParam(), u"MirroredPairsAroundTextOfAnotherRunReadBackAsWritten"_s);
+}
+
+// The BPE form's evidence table (BracketedRightToLeftExhibitionsOfTheBPETableReadBackWithTheirBracketsInPlace)
+// under each desktop font set: there the exhibitions' Arabic, Hebrew and digits, the brackets and the
+// table's Latin cells are drawn in different Noto typefaces.
+TEST_P(MirroredPairsUnderDesktopFontsTest, BPETableReadBackAsWritten)
+{
+    if (qEnvironmentVariableIsSet(fontSetVariable))
+        GTEST_SKIP() << "a child process runs the table itself";
+    passesUnderFontSet(GetParam(), u"BracketedRightToLeftExhibitionsOfTheBPETableReadBackWithTheirBracketsInPlace"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(FontSets, MirroredPairsUnderDesktopFontsTest, testing::ValuesIn(desktopFontSets),
