@@ -22,7 +22,9 @@
 //   BackupUnanswered/0  the manual backup of that career (made, saved beside the chosen file and
 //                  read back there) with the windows' busy feedback active, as the application
 //                  makes it: the longest time the main thread's timers went unanswered meanwhile
-//                  (unanswered_ms; a timer asks every millisecond)
+//                  (unanswered_ms; a timer asks every millisecond), the most processor time the
+//                  thread used between two answers (unanswered_cpu_ms) and, within the longest
+//                  pause, how long it waited runnable for a processor (unanswered_queued_ms)
 //   BackupUnanswered/1  the same for a store over 1 GB (1,000 photographs of about 1.1 MB)
 // Memory is sampled from /proc/self/status every 2 ms while each operation runs: anon_MB is the
 // growth of RssAnon (the heap: decoded photographs, records, buffers), file_MB that of RssFile
@@ -48,6 +50,7 @@
 
 #include "BenchmarkMain.h"
 #include "CareerGenerator.h"
+#include "LoopTurns.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/BusyIndicator.h"
@@ -460,34 +463,41 @@ void BackupUnanswered(benchmark::State &state)
 {
     const QString store = state.range(0) == 0 ? fixture().populatedStore : largeStore();
     const QString target = fixture().folder.filePath(QStringLiteral("manual.velorinebackup"));
-    double longest = 0, storeMB = double(QFileInfo(store).size()) / 1e6;
+    const double storeMB = double(QFileInfo(store).size()) / 1e6;
+    LoopTurns::Unanswered longest;
     for (auto _ : state) {
         auto container = ModelContainer::open(store, nullptr);
+        // The application reads every entry once its window is on screen, before any backup.
+        container->mainContext().loadAllEntries();
         ScriptedAlertPresenter alerts;
         ScriptedFilePanelPresenter panels;
         panels.saveAnswers = {target};
         SalonDatabaseBackupManager manager(alerts, panels, [] { return true; });
         SilentBusyIndicator busy;
         manager.setBusyIndicator(&busy);
-        QElapsedTimer sinceTick;
-        qint64 quiet = 0;
+        LoopTurns::Unanswered quiet;
+        LoopTurns::Clock::time_point lastTurn = LoopTurns::Clock::now();
+        double lastCpu = LoopTurns::threadCpuMilliseconds();
+        double lastQueued = LoopTurns::threadQueuedMilliseconds();
+        const auto turned = [&] { quiet.turned(lastTurn, lastCpu, lastQueued); };
         QTimer ticking;
         ticking.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticking, &QTimer::timeout, [&] { quiet = std::max(quiet, sinceTick.nsecsElapsed()); sinceTick.start(); });
-        sinceTick.start();
+        QObject::connect(&ticking, &QTimer::timeout, turned);
         ticking.start(1);
         const double seconds = secondsOf([&] { manager.backUpDatabase(*container); });
         ticking.stop();
-        quiet = std::max(quiet, sinceTick.nsecsElapsed());
+        turned();
         if (alerts.requests.size() != 1 || alerts.requests.first().message != QStringLiteral("Backup Verified")) {
             state.SkipWithError("The backup failed.");
             break;
         }
         state.SetIterationTime(seconds);
-        longest = std::max(longest, double(quiet) / 1e6);
+        longest.keepLonger(quiet);
         QFile::remove(target);
     }
-    state.counters["unanswered_ms"] = longest;
+    state.counters["unanswered_ms"] = longest.wall;
+    state.counters["unanswered_cpu_ms"] = longest.cpu;
+    state.counters["unanswered_queued_ms"] = longest.queued;
     state.counters["store_MB"] = storeMB;
 }
 

@@ -51,6 +51,7 @@
 #include "BenchmarkMain.h"
 #include "BenchmarkStore.h"
 #include "CareerGenerator.h"
+#include "LoopTurns.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "models/ImageModel.h"
 #include "platform/ScriptedPresenters.h"
@@ -178,54 +179,11 @@ QByteArray largeCameraJpeg()
     return bytes;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// The processor time the calling thread has used.
-double threadCpuMilliseconds()
-{
-    timespec used{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-    return double(used.tv_sec) * 1e3 + double(used.tv_nsec) / 1e6;
-}
-
-// The time this thread has waited, runnable, for a processor, as the kernel counts it.
-double threadQueuedMilliseconds()
-{
-    std::ifstream schedstat("/proc/thread-self/schedstat");
-    double running = 0, queued = 0;
-    schedstat >> running >> queued;
-    return queued / 1e6;
-}
-
-struct Unanswered {
-    // The longest time the event loop did not turn, and the most processor time the main thread
-    // used between two turns (what it did itself, apart from waiting for a processor).
-    double wall = 0;
-    double cpu = 0;
-    // Within the longest time, how long the main thread waited, runnable, for a processor.
-    double queued = 0;
-
-    // Notes a turn of the loop, `now`, after the one before at `lastTurn`.
-    void turned(Clock::time_point &lastTurn, double &lastCpu, double &lastQueued)
-    {
-        const Clock::time_point now = Clock::now();
-        const double used = threadCpuMilliseconds();
-        const double waited = threadQueuedMilliseconds();
-        if (milliseconds(now - lastTurn) > wall) {
-            wall = milliseconds(now - lastTurn);
-            queued = waited - lastQueued;
-        }
-        cpu = std::max(cpu, used - lastCpu);
-        lastTurn = now;
-        lastCpu = used;
-        lastQueued = waited;
-    }
-};
+using LoopTurns::Clock;
+using LoopTurns::milliseconds;
+using LoopTurns::threadCpuMilliseconds;
+using LoopTurns::threadQueuedMilliseconds;
+using LoopTurns::Unanswered;
 
 // Waits in the event loop for `count` drawings, noting how long the loop did not turn.
 void waitNotingTurns(ThumbnailCache &cache, qsizetype count, Clock::time_point asked, double cpuAtAsking,

@@ -832,12 +832,23 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
         }
     }
 
+    // What the alert tells of the backup read back: its header and its counts. The records read are
+    // let go of beside the windows, where they were read: freeing a career's records takes a frame's
+    // time several times over.
     std::optional<BackupDocument> readBack;
+    RecordCounts counts;
     std::optional<BackupError> failure;
     {
         BusyIndicator::Scope busy(m_busy, u"Saving and checking the backup…"_s);
-        if (!runBackupWork("backup-save", failure,
-                           [&] { failure = saveVerifiedBackup(*verified, target, written, readBack); }))
+        if (!runBackupWork("backup-save", failure, [&] {
+                failure = saveVerifiedBackup(*verified, target, written, readBack);
+                if (readBack) {
+                    counts = {readBack->images.size(), readBack->salons.size(), readBack->entries.size()};
+                    readBack->images.clear();
+                    readBack->salons.clear();
+                    readBack->entries.clear();
+                }
+            }))
             failure = backupStopped();
     }
     if (failure) {
@@ -850,7 +861,7 @@ void SalonDatabaseBackupManager::backUpDatabase(ModelContainer &container)
         u"Velorine created and verified the backup.\n\nCreated: %1\nApp version: %2 (%3)\nBackup format: Version %4"
         u"\n\nImages: %5\nSalons: %6\nEntries: %7\nFile size: %8\n\n%9"_s.arg(
             backupCreatedText(readBack->createdAt), readBack->appVersion, readBack->appBuild,
-            QString::number(readBack->formatVersion), QString::number(readBack->images.size()),
-            QString::number(readBack->salons.size()), QString::number(readBack->entries.size()),
+            QString::number(readBack->formatVersion), QString::number(counts.images),
+            QString::number(counts.salons), QString::number(counts.entries),
             backupFileSizeText(target), QDir::toNativeSeparators(target)));
 }
