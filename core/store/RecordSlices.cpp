@@ -2,7 +2,9 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/BusyIndicator.h"
 #include "store/ModelContext.h"
@@ -81,6 +83,12 @@ void copyPrepareAndApply(ModelContext &context, const std::function<void(const R
             watching = QObject::connect(&context, &ModelContext::didChange, [changed] { *changed = true; });
         begin(lists);
     };
+    // A call handed over at once may be run in the same turn of the records' thread's loop as the
+    // one before it: a frame's wait lets that thread answer its timers and repaint between the two.
+    const auto saveAfterAFrame = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(BusyIndicator::frameMilliseconds));
+        BusyIndicator::onWaitingThread([&] { save(*changed); });
+    };
     for (int start = 1; start <= startsInSlices; ++start) {
         RecordSlices::copy(context, watchedBegin, copy);
         prepare();
@@ -92,7 +100,7 @@ void copyPrepareAndApply(ModelContext &context, const std::function<void(const R
             applied = true;
         });
         if (applied) {
-            BusyIndicator::onWaitingThread([&] { save(*changed); });
+            saveAfterAFrame();
             return;
         }
     }
@@ -103,7 +111,7 @@ void copyPrepareAndApply(ModelContext &context, const std::function<void(const R
         prepare();
         apply();
     });
-    BusyIndicator::onWaitingThread([&] { save(*changed); });
+    saveAfterAFrame();
 }
 
 } // namespace RecordSlices
