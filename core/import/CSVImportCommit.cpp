@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 #include "backup/SalonDatabaseBackupManager.h"
 #include "import/CSVImportAnalysis.h"
@@ -42,52 +43,88 @@ QString arrivalKey(const CSVSalonProposal &proposal)
     return newSalonProposalKey(proposal.sourceName, proposal.closingDate, references);
 }
 
+// What the commit reads of a stored salon and a stored image, copied on the records' thread.
+struct StoredSalon {
+    SalonModel *record = nullptr;
+    QString id;
+    QString name;
+    std::optional<QDateTime> closingDate;
+    QString references[6];
+    bool hasPSAPatronage = false;
+};
+
+struct StoredImage {
+    ImageModel *record = nullptr;
+    QString id;
+    QString title;
+};
+
 // Every key a stored salon answers to: one per given reference, and its name with its day.
-QStringList salonKeys(const SalonModel &salon)
+QStringList salonKeys(const StoredSalon &salon)
 {
     QStringList keys;
-    const QString references[] = {salon.fiapReference(), salon.psaReference(), salon.iaapReference(),
-                                  salon.gpuReference(),  salon.bpeReference(), salon.ukicpgReference()};
     for (CSVPatronageKind kind : allCases<CSVPatronageKind>()) {
-        const QString &reference = references[int(kind)];
+        const QString &reference = salon.references[int(kind)];
         if (csvReferenceGiven(kind, reference))
             keys.append(QStringLiteral("new-salon-") + rawValue(kind) + u':' + csvReferenceKey(kind, reference));
     }
-    keys.append(csvNewSalonNameKey(salon.name(), salon.closingDate()));
+    keys.append(csvNewSalonNameKey(salon.name, salon.closingDate));
     return keys;
 }
 
-// The keys of the stored entries with an image and a salon: the records are copied on their thread
-// a slice at a time and keyed beside it (on the thread `csv-commit`), while the windows repaint.
-// False when the work was stopped (Velorine is ending); its failure is thrown.
-bool storedEntryKeys(ModelContext &context, QSet<QString> &keys)
-{
-    struct Stored {
-        QString imageID;
-        QString salonID;
-        EntryClass entryClass;
-        ImageType imageType;
+// What the duplicate test reads of a stored entry with an image and a salon.
+struct StoredEntry {
+    QString imageID;
+    QString salonID;
+    EntryClass entryClass;
+    ImageType imageType;
+};
+
+// The stored records the commit works from.
+struct StoredRecords {
+    QList<StoredEntry> entries;
+    QList<StoredSalon> salons;
+    QList<StoredImage> images;
+};
+
+// A salon or image a proposal resolves to: a stored one or one the commit makes, with what the
+// entries need of it.
+struct SalonTarget {
+    SalonModel *record = nullptr;
+    QString id;
+    bool hasPSAPatronage = false;
+};
+
+struct ImageTarget {
+    ImageModel *record = nullptr;
+    QString id;
+    QString title;
+};
+
+// The records the commit adds, made beside the records' thread and not yet linked: the new salons
+// and images in the order they are inserted, and each new entry with the image and salon it is
+// linked to.
+struct CommitPlan {
+    struct NewEntry {
+        std::shared_ptr<EntryModel> entry;
+        ImageModel *image = nullptr;
+        SalonModel *salon = nullptr;
     };
-    return BusyIndicator::runBeside("csv-commit", [&] {
-        QList<Stored> stored;
-        RecordSlices::copy(
-            context,
-            [&](const RecordLists &lists) {
-                stored.clear();
-                stored.reserve(lists.entries.size());
-            },
-            [&](const RecordLists &lists, qsizetype from, qsizetype count) {
-                for (const EntryModel *entry : lists.entries.mid(from, count)) {
-                    if (entry->image() && entry->salon())
-                        stored.append({entry->image()->id(), entry->salon()->id(), entry->entryClass(),
-                                       entry->imageType()});
-                }
-            });
-        keys.reserve(stored.size());
-        for (const Stored &entry : std::as_const(stored))
-            keys.insert(duplicateKey(entry.imageID, entry.salonID, entry.entryClass, entry.imageType));
-    });
-}
+    QList<std::shared_ptr<SalonModel>> salons;
+    QList<std::shared_ptr<ImageModel>> images;
+    QList<NewEntry> entries;
+    qint64 skippedByCommit = 0;
+    bool unresolved = false;
+
+    // Whether every record made here is still in the context.
+    bool heldBy(const ModelContext &context) const
+    {
+        const auto held = [&context](const auto &record) { return record->tracker() == &context; };
+        return std::all_of(salons.cbegin(), salons.cend(), held) && std::all_of(images.cbegin(), images.cend(), held)
+               && std::all_of(entries.cbegin(), entries.cend(),
+                              [&held](const NewEntry &made) { return held(made.entry); });
+    }
+};
 
 std::shared_ptr<SalonModel> newSalon(const CSVSalonProposal &proposal)
 {
@@ -205,87 +242,70 @@ bool confirmImport(const QList<CSVImportRow> &readyRows, qint64 duplicateEntries
     return alerts.runModal(request) == 0;
 }
 
-std::optional<CSVImportCommitSummary> commit(const CSVImportAnalysisResult &result, const CSVReadyRows &ready,
-                                             ModelContext &context, const QString &safetyBackupPath,
-                                             CSVImportCommitError *error)
+namespace {
+
+// The records the ready rows add over the stored records: see commit().
+CommitPlan makePlan(const CSVImportAnalysisResult &result, const CSVReadyRows &ready, const StoredRecords &stored)
 {
-    // First, while no record is held here: the windows turn their loop meanwhile.
-    QSet<QString> storedEntries;
-    try {
-        if (!storedEntryKeys(context, storedEntries)) {
-            if (error)
-                *error = CSVImportCommitError::store(
-                    QStringLiteral("The import was stopped because Velorine is quitting; nothing was imported."));
-            return std::nullopt;
-        }
-    } catch (...) {
-        if (error)
-            *error = CSVImportCommitError::store(failureDescription(std::current_exception()));
-        return std::nullopt;
-    }
-
-    const QList<SalonModel *> salons = context.fetchSalons();
-    const QList<ImageModel *> images = context.fetchImages();
-
+    CommitPlan plan;
     QSet<QString> analysedSalonIDs, analysedImageIDs;
     for (const CSVSalonCandidate &salon : result.existingSalons)
         analysedSalonIDs.insert(salon.id);
     for (const CSVImageCandidate &image : result.existingImages)
         analysedImageIDs.insert(image.id);
 
-    QHash<QString, SalonModel *> salonByID, arrivedSalonByKey;
-    for (SalonModel *salon : salons) {
-        if (!salonByID.contains(salon->id()))
-            salonByID.insert(salon->id(), salon);
-        if (analysedSalonIDs.contains(salon->id()))
+    QHash<QString, const StoredSalon *> salonByID, arrivedSalonByKey;
+    for (const StoredSalon &salon : stored.salons) {
+        if (!salonByID.contains(salon.id))
+            salonByID.insert(salon.id, &salon);
+        if (analysedSalonIDs.contains(salon.id))
             continue;
-        for (const QString &key : salonKeys(*salon)) {
+        for (const QString &key : salonKeys(salon)) {
             if (!arrivedSalonByKey.contains(key))
-                arrivedSalonByKey.insert(key, salon);
+                arrivedSalonByKey.insert(key, &salon);
         }
     }
-    QHash<QString, ImageModel *> imageByID, arrivedImageByTitle;
-    for (ImageModel *image : images) {
-        if (!imageByID.contains(image->id()))
-            imageByID.insert(image->id(), image);
-        const QString key = csvMatchingKey(image->title());
-        if (!analysedImageIDs.contains(image->id()) && !arrivedImageByTitle.contains(key))
-            arrivedImageByTitle.insert(key, image);
+    QHash<QString, const StoredImage *> imageByID, arrivedImageByTitle;
+    for (const StoredImage &image : stored.images) {
+        if (!imageByID.contains(image.id))
+            imageByID.insert(image.id, &image);
+        const QString key = csvMatchingKey(image.title);
+        if (!analysedImageIDs.contains(image.id) && !arrivedImageByTitle.contains(key))
+            arrivedImageByTitle.insert(key, &image);
     }
+    const auto storedSalon = [](const StoredSalon *salon) {
+        return SalonTarget{salon->record, salon->id, salon->hasPSAPatronage};
+    };
+    const auto storedImage = [](const StoredImage *image) { return ImageTarget{image->record, image->id, image->title}; };
 
-    CSVImportCommitSummary summary;
-    summary.skippedNeedsReview = ready.recordsNeedingReview;
-    summary.safetyBackupURL = safetyBackupPath;
-
-    QHash<QString, SalonModel *> salonForProposal;
+    QHash<QString, SalonTarget> salonForProposal;
     for (const CSVSalonProposal &proposal : salonProposals(ready.rows)) {
         if (proposal.matchedSalonID) {
-            if (SalonModel *salon = salonByID.value(*proposal.matchedSalonID)) {
-                salonForProposal.insert(proposal.proposalID, salon);
+            if (const StoredSalon *salon = salonByID.value(*proposal.matchedSalonID)) {
+                salonForProposal.insert(proposal.proposalID, storedSalon(salon));
                 continue;
             }
         }
-        if (SalonModel *arrived = arrivedSalonByKey.value(arrivalKey(proposal))) {
-            salonForProposal.insert(proposal.proposalID, arrived);
+        if (const StoredSalon *arrived = arrivedSalonByKey.value(arrivalKey(proposal))) {
+            salonForProposal.insert(proposal.proposalID, storedSalon(arrived));
             continue;
         }
         const auto salon = newSalon(proposal);
-        context.insert(salon);
-        salonForProposal.insert(proposal.proposalID, salon.get());
-        ++summary.addedSalons;
+        plan.salons.append(salon);
+        salonForProposal.insert(proposal.proposalID, SalonTarget{salon.get(), salon->id(), salon->hasPSAPatronage()});
     }
 
-    QHash<QString, ImageModel *> imageForProposal;
+    QHash<QString, ImageTarget> imageForProposal;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const CSVImageProposal &proposal : imageProposals(ready.rows)) {
         if (proposal.matchedImageID) {
-            if (ImageModel *image = imageByID.value(*proposal.matchedImageID)) {
-                imageForProposal.insert(proposal.proposalID, image);
+            if (const StoredImage *image = imageByID.value(*proposal.matchedImageID)) {
+                imageForProposal.insert(proposal.proposalID, storedImage(image));
                 continue;
             }
         }
-        if (ImageModel *arrived = arrivedImageByTitle.value(csvMatchingKey(proposal.sourceTitle))) {
-            imageForProposal.insert(proposal.proposalID, arrived);
+        if (const StoredImage *arrived = arrivedImageByTitle.value(csvMatchingKey(proposal.sourceTitle))) {
+            imageForProposal.insert(proposal.proposalID, storedImage(arrived));
             continue;
         }
         ImageModel::Fields fields;
@@ -293,39 +313,36 @@ std::optional<CSVImportCommitSummary> commit(const CSVImportAnalysisResult &resu
         fields.title = proposal.sourceTitle;
         fields.dateAdded = now;
         const auto image = ImageModel::create(std::move(fields));
-        context.insert(image);
-        imageForProposal.insert(proposal.proposalID, image.get());
-        ++summary.addedImages;
+        plan.images.append(image);
+        imageForProposal.insert(proposal.proposalID, ImageTarget{image.get(), image->id(), image->title()});
     }
 
-    qint64 skippedByCommit = 0;
+    QSet<QString> entryKeys;
+    entryKeys.reserve(stored.entries.size() + ready.rows.size());
+    for (const StoredEntry &entry : stored.entries)
+        entryKeys.insert(duplicateKey(entry.imageID, entry.salonID, entry.entryClass, entry.imageType));
     for (const CSVImportRow &row : ready.rows) {
         if (!row.salon || !row.image || !row.entry || !row.entry->entryClass || !row.entry->imageType
-            || !row.entry->status) {
-            if (error)
-                *error = CSVImportCommitError::unresolvedProposal();
-            return std::nullopt;
+            || !row.entry->status || !salonForProposal.contains(row.salon->proposalID)
+            || !imageForProposal.contains(row.image->proposalID)) {
+            plan.unresolved = true;
+            return plan;
         }
-        SalonModel *salon = salonForProposal.value(row.salon->proposalID);
-        ImageModel *image = imageForProposal.value(row.image->proposalID);
-        if (!salon || !image) {
-            if (error)
-                *error = CSVImportCommitError::unresolvedProposal();
-            return std::nullopt;
-        }
+        const SalonTarget &salon = salonForProposal[row.salon->proposalID];
+        const ImageTarget &image = imageForProposal[row.image->proposalID];
         const CSVEntryProposal &proposal = *row.entry;
-        const QString key = duplicateKey(image->id(), salon->id(), *proposal.entryClass, *proposal.imageType);
-        if (storedEntries.contains(key)) {
-            ++skippedByCommit;
+        const QString key = duplicateKey(image.id, salon.id, *proposal.entryClass, *proposal.imageType);
+        if (entryKeys.contains(key)) {
+            ++plan.skippedByCommit;
             continue;
         }
         QString submittedTitle = row.image->sourceTitle.trimmed();
         if (submittedTitle.isEmpty())
-            submittedTitle = image->title().trimmed();
+            submittedTitle = image.title.trimmed();
         // As the entry editor does: a star path counts towards its division only in a salon under
         // PSA patronage.
         QString division;
-        if (proposal.psaStarPath && salon->hasPSAPatronage()) {
+        if (proposal.psaStarPath && salon.hasPSAPatronage) {
             if (const auto pathDivision = ::division(*proposal.psaStarPath))
                 division = rawValue(*pathDivision);
         }
@@ -340,19 +357,103 @@ std::optional<CSVImportCommitSummary> commit(const CSVImportAnalysisResult &resu
         fields.imageTypeValue = csvImageTypeCode(*proposal.imageType);
         fields.entryDate = QDateTime::currentDateTimeUtc();
         fields.notes = proposal.notes;
-        fields.image = image;
-        fields.salon = salon;
-        context.insert(EntryModel::create(std::move(fields)));
-        storedEntries.insert(key);
-        ++summary.addedEntries;
+        plan.entries.append({EntryModel::create(std::move(fields)), image.record, salon.record});
+        entryKeys.insert(key);
     }
+    return plan;
+}
 
-    if (const auto saveError = context.save()) {
+} // namespace
+
+std::optional<CSVImportCommitSummary> commit(const CSVImportAnalysisResult &result, const CSVReadyRows &ready,
+                                             ModelContext &context, const QString &safetyBackupPath,
+                                             CSVImportCommitError *error)
+{
+    // The stored records are copied on their thread a slice at a time and the new records made
+    // beside it (on the thread `csv-commit`) while the windows repaint; they are inserted and saved
+    // on the records' thread in one call, after which nothing else is done there.
+    StoredRecords stored;
+    CommitPlan plan;
+    std::optional<StoreError> saveError;
+    bool saved = false;
+    bool droppedMeanwhile = false;
+    const auto fail = [error](const CSVImportCommitError &failure) {
         if (error)
-            *error = CSVImportCommitError::store(saveError->description());
+            *error = failure;
         return std::nullopt;
+    };
+    try {
+        const bool ended = BusyIndicator::runBeside("csv-commit", [&] {
+            RecordSlices::copyPrepareAndApply(
+                context,
+                [&](const RecordLists &lists) {
+                    stored = StoredRecords();
+                    stored.salons.reserve(lists.salons.size());
+                    stored.images.reserve(lists.images.size());
+                    stored.entries.reserve(lists.entries.size());
+                },
+                [&](const RecordLists &lists, qsizetype from, qsizetype count) {
+                    for (SalonModel *salon : lists.salons.mid(from, count)) {
+                        stored.salons.append({salon, salon->id(), salon->name(), salon->closingDate(),
+                                              {salon->fiapReference(), salon->psaReference(), salon->iaapReference(),
+                                               salon->gpuReference(), salon->bpeReference(), salon->ukicpgReference()},
+                                              salon->hasPSAPatronage()});
+                    }
+                    for (ImageModel *image : lists.images.mid(from, count))
+                        stored.images.append({image, image->id(), image->title()});
+                    for (const EntryModel *entry : lists.entries.mid(from, count)) {
+                        if (entry->image() && entry->salon())
+                            stored.entries.append({entry->image()->id(), entry->salon()->id(), entry->entryClass(),
+                                                   entry->imageType()});
+                    }
+                },
+                [&] { plan = makePlan(result, ready, stored); },
+                [&] {
+                    if (plan.unresolved)
+                        return;
+                    for (const auto &salon : std::as_const(plan.salons))
+                        context.insert(salon);
+                    for (const auto &image : std::as_const(plan.images))
+                        context.insert(image);
+                    for (const CommitPlan::NewEntry &made : std::as_const(plan.entries)) {
+                        made.entry->setImage(made.image);
+                        made.entry->setSalon(made.salon);
+                        context.insert(made.entry);
+                    }
+                },
+                [&](bool changedSinceApply) {
+                    // A rollback meanwhile took the import's records out of the context; a save
+                    // meanwhile wrote them all.
+                    if (changedSinceApply && !plan.heldBy(context)) {
+                        droppedMeanwhile = true;
+                        return;
+                    }
+                    saveError = context.save();
+                    saved = !saveError;
+                });
+        });
+        if (!ended && !saved)
+            return fail(CSVImportCommitError::store(
+                QStringLiteral("The import was stopped because Velorine is quitting; nothing was imported.")));
+    } catch (...) {
+        if (!saved)
+            return fail(CSVImportCommitError::store(failureDescription(std::current_exception())));
     }
-    summary.skippedDuplicates = ready.duplicateEntries + skippedByCommit;
+    if (plan.unresolved)
+        return fail(CSVImportCommitError::unresolvedProposal());
+    if (droppedMeanwhile)
+        return fail(CSVImportCommitError::store(
+            QStringLiteral("The records were changed while the import was being saved; nothing was imported.")));
+    if (saveError)
+        return fail(CSVImportCommitError::store(saveError->description()));
+
+    CSVImportCommitSummary summary;
+    summary.addedSalons = plan.salons.size();
+    summary.addedImages = plan.images.size();
+    summary.addedEntries = plan.entries.size();
+    summary.skippedNeedsReview = ready.recordsNeedingReview;
+    summary.skippedDuplicates = ready.duplicateEntries + plan.skippedByCommit;
+    summary.safetyBackupURL = safetyBackupPath;
     return summary;
 }
 

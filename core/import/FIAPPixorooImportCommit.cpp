@@ -1,6 +1,7 @@
 #include "import/FIAPPixorooImportCommit.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "backup/SalonDatabaseBackupManager.h"
 #include "import/FIAPPixorooImportAnalysis.h"
@@ -46,42 +47,84 @@ QList<Element> uniqued(const QList<Element> &elements, Key key)
     return unique;
 }
 
-// The working state of one commit: the running lists of salons and images (fetched, then
-// created), with their matching keys computed once per record.
+// A stored salon or image as the commit reads it (copied on the records' thread), or one the
+// commit makes.
+struct SalonCandidate {
+    SalonModel *record = nullptr;
+    QString id;
+    QString name;
+    QString fiapReference;
+};
+
+struct ImageCandidate {
+    ImageModel *record = nullptr;
+    QString id;
+    QString title;
+};
+
+// The records the commit adds, made beside the records' thread and not yet linked: the new salons
+// and images in the order they are inserted, and each new entry with the image and salon it is
+// linked to.
+struct CommitPlan {
+    struct NewEntry {
+        std::shared_ptr<EntryModel> entry;
+        ImageModel *image = nullptr;
+        SalonModel *salon = nullptr;
+    };
+    QList<std::shared_ptr<SalonModel>> salons;
+    QList<std::shared_ptr<ImageModel>> images;
+    QList<NewEntry> entries;
+    qint64 duplicatesMet = 0;
+
+    // Whether every record made here is still in the context.
+    bool heldBy(const ModelContext &context) const
+    {
+        const auto held = [&context](const auto &record) { return record->tracker() == &context; };
+        return std::all_of(salons.cbegin(), salons.cend(), held) && std::all_of(images.cbegin(), images.cend(), held)
+               && std::all_of(entries.cbegin(), entries.cend(),
+                              [&held](const NewEntry &made) { return held(made.entry); });
+    }
+};
+
+// The working state of one commit: the running lists of salons and images (copied, then made),
+// with their matching keys computed once per record. It touches no record.
 class CommitRun
 {
 public:
-    CommitRun(ModelContext &context) : m_context(context)
+    CommitRun(const QList<SalonCandidate> &salons, const QList<ImageCandidate> &images, CommitPlan &plan)
+        : m_plan(plan)
     {
-        for (SalonModel *salon : context.fetchSalons())
+        m_salons.reserve(salons.size());
+        for (const SalonCandidate &salon : salons)
             addSalon(salon);
-        for (ImageModel *image : context.fetchImages())
+        m_images.reserve(images.size());
+        for (const ImageCandidate &image : images)
             addImage(image);
     }
 
-    SalonModel *resolveSalon(const ImportSalonProposal &proposal)
+    SalonCandidate resolveSalon(const ImportSalonProposal &proposal)
     {
         if (proposal.matchedSalonID) {
-            if (SalonModel *salon = m_salonsByID.value(*proposal.matchedSalonID))
-                return salon;
+            if (const qsizetype salon = m_salonsByID.value(*proposal.matchedSalonID, -1); salon >= 0)
+                return m_salons[salon];
         }
         const QString referenceKey = normalizedReference(proposal.sourceFIAPReference);
         if (!referenceKey.isEmpty()) {
-            const QList<SalonModel *> byReference = m_salonsByReference.value(referenceKey);
+            const QList<qsizetype> byReference = m_salonsByReference.value(referenceKey);
             if (byReference.size() == 1)
-                return byReference.first();
+                return m_salons[byReference.first()];
             if (byReference.size() > 1)
                 throw FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::ambiguousSalonMatch,
                                                    proposal.sourceName);
         }
         // Yearly editions share a name: with a reference, only salons without one match by name.
-        QList<SalonModel *> byName;
-        for (SalonModel *salon : m_salonsByName.value(matchingName(proposal.sourceName))) {
-            if (referenceKey.isEmpty() || m_referenceKeys.value(salon).isEmpty())
+        QList<qsizetype> byName;
+        for (qsizetype salon : m_salonsByName.value(matchingName(proposal.sourceName))) {
+            if (referenceKey.isEmpty() || m_referenceKeys[salon].isEmpty())
                 byName.append(salon);
         }
         if (byName.size() == 1)
-            return byName.first();
+            return m_salons[byName.first()];
         if (byName.size() > 1)
             throw FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::ambiguousSalonMatch,
                                                proposal.sourceName);
@@ -91,15 +134,15 @@ public:
         return makeSalon(proposal);
     }
 
-    ImageModel *resolveImage(const ImportImageProposal &proposal)
+    ImageCandidate resolveImage(const ImportImageProposal &proposal)
     {
         if (proposal.matchedImageID) {
-            if (ImageModel *image = m_imagesByID.value(*proposal.matchedImageID))
-                return image;
+            if (const qsizetype image = m_imagesByID.value(*proposal.matchedImageID, -1); image >= 0)
+                return m_images[image];
         }
-        const QList<ImageModel *> byTitle = m_imagesByTitle.value(matchingName(proposal.sourceTitle));
+        const QList<qsizetype> byTitle = m_imagesByTitle.value(matchingName(proposal.sourceTitle));
         if (byTitle.size() == 1)
-            return byTitle.first();
+            return m_images[byTitle.first()];
         if (byTitle.size() > 1)
             throw FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::ambiguousImageMatch,
                                                proposal.sourceTitle);
@@ -109,29 +152,32 @@ public:
         return makeImage(proposal);
     }
 
-    qint64 addedSalons = 0;
-    qint64 addedImages = 0;
-
 private:
-    void addSalon(SalonModel *salon)
+    SalonCandidate addSalon(const SalonCandidate &salon)
     {
-        const QString referenceKey = normalizedReference(salon->fiapReference());
-        m_referenceKeys.insert(salon, referenceKey);
-        if (!m_salonsByID.contains(salon->id()))
-            m_salonsByID.insert(salon->id(), salon);
+        const qsizetype index = m_salons.size();
+        m_salons.append(salon);
+        const QString referenceKey = normalizedReference(salon.fiapReference);
+        m_referenceKeys.append(referenceKey);
+        if (!m_salonsByID.contains(salon.id))
+            m_salonsByID.insert(salon.id, index);
         if (!referenceKey.isEmpty())
-            m_salonsByReference[referenceKey].append(salon);
-        m_salonsByName[matchingName(salon->name())].append(salon);
+            m_salonsByReference[referenceKey].append(index);
+        m_salonsByName[matchingName(salon.name)].append(index);
+        return m_salons[index];
     }
 
-    void addImage(ImageModel *image)
+    ImageCandidate addImage(const ImageCandidate &image)
     {
-        if (!m_imagesByID.contains(image->id()))
-            m_imagesByID.insert(image->id(), image);
-        m_imagesByTitle[matchingName(image->title())].append(image);
+        const qsizetype index = m_images.size();
+        m_images.append(image);
+        if (!m_imagesByID.contains(image.id))
+            m_imagesByID.insert(image.id, index);
+        m_imagesByTitle[matchingName(image.title)].append(index);
+        return m_images[index];
     }
 
-    SalonModel *makeSalon(const ImportSalonProposal &proposal)
+    SalonCandidate makeSalon(const ImportSalonProposal &proposal)
     {
         SalonModel::Fields fields;
         fields.id = TextServices::newUUIDString();
@@ -140,32 +186,31 @@ private:
         fields.fiapReference = formattedFIAPReference(proposal.sourceFIAPReference);
         fields.iaapTypeValue = rawValue(defaultSalonScope(fields));
         const auto salon = SalonModel::create(std::move(fields));
-        m_context.insert(salon);
-        addSalon(salon.get());
-        ++addedSalons;
-        return salon.get();
+        m_plan.salons.append(salon);
+        return addSalon({salon.get(), salon->id(), salon->name(), salon->fiapReference()});
     }
 
-    ImageModel *makeImage(const ImportImageProposal &proposal)
+    ImageCandidate makeImage(const ImportImageProposal &proposal)
     {
         ImageModel::Fields fields;
         fields.id = TextServices::newUUIDString();
         fields.title = proposal.sourceTitle;
         fields.dateAdded = QDateTime::currentDateTimeUtc();
         const auto image = ImageModel::create(std::move(fields));
-        m_context.insert(image);
-        addImage(image.get());
-        ++addedImages;
-        return image.get();
+        m_plan.images.append(image);
+        return addImage({image.get(), image->id(), image->title()});
     }
 
-    ModelContext &m_context;
-    QHash<QString, SalonModel *> m_salonsByID;
-    QHash<QString, QList<SalonModel *>> m_salonsByReference;
-    QHash<QString, QList<SalonModel *>> m_salonsByName;
-    QHash<const SalonModel *, QString> m_referenceKeys;
-    QHash<QString, ImageModel *> m_imagesByID;
-    QHash<QString, QList<ImageModel *>> m_imagesByTitle;
+    CommitPlan &m_plan;
+    // The candidates, named by their index in these lists.
+    QList<SalonCandidate> m_salons;
+    QList<QString> m_referenceKeys;
+    QHash<QString, qsizetype> m_salonsByID;
+    QHash<QString, QList<qsizetype>> m_salonsByReference;
+    QHash<QString, QList<qsizetype>> m_salonsByName;
+    QList<ImageCandidate> m_images;
+    QHash<QString, qsizetype> m_imagesByID;
+    QHash<QString, QList<qsizetype>> m_imagesByTitle;
 };
 
 QString countLine(qint64 count, const char *noun)
@@ -251,101 +296,135 @@ QString formattedFIAPReference(const QString &reference)
     return text(codePoints.mid(0, 4)) + u'/' + text(codePoints.mid(4));
 }
 
-// The keys of the stored entries: the records are copied on their thread a slice at a time and the
-// keys hashed beside it (on the thread `xlsx-commit`), while the windows repaint. Throws the
-// commit's error when the work failed or was stopped.
-QSet<EntryDuplicateKey> storedEntryKeys(ModelContext &context)
-{
-    QSet<EntryDuplicateKey> keys;
-    bool ended = false;
-    try {
-        ended = BusyIndicator::runBeside("xlsx-commit", [&] {
-            QList<EntryDuplicateKey> stored;
-            RecordSlices::copy(
-                context,
-                [&](const RecordLists &lists) {
-                    stored.clear();
-                    stored.reserve(lists.entries.size());
-                },
-                [&](const RecordLists &lists, qsizetype from, qsizetype count) {
-                    for (const EntryModel *entry : lists.entries.mid(from, count)) {
-                        if (auto key = EntryDuplicateKey::of(*entry))
-                            stored.append(std::move(*key));
-                    }
-                });
-            keys.reserve(stored.size());
-            for (const EntryDuplicateKey &key : std::as_const(stored))
-                keys.insert(key);
-        });
-    } catch (...) {
-        throw FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::workStopped,
-                                           failureDescription(std::current_exception()));
-    }
-    if (!ended)
-        throw FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::workStopped,
-                                           QStringLiteral("it was stopped because Velorine is quitting."));
-    return keys;
-}
-
 std::optional<FIAPPixorooImportCommitSummary> commit(const ImportReadyRecords &records, ModelContext &context,
                                                      const QString &safetyBackupPath, QString *errorDescription)
 {
-    try {
-        // First, while no record is held here: the windows turn their loop meanwhile.
-        QSet<EntryDuplicateKey> keys = storedEntryKeys(context);
-        CommitRun run(context);
-        QHash<QString, SalonModel *> salons;
+    // The stored records are copied on their thread a slice at a time and the new records made
+    // beside it (on the thread `xlsx-commit`) while the windows repaint; they are inserted and
+    // saved on the records' thread in one call, after which nothing else is done there.
+    QList<EntryDuplicateKey> storedKeys;
+    QList<SalonCandidate> storedSalons;
+    QList<ImageCandidate> storedImages;
+    CommitPlan plan;
+    std::optional<StoreError> saveError;
+    bool saved = false;
+    bool droppedMeanwhile = false;
+    const auto fail = [errorDescription](const QString &description) {
+        if (errorDescription)
+            *errorDescription = description;
+        return std::nullopt;
+    };
+    const auto prepare = [&] {
+        plan = CommitPlan();
+        CommitRun run(storedSalons, storedImages, plan);
+        QHash<QString, SalonCandidate> salons;
         for (const ImportSalonProposal &proposal : uniqueSalonProposals(records.rows))
             salons.insert(proposal.proposalID, run.resolveSalon(proposal));
-        QHash<QString, ImageModel *> images;
+        QHash<QString, ImageCandidate> images;
         for (const ImportImageProposal &proposal : uniqueImageProposals(records.rows))
             images.insert(proposal.proposalID, run.resolveImage(proposal));
 
-
-        FIAPPixorooImportCommitSummary summary;
-        qint64 duplicatesMet = 0;
+        QSet<EntryDuplicateKey> keys;
+        keys.reserve(storedKeys.size() + records.rows.size());
+        for (const EntryDuplicateKey &key : std::as_const(storedKeys))
+            keys.insert(key);
         for (const ImportProposalRow &row : records.rows) {
             if (!row.salon || !row.image || !row.entry || !row.entry->entryClass || !row.entry->result
                 || !salons.contains(row.salon->proposalID) || !images.contains(row.image->proposalID))
                 throw FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::unresolvedProposal);
-            SalonModel *salon = salons.value(row.salon->proposalID);
-            ImageModel *image = images.value(row.image->proposalID);
-            const EntryDuplicateKey key{image->id(), salon->id(), *row.entry->entryClass, row.entry->imageType};
+            const SalonCandidate &salon = salons[row.salon->proposalID];
+            const ImageCandidate &image = images[row.image->proposalID];
+            const EntryDuplicateKey key{image.id, salon.id, *row.entry->entryClass, row.entry->imageType};
             if (keys.contains(key)) {
-                ++duplicatesMet;
+                ++plan.duplicatesMet;
                 continue;
             }
             EntryModel::Fields fields;
             fields.id = TextServices::newUUIDString();
             fields.submittedTitle = TextServices::trimmed(row.image->sourceTitle);
             if (fields.submittedTitle.isEmpty())
-                fields.submittedTitle = TextServices::trimmed(image->title());
+                fields.submittedTitle = TextServices::trimmed(image.title);
             fields.entryClassValue = rawValue(*row.entry->entryClass);
             fields.statusValue = rawValue(*row.entry->result);
             fields.imageTypeValue = rawValue(ImageType::projectedImage);
             fields.entryDate = QDateTime::currentDateTimeUtc();
-            fields.image = image;
-            fields.salon = salon;
-            context.insert(EntryModel::create(std::move(fields)));
+            plan.entries.append({EntryModel::create(std::move(fields)), image.record, salon.record});
             keys.insert(key);
-            ++summary.addedEntries;
         }
-        if (const auto error = context.save()) {
-            if (errorDescription)
-                *errorDescription = error->description();
-            return std::nullopt;
-        }
-        summary.addedSalons = run.addedSalons;
-        summary.addedImages = run.addedImages;
-        summary.skippedDuplicates = records.duplicateEntries + duplicatesMet;
-        summary.skippedNeedsReview = records.recordsNeedingReview;
-        summary.safetyBackupPath = safetyBackupPath;
-        return summary;
+    };
+    try {
+        const bool ended = BusyIndicator::runBeside("xlsx-commit", [&] {
+            RecordSlices::copyPrepareAndApply(
+                context,
+                [&](const RecordLists &lists) {
+                    storedKeys.clear();
+                    storedKeys.reserve(lists.entries.size());
+                    storedSalons.clear();
+                    storedSalons.reserve(lists.salons.size());
+                    storedImages.clear();
+                    storedImages.reserve(lists.images.size());
+                },
+                [&](const RecordLists &lists, qsizetype from, qsizetype count) {
+                    for (SalonModel *salon : lists.salons.mid(from, count))
+                        storedSalons.append({salon, salon->id(), salon->name(), salon->fiapReference()});
+                    for (ImageModel *image : lists.images.mid(from, count))
+                        storedImages.append({image, image->id(), image->title()});
+                    for (const EntryModel *entry : lists.entries.mid(from, count)) {
+                        if (auto key = EntryDuplicateKey::of(*entry))
+                            storedKeys.append(std::move(*key));
+                    }
+                },
+                prepare,
+                [&] {
+                    for (const auto &salon : std::as_const(plan.salons))
+                        context.insert(salon);
+                    for (const auto &image : std::as_const(plan.images))
+                        context.insert(image);
+                    for (const CommitPlan::NewEntry &made : std::as_const(plan.entries)) {
+                        made.entry->setImage(made.image);
+                        made.entry->setSalon(made.salon);
+                        context.insert(made.entry);
+                    }
+                },
+                [&](bool changedSinceApply) {
+                    // A rollback meanwhile took the import's records out of the context; a save
+                    // meanwhile wrote them all.
+                    if (changedSinceApply && !plan.heldBy(context)) {
+                        droppedMeanwhile = true;
+                        return;
+                    }
+                    saveError = context.save();
+                    saved = !saveError;
+                });
+        });
+        if (!ended && !saved)
+            return fail(FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::workStopped,
+                                                     QStringLiteral("it was stopped because Velorine is quitting."))
+                            .description());
     } catch (const FIAPPixorooImportCommitError &error) {
-        if (errorDescription)
-            *errorDescription = error.description();
-        return std::nullopt;
+        return fail(error.description());
+    } catch (...) {
+        if (!saved)
+            return fail(FIAPPixorooImportCommitError(FIAPPixorooImportCommitError::Kind::workStopped,
+                                                     failureDescription(std::current_exception()))
+                            .description());
     }
+    if (droppedMeanwhile)
+        return fail(FIAPPixorooImportCommitError(
+                        FIAPPixorooImportCommitError::Kind::workStopped,
+                        QStringLiteral("the records were changed while it was being saved; nothing was imported."))
+                        .description());
+    if (saveError)
+        return fail(saveError->description());
+
+    FIAPPixorooImportCommitSummary summary;
+    summary.addedSalons = plan.salons.size();
+    summary.addedImages = plan.images.size();
+    summary.addedEntries = plan.entries.size();
+    summary.skippedDuplicates = records.duplicateEntries + plan.duplicatesMet;
+    summary.skippedNeedsReview = records.recordsNeedingReview;
+    summary.safetyBackupPath = safetyBackupPath;
+    return summary;
 }
 
 QString completionText(const FIAPPixorooImportCommitSummary &summary)

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,25 @@ template <typename Write> void writeRecord(const QString &pluralNoun, const QStr
         throw StoreError(StoreError::Kind::duplicateIdentifier, error.operation(),
                          duplicateIdentifierText(pluralNoun, id), error.sqliteCode());
     }
+}
+
+// Whether a record's row holds the same values for both (an image's photograph is stored apart).
+bool holdsSameRow(const ImageModel::Fields &saved, const ImageModel::Fields &now)
+{
+    return saved.id == now.id && saved.title == now.title && saved.originalFilename == now.originalFilename
+           && saved.notes == now.notes && saved.dateAdded == now.dateAdded;
+}
+
+bool holdsSameRow(const SalonModel::Fields &saved, const SalonModel::Fields &now)
+{
+    const auto columns = [](const SalonModel::Fields &salon) {
+        return std::tie(salon.id, salon.name, salon.countryValue, salon.closingDate, salon.judgingDate,
+                        salon.resultsDate, salon.hasFIAPPatronage, salon.fiapReference, salon.hasPSAPatronage,
+                        salon.psaReference, salon.hasIAAPPatronage, salon.iaapReference, salon.iaapTypeValue,
+                        salon.hasGPUPatronage, salon.gpuReference, salon.hasBPEPatronage, salon.bpeReference,
+                        salon.hasUKICPGPatronage, salon.ukicpgReference, salon.notes);
+    };
+    return columns(saved) == columns(now);
 }
 
 } // namespace
@@ -721,8 +741,13 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
         PersistentModel *record = it.key();
         if (record->m_deleted)
             continue;
+        // An image or a salon whose own values are those saved changed only its list of entries
+        // (an entry was linked to it or taken from it), which its row does not hold: an import
+        // links thousands of entries to stored images and salons.
         if (it->image) {
             auto *image = static_cast<ImageModel *>(record);
+            if (!image->m_thumbnailChanged && holdsSameRow(*it->image, image->m_fields))
+                continue;
             writeRecord(QStringLiteral("images"), image->id(), [&] {
                 m_store.updateImage(image->m_storeRow, *image);
                 if (image->m_thumbnailChanged)
@@ -730,6 +755,8 @@ void ModelContext::writeChanges(const std::function<bool(const StoreCounts &)> &
             });
         } else if (it->salon) {
             auto *salon = static_cast<SalonModel *>(record);
+            if (holdsSameRow(*it->salon, salon->m_fields))
+                continue;
             writeRecord(QStringLiteral("salons"), salon->id(),
                         [&] { m_store.updateSalon(salon->m_storeRow, *salon); });
         }

@@ -32,4 +32,17 @@ constexpr qsizetype sliceSize = 250;
 void copy(ModelContext &context, const std::function<void(const RecordLists &)> &begin,
           const std::function<void(const RecordLists &, qsizetype from, qsizetype count)> &copy);
 
+// Work that changes the records from what it copied of them: copies them as copy() does, calls
+// `prepare` where it was called (beside the records' thread: it must touch no record), then
+// `apply` on the records' thread in one call, provided no save or rollback came between the copy
+// and that call; otherwise it starts again from `begin`. After a few such starts, the copy,
+// `prepare` and `apply` are made in one call on the records' thread. The records `apply` sees are
+// those listed when the copy began, each still alive. `save` is then called on the records'
+// thread in a call of its own (the windows repaint between the two), told whether a save or a
+// rollback came between the two calls.
+void copyPrepareAndApply(ModelContext &context, const std::function<void(const RecordLists &)> &begin,
+                         const std::function<void(const RecordLists &, qsizetype from, qsizetype count)> &copy,
+                         const std::function<void()> &prepare, const std::function<void()> &apply,
+                         const std::function<void(bool changedSinceApply)> &save);
+
 } // namespace RecordSlices

@@ -199,10 +199,6 @@ struct LongOperation {
     std::function<void(BackupBesideTheWindow &, const BackupDocument &today)> check;
     // The stored photographs it reads.
     int photographReads;
-    // Whether the window's thread answers every 100 ms throughout. An import makes its records and
-    // saves them on that thread, in one transaction through the records' connection: 1.3 s for the
-    // CSV file's 2,000 entries on this career, 0.7 s for the workbook's, not bounded yet.
-    bool answersThroughout = true;
 };
 
 QString chosenBackup(BackupBesideTheWindow &test)
@@ -322,9 +318,11 @@ void expectSameAnalysis(const Result &beside, const Result &today)
         ASSERT_EQ(rowText(beside.rows[index]).toStdString(), rowText(today.rows[index]).toStdString());
 }
 
-// Every entry the import made ready is stored: its image's title, its salon and its class.
+// Every entry the import made ready is stored (its image's title, its salon and its class), with
+// the new salons and images its confirmation promised.
 template <typename Rows>
-void expectReadyRowsStored(BackupBesideTheWindow &test, const Rows &rows, qint64 added)
+void expectReadyRowsStored(BackupBesideTheWindow &test, const Rows &rows, qint64 added, qint64 addedSalons,
+                           qint64 addedImages)
 {
     QSet<QString> stored;
     for (const EntryModel *entry : test.context().fetchEntries()) {
@@ -334,6 +332,8 @@ void expectReadyRowsStored(BackupBesideTheWindow &test, const Rows &rows, qint64
     }
     const RecordCounts after = SalonDatabaseBackupManager::recordCounts(test.context());
     EXPECT_EQ(after.entries, test.before.entries + added);
+    EXPECT_EQ(after.salons, test.before.salons + addedSalons);
+    EXPECT_EQ(after.images, test.before.images + addedImages);
     for (const auto &row : rows) {
         const QString key = row.image->sourceTitle.trimmed().toLower() + u'|'
                             + row.salon->matchedSalonName.value_or(row.salon->sourceName) + u'|';
@@ -422,9 +422,11 @@ const LongOperation longOperations[] = {
              << test.alerts.requests[1].informativeText.toStdString();
          const CSVReadyRows ready = VelorineCSVImport::readyRows(*test.csvToday);
          EXPECT_GT(ready.rows.size(), 1000);
-         ASSERT_NO_FATAL_FAILURE(expectReadyRowsStored(test, ready.rows, ready.rows.size()));
+         ASSERT_NO_FATAL_FAILURE(expectReadyRowsStored(test, ready.rows, ready.rows.size(),
+                                                       VelorineCSVImport::newSalonCount(ready.rows),
+                                                       VelorineCSVImport::newImageCount(ready.rows)));
      },
-     1000, false},
+     1000},
     {"workbook import",
      [](BackupBesideTheWindow &test) {
          analyseWorkbookToday(test);
@@ -440,9 +442,11 @@ const LongOperation longOperations[] = {
              << test.alerts.requests[1].informativeText.toStdString();
          const ImportReadyRecords ready = FIAPPixorooImport::readyRecords(*test.workbookToday);
          EXPECT_GT(ready.rows.size(), 1000);
-         ASSERT_NO_FATAL_FAILURE(expectReadyRowsStored(test, ready.rows, ready.rows.size()));
+         ASSERT_NO_FATAL_FAILURE(expectReadyRowsStored(test, ready.rows, ready.rows.size(),
+                                                       ready.newSalonProposalIDs.size(),
+                                                       ready.newImageProposalIDs.size()));
      },
-     1000, false},
+     1000},
 };
 
 TEST_F(BackupBesideTheWindow, TheWindowsThreadAnswersAndRepaintsThroughEveryLongOperationOfALargeCareer)
@@ -472,20 +476,18 @@ TEST_F(BackupBesideTheWindow, TheWindowsThreadAnswersAndRepaintsThroughEveryLong
         // The work beside the thread: its timers answered, its progress shown, every frame or so.
         EXPECT_GT(busy.waits, 0);
         EXPECT_GT(busy.ticks, 0);
-        if (operation.answersThroughout) {
-            // The aim is 100 ms of the window's thread's processor time between answers, in the
-            // build users run. The sanitizers' build does the same work at a half to a third of
-            // that speed, on whatever processor the tests run on.
+        // The aim is 100 ms of the window's thread's processor time between answers, in the build
+        // users run. The sanitizers' build does the same work at a half to a third of that speed,
+        // on whatever processor the tests run on.
 #ifdef __SANITIZE_ADDRESS__
-            constexpr qint64 answerWithin = 250;
+        constexpr qint64 answerWithin = 250;
 #else
-            constexpr qint64 answerWithin = 100;
+        constexpr qint64 answerWithin = 100;
 #endif
-            EXPECT_LT(busy.longestUnanswered, answerWithin)
-                << busy.ticks << " ticks, longest wait " << busy.longestUnansweredWall << " ms";
-            EXPECT_LT(busy.longestQuiet, answerWithin)
-                << busy.pulses << " pulses, longest wait " << busy.longestQuietWall << " ms";
-        }
+        EXPECT_LT(busy.longestUnanswered, answerWithin)
+            << busy.ticks << " ticks, longest wait " << busy.longestUnansweredWall << " ms";
+        EXPECT_LT(busy.longestQuiet, answerWithin)
+            << busy.pulses << " pulses, longest wait " << busy.longestQuietWall << " ms";
         EXPECT_EQ(reads.here, 0);
         EXPECT_EQ(reads.elsewhere, operation.photographReads);
         // The career's photographs were read apart from the records (the imports' images have none).
@@ -493,6 +495,83 @@ TEST_F(BackupBesideTheWindow, TheWindowsThreadAnswersAndRepaintsThroughEveryLong
             ASSERT_TRUE(!careerImages.contains(image->id()) || !image->isThumbnailLoaded()) << image->title().toStdString();
         operation.check(*this, today);
     }
+}
+
+// Saves a change to the records at every sign of progress it is shown, as another window's work
+// finishing meanwhile would: first a salon that one of the import's new salons names, then a note
+// on a salon of the career.
+class SavingBusyIndicator : public RecordingBusyIndicator
+{
+public:
+    SavingBusyIndicator(ModelContext &context, SalonModel::Fields arriving)
+        : m_context(context), m_arriving(std::move(arriving))
+    {
+    }
+    int saves = 0;
+
+protected:
+    void progressed() override
+    {
+        RecordingBusyIndicator::progressed();
+        if (saves == 0) {
+            m_context.insert(SalonModel::create(m_arriving));
+        } else {
+            SalonModel *salon = m_context.fetchSalons().at(saves % 100);
+            salon->setNotes(u"note %1"_s.arg(saves));
+        }
+        EXPECT_FALSE(m_context.save());
+        ++saves;
+    }
+
+private:
+    ModelContext &m_context;
+    SalonModel::Fields m_arriving;
+};
+
+TEST_F(BackupBesideTheWindow, RecordsSavedWhileAnImportCommitsAreWhatItsRowsMeetAndNothingIsLost)
+{
+    ASSERT_NO_FATAL_FAILURE(openLargeCareer());
+    ASSERT_NO_FATAL_FAILURE(analyseCSVToday(*this));
+    const CSVReadyRows ready = VelorineCSVImport::readyRows(*csvToday);
+    const auto named = std::find_if(ready.rows.cbegin(), ready.rows.cend(),
+                                    [](const CSVImportRow &row) { return row.salon->sourceName == u"Imported Salon 10"_s; });
+    ASSERT_NE(named, ready.rows.cend());
+    const qsizetype rowsNamingIt = std::count_if(ready.rows.cbegin(), ready.rows.cend(), [](const CSVImportRow &row) {
+        return row.salon->sourceName == u"Imported Salon 10"_s;
+    });
+    before = SalonDatabaseBackupManager::recordCounts(context());
+    SalonModel::Fields arriving;
+    arriving.id = u"ARRIVED"_s;
+    arriving.name = named->salon->sourceName;
+    arriving.closingDate = named->salon->closingDate;
+    SavingBusyIndicator busy(context(), arriving);
+    CSVImportCommitError error;
+    std::optional<CSVImportCommitSummary> summary;
+    {
+        BusyIndicator::Scope span(&busy, u"Importing the records…"_s);
+        summary = VelorineCSVImport::commit(*csvToday, ready, context(), u"backup"_s, &error);
+    }
+    ASSERT_TRUE(summary) << error.description().toStdString();
+    // Saved while the commit copied the records, made its own and wrote them.
+    EXPECT_GT(busy.saves, 1);
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_EQ(summary->addedEntries, ready.rows.size());
+    EXPECT_EQ(summary->addedSalons, VelorineCSVImport::newSalonCount(ready.rows) - 1);
+    QList<SalonModel *> namedSalons;
+    for (SalonModel *salon : context().fetchSalons()) {
+        if (salon->name() == u"Imported Salon 10"_s)
+            namedSalons.append(salon);
+    }
+    ASSERT_EQ(namedSalons.size(), 1);
+    EXPECT_EQ(namedSalons[0]->id(), u"ARRIVED"_s);
+    EXPECT_EQ(namedSalons[0]->entries().size(), rowsNamingIt);
+    // What was saved is what the store holds.
+    container.reset();
+    container = openStore();
+    ASSERT_TRUE(container);
+    const RecordCounts after = SalonDatabaseBackupManager::recordCounts(context());
+    EXPECT_EQ(after.entries, before.entries + ready.rows.size());
+    EXPECT_EQ(after.salons, before.salons + VelorineCSVImport::newSalonCount(ready.rows));
 }
 
 // Cancels every wait beside the windows once the span of the given label has shown progress, as

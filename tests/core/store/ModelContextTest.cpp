@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include "core/store/PhotographReadsOnTheMainThread.h"
@@ -471,6 +472,69 @@ TEST_F(ModelContextTest, LinkingANewEntryToAStoredSalonRegistersIt)
         probe.text(
             "SELECT salon.id FROM entry JOIN salon ON salon.pk = entry.salon_pk WHERE entry.id = 'ENT-5'"),
         u"SAL-2"_s);
+}
+
+TEST_F(ModelContextTest, ASaveWritesAStoredImagesOrSalonsRowOnlyWhenOneOfItsOwnValuesChanged)
+{
+    auto container = openStore();
+    ModelContext &context = container->mainContext();
+    Career career(context);
+    ASSERT_EQ(context.save(), std::nullopt);
+    SqlProbe probe(storePath());
+    probe.execute("CREATE TABLE written (what TEXT NOT NULL)");
+    probe.execute("CREATE TRIGGER image_written AFTER UPDATE ON image BEGIN "
+                  "INSERT INTO written VALUES ('image ' || new.id || ' ' || new.title); END");
+    probe.execute("CREATE TRIGGER salon_written AFTER UPDATE ON salon BEGIN "
+                  "INSERT INTO written VALUES ('salon ' || new.id || ' ' || new.notes); END");
+    const auto written = [&probe] {
+        const QString rows = probe.text("SELECT group_concat(what, ', ') FROM (SELECT what FROM written ORDER BY what)");
+        probe.execute("DELETE FROM written");
+        return rows;
+    };
+    int made = 5;
+    const auto linkEntry = [&] {
+        EntryModel::create({.id = u"ENT-%1"_s.arg(made++), .statusValue = u"Pending"_s, .entryDate = moment,
+                            .image = career.dawn.get(), .salon = career.alpine.get()});
+    };
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        QString written;
+    } cases[] = {
+        {"a new entry linked to both", linkEntry, {}},
+        {"an entry moved from one to another", [&] { career.e1->setSalon(career.alpine.get()); }, {}},
+        {"an entry deleted", [&] { context.remove(career.e2.get()); }, {}},
+        {"values changed and set back, with a new entry",
+         [&] {
+             career.dawn->setTitle(u"Sunrise"_s);
+             career.dawn->setTitle(u"Dawn"_s);
+             career.alpine->setNotes(u"moved"_s);
+             career.alpine->setNotes(QString());
+             linkEntry();
+         },
+         {}},
+        {"a title and a note changed, with a new entry",
+         [&] {
+             career.dawn->setTitle(u"Sunrise"_s);
+             career.alpine->setNotes(u"judged online"_s);
+             linkEntry();
+         },
+         u"image IMG-1 Sunrise, salon SAL-2 judged online"_s},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString before = describe(context);
+        row.change();
+        const QString changed = describe(context);
+        EXPECT_NE(changed, before);
+        ASSERT_EQ(context.save(), std::nullopt);
+        EXPECT_EQ(written(), row.written);
+        // What the context shows is what the file holds: every value and every entry's links (the
+        // lists of a reopened store are in store order).
+        auto reopened = openStore();
+        const QRegularExpression lists(u" \\[[^\\]]*\\]"_s);
+        EXPECT_EQ(describe(reopened->mainContext()).remove(lists), QString(changed).remove(lists));
+    }
 }
 
 TEST_F(ModelContextTest, DuplicateIdFailsTheSaveAndChangesNothingInTheFile)
