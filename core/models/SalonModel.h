@@ -39,6 +39,10 @@ public:
         bool hasUKICPGPatronage = false;
         QString ukicpgReference{};
         QString notes{};
+
+        // Every stored value, compared: a save writes a salon's row only when this differs from
+        // what was saved.
+        friend bool operator==(const Fields &, const Fields &) = default;
     };
 
     static std::shared_ptr<SalonModel> create(Fields fields);

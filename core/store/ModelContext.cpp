@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -59,14 +58,7 @@ bool holdsSameRow(const ImageModel::Fields &saved, const ImageModel::Fields &now
 
 bool holdsSameRow(const SalonModel::Fields &saved, const SalonModel::Fields &now)
 {
-    const auto columns = [](const SalonModel::Fields &salon) {
-        return std::tie(salon.id, salon.name, salon.countryValue, salon.closingDate, salon.judgingDate,
-                        salon.resultsDate, salon.hasFIAPPatronage, salon.fiapReference, salon.hasPSAPatronage,
-                        salon.psaReference, salon.hasIAAPPatronage, salon.iaapReference, salon.iaapTypeValue,
-                        salon.hasGPUPatronage, salon.gpuReference, salon.hasBPEPatronage, salon.bpeReference,
-                        salon.hasUKICPGPatronage, salon.ukicpgReference, salon.notes);
-    };
-    return columns(saved) == columns(now);
+    return saved == now;
 }
 
 } // namespace
