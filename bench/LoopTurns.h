@@ -10,6 +10,8 @@
 #include <ctime>
 #include <fstream>
 
+#include "platform/BusyIndicator.h"
+
 namespace LoopTurns {
 
 using Clock = std::chrono::steady_clock;
@@ -69,6 +71,15 @@ struct Unanswered {
         }
         cpu = std::max(cpu, other.cpu);
     }
+};
+
+// Busy feedback that shows nothing: a span of it makes work beside the windows turn the loop.
+class SilentBusyIndicator : public BusyIndicator
+{
+protected:
+    void begin(const QString &) override {}
+    void end() override {}
+    void progressed() override {}
 };
 
 } // namespace LoopTurns

@@ -450,15 +450,6 @@ const QString &largeStore()
     return path;
 }
 
-// Busy feedback that shows nothing: a span of it makes work beside the windows turn the loop.
-class SilentBusyIndicator : public BusyIndicator
-{
-protected:
-    void begin(const QString &) override {}
-    void end() override {}
-    void progressed() override {}
-};
-
 void BackupUnanswered(benchmark::State &state)
 {
     const QString store = state.range(0) == 0 ? fixture().populatedStore : largeStore();
@@ -473,7 +464,7 @@ void BackupUnanswered(benchmark::State &state)
         ScriptedFilePanelPresenter panels;
         panels.saveAnswers = {target};
         SalonDatabaseBackupManager manager(alerts, panels, [] { return true; });
-        SilentBusyIndicator busy;
+        LoopTurns::SilentBusyIndicator busy;
         manager.setBusyIndicator(&busy);
         LoopTurns::Unanswered quiet;
         LoopTurns::Clock::time_point lastTurn = LoopTurns::Clock::now();

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "BenchmarkMain.h"
+#include "LoopTurns.h"
 #include "BenchmarkStore.h"
 #include "CareerGenerator.h"
 #include "PixorooWorkbookGenerator.h"
@@ -128,14 +129,6 @@ Fixture &fixture()
     return made;
 }
 
-class SilentBusyIndicator : public BusyIndicator
-{
-protected:
-    void begin(const QString &) override {}
-    void end() override {}
-    void progressed() override {}
-};
-
 void Commit(benchmark::State &state)
 {
     const bool workbook = state.range(0) == 1;
@@ -167,7 +160,7 @@ void Commit(benchmark::State &state)
             csvReady = VelorineCSVImport::readyRows(*csv);
         }
 
-        SilentBusyIndicator busy;
+        LoopTurns::SilentBusyIndicator busy;
         QElapsedTimer sinceTick;
         qint64 quiet = 0;
         QTimer ticking;

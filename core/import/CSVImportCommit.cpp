@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "import/ImportCommitPlan.h"
 #include "backup/SalonDatabaseBackupManager.h"
 #include "import/CSVImportAnalysis.h"
 #include "models/SalonScope.h"
@@ -101,29 +102,10 @@ struct ImageTarget {
     QString title;
 };
 
-// The records the commit adds, made beside the records' thread and not yet linked: the new salons
-// and images in the order they are inserted, and each new entry with the image and salon it is
-// linked to.
-struct CommitPlan {
-    struct NewEntry {
-        std::shared_ptr<EntryModel> entry;
-        ImageModel *image = nullptr;
-        SalonModel *salon = nullptr;
-    };
-    QList<std::shared_ptr<SalonModel>> salons;
-    QList<std::shared_ptr<ImageModel>> images;
-    QList<NewEntry> entries;
+// The records the commit adds (see ImportCommitPlan), with what this commit counts of them.
+struct CommitPlan : ImportCommitPlan {
     qint64 skippedByCommit = 0;
     bool unresolved = false;
-
-    // Whether every record made here is still in the context.
-    bool heldBy(const ModelContext &context) const
-    {
-        const auto held = [&context](const auto &record) { return record->tracker() == &context; };
-        return std::all_of(salons.cbegin(), salons.cend(), held) && std::all_of(images.cbegin(), images.cend(), held)
-               && std::all_of(entries.cbegin(), entries.cend(),
-                              [&held](const NewEntry &made) { return held(made.entry); });
-    }
 };
 
 std::shared_ptr<SalonModel> newSalon(const CSVSalonProposal &proposal)
@@ -411,25 +393,11 @@ std::optional<CSVImportCommitSummary> commit(const CSVImportAnalysisResult &resu
                 [&] {
                     if (plan.unresolved)
                         return;
-                    for (const auto &salon : std::as_const(plan.salons))
-                        context.insert(salon);
-                    for (const auto &image : std::as_const(plan.images))
-                        context.insert(image);
-                    for (const CommitPlan::NewEntry &made : std::as_const(plan.entries)) {
-                        made.entry->setImage(made.image);
-                        made.entry->setSalon(made.salon);
-                        context.insert(made.entry);
-                    }
+                    plan.insertInto(context);
                 },
                 [&](bool changedSinceApply) {
-                    // A rollback meanwhile took the import's records out of the context; a save
-                    // meanwhile wrote them all.
-                    if (changedSinceApply && !plan.heldBy(context)) {
-                        droppedMeanwhile = true;
-                        return;
-                    }
-                    saveError = context.save();
-                    saved = !saveError;
+                    droppedMeanwhile = !plan.saveInto(context, changedSinceApply, saveError);
+                    saved = !droppedMeanwhile && !saveError;
                 });
         });
         if (!ended && !saved)
