@@ -32,6 +32,7 @@
 #include "platform/UserDefaults.h"
 #include "workspaces/AppNavigationState.h"
 #include "workspaces/UnsavedWork.h"
+#include "workspaces/distinctions/shared/DistinctionsSummaryAhead.h"
 
 namespace {
 
@@ -129,13 +130,21 @@ void FirstSalons(benchmark::State &state)
 }
 BENCHMARK(FirstSalons)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Asks for the Distinctions summary ahead and turns the event loop until it is made.
+void prepareSummary(ContentView &view)
+{
+    view.prepareDistinctionsSummary();
+    while (view.distinctionsSummaryAhead().isPreparing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void firstAppearance(benchmark::State &state, AppSection section, bool summaryMadeAhead = false)
 {
     for (auto _ : state) {
         state.PauseTiming();
         auto view = showContent();
         if (summaryMadeAhead)
-            view->prepareDistinctionsSummary();
+            prepareSummary(*view);
         state.ResumeTiming();
         switchTo(*view, section);
         state.PauseTiming();
@@ -165,8 +174,9 @@ BENCHMARK(FirstDistinctionsMadeAhead)->Unit(benchmark::kMillisecond)->Iterations
 void MakingDistinctionsSummary(benchmark::State &state)
 {
     auto view = showContent();
+    // From the ask to the summary held: the copy on the window's thread and the engines beside it.
     for (auto _ : state)
-        view->prepareDistinctionsSummary();
+        prepareSummary(*view);
     closeContent(view);
 }
 BENCHMARK(MakingDistinctionsSummary)->Unit(benchmark::kMillisecond)->Iterations(5);

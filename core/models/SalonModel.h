@@ -48,6 +48,9 @@ public:
     static std::shared_ptr<SalonModel> create(Fields fields);
     ~SalonModel() override;
 
+    // Every stored value at once.
+    const Fields &fields() const { return m_fields; }
+
     const QString &id() const { return m_fields.id; }
     void setId(const QString & value);
     const QString &name() const { return m_fields.name; }

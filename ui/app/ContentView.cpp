@@ -130,9 +130,20 @@ QWidget *ContentView::build(Shown shown)
 
 void ContentView::prepareDistinctionsSummary()
 {
+    // From now on the summary is made again after every change while the section is not shown.
+    m_preparingDistinctionsAhead = true;
+    updateDistinctionsAhead();
     if (m_shown == Shown::distinctions || m_kept.value(Shown::distinctions) || m_shown == Shown::resetting)
         return;
     m_distinctionsAhead->prepare();
+}
+
+void ContentView::updateDistinctionsAhead()
+{
+    // A section shown makes its figures as the records change; one kept hidden takes the summary
+    // made after a change when it is shown again.
+    m_distinctionsAhead->setPreparesAfterChanges(m_preparingDistinctionsAhead && m_shown != Shown::distinctions
+                                                 && m_shown != Shown::resetting);
 }
 
 QList<QWidget *> ContentView::keptSections() const
@@ -226,6 +237,7 @@ void ContentView::refresh()
         dropKeptSections();
         m_distinctionsAhead->discard();
     }
+    updateDistinctionsAhead();
 
     if (QWidget *kept = m_kept.take(shown)) {
         m_content = kept;

@@ -7,8 +7,9 @@
 // A section is made when it is first shown and then kept, hidden, while another one shows; shown
 // again it starts afresh as a new section would (KeptSection), without making its lists and
 // figures again unless the records changed. The Distinctions section's figures may be made before
-// it is first shown (prepareDistinctionsSummary). A database reset drops every section made over
-// the old records, and those figures.
+// it is first shown (prepareDistinctionsSummary), and from then on again after each change of the
+// records while the section is not shown. A database reset drops every section made over the old
+// records, and those figures.
 //
 // The view is the navigation state's section ending guard: before a section is left, or every
 // section ends for a new database, the edit sessions registered in those sections' scopes (the
@@ -58,6 +59,7 @@ private:
     void refresh();
     // After a change of section, the focus goes to the main list of the section shown.
     void focusMainList();
+    void updateDistinctionsAhead();
     Shown wanted() const;
     QWidget *build(Shown shown);
     // Whether the section leaving now may be kept: it exists and no edit of its own is open.
@@ -75,4 +77,6 @@ private:
     Shown m_shown = Shown::none;
     QMap<Shown, QPointer<QWidget>> m_kept;
     DistinctionsSummaryAhead *m_distinctionsAhead;
+    // Set once the start has asked for the Distinctions summary ahead.
+    bool m_preparingDistinctionsAhead = false;
 };

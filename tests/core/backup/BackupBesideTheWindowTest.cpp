@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QStorageInfo>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -24,6 +25,7 @@
 #include "support/RecordingBusyIndicator.h"
 #include "workspaces/distinctions/fiap/FIAPApplicationEvidenceWork.h"
 #include "workspaces/distinctions/fiap/FIAPRecordsReviewModel.h"
+#include "workspaces/distinctions/shared/DistinctionsSummaryAhead.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -504,6 +506,39 @@ TEST_F(BackupBesideTheWindow, TheWindowsThreadAnswersAndRepaintsThroughEveryLong
             ASSERT_TRUE(!careerImages.contains(image->id()) || !image->isThumbnailLoaded()) << image->title().toStdString();
         operation.check(*this, today);
     }
+}
+
+// The engines over the whole career, made ahead of the Distinctions section: the window's thread
+// copies the records' values a slice at a time and answers between the slices while the engines
+// run beside it, and the summary is the one made over the records.
+TEST_F(BackupBesideTheWindow, TheEnginesOverALargeCareerRunBesideTheWindowsThread)
+{
+    ASSERT_NO_FATAL_FAILURE(openLargeCareer());
+    context().loadAllEntries();
+    DistinctionsSummaryAhead ahead(container.get(), nullptr);
+    TimedBusyIndicator busy;
+    {
+        // Only the timer's answers are watched here: nothing shows progress.
+        BusyIndicator::Scope span(&busy, u"Working…"_s);
+        ahead.prepare();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ahead.isPreparing(); }, 120000));
+    }
+#ifdef __SANITIZE_ADDRESS__
+    constexpr qint64 answerWithin = 250;
+#else
+    constexpr qint64 answerWithin = 100;
+#endif
+    EXPECT_GT(busy.ticks, 0);
+    EXPECT_LT(busy.longestUnanswered, answerWithin)
+        << busy.ticks << " ticks, longest wait " << busy.longestUnansweredWall << " ms";
+    const DistinctionsSummaryAhead::Records records = DistinctionsSummaryAhead::currentRecords(container.get(), nullptr);
+    const DistinctionsSummary here = DistinctionsSummary::make(records.input);
+    const std::optional<DistinctionsSummary> made = ahead.take(records);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->entries, 50000);
+    EXPECT_EQ(made->statusTexts, here.statusTexts);
+    EXPECT_EQ(made->figureTexts, here.figureTexts);
+    EXPECT_EQ(made->fiapEvaluation->evaluated.status.records.size(), here.fiapEvaluation->evaluated.status.records.size());
 }
 
 // Saves a change to the records at every sign of progress it is shown, as another window's work

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 
 #include "app/ContentView.h"
 #include "distinctions/fiap/FIAPEmbeddedRecordsReview.h"
@@ -102,6 +103,13 @@ protected:
     {
         app.navigation.setSelectedSection(section);
         QCoreApplication::processEvents();
+    }
+
+    // Asks for the Distinctions summary ahead, as the start does, and waits for it to be made.
+    void prepareDistinctionsSummary()
+    {
+        view->prepareDistinctionsSummary();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->distinctionsSummaryAhead().isPreparing(); }, 60000));
     }
 
     // Runs the deletions the switches left.
@@ -302,7 +310,7 @@ TEST_F(SectionSwitchTest, ASectionLeftWithItsEditOpenGoesWithTheEdit)
 
 TEST_F(SectionSwitchTest, DistinctionsFirstShownTakeTheSummaryMadeAheadOfThemWhenNothingChanged)
 {
-    view->prepareDistinctionsSummary();
+    prepareDistinctionsSummary();
     const DistinctionsSummary *ahead = view->distinctionsSummaryAhead().prepared();
     ASSERT_TRUE(ahead);
     const std::shared_ptr<const FIAPTargetEvaluation> evaluation = ahead->fiapEvaluation;
@@ -317,10 +325,10 @@ TEST_F(SectionSwitchTest, DistinctionsFirstShownTakeTheSummaryMadeAheadOfThemWhe
     EXPECT_EQ(distinctions.summary().masterImages, 2);
 
     // Once the section is made, shown or kept, it keeps its own figures.
-    view->prepareDistinctionsSummary();
+    prepareDistinctionsSummary();
     EXPECT_FALSE(view->distinctionsSummaryAhead().prepared());
     switchTo(AppSection::salons);
-    view->prepareDistinctionsSummary();
+    prepareDistinctionsSummary();
     EXPECT_FALSE(view->distinctionsSummaryAhead().prepared());
 }
 
@@ -370,7 +378,7 @@ TEST_F(SectionSwitchTest, DistinctionsFirstShownMakeTheirOwnSummaryAfterAnyChang
     for (const auto &c : cases) {
         SCOPED_TRACE(c.change);
         view = std::make_unique<ContentView>(app.services());
-        view->prepareDistinctionsSummary();
+        prepareDistinctionsSummary();
         ASSERT_TRUE(view->distinctionsSummaryAhead().prepared());
         const std::shared_ptr<const FIAPTargetEvaluation> evaluation =
             view->distinctionsSummaryAhead().prepared()->fiapEvaluation;
@@ -388,6 +396,38 @@ TEST_F(SectionSwitchTest, DistinctionsFirstShownMakeTheirOwnSummaryAfterAnyChang
             context().rollback();
         view.reset();
         settle();
+    }
+}
+
+TEST_F(SectionSwitchTest, AfterAChangeWhileDistinctionsAreNotShownTheirSummaryIsMadeAheadAgainAndTaken)
+{
+    prepareDistinctionsSummary();
+    // The section not made yet, then made and kept while another section shows.
+    for (const char *section : {"not made yet", "kept"}) {
+        SCOPED_TRACE(section);
+        ASSERT_TRUE(shown<SalonsView>().isVisible());
+        addEntry(may, kestrel)->setStatusValue(u"Acceptance"_s);
+        save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->distinctionsSummaryAhead().prepared() != nullptr; }, 60000));
+        const std::shared_ptr<const FIAPTargetEvaluation> evaluation =
+            view->distinctionsSummaryAhead().prepared()->fiapEvaluation;
+        const qint64 entries = context().fetchEntries().size();
+
+        switchTo(AppSection::distinctions);
+        const auto &distinctions = shown<DistinctionsView>();
+        EXPECT_EQ(distinctions.summary().fiapEvaluation, evaluation);
+        EXPECT_EQ(distinctions.summary().entries, entries);
+        EXPECT_FALSE(view->distinctionsSummaryAhead().prepared());
+
+        // While the section is shown it makes its own figures as the records change.
+        addEntry(march, kestrel);
+        save();
+        QTest::qWait(400);
+        EXPECT_FALSE(view->distinctionsSummaryAhead().isPreparing());
+        EXPECT_FALSE(view->distinctionsSummaryAhead().prepared());
+        EXPECT_EQ(distinctions.summary().entries, entries + 1);
+        switchTo(AppSection::salons);
+        ASSERT_EQ(view->keptSections().size(), 1);
     }
 }
 

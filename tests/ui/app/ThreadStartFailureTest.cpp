@@ -46,6 +46,7 @@
 #include "workspaces/distinctions/fiap/FIAPSubmissionPhotographSelection.h"
 #include "workspaces/distinctions/gpu/GPUProgressCardModel.h"
 #include "workspaces/distinctions/gpu/GPUWorkbookProduction.h"
+#include "workspaces/distinctions/shared/DistinctionsSummaryAhead.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -523,6 +524,37 @@ bool waitUntil(const std::function<bool()> &condition)
     return condition();
 }
 
+// The Distinctions summary made ahead of a career: the same figures as made over the records, its
+// FIAP records naming the records themselves.
+void makeTheDistinctionsSummaryAhead(int firstFailing, QStringList &asked)
+{
+    ScenarioFolders folders;
+    auto container = ModelContainer::open(folders.scratch(u"VelorineV2.store"_s), nullptr);
+    ASSERT_TRUE(container);
+    const auto restored = SalonDatabaseBackupManager::restore(CareerGenerator::generate({.entries = 3000, .seed = 4}),
+                                                              container->mainContext());
+    ASSERT_FALSE(restored) << restored->description().toStdString();
+    container->mainContext().loadAllEntries();
+    DistinctionsSummaryAhead ahead(container.get(), nullptr);
+    {
+        const FailingThreadStarts failing(firstFailing);
+        ahead.prepare();
+        ASSERT_TRUE(waitUntil([&] { return !ahead.isPreparing(); }));
+        asked = failing.asked();
+    }
+    const DistinctionsSummaryAhead::Records records = DistinctionsSummaryAhead::currentRecords(container.get(), nullptr);
+    const DistinctionsSummary here = DistinctionsSummary::make(records.input);
+    const std::optional<DistinctionsSummary> made = ahead.take(records);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->statusTexts, here.statusTexts);
+    EXPECT_EQ(made->figureTexts, here.figureTexts);
+    const QList<FIAPResultRecord> &counted = made->fiapEvaluation->evaluated.status.records;
+    ASSERT_EQ(counted.size(), here.fiapEvaluation->evaluated.status.records.size());
+    ASSERT_FALSE(counted.isEmpty());
+    for (qsizetype index = 0; index < counted.size(); ++index)
+        ASSERT_EQ(counted[index].entry, here.fiapEvaluation->evaluated.status.records[index].entry);
+}
+
 // The photographs of two stored images read apart from the records for the thumbnail cache, one
 // after the other, and drawn by its decoder.
 void readPhotographsForTheDecoder(int firstFailing, QStringList &asked)
@@ -684,7 +716,7 @@ const ThreadStart threadStarts[] = {
     {"photo-decode", readPhotographsAhead}, {"file-release", releaseARemovedFile},
     {"image-plugins", startTheApplication}, {"photo-read", readPhotographsForTheDecoder},
     {"gpu-workbook", writeTheApplicationDocuments}, {"bpe-application", writeTheApplicationDocuments},
-    {"fiap-dossier", writeTheApplicationDocuments},
+    {"fiap-dossier", writeTheApplicationDocuments}, {"summary-ahead", makeTheDistinctionsSummaryAhead},
 };
 
 // The names in the table of threads of core/platform/README.md.

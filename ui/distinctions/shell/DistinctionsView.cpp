@@ -219,10 +219,11 @@ void DistinctionsView::reloadRecords()
         DistinctionsSummaryAhead::currentRecords(m_services.container, m_services.defaults);
     m_images = records.images;
     m_entries = records.input.entries;
+    // The summary made beside the window when it is of these records (the one made at the start,
+    // or after a change while the section was hidden); otherwise the section makes its own.
     std::optional<DistinctionsSummary> madeAhead;
     if (m_ahead)
         madeAhead = m_ahead->take(records);
-    m_ahead = nullptr;
     m_summary = madeAhead ? std::move(*madeAhead) : DistinctionsSummary::make(records.input);
     m_sidebar->setSummary(m_summary);
     m_inspector->setSummary(m_summary);

@@ -32,8 +32,8 @@ class DistinctionsView : public QWidget, public KeptSection
     Q_OBJECT
 
 public:
-    // `ahead`: the summary made before the section was first shown, which the section takes when it
-    // is still the one it would make.
+    // `ahead`: the summary made beside the window before the section is shown (first, or again after
+    // a change while it was hidden), which the section takes when it is still the one it would make.
     DistinctionsView(const AppServices &services, std::unique_ptr<SceneStorage> scenes, QWidget *parent = nullptr,
                      DistinctionsSummaryAhead *ahead = nullptr);
     ~DistinctionsView() override;
