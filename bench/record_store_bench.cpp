@@ -113,6 +113,26 @@ void OpenAndFetchEverything(benchmark::State &state)
 }
 BENCHMARK(OpenAndFetchEverything)->Unit(benchmark::kMillisecond);
 
+// What the application does after its first paint: every entry read into records, linked to its
+// image and salon (the store opened outside the timing).
+void ReadAllEntries(benchmark::State &state)
+{
+    const QString path = largeStore().path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        StoreError error;
+        auto container = ModelContainer::open(path, &error);
+        ModelContext &context = container->mainContext();
+        benchmark::DoNotOptimize(context.fetchSalons().size());
+        state.ResumeTiming();
+        context.loadAllEntries();
+        state.PauseTiming();
+        container.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ReadAllEntries)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // What the application waits for before it makes its main window: the store opened, its images
 // and salons read into records, while the integrity check still runs (its verdict is awaited
 // outside the timing).
