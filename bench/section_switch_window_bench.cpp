@@ -20,12 +20,14 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "BenchmarkMain.h"
 #include "GeneratedCareerStore.h"
+#include "LoopTurns.h"
 #include "app/AppServices.h"
 #include "app/ContentView.h"
 #include "platform/ScriptedPresenters.h"
@@ -174,9 +176,25 @@ BENCHMARK(FirstDistinctionsMadeAhead)->Unit(benchmark::kMillisecond)->Iterations
 void MakingDistinctionsSummary(benchmark::State &state)
 {
     auto view = showContent();
-    // From the ask to the summary held: the copy on the window's thread and the engines beside it.
-    for (auto _ : state)
+    // From the ask to the summary held: the copy on the window's thread and the engines beside it,
+    // with the longest time the window's loop did not turn meanwhile (a timer asks every
+    // millisecond).
+    LoopTurns::Unanswered longest;
+    for (auto _ : state) {
+        LoopTurns::Clock::time_point lastTurn = LoopTurns::Clock::now();
+        double lastCpu = LoopTurns::threadCpuMilliseconds();
+        double lastQueued = LoopTurns::threadQueuedMilliseconds();
+        const auto turned = [&] { longest.turned(lastTurn, lastCpu, lastQueued); };
+        QTimer ticking;
+        ticking.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticking, &QTimer::timeout, turned);
+        ticking.start(1);
         prepareSummary(*view);
+        turned();
+    }
+    state.counters["unanswered_ms"] = longest.wall;
+    state.counters["unanswered_cpu_ms"] = longest.cpu;
+    state.counters["unanswered_queued_ms"] = longest.queued;
     closeContent(view);
 }
 BENCHMARK(MakingDistinctionsSummary)->Unit(benchmark::kMillisecond)->Iterations(5);
