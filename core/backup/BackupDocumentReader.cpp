@@ -4,9 +4,6 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -87,13 +84,6 @@ private:
 BackupDocumentReader::BackupDocumentReader(BackupDecoder::Thumbnails thumbnails, qint64 photographLimit)
     : m_thumbnails(thumbnails), m_photographLimit(photographLimit), m_parser(thumbnails, photographLimit)
 {
-}
-
-void BackupDocumentReader::giveBackFreedMemory()
-{
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 std::optional<BackupError> BackupDocumentReader::checkEnds(qint64 size, const ReadAt &readAt)
@@ -243,8 +233,6 @@ bool BackupDocumentReader::readList(Cursor &cursor, int list)
             if (!m_parser.records(m_window, list))
                 return false;
             m_window.clear();
-            if (++m_windowsRead % windowsBetweenTrims == 0)
-                giveBackFreedMemory();
         } else {
             m_window.append(cursor.p, 1, cursor.offset());
         }

@@ -72,16 +72,9 @@ private:
     bool atEnd(Cursor &cursor);
     bool syntaxFailure(Cursor &cursor, const QString &problem);
 
-    // A large document's lists grow by copies, whose old buffers malloc keeps as free pages of
-    // its heap; every few megabytes of records those pages are given back to the system, so that
-    // the reading's peak stays near what it keeps.
-    static constexpr std::size_t windowsBetweenTrims = 64;
-    static void giveBackFreedMemory();
-
     BackupDecoder::Thumbnails m_thumbnails;
     qint64 m_photographLimit;
     BackupRecordParser m_parser;
     BackupWindow m_window;
     QString m_sourceError;
-    std::size_t m_windowsRead = 0;
 };
