@@ -213,24 +213,6 @@ public:
 
     void listGiven(int member) { m_present |= bitOf(member); }
 
-    // A list's storage is reserved at its first record larger than the largest block the C
-    // library ever takes from a heap it shares (32 MiB on a 64-bit system; anything larger gets a
-    // mapping of its own), and larger than most careers' lists: it grows in place, its pages take
-    // memory only as records fill them, and it is given back whole when the list goes. Grown on a
-    // heap instead, a long list left its old copies behind as free pages of that heap, which only
-    // a trim of every heap gave back; such a trim holds the lock of the heap the windows' thread
-    // allocates from for as long as it takes to give back that heap's own free pages (tens of
-    // milliseconds, the windows waiting), and the reading runs beside the windows.
-    static constexpr qsizetype reservedListBytes = qsizetype(32) * 1024 * 1024 + 1;
-
-    template <typename Record>
-    static Record &newRecord(QList<Record> &list)
-    {
-        if (list.capacity() == 0)
-            list.reserve(reservedListBytes / qsizetype(sizeof(Record)) + 1);
-        return list.emplace_back();
-    }
-
     bool records(BackupWindow &window, int list)
     {
         return eachValue(window, [&](od::value &item) {
@@ -246,11 +228,11 @@ public:
                 return jsonFailure(error);
             switch (list) {
             case Member::images:
-                return readImage(object, place, newRecord(m_document.images));
+                return readImage(object, place, m_document.images.emplace_back());
             case Member::salons:
-                return readSalon(object, place, newRecord(m_document.salons));
+                return readSalon(object, place, m_document.salons.emplace_back());
             default:
-                return readEntry(object, place, newRecord(m_document.entries));
+                return readEntry(object, place, m_document.entries.emplace_back());
             }
         });
     }
