@@ -10,6 +10,9 @@
 #include <ctime>
 #include <fstream>
 
+#include <QObject>
+#include <QTimer>
+
 #include "platform/BusyIndicator.h"
 
 namespace LoopTurns {
@@ -71,6 +74,35 @@ struct Unanswered {
         }
         cpu = std::max(cpu, other.cpu);
     }
+};
+
+// A timer asking every millisecond on the calling thread's loop while it lives, each answer noted
+// in `into`, and a last turn noted at its end.
+class Watch
+{
+public:
+    explicit Watch(Unanswered &into) : m_into(into)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { turned(); });
+        m_timer.start(1);
+    }
+    ~Watch()
+    {
+        m_timer.stop();
+        turned();
+    }
+    Watch(const Watch &) = delete;
+    Watch &operator=(const Watch &) = delete;
+
+private:
+    void turned() { m_into.turned(m_lastTurn, m_lastCpu, m_lastQueued); }
+
+    Unanswered &m_into;
+    Clock::time_point m_lastTurn = Clock::now();
+    double m_lastCpu = threadCpuMilliseconds();
+    double m_lastQueued = threadQueuedMilliseconds();
+    QTimer m_timer;
 };
 
 // Busy feedback that shows nothing: a span of it makes work beside the windows turn the loop.

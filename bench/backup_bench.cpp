@@ -38,7 +38,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -467,17 +466,11 @@ void BackupUnanswered(benchmark::State &state)
         LoopTurns::SilentBusyIndicator busy;
         manager.setBusyIndicator(&busy);
         LoopTurns::Unanswered quiet;
-        LoopTurns::Clock::time_point lastTurn = LoopTurns::Clock::now();
-        double lastCpu = LoopTurns::threadCpuMilliseconds();
-        double lastQueued = LoopTurns::threadQueuedMilliseconds();
-        const auto turned = [&] { quiet.turned(lastTurn, lastCpu, lastQueued); };
-        QTimer ticking;
-        ticking.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticking, &QTimer::timeout, turned);
-        ticking.start(1);
-        const double seconds = secondsOf([&] { manager.backUpDatabase(*container); });
-        ticking.stop();
-        turned();
+        double seconds = 0;
+        {
+            const LoopTurns::Watch watch(quiet);
+            seconds = secondsOf([&] { manager.backUpDatabase(*container); });
+        }
         if (alerts.requests.size() != 1 || alerts.requests.first().message != QStringLiteral("Backup Verified")) {
             state.SkipWithError("The backup failed.");
             break;

@@ -6,7 +6,9 @@
 // them in one transaction, under the windows' busy feedback as the application runs it. Beside
 // the time:
 //   unanswered_ms  the longest time the main thread's timer (asking every millisecond) went
-//                  unanswered meanwhile
+//                  unanswered meanwhile; unanswered_cpu_ms the most processor time the main
+//                  thread used between two answers, unanswered_queued_ms how long, within the
+//                  longest time, it waited for a processor
 //   added          the entries the commit added
 // Each run works on a fresh copy of the career's store.
 
@@ -16,7 +18,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 
 #include "BenchmarkMain.h"
@@ -133,7 +134,7 @@ void Commit(benchmark::State &state)
 {
     const bool workbook = state.range(0) == 1;
     const QString copy = fixture().folder.filePath(QStringLiteral("Copy.store"));
-    double longest = 0;
+    LoopTurns::Unanswered longest;
     qint64 added = 0;
     for (auto _ : state) {
         QFile::remove(copy);
@@ -161,19 +162,11 @@ void Commit(benchmark::State &state)
         }
 
         LoopTurns::SilentBusyIndicator busy;
-        QElapsedTimer sinceTick;
-        qint64 quiet = 0;
-        QTimer ticking;
-        ticking.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticking, &QTimer::timeout, [&] {
-            quiet = std::max(quiet, sinceTick.nsecsElapsed());
-            sinceTick.start();
-        });
+        LoopTurns::Unanswered quiet;
         QElapsedTimer clock;
         {
             BusyIndicator::Scope working(&busy, QStringLiteral("Importing the records…"));
-            sinceTick.start();
-            ticking.start(1);
+            const LoopTurns::Watch watch(quiet);
             clock.start();
             if (workbook) {
                 const auto summary =
@@ -191,11 +184,11 @@ void Commit(benchmark::State &state)
             }
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        ticking.stop();
-        quiet = std::max(quiet, sinceTick.nsecsElapsed());
-        longest = std::max(longest, double(quiet) / 1e6);
+        longest.keepLonger(quiet);
     }
-    state.counters["unanswered_ms"] = longest;
+    state.counters["unanswered_ms"] = longest.wall;
+    state.counters["unanswered_cpu_ms"] = longest.cpu;
+    state.counters["unanswered_queued_ms"] = longest.queued;
     state.counters["added"] = double(added);
 }
 

@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -181,16 +180,8 @@ void MakingDistinctionsSummary(benchmark::State &state)
     // millisecond).
     LoopTurns::Unanswered longest;
     for (auto _ : state) {
-        LoopTurns::Clock::time_point lastTurn = LoopTurns::Clock::now();
-        double lastCpu = LoopTurns::threadCpuMilliseconds();
-        double lastQueued = LoopTurns::threadQueuedMilliseconds();
-        const auto turned = [&] { longest.turned(lastTurn, lastCpu, lastQueued); };
-        QTimer ticking;
-        ticking.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticking, &QTimer::timeout, turned);
-        ticking.start(1);
+        const LoopTurns::Watch watch(longest);
         prepareSummary(*view);
-        turned();
     }
     state.counters["unanswered_ms"] = longest.wall;
     state.counters["unanswered_cpu_ms"] = longest.cpu;
