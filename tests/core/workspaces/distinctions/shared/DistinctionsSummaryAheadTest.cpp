@@ -30,14 +30,23 @@ void prepareAndWait(DistinctionsSummaryAhead &ahead)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ahead.isPreparing(); }, 60000));
 }
 
-// A store of two images, two salons and one accepted entry, with defaults of its own.
-class SummaryAheadTest : public testing::Test
+// A store of its own, with defaults of its own.
+class StoreTest : public testing::Test
 {
 protected:
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(u"defaults.conf"_s)};
     std::unique_ptr<ModelContainer> container =
         ModelContainer::open(folder.filePath(u"VelorineV2.store"_s), nullptr);
+
+    ModelContext &context() { return container->mainContext(); }
+    Records current() { return DistinctionsSummaryAhead::currentRecords(container.get(), &defaults); }
+};
+
+// A store of two images, two salons and one accepted entry.
+class SummaryAheadTest : public StoreTest
+{
+protected:
     ImageModel *dawn = nullptr;
     SalonModel *march = nullptr;
     EntryModel *entry = nullptr;
@@ -73,9 +82,6 @@ protected:
         context().insert(accepted);
         ASSERT_FALSE(context().save());
     }
-
-    ModelContext &context() { return container->mainContext(); }
-    Records current() { return DistinctionsSummaryAhead::currentRecords(container.get(), &defaults); }
 };
 
 TEST_F(SummaryAheadTest, TheSummaryMadeAheadIsTakenOnceWhileNothingChanged)
@@ -275,14 +281,9 @@ void expectSameSummary(const DistinctionsSummary &beside, const DistinctionsSumm
 }
 
 // A career of several slices of each class of record, stored.
-class CareerSummaryAheadTest : public testing::Test
+class CareerSummaryAheadTest : public StoreTest
 {
 protected:
-    QTemporaryDir folder;
-    UserDefaults defaults{folder.filePath(u"defaults.conf"_s)};
-    std::unique_ptr<ModelContainer> container =
-        ModelContainer::open(folder.filePath(u"VelorineV2.store"_s), nullptr);
-
     void SetUp() override
     {
         ASSERT_TRUE(container);
@@ -291,9 +292,6 @@ protected:
         ASSERT_FALSE(failure) << failure->description().toStdString();
         context().loadAllEntries();
     }
-
-    ModelContext &context() { return container->mainContext(); }
-    Records current() { return DistinctionsSummaryAhead::currentRecords(container.get(), &defaults); }
 };
 
 TEST_F(CareerSummaryAheadTest, TheSummaryMadeBesideTheRecordsIsTheOneMadeOverThemAndNamesTheRecordsThemselves)
